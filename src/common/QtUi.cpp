@@ -1,0 +1,166 @@
+#include "common/QtUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace sentor {
+namespace {
+
+// Non-modal window with the help pages; one for the whole program.
+class HelpViewer : public QWidget {
+ public:
+  HelpViewer() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("helpViewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Sentor - spikker"));
+    resize(640, 520);
+
+    auto* back = new QPushButton(QStringLiteral("< &Tagasi"), this);
+    auto* forward = new QPushButton(QStringLiteral("&Edasi >"), this);
+    auto* contents = new QPushButton(QStringLiteral("&Sisukord"), this);
+    back->setObjectName(QStringLiteral("helpBack"));
+    forward->setObjectName(QStringLiteral("helpForward"));
+    contents->setObjectName(QStringLiteral("helpContents"));
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_);
+
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(contents, &QPushButton::clicked, this, [this] {
+      const QString index = QDir(folder_).filePath(QStringLiteral("index.html"));
+      if (QFileInfo::exists(index)) browser_->setSource(QUrl::fromLocalFile(index));
+    });
+  }
+
+  void open(const QString& file) {
+    folder_ = QFileInfo(file).absolutePath();
+    browser_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  }
+
+ private:
+  QTextBrowser* browser_ = nullptr;
+  QString folder_;
+};
+
+QPointer<HelpViewer>& viewer() {
+  static QPointer<HelpViewer> v;
+  return v;
+}
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// Qt's own dialog, so that its texts can be given in Estonian.
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& dir,
+                      const QString& filter) {
+  QFileDialog dialog(dialogParent(), caption, dir, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Kaust:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Faili nimi:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Faili tüüp:"));
+  dialog.setLabelText(QFileDialog::Accept,
+                      mode == QFileDialog::AcceptOpen ? QStringLiteral("&Ava") : QStringLiteral("&Salvesta"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Loobu"));
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& caption, const QString& text,
+                                                  const MsgButtons& buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(caption);
+  box->setText(text);
+  switch (kind) {
+    case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
+    case MsgKind::Confirmation: box->setIcon(QMessageBox::Question); break;
+    case MsgKind::Information: box->setIcon(QMessageBox::Information); break;
+  }
+  const struct {
+    bool offered;
+    QMessageBox::StandardButton button;
+    const char* text;
+  } order[] = {
+      {buttons.yes, QMessageBox::Yes, "&Jah"},       {buttons.no, QMessageBox::No, "&Ei"},
+      {buttons.ok, QMessageBox::Ok, "OK"},           {buttons.cancel, QMessageBox::Cancel, "Loobu"},
+      {buttons.abort, QMessageBox::Abort, "&Katkesta"}, {buttons.retry, QMessageBox::Retry, "&Proovi uuesti"},
+  };
+  QPushButton* first = nullptr;
+  for (const auto& b : order) {
+    if (!b.offered) continue;
+    QPushButton* button = box->addButton(b.button);
+    button->setText(QString::fromUtf8(b.text));
+    if (!first) first = button;
+  }
+  if (!first) {
+    first = box->addButton(QMessageBox::Ok);
+    first->setText(QStringLiteral("OK"));
+  }
+  box->setDefaultButton(first);
+  return box;
+}
+
+int QtUi::message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) {
+  const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, caption, text, buttons, dialogParent());
+  box->exec();
+  // Escape picks the box's escape button; a box closed otherwise counts as Cancel.
+  switch (box->standardButton(box->clickedButton())) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Abort: return mrAbort;
+    case QMessageBox::Retry: return mrRetry;
+    default: return mrCancel;
+  }
+}
+
+QString QtUi::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+  return runFileDialog(QFileDialog::AcceptOpen, caption, dir, filter);
+}
+
+QString QtUi::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
+  return runFileDialog(QFileDialog::AcceptSave, caption, dir, filter);
+}
+
+bool QtUi::showHelp(const QString& htmlFile) {
+  if (!QFileInfo::exists(htmlFile)) return false;
+  QPointer<HelpViewer>& v = viewer();
+  if (!v) v = new HelpViewer;
+  v->open(htmlFile);
+  v->show();
+  v->raise();
+  v->activateWindow();
+  return true;
+}
+
+QWidget* QtUi::helpWindow() { return viewer().data(); }
+
+void InstallQtUi() { setUi(std::make_unique<QtUi>()); }
+
+}  // namespace sentor

@@ -1,0 +1,36 @@
+#pragma once
+// The program's real dialogs behind the UI seam. Qt has no Estonian
+// translation, so every button and label text is set here by hand.
+
+
+#include <memory>
+
+#include "common/UiSeam.h"
+
+class QMessageBox;
+class QTextBrowser;
+class QWidget;
+
+namespace sentor {
+
+class QtUi : public UiSeam {
+ public:
+  int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
+  QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  // Shows the page in the help window, opening it when needed.
+  bool showHelp(const QString& htmlFile) override;
+
+  // The box message() shows, built but not run: icon by kind, Estonian
+  // buttons in the order Yes, No, OK, Cancel, Abort, Retry, the first default.
+  static std::unique_ptr<QMessageBox> makeMessageBox(MsgKind kind, const QString& caption, const QString& text,
+                                                     const MsgButtons& buttons, QWidget* parent = nullptr);
+
+  // The help window if it is open.
+  static QWidget* helpWindow();
+};
+
+// Installs QtUi as the program's seam.
+void InstallQtUi();
+
+}  // namespace sentor

@@ -1,0 +1,92 @@
+// The real dialogs: Estonian button texts, the answer of a clicked button,
+// and the help window.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "common/Common.h"
+#include "common/QtUi.h"
+
+namespace sentor {
+namespace {
+
+QStringList buttonTexts(const QMessageBox& box) {
+  QStringList texts;
+  for (QAbstractButton* b : box.buttons()) texts << b->text();
+  texts.sort();
+  return texts;
+}
+
+TEST(QtUi, MessageBoxesSpeakEstonian) {
+  const struct {
+    MsgButtons buttons;
+    QStringList texts;  // sorted
+    const char* defaultText;
+  } cases[] = {
+      {{false, true, true, true, false, false}, {"&Ei", "&Jah", "Loobu"}, "&Jah"},
+      {{true, true, false, false, false, false}, {"Loobu", "OK"}, "OK"},
+      {{false, false, false, false, true, true}, {"&Katkesta", "&Proovi uuesti"}, "&Katkesta"},
+      {{}, {"OK"}, "OK"},  // a box always has a way out
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.defaultText);
+    const auto box = QtUi::makeMessageBox(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", c.buttons);
+    EXPECT_EQ(buttonTexts(*box), c.texts);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), c.defaultText);
+    EXPECT_EQ(box->windowTitle(), "Kinnitus");
+    EXPECT_EQ(box->text(), "Kas kustutada?");
+  }
+  EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Error, "Viga", "x", {})->icon(), QMessageBox::Critical);
+  EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Confirmation, "", "x", {})->icon(), QMessageBox::Question);
+  EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Information, "", "x", {})->icon(), QMessageBox::Information);
+}
+
+TEST(QtUi, MessageReturnsTheClickedButton) {
+  QtUi qtUi;
+  MsgButtons yesNo;
+  yesNo.yes = yesNo.no = true;
+  QString seenText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seenText = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), mrNo);
+  EXPECT_EQ(seenText, "Kas kustutada?");
+}
+
+TEST(QtUi, HelpOpensOneReusedWindow) {
+  QtUi qtUi;
+  EXPECT_FALSE(qtUi.showHelp("/no/such/help/page.html"));
+  const QString topic = HelpFile(HELP_CONTEXT, 80);
+  const QString contents = HelpFile(HELP_FINDER, 0);
+  ASSERT_TRUE(qtUi.showHelp(topic));
+  QWidget* window = QtUi::helpWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "Sentor - spikker");
+  EXPECT_TRUE(window->isVisible());
+  auto* browser = window->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->source().toLocalFile(), topic);
+  EXPECT_FALSE(browser->toPlainText().isEmpty());
+
+  ASSERT_TRUE(qtUi.showHelp(contents));
+  EXPECT_EQ(QtUi::helpWindow(), window);
+  EXPECT_EQ(browser->source().toLocalFile(), contents);
+  EXPECT_TRUE(browser->isBackwardAvailable());
+  window->close();  // deletes itself
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(QtUi::helpWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace sentor
