@@ -1,0 +1,42 @@
+#include "core/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace sentor {
+
+AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile) {
+  AppSettings s;
+  s.programDir = QDir(programDir).absolutePath();
+  s.iniFile = iniFile;
+  QSettings ini(iniFile, QSettings::IniFormat);
+  s.marvik = ini.value("Type/Marvik", 0).toInt();
+  s.dbParams.server = ini.value("Database/Server").toString().trimmed();
+  QString path = ini.value("Database/Path", "DATA/sentor.fdb").toString().trimmed();
+  if (path.isEmpty()) path = "DATA/sentor.fdb";
+  if (QFileInfo(path).isRelative()) path = QDir(s.programDir).absoluteFilePath(path);
+  s.dbParams.path = QDir::cleanPath(path);
+  s.dbParams.user = ini.value("Database/User", "SYSDBA").toString();
+  s.dbParams.password = ini.value("Database/Password", "masterkey").toString();
+  return s;
+}
+
+QString DefaultIniFile() {
+  const QString exe = QCoreApplication::applicationFilePath();
+  const QFileInfo fi(exe);
+  return fi.absolutePath() + "/" + fi.completeBaseName() + ".ini";
+}
+
+namespace {
+AppSettings& current() {
+  static AppSettings s;
+  return s;
+}
+}  // namespace
+
+const AppSettings& Settings() { return current(); }
+void SetSettings(const AppSettings& s) { current() = s; }
+
+}  // namespace sentor

@@ -1,0 +1,39 @@
+#pragma once
+// Where the program keeps its files, and the settings it reads at start.
+
+#include "db/FbDatabase.h"
+
+#include <QString>
+
+namespace sentor {
+
+struct AppSettings {
+  // Folder against which DATA/sentor.fdb, forms.ini and print.ini resolve.
+  QString programDir;
+  // The program's own settings file (sentor.ini beside the program file); only read.
+  QString iniFile;
+  // Edition switch ("Type"/"Marvik").
+  int marvik = 0;
+  db::ConnectParams dbParams;
+
+  QString formsIni() const { return programDir + "/forms.ini"; }
+  QString printIni() const { return programDir + "/print.ini"; }
+  QString defaultDatabase() const { return programDir + "/DATA/sentor.fdb"; }
+
+  // Reads iniFile (a missing file or section gives the defaults):
+  //   [Type]     Marvik=0
+  //   [Database] Server=            (empty: embedded engine; e.g. localhost)
+  //              Path=DATA/sentor.fdb (relative to programDir)
+  //              User=SYSDBA
+  //              Password=masterkey
+  static AppSettings Load(const QString& programDir, const QString& iniFile);
+};
+
+// The settings file named like the program, beside the program file.
+QString DefaultIniFile();
+
+// Settings of this run; set once at start.
+const AppSettings& Settings();
+void SetSettings(const AppSettings& s);
+
+}  // namespace sentor

@@ -1,0 +1,90 @@
+#pragma once
+// The data module: the one connection, the shared transaction and the
+// queries several windows share; it also lays out category trees and report rows.
+
+#include "core/AppSettings.h"
+#include "db/FbDatabase.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QTreeWidget;
+class QWidget;
+
+namespace sentor {
+
+class TReportGrid;
+
+class TDModule : public QObject {
+  Q_OBJECT
+ public:
+  explicit TDModule(QObject* parent = nullptr);
+  ~TDModule() override;
+
+  // Start-up: connect (creating the empty database when the file is missing
+  // and no server is named), bring the schema to the current version, check
+  // the password and ask the year question. Throws DbError when the database
+  // cannot be reached or an upgrade fails; returns false when the login is
+  // refused or cancelled, and the program must end.
+  bool Start(const db::ConnectParams& params);
+
+  db::Connection IBConn;
+  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted};
+
+  // Shared queries.
+  db::Query QAccounts{IBConn, Trans, "SELECT * FROM ACCOUNTS where id>-1 for update"};
+  db::Query QExpenseTypes{IBConn, Trans,
+      "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
+      "FROM EXPENSETYPES ex order by inout desc,3,id,name"};
+  db::Query CBudget{IBConn, Trans, "select mon,expense,amount,byear from budget where byear=:year order by mon,expense"};
+  db::Query CMonBudget{IBConn, Trans, "select expense,amount from budget where mon=:MON and byear=:year order by expense"};
+  db::Query CYearBudget{IBConn, Trans,
+      "select expense,sum(amount) as amount from budget where mon<:MON and byear=:year group by expense"};
+  db::Query QExpenseGraphFilter{IBConn, Trans,
+      "SELECT mmonth,expensetypes.id,expensetypes.NAME,v_movements.master,sum(amount) as total from v_movements "
+      "join expensetypes on expensetypes.ID=expense join accounts on accounts.id=accid "
+      "where mdate between :DATE1 and :DATE2 and inout<0 and groupid between :GR1 and :GR2 "
+      "group by mmonth,expensetypes.id,expensetypes.NAME,v_movements.master order by 5 desc"};
+  db::Query QMasterExpenseGraphFilter{IBConn, Trans,
+      "SELECT mmonth,v_movements.master,sum(amount) as total from v_movements "
+      "join expensetypes on expensetypes.ID=expense join accounts on accounts.id=accid "
+      "where mdate between :DATE1 and :DATE2 and inout<0 and groupid between :GR1 and :GR2 "
+      "group by mmonth,v_movements.master order by 3 desc"};
+  db::Query QAccGroups{IBConn, Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update"};
+  db::Query QIsRepeat{IBConn, Trans, "select distinct repeat.id from repeat where repeat.mdate<=:DATE"};
+  db::Query QVerExist{IBConn, Trans, "select count(*) as nr from rdb$relations where rdb$relation_name='VERSION'"};
+  db::Query QVerCheck{IBConn, Trans, "SELECT NUM FROM VERSION"};
+  db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
+  db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
+
+  // The login check: given the stored password (not empty), answers whether
+  // start-up may go on. Installed by the password dialogs; without one, a
+  // stored password refuses the start.
+  std::function<bool(const QString& stored)> loginCheck;
+
+  // Reads the stored password (empty when none).
+  QString StoredPassword();
+  // Asks which year an undated budget belongs to, when there is one.
+  // Returns the year given, or 0 when nothing was asked.
+  int YearQuestion();
+
+  // Loads the categories into a tree: filter 0 the whole tree under the two
+  // roots, 1 only the income and -1 only the expense groups (no roots).
+  void FillExpenseTree(QTreeWidget* tree, int filter);
+  // Lays out the rows of a report grid from the category tree (row 0 the
+  // caller's header, one row per node, then "Kokku"). Column 3 holds the id
+  // text; the object slot of column 2 the child count.
+  void FillExpenseGrid(QWidget* owner, TReportGrid* grid, int& expenseRootRow, int& totalRow);
+
+  // The scripts run by the last Start(), in order (for the record and tests).
+  const std::vector<int>& ScriptsRun() const { return scriptsRun_; }
+
+ private:
+  std::vector<int> scriptsRun_;
+};
+
+// The one instance, reachable by every window; set while a TDModule lives.
+extern TDModule* DModule;
+
+}  // namespace sentor

@@ -1,0 +1,98 @@
+#include "core/ExpenseTree.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <functional>
+
+namespace sentor {
+
+namespace {
+constexpr int kValueRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+
+QIcon drawIcon(int image) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool expense = image % 2 == 1;
+  const QColor c = expense ? QColor(200, 60, 50) : QColor(40, 150, 60);
+  p.setPen(c.darker(140));
+  p.setBrush(c);
+  switch (image / 2) {
+    case 0: {  // root: a coin with an arrow
+      p.drawEllipse(1, 1, 14, 14);
+      p.setPen(QPen(Qt::white, 2));
+      if (expense) p.drawLine(5, 8, 11, 8);
+      else { p.drawLine(5, 8, 11, 8); p.drawLine(8, 5, 8, 11); }
+      break;
+    }
+    case 1: {  // group: a folder
+      p.setBrush(c.lighter(130));
+      p.drawRect(1, 4, 14, 10);
+      p.drawRect(1, 2, 6, 3);
+      break;
+    }
+    default:  // category: a small label
+      p.setBrush(c.lighter(150));
+      p.drawRoundedRect(3, 4, 10, 8, 2, 2);
+      break;
+  }
+  return QIcon(pm);
+}
+}  // namespace
+
+QIcon NodeIcon(int image) {
+  static QIcon icons[6];
+  static bool made = false;
+  if (!made) {
+    for (int i = 0; i < 6; ++i) icons[i] = drawIcon(i);
+    made = true;
+  }
+  return (image >= 0 && image < 6) ? icons[image] : QIcon();
+}
+
+QTreeWidgetItem* NewNode(const QString& text, int value, int image) {
+  auto* n = new QTreeWidgetItem(QStringList{text});
+  n->setData(0, kValueRole, value);
+  SetNodeImage(n, image);
+  return n;
+}
+
+std::optional<int> NodeValue(const QTreeWidgetItem* node) {
+  if (!node) return std::nullopt;
+  const QVariant v = node->data(0, kValueRole);
+  if (!v.isValid()) return std::nullopt;
+  return v.toInt();
+}
+
+int NodeInt(const QTreeWidgetItem* node) { return NodeValue(node).value_or(0); }
+
+int NodeImageIndex(const QTreeWidgetItem* node) { return node ? node->data(0, kImageRole).toInt() : -1; }
+
+void SetNodeImage(QTreeWidgetItem* node, int image) {
+  node->setData(0, kImageRole, image);
+  node->setIcon(0, NodeIcon(image));
+}
+
+QList<QTreeWidgetItem*> TreeOrder(QTreeWidget* tree) {
+  QList<QTreeWidgetItem*> out;
+  std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
+    out << n;
+    for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
+  };
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+  return out;
+}
+
+QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id) {
+  for (QTreeWidgetItem* n : TreeOrder(tree)) {
+    const auto v = NodeValue(n);
+    if (v && *v == id) return n;
+  }
+  return nullptr;
+}
+
+}  // namespace sentor

@@ -1,0 +1,24 @@
+#pragma once
+// Program start: arguments, settings, the data module.
+
+#include "core/AppSettings.h"
+
+#include <QStringList>
+
+namespace sentor {
+
+class TDModule;
+
+struct StartOptions {
+  QString programDir;  // --dir DIR, else the current folder
+  QStringList rest;    // arguments not understood here
+};
+StartOptions ParseArguments(const QStringList& args);
+
+enum class StartResult { Ok, LoginRefused, Failed };
+
+// Connects, upgrades and checks the login. A database error is shown with the
+// client's own text and gives Failed; the caller then ends the program.
+StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
+
+}  // namespace sentor

@@ -1,0 +1,792 @@
+#include "db/FbDatabase.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace sentor::db {
+
+namespace {
+
+IMaster* master() {
+  static IMaster* m = fb_get_master_interface();
+  return m;
+}
+
+// Status wrapper whose lifetime matches one call site.
+class Status {
+ public:
+  Status() : st_(master()->getStatus()), wrap_(st_) {}
+  ~Status() { wrap_.dispose(); }
+  ThrowStatusWrapper* operator&() { return &wrap_; }
+
+ private:
+  IStatus* st_;
+  ThrowStatusWrapper wrap_;
+};
+
+DbError toError(const FbException& e) {
+  IStatus* st = e.getStatus();
+  std::vector<long> codes;
+  const intptr_t* v = st->getErrors();
+  while (v && *v != isc_arg_end) {
+    const intptr_t kind = v[0];
+    if (kind == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
+    if (kind == isc_arg_cstring) v += 3;
+    else v += 2;
+  }
+  char buf[2048];
+  master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
+  return DbError(QString::fromUtf8(buf), std::move(codes));
+}
+
+template <typename F>
+auto guarded(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const FbException& e) {
+    throw toError(e);
+  }
+}
+
+constexpr unsigned kCharsetUtf8 = 4;  // character set id of UTF8
+
+unsigned char isoTag(Transaction::Isolation iso) {
+  return iso == Transaction::Isolation::Snapshot ? isc_tpb_concurrency : isc_tpb_read_committed;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DbError
+
+DbError::DbError(const QString& text, std::vector<long> codes)
+    : std::runtime_error(text.toStdString()), codes_(std::move(codes)) {}
+DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+bool DbError::hasCode(long c) const {
+  for (long x : codes_)
+    if (x == c) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- SqlValue
+
+qint64 SqlValue::asInt() const {
+  switch (type_) {
+    case Type::Int: return i_;
+    case Type::Double: return static_cast<qint64>(std::llround(d_));
+    case Type::Text: return s_.trimmed().toLongLong();
+    default: return 0;
+  }
+}
+
+double SqlValue::asDouble() const {
+  switch (type_) {
+    case Type::Int: return static_cast<double>(i_);
+    case Type::Double: return d_;
+    case Type::Text: return s_.trimmed().toDouble();
+    default: return 0;
+  }
+}
+
+QString SqlValue::asString() const {
+  switch (type_) {
+    case Type::Int: return QString::number(i_);
+    case Type::Double: return QString::number(d_, 'g', 15);
+    case Type::Text: return s_;
+    case Type::DateTime: return t_.toString("dd.MM.yyyy HH:mm:ss");
+    default: return QString();
+  }
+}
+
+QDateTime SqlValue::asDateTime() const {
+  if (type_ == Type::DateTime) return t_;
+  return QDateTime();
+}
+
+QVariant SqlValue::toVariant() const {
+  switch (type_) {
+    case Type::Int: return QVariant(i_);
+    case Type::Double: return QVariant(d_);
+    case Type::Text: return QVariant(s_);
+    case Type::DateTime: return QVariant(t_);
+    default: return QVariant();
+  }
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::~Connection() { close(); }
+
+IAttachment* Connection::attachment() const {
+  if (!att_) throw DbError("Andmebaasiga ei ole ühendust");
+  return att_;
+}
+
+void Connection::attach(const ConnectParams& params, bool create) {
+  close();
+  guarded([&] {
+    Status st;
+    IUtil* util = master()->getUtilInterface();
+    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, params.user.toUtf8().constData());
+    if (!params.password.isEmpty())
+      dpb->insertString(&st, isc_dpb_password, params.password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
+    if (create) {
+      dpb->insertInt(&st, isc_dpb_page_size, 8192);
+      dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+    }
+    IProvider* prov = master()->getDispatcher();
+    const QByteArray target = params.target().toUtf8();
+    try {
+      att_ = create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                    : prov->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    } catch (...) {
+      dpb->dispose();
+      prov->release();
+      throw;
+    }
+    dpb->dispose();
+    prov->release();
+  });
+  params_ = params;
+  ++generation_;
+}
+
+void Connection::open(const ConnectParams& params) { attach(params, false); }
+void Connection::create(const ConnectParams& params) { attach(params, true); }
+
+void Connection::close() {
+  for (Transaction* t : std::set<Transaction*>(transactions_)) {
+    if (t->active()) {
+      try {
+        t->rollback();
+      } catch (const DbError&) {
+      }
+    }
+  }
+  if (att_) {
+    try {
+      Status st;
+      att_->detach(&st);
+    } catch (const FbException&) {
+      att_->release();
+    }
+    att_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& conn, Isolation iso) : conn_(&conn), iso_(iso) {
+  conn_->transactions_.insert(this);
+}
+
+Transaction::~Transaction() {
+  for (Query* q : std::set<Query*>(queries_)) q->tra_ = nullptr;
+  if (tra_) {
+    try {
+      rollback();
+    } catch (const DbError&) {
+    }
+  }
+  detachFromConnection();
+}
+
+void Transaction::detachFromConnection() {
+  if (conn_) conn_->transactions_.erase(this);
+}
+
+void Transaction::start() {
+  if (tra_) return;
+  IAttachment* att = conn_->attachment();
+  guarded([&] {
+    Status st;
+    IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, isoTag(iso_));
+    if (iso_ == Isolation::ReadCommitted) tpb->insertTag(&st, isc_tpb_rec_version);
+    // One user, one thread: waiting for a lock held by another transaction of
+    // this same program would never end, so a conflict is reported at once.
+    tpb->insertTag(&st, isc_tpb_nowait);
+    tra_ = att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    tpb->dispose();
+  });
+}
+
+void Transaction::closeCursors() {
+  for (Query* q : std::set<Query*>(queries_)) q->close();
+}
+
+void Transaction::commit() {
+  if (!tra_) return;
+  closeCursors();
+  guarded([&] {
+    Status st;
+    tra_->commit(&st);
+  });
+  tra_ = nullptr;
+}
+
+void Transaction::commitRetaining() {
+  if (!tra_) return;
+  guarded([&] {
+    Status st;
+    tra_->commitRetaining(&st);
+  });
+}
+
+void Transaction::rollback() {
+  if (!tra_) return;
+  closeCursors();
+  try {
+    guarded([&] {
+      Status st;
+      tra_->rollback(&st);
+    });
+  } catch (...) {
+    tra_->release();
+    tra_ = nullptr;
+    throw;
+  }
+  tra_ = nullptr;
+}
+
+void Transaction::rollbackRetaining() {
+  if (!tra_) return;
+  guarded([&] {
+    Status st;
+    tra_->rollbackRetaining(&st);
+  });
+}
+
+// ---------------------------------------------------------------- parameters
+
+std::string ParseParams(const QString& sql, QStringList& names) {
+  names.clear();
+  const QString s = sql;
+  QString out;
+  out.reserve(s.size());
+  const int n = s.size();
+  auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; };
+  for (int i = 0; i < n; ++i) {
+    const QChar c = s[i];
+    if (c == '\'' || c == '"') {
+      // Quoted text or identifier; a doubled quote stays inside.
+      int j = i + 1;
+      while (j < n) {
+        if (s[j] == c) {
+          if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+          break;
+        }
+        ++j;
+      }
+      out += s.mid(i, j - i + 1);
+      i = j;
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      int j = s.indexOf('\n', i);
+      if (j < 0) j = n - 1;
+      out += s.mid(i, j - i + 1);
+      i = j;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      int j = s.indexOf("*/", i + 2);
+      j = j < 0 ? n - 1 : j + 1;
+      out += s.mid(i, j - i + 1);
+      i = j;
+    } else if ((c == ':' || c == '?') && i + 1 < n && (s[i + 1].isLetter() || s[i + 1] == '_')) {
+      int j = i + 1;
+      while (j < n && isIdent(s[j])) ++j;
+      names << s.mid(i + 1, j - i - 1).toUpper();
+      out += '?';
+      i = j - 1;
+    } else if (c == '?') {
+      names << QString();
+      out += '?';
+    } else {
+      out += c;
+    }
+  }
+  return out.toStdString();
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Connection& conn, Transaction& tra, const QString& sql) : conn_(&conn), tra_(&tra) {
+  if (!sql.isEmpty()) setSql(sql);
+}
+
+Query::~Query() {
+  close();
+  release();
+}
+
+void Query::release() {
+  if (outMeta_) {
+    outMeta_->release();
+    outMeta_ = nullptr;
+  }
+  if (stmt_) {
+    try {
+      Status st;
+      stmt_->free(&st);
+    } catch (const FbException&) {
+      stmt_->release();
+    }
+    stmt_ = nullptr;
+  }
+}
+
+void Query::setSql(const QString& sql) {
+  close();
+  release();
+  sql_ = sql;
+  QStringList names;
+  parsedSql_ = ParseParams(sql, names);
+  std::vector<Param> old;
+  old.swap(params_);
+  for (const QString& nm : names) params_.push_back({nm, SqlValue()});
+}
+
+void Query::setRawSql(const QString& sql) {
+  close();
+  release();
+  sql_ = sql;
+  parsedSql_ = sql.toStdString();
+  params_.clear();
+}
+
+void Query::setTransaction(Transaction& tra) {
+  if (&tra == tra_) return;
+  close();
+  release();  // a statement is prepared within its transaction
+  tra_ = &tra;
+}
+
+void Query::setParam(const QString& name, const SqlValue& value) {
+  const QString up = name.toUpper();
+  bool found = false;
+  for (Param& p : params_)
+    if (p.name == up) {
+      p.value = value;
+      found = true;
+    }
+  if (!found) throw DbError(QString("Parameetrit %1 ei ole lauses").arg(name));
+}
+
+void Query::setParam(int index, const SqlValue& value) {
+  int k = 0;
+  for (Param& p : params_)
+    if (p.name.isEmpty() && k++ == index) {
+      p.value = value;
+      return;
+    }
+  throw DbError(QString("Parameetrit nr %1 ei ole lauses").arg(index));
+}
+
+void Query::clearParams() {
+  for (Param& p : params_) p.value = SqlValue();
+}
+
+QStringList Query::paramNames() const {
+  QStringList r;
+  for (const Param& p : params_)
+    if (!p.name.isEmpty() && !r.contains(p.name)) r << p.name;
+  return r;
+}
+
+bool Query::hasParam(const QString& name) const { return paramNames().contains(name.toUpper()); }
+
+void Query::prepare() {
+  if (stmt_ && generation_ != conn_->generation()) {
+    // Prepared on a connection that has since been closed: the handle is gone.
+    if (rs_) {
+      rs_->release();
+      rs_ = nullptr;
+    }
+    open_ = false;
+    eof_ = true;
+    if (outMeta_) {
+      outMeta_->release();
+      outMeta_ = nullptr;
+    }
+    stmt_->release();
+    stmt_ = nullptr;
+  }
+  if (stmt_) return;
+  if (!tra_) throw DbError("Päringul puudub transaktsioon");
+  tra_->ensureStarted();
+  guarded([&] {
+    Status st;
+    stmt_ = conn_->attachment()->prepare(&st, tra_->handle(), 0, parsedSql_.c_str(), conn_->dialect(),
+                                         IStatement::PREPARE_PREFETCH_METADATA);
+    stmtType_ = stmt_->getType(&st);
+  });
+  generation_ = conn_->generation();
+  setupOutput();
+}
+
+void Query::setupOutput() {
+  guarded([&] {
+    Status st;
+    IMessageMetadata* meta = stmt_->getOutputMetadata(&st);
+    const unsigned n = meta->getCount(&st);
+    IMetadataBuilder* b = meta->getBuilder(&st);
+    for (unsigned i = 0; i < n; ++i) {
+      const unsigned t = meta->getType(&st, i);
+      const int scale = meta->getScale(&st, i);
+      switch (t) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+          if (scale == 0) {
+            b->setType(&st, i, SQL_INT64);
+            b->setLength(&st, i, sizeof(ISC_INT64));
+          } else {
+            b->setType(&st, i, SQL_DOUBLE);
+            b->setLength(&st, i, sizeof(double));
+            b->setScale(&st, i, 0);
+          }
+          break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+          b->setType(&st, i, SQL_DOUBLE);
+          b->setLength(&st, i, sizeof(double));
+          b->setScale(&st, i, 0);
+          break;
+        case SQL_TEXT:
+          b->setType(&st, i, SQL_VARYING);
+          b->setLength(&st, i, meta->getLength(&st, i));
+          break;
+        case SQL_TYPE_DATE:
+          b->setType(&st, i, SQL_TIMESTAMP);
+          b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+          break;
+        default:
+          break;
+      }
+    }
+    outMeta_ = b->getMetadata(&st);
+    b->release();
+    fieldNames_.clear();
+    fieldIndex_.clear();
+    for (unsigned i = 0; i < n; ++i) {
+      QString name = QString::fromUtf8(meta->getAlias(&st, i)).trimmed().toUpper();
+      if (name.isEmpty()) name = QString::fromUtf8(meta->getField(&st, i)).trimmed().toUpper();
+      fieldNames_.push_back(name);
+      fieldIndex_.emplace(name, static_cast<int>(i));  // the first of equal names wins
+    }
+    meta->release();
+    outBuf_.assign(outMeta_->getMessageLength(&st), 0);
+  });
+}
+
+void Query::bindInput(std::vector<unsigned char>& buffer, IMessageMetadata*& meta) {
+  meta = nullptr;
+  guarded([&] {
+    Status st;
+    IMessageMetadata* in = stmt_->getInputMetadata(&st);
+    const unsigned n = in->getCount(&st);
+    if (n != params_.size()) {
+      in->release();
+      throw DbError(QString("Parameetrite arv ei klapi: %1 / %2").arg(n).arg(params_.size()));
+    }
+    IMetadataBuilder* b = in->getBuilder(&st);
+    std::vector<QByteArray> texts(n);
+    for (unsigned i = 0; i < n; ++i) {
+      const SqlValue& v = params_[i].value;
+      switch (v.type()) {
+        case SqlValue::Type::Int:
+          b->setType(&st, i, SQL_INT64);
+          b->setLength(&st, i, sizeof(ISC_INT64));
+          b->setScale(&st, i, 0);
+          break;
+        case SqlValue::Type::Double:
+          b->setType(&st, i, SQL_DOUBLE);
+          b->setLength(&st, i, sizeof(double));
+          b->setScale(&st, i, 0);
+          break;
+        case SqlValue::Type::Text:
+          texts[i] = v.asString().toUtf8();
+          b->setType(&st, i, SQL_VARYING);
+          b->setCharSet(&st, i, kCharsetUtf8);
+          b->setLength(&st, i, std::max<unsigned>(1, texts[i].size()));
+          b->setScale(&st, i, 0);
+          break;
+        case SqlValue::Type::DateTime:
+          b->setType(&st, i, SQL_TIMESTAMP);
+          b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+          b->setScale(&st, i, 0);
+          break;
+        case SqlValue::Type::Null:
+          break;
+      }
+    }
+    meta = b->getMetadata(&st);
+    b->release();
+    in->release();
+    buffer.assign(meta->getMessageLength(&st), 0);
+    IUtil* util = master()->getUtilInterface();
+    for (unsigned i = 0; i < n; ++i) {
+      const SqlValue& v = params_[i].value;
+      unsigned char* p = buffer.data() + meta->getOffset(&st, i);
+      short* nul = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&st, i));
+      *nul = v.isNull() ? -1 : 0;
+      switch (v.type()) {
+        case SqlValue::Type::Int: {
+          ISC_INT64 x = v.asInt();
+          std::memcpy(p, &x, sizeof x);
+          break;
+        }
+        case SqlValue::Type::Double: {
+          double x = v.asDouble();
+          std::memcpy(p, &x, sizeof x);
+          break;
+        }
+        case SqlValue::Type::Text: {
+          const ISC_USHORT len = static_cast<ISC_USHORT>(texts[i].size());
+          std::memcpy(p, &len, sizeof len);
+          std::memcpy(p + sizeof len, texts[i].constData(), len);
+          break;
+        }
+        case SqlValue::Type::DateTime: {
+          const QDateTime dt = v.asDateTime();
+          const QDate d = dt.date();
+          const QTime t = dt.time();
+          ISC_TIMESTAMP ts;
+          ts.timestamp_date = util->encodeDate(d.year(), d.month(), d.day());
+          ts.timestamp_time = util->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+          std::memcpy(p, &ts, sizeof ts);
+          break;
+        }
+        case SqlValue::Type::Null:
+          break;
+      }
+    }
+  });
+}
+
+void Query::decodeRow() {
+  guarded([&] {
+    Status st;
+    IUtil* util = master()->getUtilInterface();
+    const unsigned n = outMeta_->getCount(&st);
+    row_.assign(n, SqlValue());
+    for (unsigned i = 0; i < n; ++i) {
+      const short nul = *reinterpret_cast<const short*>(outBuf_.data() + outMeta_->getNullOffset(&st, i));
+      if (nul) continue;
+      const unsigned char* p = outBuf_.data() + outMeta_->getOffset(&st, i);
+      switch (outMeta_->getType(&st, i)) {
+        case SQL_INT64: {
+          ISC_INT64 x;
+          std::memcpy(&x, p, sizeof x);
+          row_[i] = SqlValue(static_cast<qint64>(x));
+          break;
+        }
+        case SQL_DOUBLE: {
+          double x;
+          std::memcpy(&x, p, sizeof x);
+          row_[i] = SqlValue(x);
+          break;
+        }
+        case SQL_VARYING: {
+          ISC_USHORT len;
+          std::memcpy(&len, p, sizeof len);
+          QString s = QString::fromUtf8(reinterpret_cast<const char*>(p + sizeof len), len);
+          row_[i] = SqlValue(s);
+          break;
+        }
+        case SQL_TIMESTAMP: {
+          ISC_TIMESTAMP ts;
+          std::memcpy(&ts, p, sizeof ts);
+          unsigned y, m, d, h, mi, s, f;
+          util->decodeDate(ts.timestamp_date, &y, &m, &d);
+          util->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+          row_[i] = SqlValue(QDateTime(QDate(y, m, d), QTime(h, mi, s, f / 10)));
+          break;
+        }
+        case SQL_TYPE_TIME: {
+          ISC_TIME t;
+          std::memcpy(&t, p, sizeof t);
+          unsigned h, mi, s, f;
+          util->decodeTime(t, &h, &mi, &s, &f);
+          row_[i] = SqlValue(QDateTime(QDate(1900, 1, 1), QTime(h, mi, s, f / 10)));
+          break;
+        }
+        case SQL_BOOLEAN:
+          row_[i] = SqlValue(static_cast<qint64>(*p ? 1 : 0));
+          break;
+        case SQL_BLOB: {
+          ISC_QUAD id;
+          std::memcpy(&id, p, sizeof id);
+          QByteArray data;
+          IBlob* blob = conn_->attachment()->openBlob(&st, tra_->handle(), &id, 0, nullptr);
+          char chunk[8192];
+          for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) data.append(chunk, got);
+            else break;
+          }
+          blob->close(&st);
+          row_[i] = SqlValue(QString::fromUtf8(data));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  });
+}
+
+void Query::open() {
+  close();
+  prepare();
+  tra_->ensureStarted();
+  std::vector<unsigned char> inBuf;
+  IMessageMetadata* inMeta = nullptr;
+  bindInput(inBuf, inMeta);
+  try {
+    guarded([&] {
+      Status st;
+      if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
+        stmt_->execute(&st, tra_->handle(), inMeta, inBuf.data(), outMeta_, outBuf_.data());
+        rs_ = nullptr;
+      } else {
+        rs_ = stmt_->openCursor(&st, tra_->handle(), inMeta, inBuf.data(), outMeta_, 0);
+      }
+    });
+  } catch (...) {
+    if (inMeta) inMeta->release();
+    throw;
+  }
+  if (inMeta) inMeta->release();
+  open_ = true;
+  tra_->queries_.insert(this);
+  if (rs_) {
+    eof_ = false;
+    next();
+  } else {
+    eof_ = fieldNames_.empty();
+    if (!eof_) decodeRow();
+  }
+}
+
+bool Query::next() {
+  if (!open_ || eof_) return false;
+  if (!rs_) {
+    eof_ = true;
+    return false;
+  }
+  const int r = guarded([&] {
+    Status st;
+    return rs_->fetchNext(&st, outBuf_.data());
+  });
+  if (r == IStatus::RESULT_OK) {
+    decodeRow();
+    return true;
+  }
+  eof_ = true;
+  row_.assign(fieldNames_.size(), SqlValue());
+  return false;
+}
+
+void Query::close() {
+  if (rs_) {
+    try {
+      Status st;
+      rs_->close(&st);
+    } catch (const FbException&) {
+      rs_->release();
+    }
+    rs_ = nullptr;
+  }
+  if (open_ && tra_) tra_->queries_.erase(this);
+  open_ = false;
+  eof_ = true;
+}
+
+qint64 Query::execute() {
+  close();
+  prepare();
+  tra_->ensureStarted();
+  std::vector<unsigned char> inBuf;
+  IMessageMetadata* inMeta = nullptr;
+  bindInput(inBuf, inMeta);
+  try {
+    guarded([&] {
+      Status st;
+      const bool hasOut = outMeta_->getCount(&st) > 0 && stmtType_ == isc_info_sql_stmt_exec_procedure;
+      stmt_->execute(&st, tra_->handle(), inMeta, inBuf.data(), hasOut ? outMeta_ : nullptr,
+                     hasOut ? outBuf_.data() : nullptr);
+      affected_ = static_cast<qint64>(stmt_->getAffectedRecords(&st));
+      if (hasOut) decodeRow();
+    });
+  } catch (...) {
+    if (inMeta) inMeta->release();
+    throw;
+  }
+  if (inMeta) inMeta->release();
+  return affected_;
+}
+
+int Query::fieldIndex(const QString& name) const {
+  auto it = fieldIndex_.find(name.toUpper());
+  return it == fieldIndex_.end() ? -1 : it->second;
+}
+
+const SqlValue& Query::field(const QString& name) const {
+  const int i = fieldIndex(name);
+  if (i < 0) throw DbError(QString("Välja %1 ei ole päringus").arg(name));
+  return field(i);
+}
+
+const SqlValue& Query::field(int index) const {
+  static const SqlValue nullValue;
+  if (index < 0 || index >= static_cast<int>(row_.size())) return nullValue;
+  return row_[index];
+}
+
+std::vector<std::vector<SqlValue>> Query::fetchAll() {
+  std::vector<std::vector<SqlValue>> rows;
+  open();
+  while (!eof()) {
+    rows.push_back(row_);
+    next();
+  }
+  close();
+  return rows;
+}
+
+// ---------------------------------------------------------------- helpers
+
+qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step) {
+  static const QRegularExpression ident("^[A-Za-z][A-Za-z0-9_$]*$");
+  if (!ident.match(generator).hasMatch()) throw DbError(QString("Vigane generaatori nimi: %1").arg(generator));
+  Query q(conn, tra, QString("select gen_id(%1, %2) from rdb$database").arg(generator).arg(step));
+  q.open();
+  return q.field(0).asInt();
+}
+
+void ExecSql(Connection& conn, Transaction& tra, const QString& sql) {
+  Query q(conn, tra, sql);
+  q.execute();
+}
+
+SqlValue QueryValue(Connection& conn, Transaction& tra, const QString& sql, const std::map<QString, SqlValue>& params) {
+  Query q(conn, tra, sql);
+  for (const auto& [k, v] : params) q.setParam(k, v);
+  q.open();
+  SqlValue v = q.eof() ? SqlValue() : q.field(0);
+  q.close();
+  return v;
+}
+
+}  // namespace sentor::db

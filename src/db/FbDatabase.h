@@ -1,0 +1,244 @@
+#pragma once
+// A small layer over Firebird's own C++ interface: a connection, several
+// transactions on it, statements with named parameters, and database errors
+// as exceptions that carry the server's text and error code.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace sentor::db {
+
+// A database or client error. code() is the first error code of the status
+// vector (e.g. 335544569 for a DSQL error); hasCode() looks through all of them.
+class DbError : public std::runtime_error {
+ public:
+  DbError(const QString& text, std::vector<long> codes);
+  explicit DbError(const QString& text);
+  long code() const { return codes_.empty() ? 0 : codes_.front(); }
+  bool hasCode(long c) const;
+  const std::vector<long>& codes() const { return codes_; }
+  QString text() const { return QString::fromUtf8(what()); }
+
+ private:
+  std::vector<long> codes_;
+};
+
+// Well-known error codes.
+constexpr long kErrValidation = 335544347;   // isc_not_valid
+constexpr long kErrForeignKey = 335544466;   // isc_foreign_key
+constexpr long kErrUniqueKey = 335544665;    // isc_unique_key_violation
+constexpr long kErrLockConflict = 335544345; // isc_lock_conflict
+
+// One typed value: null, integer, double, text or date-time.
+class SqlValue {
+ public:
+  enum class Type { Null, Int, Double, Text, DateTime };
+  SqlValue() = default;
+  SqlValue(qint64 v) : type_(Type::Int), i_(v) {}
+  SqlValue(int v) : type_(Type::Int), i_(v) {}
+  SqlValue(long v) : type_(Type::Int), i_(v) {}
+  SqlValue(double v) : type_(Type::Double), d_(v) {}
+  SqlValue(const QString& v) : type_(Type::Text), s_(v) {}
+  SqlValue(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}
+  SqlValue(const QDateTime& v) : type_(Type::DateTime), t_(v) {}
+  SqlValue(const QDate& v) : type_(Type::DateTime), t_(QDateTime(v, QTime(0, 0))) {}
+  static SqlValue null() { return SqlValue(); }
+
+  Type type() const { return type_; }
+  bool isNull() const { return type_ == Type::Null; }
+  qint64 asInt() const;        // doubles are rounded; text is parsed; null is 0
+  double asDouble() const;     // null is 0
+  QString asString() const;    // null is empty; doubles as plain decimal text
+  QDateTime asDateTime() const;
+  QDate asDate() const { return asDateTime().date(); }
+  QVariant toVariant() const;
+
+ private:
+  Type type_ = Type::Null;
+  qint64 i_ = 0;
+  double d_ = 0;
+  QString s_;
+  QDateTime t_;
+};
+
+struct ConnectParams {
+  QString server;    // empty: embedded engine, the file is opened directly
+  QString path;      // database file
+  QString user = "SYSDBA";
+  QString password;  // needed only for a server
+  int dialect = 1;
+  // Target in the form the client library expects: "server:path" or "path".
+  QString target() const { return server.isEmpty() ? path : server + ":" + path; }
+};
+
+class Transaction;
+class Query;
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void open(const ConnectParams& params);
+  // Creates a new empty database (dialect as given, default character set
+  // WIN1252) and leaves this connection open on it.
+  void create(const ConnectParams& params);
+  void close();
+  bool isOpen() const { return att_ != nullptr; }
+  int dialect() const { return params_.dialect; }
+  const ConnectParams& params() const { return params_; }
+  Firebird::IAttachment* attachment() const;
+  // Grows with every attach, so statements prepared on an earlier one are redone.
+  unsigned generation() const { return generation_; }
+
+ private:
+  friend class Transaction;
+  void attach(const ConnectParams& params, bool create);
+  Firebird::IAttachment* att_ = nullptr;
+  unsigned generation_ = 0;
+  ConnectParams params_;
+  std::set<Transaction*> transactions_;
+};
+
+class Transaction {
+ public:
+  enum class Isolation { ReadCommitted, Snapshot };
+  explicit Transaction(Connection& conn, Isolation iso = Isolation::ReadCommitted);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void start();
+  void commit();
+  void commitRetaining();
+  void rollback();
+  void rollbackRetaining();
+  bool active() const { return tra_ != nullptr; }
+  // Starts the transaction when it is not running; statements call this.
+  void ensureStarted() { if (!tra_) start(); }
+  Isolation isolation() const { return iso_; }
+  Connection& connection() const { return *conn_; }
+  Firebird::ITransaction* handle() const { return tra_; }
+
+ private:
+  friend class Query;
+  friend class Connection;
+  void closeCursors();
+  void detachFromConnection();
+  Connection* conn_;
+  Isolation iso_;
+  Firebird::ITransaction* tra_ = nullptr;
+  std::set<Query*> queries_;
+};
+
+// A statement with named parameters written ":NAME" or "?NAME" (a bare "?" is a
+// positional parameter). open() positions on the first row; eof() tells when
+// the rows are used up.
+class Query {
+ public:
+  Query(Connection& conn, Transaction& tra, const QString& sql = QString());
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  void setSql(const QString& sql);
+  // Sets the text as it is, with no parameter placeholders (procedure bodies).
+  void setRawSql(const QString& sql);
+  const QString& sql() const { return sql_; }
+  void setTransaction(Transaction& tra);
+  Transaction& transaction() const { return *tra_; }
+
+  // Parameters, by name (case-insensitive) or by position of the bare "?".
+  void setParam(const QString& name, const SqlValue& value);
+  void setParam(int index, const SqlValue& value);
+  void clearParams();
+  QStringList paramNames() const;
+  bool hasParam(const QString& name) const;
+
+  void prepare();
+  void open();
+  bool next();  // moves to the next row; false at the end
+  bool eof() const { return eof_; }
+  bool isOpen() const { return open_; }
+  // Kind of the prepared statement as the server reports it (isc_info_sql_stmt_*).
+  unsigned statementType() { prepare(); return stmtType_; }
+  bool isDdl() { return statementType() == 5; }
+  void close();
+  // Runs a statement that returns no rows (or one row for EXECUTE PROCEDURE,
+  // readable through field() afterwards). Returns the rows affected.
+  qint64 execute();
+  qint64 rowsAffected() const { return affected_; }
+
+  int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
+  QString fieldName(int i) const { return fieldNames_.at(i); }
+  int fieldIndex(const QString& name) const;  // -1 when absent
+  const SqlValue& field(const QString& name) const;
+  const SqlValue& field(int index) const;
+  const std::vector<SqlValue>& row() const { return row_; }
+
+  // Opens, reads every row and closes.
+  std::vector<std::vector<SqlValue>> fetchAll();
+
+ private:
+  friend class Transaction;
+  struct Param {
+    QString name;  // upper case; empty for a bare "?"
+    SqlValue value;
+  };
+  void release();
+  void bindInput(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta);
+  void decodeRow();
+  void setupOutput();
+
+  Connection* conn_;
+  Transaction* tra_;
+  QString sql_;
+  std::string parsedSql_;
+  std::vector<Param> params_;  // one per placeholder, in order
+  Firebird::IStatement* stmt_ = nullptr;
+  Firebird::IResultSet* rs_ = nullptr;
+  Firebird::IMessageMetadata* outMeta_ = nullptr;
+  std::vector<unsigned char> outBuf_;
+  std::vector<QString> fieldNames_;
+  std::map<QString, int> fieldIndex_;
+  std::vector<SqlValue> row_;
+  unsigned stmtType_ = 0;
+  unsigned generation_ = 0;
+  bool open_ = false;
+  bool eof_ = true;
+  qint64 affected_ = 0;
+};
+
+// Converts ":NAME" and "?NAME" placeholders outside quotes and comments to "?"
+// and returns the names in order (empty for a bare "?").
+std::string ParseParams(const QString& sql, QStringList& names);
+
+// Next value of a generator (gen_id(NAME, step)).
+qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step = 1);
+
+// Runs one statement without parameters in the transaction.
+void ExecSql(Connection& conn, Transaction& tra, const QString& sql);
+
+// Reads one value: the first field of the first row (null when no row).
+SqlValue QueryValue(Connection& conn, Transaction& tra, const QString& sql,
+                    const std::map<QString, SqlValue>& params = {});
+
+}  // namespace sentor::db

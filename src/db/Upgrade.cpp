@@ -1,0 +1,91 @@
+#include "db/Upgrade.h"
+
+#include "db/ScriptRunner.h"
+
+#include <QFile>
+
+static void initSqlResources() { Q_INIT_RESOURCE(sql); }
+
+namespace sentor::db {
+
+namespace {
+
+QString readResource(const QString& name) {
+  initSqlResources();
+  QFile f(":/sql/" + name);
+  if (!f.open(QIODevice::ReadOnly)) throw DbError(QString("Programmist puudub skript %1").arg(name));
+  return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+const std::map<int, UpgradeScript>& UpgradeScripts() {
+  static const std::map<int, UpgradeScript> scripts = [] {
+    std::map<int, UpgradeScript> m;
+    for (int n = 1;; ++n) {
+      initSqlResources();
+      const QString name = QString("S%1.sql").arg(n);
+      if (!QFile::exists(":/sql/" + name)) break;
+      const bool skip = (n == 2 || n == 4 || n == 8 || n == 9);
+      m[n] = UpgradeScript{readResource(name), skip};
+    }
+    return m;
+  }();
+  return scripts;
+}
+
+QString Version1Schema() { return readResource("schema_v1.sql"); }
+
+int ReadVersion(Connection& conn, Transaction& tra) {
+  Query ver(conn, tra, "select count(*) as nr from rdb$relations where rdb$relation_name='VERSION'");
+  ver.open();
+  const qint64 nr = ver.field("NR").asInt();
+  ver.close();
+  if (nr == 0) return 1;
+  Query num(conn, tra, "SELECT NUM FROM VERSION");
+  num.open();
+  const int v = num.eof() ? 0 : static_cast<int>(num.field("NUM").asInt());
+  num.close();
+  return v;
+}
+
+std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::map<int, UpgradeScript>& scripts,
+                                 const std::function<void()>& afterVersionRead) {
+  std::vector<int> ran;
+  int last = -1;
+  for (;;) {
+    const int version = ReadVersion(conn, tra);
+    if (afterVersionRead) afterVersionRead();
+    auto it = scripts.find(version);
+    if (it == scripts.end()) break;
+    if (version == last)
+      throw DbError(QString("Andmebaasi uuendamine ei õnnestunud: skript S%1 ei muutnud versiooni numbrit.").arg(version));
+    last = version;
+    tra.ensureStarted();
+    ScriptRunner runner(conn, tra);
+    runner.setSkipErrors(it->second.skipErrors);
+    try {
+      runner.run(it->second.text);
+      tra.commit();
+    } catch (...) {
+      try {
+        tra.rollback();
+      } catch (const DbError&) {
+      }
+      throw;
+    }
+    ran.push_back(version);
+  }
+  return ran;
+}
+
+void CreateVersion1Database(Connection& conn, const ConnectParams& params) {
+  conn.create(params);
+  Transaction tra(conn);
+  tra.start();
+  ScriptRunner runner(conn, tra);
+  runner.run(Version1Schema());
+  tra.commit();
+}
+
+}  // namespace sentor::db

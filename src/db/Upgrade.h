@@ -1,0 +1,40 @@
+#pragma once
+// Schema versions: a database without a VERSION table is at version 1, and
+// the script named "S" + n turns version n into n + 1.
+
+#include "db/FbDatabase.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace sentor::db {
+
+struct UpgradeScript {
+  QString text;
+  bool skipErrors = false;  // a failing statement is skipped and the script goes on
+};
+
+// The program's upgrade scripts by the version they start from.
+const std::map<int, UpgradeScript>& UpgradeScripts();
+
+// The SQL that makes the installed empty database (version 1).
+QString Version1Schema();
+
+// Version of the open database: 1 when it has no VERSION table.
+int ReadVersion(Connection& conn, Transaction& tra);
+
+// Runs scripts until no script matches the version. Each script runs in the
+// given (shared) transaction and is committed after it. Returns the numbers of
+// the scripts that ran. A script that leaves the version where it was stops the
+// loop with a DbError rather than running again forever.
+std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra,
+                                 const std::map<int, UpgradeScript>& scripts = UpgradeScripts(),
+                                 const std::function<void()>& afterVersionRead = {});
+
+// Creates an empty version-1 database at the given place and leaves the
+// connection open on it.
+void CreateVersion1Database(Connection& conn, const ConnectParams& params);
+
+}  // namespace sentor::db

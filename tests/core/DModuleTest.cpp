@@ -1,0 +1,215 @@
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "core/AppSettings.h"
+#include "core/DModule.h"
+#include "core/ExpenseTree.h"
+#include "core/ReportGrid.h"
+#include "core/Startup.h"
+#include "db/Upgrade.h"
+
+#include <QFile>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace sentor;
+
+namespace {
+
+// One tree node as text: indent by level, then "text int image".
+QStringList describe(QTreeWidget* tree) {
+  QStringList out;
+  for (QTreeWidgetItem* n : TreeOrder(tree)) {
+    int depth = 0;
+    for (auto* p = n->parent(); p; p = p->parent()) ++depth;
+    out << QString(depth * 2, ' ') + QString("%1 %2 %3").arg(n->text(0)).arg(NodeInt(n)).arg(NodeImageIndex(n));
+  }
+  return out;
+}
+
+void addCategories(test::TestDb& db) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
+}
+
+}  // namespace
+
+class DataModule : public ::testing::Test {
+ protected:
+  // Starts a data module on the test database, as the program does.
+  bool start() {
+    db.disconnect();
+    return dm.Start(db.params());
+  }
+  test::TestDb db;
+  ScopedScriptedUi ui;
+  TDModule dm;
+};
+
+TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
+  QTemporaryDir dir;
+  db::ConnectParams p;
+  p.path = dir.path() + "/DATA/sentor.fdb";
+  ASSERT_TRUE(dm.Start(p));
+  EXPECT_TRUE(QFile::exists(p.path));
+  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 10);
+  EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
+  // A second start of an up-to-date database runs nothing.
+  ASSERT_TRUE(dm.Start(p));
+  EXPECT_TRUE(dm.ScriptsRun().empty());
+}
+
+TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
+  struct Case { int answer; int year; };
+  for (const Case c : {Case{mrYes, 2006}, Case{mrNo, 2007}, Case{mrCancel, 2007}}) {
+    test::TestDb old(false);
+    db::UpgradeDatabase(old.conn(), old.tra(), [] {
+      std::map<int, db::UpgradeScript> m;
+      for (const auto& [n, s] : db::UpgradeScripts()) if (n < 7) m[n] = s;
+      return m;
+    }());
+    old.exec("insert into budget (expense, amount, mon) values (5, 100, 1)");
+    old.exec("insert into budget (expense, amount, mon) values (6, 50, 1)");
+    old.disconnect();
+
+    ScopedScriptedUi answers;
+    answers->answers.push_back(c.answer);
+    TDModule m;
+    ASSERT_TRUE(m.Start(old.params()));
+    ASSERT_EQ(answers->count(), 1);
+    EXPECT_TRUE(answers->lastText().startsWith("Uues versioonis saab määrata eelarvet aastate kaupa."));
+    m.Trans.commit();
+    old.reconnect();
+    EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << c.answer;
+  }
+}
+
+TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
+  db.exec("insert into budget (byear, expense, amount, mon) values (2008, 5, 100, 1)");
+  ASSERT_TRUE(start());
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST_F(DataModule, StoredPasswordGoesThroughTheLoginCheck) {
+  db.exec("update version set passw='Salasõna'");
+  QString seen;
+  dm.loginCheck = [&](const QString& stored) { seen = stored; return false; };
+  EXPECT_FALSE(start());
+  EXPECT_EQ(seen, "Salasõna");
+  dm.loginCheck = nullptr;  // without a check a stored password never lets the program in
+  EXPECT_FALSE(dm.Start(db.params()));
+}
+
+TEST_F(DataModule, ExpenseTreeFilters) {
+  addCategories(db);
+  ASSERT_TRUE(start());
+  QTreeWidget tree;
+  dm.FillExpenseTree(&tree, 0);
+  EXPECT_EQ(describe(&tree), (QStringList{
+      "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
+      "  0 0 2",  // the reserved row sorts between income and expense
+      "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
+
+  dm.FillExpenseTree(&tree, 1);
+  EXPECT_EQ(describe(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(describe(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
+
+  EXPECT_EQ(FindNodeById(&tree, 5)->text(0), "Elekter");
+  EXPECT_EQ(FindNodeById(&tree, 99), nullptr);
+}
+
+TEST_F(DataModule, ExpenseTreeOddNames) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Kodu', -1)");   // same as its group
+  db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Vesi', -1)");   // twin, adjacent
+  db.exec("insert into expensetypes (id, master, name, inout) values (8, 8, 'Kodu', 1)");    // income group, same name
+  db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
+  ASSERT_TRUE(start());
+  QTreeWidget tree;
+  dm.FillExpenseTree(&tree, 0);
+  EXPECT_EQ(describe(&tree), (QStringList{
+      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4", "  0 0 2",
+      "Väljaminekud -1 1", "  Kodu 4 3", "    Vesi 6 5"}));
+}
+
+TEST_F(DataModule, ExpenseGridLayout) {
+  db.exec("delete from expensetypes");  // only the two groups, as in the example
+  db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
+  ASSERT_TRUE(start());
+  QWidget owner;
+  TReportGrid grid(&owner);
+  grid.SetColCount(17);
+  int expenseRow = 0, totalRow = 0;
+  dm.FillExpenseGrid(&owner, &grid, expenseRow, totalRow);
+  ASSERT_EQ(grid.RowCount(), 9);
+  EXPECT_EQ(expenseRow, 5);
+  EXPECT_EQ(totalRow, 8);
+  struct Row { int col; QString text; QString id; int children; int mergeCol; int mergeWidth; };
+  const Row rows[] = {
+      {0, "Sissetulekud", "-1", 1, 0, 3}, {1, "Palk", "1", 2, 1, 2},    {2, "Põhipalk", "2", 0, 0, 2},
+      {2, "Preemia", "3", 0, 0, 2},       {0, "Väljaminekud", "-1", 1, 0, 3}, {1, "Kodu", "4", 1, 1, 2},
+      {2, "Elekter", "5", 0, 0, 2},       {0, "Kokku", "-1", 1, 0, 3}};
+  for (int i = 0; i < 8; ++i) {
+    const Row& r = rows[i];
+    const int row = i + 1;
+    EXPECT_EQ(grid.Cell(r.col, row), r.text) << row;
+    EXPECT_EQ(grid.Cell(3, row), r.id) << row;
+    EXPECT_EQ(grid.Object(2, row), r.children) << row;
+    EXPECT_EQ(grid.MergedWidth(r.mergeCol, row), r.mergeWidth) << row;
+  }
+  EXPECT_EQ(grid.MergedWidth(0, 0), 3);
+}
+
+TEST(Startup, UnreachableDatabaseEndsWithTheClientError) {
+  ScopedScriptedUi ui;
+  QTemporaryDir dir;
+  struct Case { QString server; QString path; };
+  for (const Case& c : {Case{"", dir.path() + "/not-a-database.fdb"}, Case{"127.0.0.1/1", "/tmp/x.fdb"}}) {
+    if (c.server.isEmpty()) {
+      QFile f(c.path);  // a file that is there but is no database
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("this is not a database");
+    }
+    AppSettings s = AppSettings::Load(dir.path(), dir.path() + "/none.ini");
+    s.dbParams.server = c.server;
+    s.dbParams.path = c.path;
+    TDModule dm;
+    EXPECT_EQ(StartDatabase(dm, s), StartResult::Failed);
+    ASSERT_NE(ui->lastMessage(), nullptr);
+    EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+    EXPECT_FALSE(ui->lastText().isEmpty());
+  }
+}
+
+TEST(Startup, SettingsAndArguments) {
+  QTemporaryDir dir;
+  const QString ini = dir.path() + "/sentor.ini";
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n");
+  }
+  AppSettings s = AppSettings::Load(dir.path(), ini);
+  EXPECT_EQ(s.marvik, 1);
+  EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
+  EXPECT_EQ(s.dbParams.user, "SYSDBA");
+  EXPECT_EQ(s.dbParams.password, "masterkey");
+
+  AppSettings d = AppSettings::Load(dir.path(), dir.path() + "/missing.ini");
+  EXPECT_EQ(d.marvik, 0);
+  EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
+  EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
+
+  const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
+  EXPECT_EQ(o.programDir, dir.path());
+  EXPECT_EQ(o.rest, QStringList{"x"});
+}

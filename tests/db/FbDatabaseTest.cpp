@@ -1,0 +1,141 @@
+#include "TestDb.h"
+#include "db/FbDatabase.h"
+#include "db/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace sentor;
+using namespace sentor::db;
+
+TEST(ParseParams, NamesOutsideQuotesAndComments) {
+  QStringList names;
+  const std::string sql = ParseParams(
+      "select ':X', \"?Y\" from t where a=:A and b=?B and c=? -- :C\n and d=:a /* ?E */", names);
+  EXPECT_EQ(sql, "select ':X', \"?Y\" from t where a=? and b=? and c=? -- :C\n and d=? /* ?E */");
+  EXPECT_EQ(names, (QStringList{"A", "B", "", "A"}));
+}
+
+TEST(SplitScript, DirectivesAndTerminators) {
+  const auto st = SplitScript(
+      "SET AUTODDL ON;\nCREATE TABLE T(A Integer);\ncommit;\nSET TERM ^ ;\n"
+      "CREATE PROCEDURE P AS\nbegin\n  insert into t values(1);\nend\n ^\n^\nSET TERM ; ^\ninsert into t values ('a;b');\n");
+  ASSERT_EQ(st.size(), 5u);
+  EXPECT_EQ(st[0].kind, ScriptStatement::Kind::AutoDdlOn);
+  EXPECT_EQ(st[1].text, "CREATE TABLE T(A Integer)");
+  EXPECT_EQ(st[2].kind, ScriptStatement::Kind::Commit);
+  EXPECT_EQ(st[3].text, "CREATE PROCEDURE P AS\nbegin\n  insert into t values(1);\nend");
+  EXPECT_EQ(st[4].text, "insert into t values ('a;b')");
+}
+
+class DbLayer : public ::testing::Test {
+ protected:
+  test::TestDb db{false};
+};
+
+TEST_F(DbLayer, TypedValuesRoundTrip) {
+  db.exec("create table vals (i integer, d double precision, n numeric(15,2), s varchar(40), t date)");
+  Query ins(db.conn(), db.tra(), "insert into vals values (:I, :D, :N, :S, :T)");
+  ins.setParam("i", 42);
+  ins.setParam("D", 1.25);
+  ins.setParam("N", 1234.56);
+  ins.setParam("S", QString::fromUtf8("Õunapuu šokolaad"));
+  ins.setParam("T", QDateTime(QDate(2007, 12, 31), QTime(23, 59)));
+  EXPECT_EQ(ins.execute(), 1);
+  ins.setParam("I", SqlValue::null());
+  ins.setParam("S", SqlValue::null());
+  ins.execute();
+  db.tra().commit();
+
+  Query q(db.conn(), db.tra(), "select i, d, n, s, t from vals order by i nulls last");
+  q.open();
+  ASSERT_FALSE(q.eof());
+  EXPECT_EQ(q.field("I").asInt(), 42);
+  EXPECT_DOUBLE_EQ(q.field("d").asDouble(), 1.25);
+  EXPECT_DOUBLE_EQ(q.field("N").asDouble(), 1234.56);
+  EXPECT_EQ(q.field("S").asString(), QString::fromUtf8("Õunapuu šokolaad"));
+  EXPECT_EQ(q.field("T").asDateTime(), QDateTime(QDate(2007, 12, 31), QTime(23, 59)));
+  ASSERT_TRUE(q.next());
+  EXPECT_TRUE(q.field("I").isNull());
+  EXPECT_TRUE(q.field("S").isNull());
+  EXPECT_FALSE(q.next());
+  EXPECT_TRUE(q.eof());
+}
+
+TEST_F(DbLayer, ErrorsCarryServerTextAndCode) {
+  db.exec("create table u (id integer not null primary key)");
+  db.exec("insert into u values (1)");
+  try {
+    ExecSql(db.conn(), db.tra(), "insert into u values (1)");
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.hasCode(kErrUniqueKey)) << e.what();
+    EXPECT_TRUE(e.text().contains("U")) << e.what();
+  }
+  try {
+    ExecSql(db.conn(), db.tra(), "select nosuchcolumn from u");
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_NE(e.code(), 0);
+    EXPECT_TRUE(e.text().contains("NOSUCHCOLUMN", Qt::CaseInsensitive)) << e.what();
+  }
+}
+
+TEST_F(DbLayer, SnapshotDoesNotSeeLaterCommitsAndRollbackUndoes) {
+  db.exec("create table s (a integer)");
+  Transaction snap(db.conn(), Transaction::Isolation::Snapshot);
+  snap.start();
+  db.exec("insert into s values (1)");
+  EXPECT_EQ(QueryValue(db.conn(), snap, "select count(*) from s").asInt(), 0);
+  snap.commit();
+  EXPECT_FALSE(snap.active());
+  EXPECT_EQ(QueryValue(db.conn(), snap, "select count(*) from s").asInt(), 1);  // starts again by itself
+  ExecSql(db.conn(), snap, "insert into s values (2)");
+  snap.rollbackRetaining();
+  EXPECT_TRUE(snap.active());
+  EXPECT_EQ(QueryValue(db.conn(), snap, "select count(*) from s").asInt(), 1);
+  snap.rollback();
+}
+
+TEST_F(DbLayer, CommitClosesOpenCursorsOfThatTransaction) {
+  db.exec("create table c (a integer)");
+  db.exec("insert into c values (1)");
+  Query q(db.conn(), db.tra(), "select a from c");
+  q.open();
+  EXPECT_TRUE(q.isOpen());
+  db.tra().commit();
+  EXPECT_FALSE(q.isOpen());
+  q.open();  // usable again
+  EXPECT_EQ(q.field("A").asInt(), 1);
+}
+
+TEST_F(DbLayer, GeneratorsAndProcedures) {
+  const qint64 a = GenId(db.conn(), db.tra(), "GEN_TRANSFER");
+  const qint64 b = GenId(db.conn(), db.tra(), "GEN_TRANSFER", 5);
+  EXPECT_EQ(b, a + 5);
+  EXPECT_THROW(GenId(db.conn(), db.tra(), "ID; drop table x"), DbError);
+  Query p(db.conn(), db.tra(), "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT");
+  p.setParam("NAME", "Rimi");
+  p.setParam("DETAILS", "toit");
+  p.setParam("EXPENSE", 5);
+  p.setParam("AMOUNT", 12.5);
+  p.execute();
+  p.setParam("DETAILS", "piim");
+  p.execute();
+  db.tra().commit();
+  EXPECT_EQ(db.count("companies"), 1);
+  EXPECT_EQ(db.value("select details from companies where name='Rimi'").asString(), "piim");
+}
+
+TEST(Connection, MissingFileGivesClientError) {
+  Connection c;
+  ConnectParams p;
+  p.path = "/nonexistent/folder/sentor.fdb";
+  try {
+    c.open(p);
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_FALSE(e.text().isEmpty());
+    EXPECT_NE(e.code(), 0);
+  }
+  EXPECT_FALSE(c.isOpen());
+}

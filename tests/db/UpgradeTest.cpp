@@ -1,0 +1,173 @@
+#include "TestDb.h"
+#include "db/ScriptRunner.h"
+#include "db/Upgrade.h"
+
+#include <gtest/gtest.h>
+
+using namespace sentor;
+using namespace sentor::db;
+
+namespace {
+
+std::map<int, UpgradeScript> scriptsBelow(int version) {
+  std::map<int, UpgradeScript> m;
+  for (const auto& [n, s] : UpgradeScripts())
+    if (n < version) m[n] = s;
+  return m;
+}
+
+}  // namespace
+
+TEST(Upgrade, NineScriptsAsShipped) {
+  const auto& s = UpgradeScripts();
+  ASSERT_EQ(s.size(), 9u);
+  for (int n = 1; n <= 9; ++n) {
+    ASSERT_TRUE(s.count(n)) << n;
+    EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
+  }
+  // The copy of a budget keeps its cents: the amount variable has the column's type.
+  EXPECT_TRUE(s.at(7).text.contains("declare variable AMOUNT Numeric(15,4);"));
+}
+
+TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
+  test::TestDb db(false);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 1);
+  db.exec("insert into accounts (id, name, atype, number) values (1, 'Palgakonto', 1, '221012345678')");
+  db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
+
+  const auto ran = UpgradeDatabase(db.conn(), db.tra());
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  EXPECT_EQ(db.count("version"), 2);
+  EXPECT_EQ(db.count("version", "num=10 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("accgroups"), 1);
+  EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
+  EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
+  EXPECT_EQ(db.count("expensetypes", "id=0 and name='0' and inout=0 and master=0"), 1);
+  // Objects the later scripts add are all there.
+  EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
+  EXPECT_EQ(db.count("rdb$procedures", "rdb$procedure_name in ('COPY_BUDGET','ADD_IMPCORRESP','ADD_CORRESP')"), 3);
+  EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='MOVEMENTS' and rdb$field_name='BREF'"), 1);
+  EXPECT_EQ(db.count("rdb$relation_constraints", "rdb$constraint_name='IMPCOMP_FK'"), 1);
+
+  // A second start runs nothing.
+  EXPECT_TRUE(UpgradeDatabase(db.conn(), db.tra()).empty());
+}
+
+TEST(Upgrade, Version7RunsOnlyTheLastThreeScripts) {
+  test::TestDb db(false);
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(7)).size(), 6u);
+  ASSERT_EQ(ReadVersion(db.conn(), db.tra()), 7);
+  db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
+
+  const auto ran = UpgradeDatabase(db.conn(), db.tra());
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  // S8's second attempt at BREF fails quietly and the rest of it still runs.
+  EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
+  // After S7 the budget has no year until the year question.
+  EXPECT_EQ(db.count("budget", "byear=0"), 1);
+}
+
+TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
+  test::TestDb db;
+  std::map<int, UpgradeScript> scripts;
+  scripts[10] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
+                 "update version set num=11;\ncommit;\n",
+                 false};
+  try {
+    UpgradeDatabase(db.conn(), db.tra(), scripts);
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
+  }
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  // DDL under AUTODDL was committed as it ran.
+  EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
+
+  // The same script with errors skipped goes on to its version update.
+  scripts[10].skipErrors = true;
+  scripts[10].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{10});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+}
+
+TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
+  test::TestDb db;
+  std::map<int, UpgradeScript> scripts;
+  scripts[10] = {"update version set num=10;\ncommit;\n", false};
+  try {
+    UpgradeDatabase(db.conn(), db.tra(), scripts);
+    FAIL() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.text().contains("S10")) << e.what();
+  }
+}
+
+class Schema : public ::testing::Test {
+ protected:
+  test::TestDb db;
+};
+
+TEST_F(Schema, DeletingAnOwnerMovesItsAccountsToTheFamily) {
+  db.exec("insert into accgroups (id, name) values (5, 'Mari')");
+  db.exec("insert into accounts (id, name, atype, groupid) values (1, 'Mari konto', 1, 5)");
+  db.exec("insert into accounts (id, name, atype, groupid) values (2, 'Pere konto', 1, 0)");
+  db.exec("delete from accgroups where id=5");
+  EXPECT_EQ(db.count("accounts", "groupid=0"), 2);
+}
+
+TEST_F(Schema, DeletedAccountDropsOutButItsRowsStay) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Toit', -1)");
+  db.exec("insert into accounts (id, name, atype) values (1, 'Konto', 1)");
+  db.exec("insert into movements (id, accid, mdate, income, ttype) values (100, 1, '2008-01-05', -25, -1)");
+  db.exec("insert into movement_details (expense, id, master_id, amount) values (10, 101, 100, 25)");
+  db.exec("insert into repeat (id, accid, mdate, income, ttype, period) values (200, 1, '2008-02-01', -5, -1, 100)");
+  EXPECT_EQ(db.count("v_movements"), 1);
+
+  db.exec("UPDATE ACCOUNTS SET ID=-ID where ID = 1");
+  EXPECT_EQ(db.count("accounts", "id>-1"), 0);
+  EXPECT_EQ(db.count("accounts", "id=-1"), 1);
+  EXPECT_EQ(db.count("movements", "accid=-1"), 1);
+  EXPECT_EQ(db.count("repeat", "accid=-1"), 1);
+  EXPECT_EQ(db.count("v_movements"), 0);
+
+  // Split lines go with their entry.
+  db.exec("delete from movements where id=100");
+  EXPECT_EQ(db.count("movement_details"), 0);
+}
+
+TEST_F(Schema, CopyBudgetIsExact) {
+  db.exec("insert into budget (byear, expense, mon, amount) values (2007, 10, 1, 12.34)");
+  db.exec("insert into budget (byear, expense, mon, amount) values (2007, 10, 2, 1234.5678)");
+  db.exec("insert into budget (byear, expense, mon, amount) values (2008, 11, 1, 99)");
+  db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+  EXPECT_EQ(db.count("budget", "byear=2008"), 2);
+  EXPECT_EQ(db.count("budget", "byear=2008 and expense=11"), 0);
+  EXPECT_DOUBLE_EQ(db.value("select amount from budget where byear=2008 and mon=1").asDouble(), 12.34);
+  EXPECT_DOUBLE_EQ(db.value("select amount from budget where byear=2008 and mon=2").asDouble(), 1234.5678);
+  EXPECT_EQ(db.count("budget", "byear=2007"), 2);
+}
+
+TEST_F(Schema, AddImpCorrespCountsPerNameAndCategory) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Toit', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (11, 11, 'Auto', -1)");
+  for (int i = 0; i < 2; ++i) db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'RIMI', 10");
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'RIMI', 11");
+  EXPECT_EQ(db.count("importcompanies"), 2);
+  EXPECT_EQ(db.value("select used from importcompanies where name='RIMI' and expense=10").asInt(), 2);
+  EXPECT_EQ(db.value("select used from importcompanies where name='RIMI' and expense=11").asInt(), 1);
+  // A removed category falls back to the reserved row 0.
+  db.exec("delete from expensetypes where id=11");
+  EXPECT_EQ(db.count("importcompanies", "expense=0"), 1);
+}
+
+TEST_F(Schema, TextKeepsEstonianLetters) {
+  Query q(db.conn(), db.tra(), "insert into accgroups (id, name) values (7, :N)");
+  q.setParam("N", QString::fromUtf8("Tõnu Šmidt-Žukov äöü"));
+  q.execute();
+  db.tra().commit();
+  EXPECT_EQ(db.value("select name from accgroups where id=7").asString(), QString::fromUtf8("Tõnu Šmidt-Žukov äöü"));
+  // Stored in the database's own code page.
+  EXPECT_EQ(db.value("select rdb$character_set_name from rdb$database").asString().trimmed(), "WIN1252");
+}
