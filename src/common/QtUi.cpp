@@ -74,7 +74,7 @@ QWidget* dialogParent() { return QApplication::activeWindow(); }
 // Qt's own dialog, so that its texts can be given in Estonian.
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& dir,
                       const QString& filter) {
-  QFileDialog dialog(dialogParent(), caption, dir, filter);
+  QFileDialog dialog(dialogParent(), caption, dir, QtUi::qtFilter(filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -157,6 +157,18 @@ bool QtUi::showHelp(const QString& htmlFile) {
   v->raise();
   v->activateWindow();
   return true;
+}
+
+QString QtUi::qtFilter(const QString& filter) {
+  if (!filter.contains(QLatin1Char('|')) || filter.contains(QLatin1String(";;"))) return filter;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
+  }
+  return out.join(QLatin1String(";;"));
 }
 
 QWidget* QtUi::helpWindow() { return viewer().data(); }

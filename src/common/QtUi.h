@@ -26,6 +26,10 @@ class QtUi : public UiSeam {
   static std::unique_ptr<QMessageBox> makeMessageBox(MsgKind kind, const QString& caption, const QString& text,
                                                      const MsgButtons& buttons, QWidget* parent = nullptr);
 
+  // File filter in Qt's form. Also takes the classic "Text|*.txt|All|*.*"
+  // pairs, which become "Text (*.txt);;All (*.*)".
+  static QString qtFilter(const QString& filter);
+
   // The help window if it is open.
   static QWidget* helpWindow();
 };

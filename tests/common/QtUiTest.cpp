@@ -64,6 +64,13 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
   EXPECT_EQ(seenText, "Kas kustutada?");
 }
 
+TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {
+  EXPECT_EQ(QtUi::qtFilter("CSV failid|*.csv|Kõik failid|*.*"), "CSV failid (*.csv);;Kõik failid (*.*)");
+  EXPECT_EQ(QtUi::qtFilter("Pildid|*.png;*.jpg"), "Pildid (*.png *.jpg)");
+  EXPECT_EQ(QtUi::qtFilter("Excel (*.xlsx);;Kõik (*)"), "Excel (*.xlsx);;Kõik (*)");
+  EXPECT_EQ(QtUi::qtFilter(""), "");
+}
+
 TEST(QtUi, HelpOpensOneReusedWindow) {
   QtUi qtUi;
   EXPECT_FALSE(qtUi.showHelp("/no/such/help/page.html"));
