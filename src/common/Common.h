@@ -85,9 +85,10 @@ std::string FormatSqlAmount(double amount);
 
 // ---- Small functions with plain C names -----------------------------------
 
-// Upper-cases a text of Baltic code page 1257 bytes by that code page's letter
-// table (not the process locale, which is UTF-8 here), then spells
-// S-caron "SX", Z-caron "SY" and O-tilde "\xC4" "A" (A-umlaut A).
+// Takes and returns Baltic code page 1257 bytes, not UTF-8: upper-cases by
+// that code page's letter table (the process locale here is UTF-8, so it
+// cannot be used), then writes S-caron as "SX", Z-caron as "SY" and O-tilde
+// as A-umlaut followed by "A".
 std::string ConvertToUpper(const std::string& cp1257);
 
 // When enabled and the formatted text is not empty, appends it and CR LF to

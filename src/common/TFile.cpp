@@ -4,8 +4,6 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <typeinfo>
 #include <vector>
 
 #include "common/Common.h"
@@ -34,16 +32,11 @@ int TFile::Create() {
 
 int TFile::Open(bool showErrors) {
   if (file_) return 0;
-  try {
-    file_ = std::fopen(name_.c_str(), "r+b");
-    if (!file_) {
-      const int code = errno ? errno : EIO;
-      if (showErrors) ErrorMsg(QString::fromLocal8Bit(std::strerror(code)));
-      return code;
-    }
-  } catch (const std::exception& e) {
-    if (showErrors) ErrorMsg("%s: %s", typeid(e).name(), e.what());
-    return 1;
+  file_ = std::fopen(name_.c_str(), "r+b");
+  if (!file_) {
+    const int code = errno ? errno : EIO;
+    if (showErrors) ErrorMsg(QString::fromLocal8Bit(std::strerror(code)));
+    return code;
   }
   writing_ = false;
   return 0;

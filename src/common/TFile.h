@@ -29,8 +29,8 @@ class TFile {
   // after "SYSTEM: Error (<reason>) in creating file <name>".
   int Create();
   // Opens the existing file for reading and writing at its start. 0 when
-  // open (or already open), else the system error code; with showErrors the
-  // reason is shown. 1 when opening threw.
+  // open (or already open), else the system error code (errno); with
+  // showErrors the system's reason is shown.
   int Open(bool showErrors);
   // Closes the file if open. Always 0.
   int Close();
