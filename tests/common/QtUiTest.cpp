@@ -54,11 +54,14 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
   MsgButtons yesNo;
   yesNo.yes = yesNo.no = true;
   QString seenText;
+  // Runs once the box's own event loop is going.
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    seenText = box->text();
-    box->button(QMessageBox::No)->click();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      seenText = box->text();
+      box->button(QMessageBox::No)->click();
+    }
   });
   EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), mrNo);
   EXPECT_EQ(seenText, "Kas kustutada?");
