@@ -1,0 +1,18 @@
+#pragma once
+// Window position and size kept in forms.ini in the program folder, one
+// section per window class.
+
+#include <QString>
+
+class QWidget;
+
+namespace sentor {
+
+// Restores the window's saved geometry (nothing when none is saved).
+void RestorePlacement(QWidget* w, const QString& section);
+// Saves the window's geometry (and whether it was maximised).
+void SavePlacement(const QWidget* w, const QString& section);
+// The file used; forms.ini of the program folder.
+QString FormsIniFile();
+
+}  // namespace sentor
