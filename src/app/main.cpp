@@ -2,6 +2,7 @@
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
+#include "core/SignalQuit.h"
 #include "core/Startup.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 using namespace sentor;
 
 int main(int argc, char** argv) {
+  QuitOnTerminationSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
