@@ -1,0 +1,135 @@
+// sentor-cli: the command-line companion of Sentor. It works on the database
+// of the program folder and shows no windows.
+#include "core/AppSettings.h"
+#include "db/FbDatabase.h"
+#include "db/Upgrade.h"
+#include "import/BankStatement.h"
+#include "import/PayeeLearning.h"
+#include "import/StatementFile.h"
+#include "common/Formats.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace sentor;
+
+namespace {
+
+constexpr int kCurrentVersion = 10;
+
+const char* const kHelp =
+    "Kasutamine: sentor-cli [--dir KAUST] KÄSK ...\n"
+    "\n"
+    "Käsud:\n"
+    "  statement FAIL   loeb pangaväljavõtte faili nagu toimingute import (teeb\n"
+    "                   faili kõrvale koopia laiendiga .$$$), andmebaasi midagi\n"
+    "                   kirjutamata, ja trükib iga võetud rea kohta tabeldusmärkidega\n"
+    "                   eraldatud väljad: rea number failis (esimene rida on 0),\n"
+    "                   olek (1 imporditav, -1 mitte), liik (1 sisse, -1 välja),\n"
+    "                   kuupäev, summa, kellele/kellelt, selgitus, viide, sularaha\n"
+    "                   (0/1), sularahakonto number, pakutav kulujaotis;\n"
+    "                   seejärel teated, mida importimise aken näitaks, igaüks\n"
+    "                   omal real. Lõpeb koodiga 0, või 1, kui faili ei loeta.\n"
+    "\n"
+    "Võtmed:\n"
+    "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
+    "                   kasutatakse; vaikimisi jooksev kaust\n"
+    "  --help           see abitekst\n";
+
+void out(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+void err(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+// A field on one output line: tabs and line ends would break the columns.
+QString cell(QString text) {
+  for (QChar& c : text)
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+  return text;
+}
+
+int usage() {
+  err(QString::fromUtf8("Tundmatu käsk. Vaadake: sentor-cli --help\n"));
+  return 2;
+}
+
+int statementCommand(const QString& programDir, const QString& fileName) {
+  // The program's own settings file, so that the same database is found.
+  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
+  const AppSettings settings = AppSettings::Load(programDir, ini);
+  if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
+    err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
+    return 1;
+  }
+  try {
+    db::Connection conn;
+    conn.open(settings.dbParams);
+    db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
+    const int version = db::ReadVersion(conn, tra);
+    if (version < kCurrentVersion) {
+      err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
+              .arg(version));
+      return 1;
+    }
+
+    const StatementFile file = ReadStatementFile(fileName);
+    if (!file.ok) {
+      for (const ImportMessage& m : file.messages) out(m.text + "\n");
+      return 1;
+    }
+    PayeeLearning learning;
+    learning.Load(conn, tra);
+    DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
+    const StatementImport result = InterpretStatement(file.table, lookups, &learning);
+    tra.rollback();  // nothing of a preview stays
+
+    for (const ImportLine& l : result.lines) {
+      const QStringList fields{QString::number(l.LineNo),
+                               QString::number(l.State),
+                               QString::number(l.Kind),
+                               cell(l.DateText),
+                               FormatAmount2(l.Amount),
+                               cell(l.Correspondent),
+                               cell(l.Details),
+                               cell(l.Reference),
+                               QString::number(l.Cash),
+                               cell(l.CashAccount.number),
+                               l.ProposalId ? cell(l.ProposalName) : QString()};
+      out(fields.join(QLatin1Char('\t')) + "\n");
+    }
+    for (const ImportMessage& m : file.messages) out(cell(m.text) + "\n");
+    for (const ImportMessage& m : result.messages) out(cell(m.text) + "\n");
+    return result.outcome == StatementImport::Outcome::Read ? 0 : 1;
+  } catch (const db::DbError& e) {
+    err(e.text() + "\n");
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  QString programDir = QDir::currentPath();
+  if (args.isEmpty()) return usage();
+  if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    out(QString::fromUtf8(kHelp));
+    return 0;
+  }
+  if (args.first() == QLatin1String("--dir")) {
+    if (args.size() < 2) return usage();
+    programDir = args.at(1);
+    args = args.mid(2);
+  }
+  if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
+  return usage();
+}

@@ -1,0 +1,403 @@
+#include "import/BankStatement.h"
+
+#include "common/Formats.h"
+#include "import/PayeeLearning.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace sentor {
+
+namespace {
+
+const QString kUnknownBank = QStringLiteral("Tundmatu panga fail");
+const QString kUnknownAccount = QStringLiteral("Tundmatu konto (%1) fail");
+const QString kOneAccount = QStringLiteral("Palun eksportige pangast üks konto korraga!");
+const QString kCurrency = QStringLiteral("Valuutatehingutega ei arveldata");
+const QString kCurrencyLine = QStringLiteral("Valuutatehingutega ei arveldata (rida %1)");
+const QString kCashAccountMissing = QStringLiteral(
+    "(%1). Ei leia sellise numbriga kontot. Kontrollige oma kontode haldust. Soovitav on importimine katkestada.");
+const QString kImportedBefore =
+    QStringLiteral("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta.");
+const QString kBadDate =
+    QStringLiteral("Rida %1: kuupäeva \"%2\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real.");
+const QString kBadAmount = QStringLiteral("Rida %1: summat \"%2\" ei saa lugeda. Lugemine lõpetati sellel real.");
+const QString kEek = QStringLiteral("EEK");
+const QString kSampoCash = QStringLiteral("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION ");
+const QString kCashDetailsPrefix = QStringLiteral("ATM ");
+
+// Field numbers of one bank's lines.
+struct Layout {
+  int date, payee, details, currency, reference;
+  const char* defaultPayee;  // for an empty payee; null when the bank has none
+};
+const Layout kHansapank{2, 3, 4, 6, 8, nullptr};
+const Layout kSeb{2, 4, 11, 13, 10, "SEB Eesti Ühispank"};
+const Layout kSampo{1, 3, 5, 8, 10, "Sampo pank"};
+
+const Layout& layoutOf(Bank bank) {
+  return bank == Bank::Hansapank ? kHansapank : bank == Bank::Seb ? kSeb : kSampo;
+}
+
+constexpr int kReferenceLength = 20;
+
+// Leading and trailing blanks and control characters off.
+QString trimmed(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s.at(b).unicode() <= 0x20) ++b;
+  while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
+  return s.mid(b, e - b);
+}
+
+// The text from a character position counted from 1; empty when the position
+// lies outside the text.
+QString from(const QString& s, qsizetype pos) { return pos < 1 || pos > s.size() ? QString() : s.mid(pos - 1); }
+QString part(const QString& s, qsizetype pos, qsizetype count) {
+  return pos < 1 || pos > s.size() ? QString() : s.mid(pos - 1, count);
+}
+
+bool isBlank(const QStringList& row) {
+  for (const QString& cell : row)
+    if (!cell.isEmpty()) return false;
+  return true;
+}
+
+// Messages of one reading, each kind shown at most once.
+class Messages {
+ public:
+  enum Once { OneAccount, Currency, CashAccount, ImportedBefore, Count };
+  explicit Messages(std::vector<ImportMessage>& out) : out_(out) {}
+  void add(MsgKind kind, const QString& text) { out_.push_back({kind, text}); }
+  void once(Once which, MsgKind kind, const QString& text) {
+    if (shown_[which]) return;
+    shown_[which] = true;
+    add(kind, text);
+  }
+
+ private:
+  std::vector<ImportMessage>& out_;
+  std::array<bool, Count> shown_{};
+};
+
+// A line's signed amount by its bank's rule; the text that could not be read
+// goes to bad.
+double signedAmount(Bank bank, const StatementTable& t, int row, int& kind, QString& bad) {
+  auto read = [&](int col) {
+    double v = 0;
+    if (!ParseStatementAmount(t.field(row, col), v) && bad.isNull()) bad = t.field(row, col);
+    return v;
+  };
+  auto mark = [&](const char* out1, const char* out2, const char* in1, const char* in2) {
+    const QString& m = t.field(row, 7);
+    if (m == QLatin1String(out1) || m == QLatin1String(out2)) return -1;
+    if (m == QLatin1String(in1) || m == QLatin1String(in2)) return 1;
+    return 0;
+  };
+  switch (bank) {
+    case Bank::Hansapank:
+      kind = mark("D", "KR", "K", "DR");
+      return kind * read(5);
+    case Bank::Seb:
+      kind = mark("D", "CR", "C", "DR");
+      return kind * read(8) - read(12);
+    default:
+      if (!trimmed(t.field(row, 7)).isEmpty()) {
+        kind = 1;
+        return read(7);
+      }
+      kind = -1;
+      return -read(6);
+  }
+}
+
+struct CashKey {
+  QString key;      // as looked up and named in the message
+  QString text;     // the characters taken from the details
+  bool like = false;
+};
+
+// Card payees and cash withdrawals. Returns the cash account key of a
+// withdrawal, or nothing.
+std::optional<CashKey> applyCardRules(Bank bank, const StatementTable& t, int row, ImportLine& line) {
+  const QString& d = line.Details;
+  std::optional<CashKey> cash;
+  if (bank == Bank::Hansapank) {
+    if (!line.Correspondent.isEmpty() || t.field(row, 9) != QLatin1String("K")) return cash;
+    QString p = d;
+    const qsizetype pair = p.indexOf(QLatin1String("\\\\"));
+    if (pair >= 0) p = p.left(pair);
+    p = trimmed(p).mid(2);
+    const qsizetype colon = p.indexOf(QLatin1Char(':'));
+    line.Correspondent = trimmed(colon >= 0 ? p.mid(colon + 4) : from(p, 4));
+    if (d.size() >= 1 && d.at(0) == QLatin1Char('K') && (d.size() < 2 || d.at(1) != QLatin1Char(':'))) {
+      const QString key = trimmed(part(d, 2, 16));
+      cash = CashKey{key, key, false};
+    }
+  } else if (bank == Bank::Seb) {
+    qsizetype m = d.indexOf(QLatin1String("kaart ..."));
+    qsizetype q;  // position (from 1) just after the marker
+    if (m >= 0) {
+      q = m + 1 + 9;
+    } else {
+      m = d.indexOf(QLatin1String("kaart..."));
+      if (m < 0) return cash;
+      q = m + 1 + 8;
+    }
+    QString payee = trimmed(from(d, q + 6));
+    const qsizetype hash = payee.indexOf(QLatin1Char('#'));
+    if (hash >= 0) payee = trimmed(payee.left(hash));
+    line.Correspondent = payee;
+    if (d.contains(QLatin1String(" ATM"))) {
+      const QString card = trimmed(part(d, q, 6));
+      cash = CashKey{QLatin1Char('%') + card, card, true};
+    }
+  } else {
+    if (d.contains(kSampoCash)) {
+      const QString p = trimmed(from(d, 100));
+      const qsizetype space = p.indexOf(QLatin1Char(' '));
+      line.Correspondent = space >= 0 ? trimmed(p.mid(space)) : QString();
+      const QString key = trimmed(part(d, 41, 16));
+      cash = CashKey{key, key, true};
+    }
+    if (d.contains(QLatin1String("DEEBET "))) {
+      const QString p = from(d, 65);
+      const qsizetype space = p.indexOf(QLatin1Char(' '));
+      qsizetype end = p.indexOf(QLatin1Char('>'));
+      if (end < 0) end = p.indexOf(QLatin1Char('/'));
+      line.Correspondent = (space < 0 || end < 0 || end < space) ? QString() : trimmed(p.mid(space, end - space));
+    }
+  }
+  if (cash) line.CashDetails = kCashDetailsPrefix + trimmed(part(d, 17, 10));
+  return cash;
+}
+
+}  // namespace
+
+Bank RecogniseBank(const QString& accountNumber) {
+  const QStringView code = QStringView(accountNumber).left(2);
+  if (code == QLatin1String("22") || code == QLatin1String("11")) return Bank::Hansapank;
+  if (code == QLatin1String("10")) return Bank::Seb;
+  if (code == QLatin1String("33")) return Bank::Sampo;
+  return Bank::Unknown;
+}
+
+QString BankName(Bank bank) {
+  switch (bank) {
+    case Bank::Hansapank: return QStringLiteral("Hansapank");
+    case Bank::Seb: return QStringLiteral("SEB Eesti Ühispank");
+    case Bank::Sampo: return QStringLiteral("Sampo pank");
+    default: return QString();
+  }
+}
+
+bool ParseStatementAmount(const QString& text, double& out) {
+  const QString s = trimmed(text);
+  if (s.isEmpty()) {
+    out = 0;
+    return true;
+  }
+  qsizetype i = 0;
+  bool negative = false;
+  if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
+    negative = s.at(0) == QLatin1Char('-');
+    ++i;
+  }
+  QString digits;  // plain "123.45" for the conversion
+  int whole = 0, decimals = 0;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    const QChar c = s.at(i);
+    if (c.isDigit() && c.unicode() < 0x80) {
+      digits += c;
+      (point ? decimals : whole) += 1;
+    } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !point) {
+      point = true;
+      digits += QLatin1Char('.');
+    } else if ((c == QLatin1Char(' ') || c.unicode() == 0xA0) && !point && whole > 0) {
+      continue;  // blanks between groups of the whole part
+    } else {
+      return false;
+    }
+  }
+  // The amount column holds 13 whole digits; more is not an amount.
+  if (whole + decimals == 0 || whole > 13 || decimals > 6) return false;
+  bool ok = false;
+  const double v = digits.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  out = RoundMoney(negative ? -v : v);
+  return true;
+}
+
+bool FitsWin1252(const QString& text) {
+  static const char16_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                   0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                   0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) continue;
+    if (std::find(std::begin(extra), std::end(extra), u) == std::end(extra)) return false;
+  }
+  return true;
+}
+
+StatementImport InterpretStatement(const StatementTable& t, ImportLookups& lookups, const PayeeLearning* learning) {
+  StatementImport r;
+  Messages msgs(r.messages);
+  const QString& number = t.field(1, 0);
+  r.bank = RecogniseBank(number);
+  if (r.bank == Bank::Unknown) {
+    msgs.add(MsgKind::Error, kUnknownBank);
+    return r;
+  }
+  const std::optional<AccountRef> account = lookups.AccountByNumber(number);
+  if (!account) {
+    msgs.add(MsgKind::Error, kUnknownAccount.arg(number));
+    return r;
+  }
+  r.account = *account;
+  r.outcome = StatementImport::Outcome::Read;
+  const Layout& f = layoutOf(r.bank);
+  const int rows = t.rowCount();
+
+  for (int row = 0; row < rows; ++row) {
+    bool listedOnly = false;  // Sampo pank's opening line and closing lines
+    if (r.bank == Bank::Hansapank) {
+      bool isInt = false;
+      if (t.field(row, 1).trimmed().toInt(&isInt) != 20 || !isInt) continue;
+    } else {
+      // A blank line belongs to no account: it is passed over without a word.
+      if (row == 0 || isBlank(t.rows.at(row))) continue;
+      if (r.bank == Bank::Sampo && (row == 1 || row >= rows - 3)) {
+        listedOnly = true;
+      } else if (t.field(row, 0) != number) {
+        msgs.once(Messages::OneAccount, MsgKind::Error, kOneAccount);
+        continue;
+      }
+    }
+    if (!listedOnly && t.field(row, f.currency) != kEek) {
+      msgs.once(Messages::Currency, MsgKind::Information,
+                r.bank == Bank::Sampo ? kCurrencyLine.arg(row) : kCurrency);
+      continue;
+    }
+
+    ImportLine line;
+    line.LineNo = row;
+    line.AccountName = r.account.name;
+    line.DateText = t.field(row, f.date);
+    line.Correspondent = t.field(row, f.payee);
+    line.Details = t.field(row, f.details);
+    line.Reference = t.field(row, f.reference).left(kReferenceLength);
+    QString badAmount;
+    line.Amount = RoundMoney(signedAmount(r.bank, t, row, line.Kind, badAmount));
+    if (!std::isfinite(line.Amount)) line.Amount = 0;
+    if (line.Correspondent.isEmpty() && f.defaultPayee) line.Correspondent = QString::fromUtf8(f.defaultPayee);
+    if (r.bank == Bank::Hansapank) {
+      const QString& type = t.field(row, 9);
+      if (type == QLatin1String("TT") || type == QLatin1String("M") || type == QLatin1String("KM"))
+        line.Correspondent = QStringLiteral("Hansapank");
+    }
+
+    if (listedOnly) {
+      line.State = -1;
+      r.lines.push_back(std::move(line));
+      continue;
+    }
+    if (!line.Reference.isEmpty() && lookups.ImportedBefore(line.Reference)) {
+      line.State = -1;
+      msgs.once(Messages::ImportedBefore, MsgKind::Information, kImportedBefore);
+      r.lines.push_back(std::move(line));
+      continue;
+    }
+
+    // The line will be written: what cannot be stored stops the reading here,
+    // before anything of this line is taken.
+    if (!ParseDate(line.DateText, line.Date)) {
+      msgs.add(MsgKind::Error, kBadDate.arg(row).arg(line.DateText));
+      r.outcome = StatementImport::Outcome::Stopped;
+      return r;
+    }
+    if (!badAmount.isNull()) {
+      msgs.add(MsgKind::Error, kBadAmount.arg(row).arg(badAmount));
+      r.outcome = StatementImport::Outcome::Stopped;
+      return r;
+    }
+    line.State = 1;
+    line.Import = true;
+
+    if (const std::optional<CashKey> cash = applyCardRules(r.bank, t, row, line)) {
+      line.Cash = 1;
+      line.CashKey = cash->key;
+      // An empty key would match every account (or one without a number).
+      std::optional<AccountRef> found;
+      if (!cash->text.isEmpty())
+        found = cash->like ? lookups.AccountLike(cash->key) : lookups.AccountByNumber(cash->key);
+      if (found)
+        line.CashAccount = *found;
+      else
+        msgs.once(Messages::CashAccount, MsgKind::Error, kCashAccountMissing.arg(cash->key));
+    }
+
+    // A line whose mark was not recognised cannot be given a category.
+    if (learning && line.Cash == 0 && line.Kind != 0) {
+      if (const auto proposal = learning->Find(line.Correspondent)) {
+        line.ProposalId = proposal->categoryId;
+        line.ProposalName = proposal->categoryName;
+      }
+    }
+    r.lines.push_back(std::move(line));
+  }
+  return r;
+}
+
+// ---- Database look-ups ------------------------------------------------------
+
+DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
+    : exact_(conn, tra, "select id,name from accounts where number=:ACC"),
+      like_(conn, tra, "select id,name from accounts where number like :ACC"),
+      imported_(conn, tra, "select count(1) as cnt from movements where bref=:bref and id<:ID"),
+      number_(conn, tra, "select number from accounts where id=:ID"),
+      boundary_(boundary) {}
+
+std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString& key) {
+  if (!FitsWin1252(key)) return std::nullopt;
+  query.setParam("ACC", key);
+  query.open();
+  if (query.eof()) {
+    query.close();
+    return std::nullopt;
+  }
+  AccountRef a;
+  a.id = query.field("ID").asInt();
+  a.name = query.field("NAME").asString();
+  query.close();
+  number_.setParam("ID", a.id);
+  number_.open();
+  if (!number_.eof()) a.number = number_.field("NUMBER").asString();
+  number_.close();
+  return a;
+}
+
+std::optional<AccountRef> DbImportLookups::AccountByNumber(const QString& number) { return find(exact_, number); }
+
+std::optional<AccountRef> DbImportLookups::AccountLike(const QString& pattern) { return find(like_, pattern); }
+
+bool DbImportLookups::ImportedBefore(const QString& reference) {
+  if (!FitsWin1252(reference)) return false;
+  imported_.setParam("BREF", reference);
+  imported_.setParam("ID", boundary_);
+  imported_.open();
+  const bool before = !imported_.eof() && imported_.field("CNT").asInt() > 0;
+  imported_.close();
+  return before;
+}
+
+qint64 DbImportLookups::TakeBoundary(db::Connection& conn, db::Transaction& tra) {
+  return db::GenId(conn, tra, "GEN_TRANSFER", 1);
+}
+
+qint64 DbImportLookups::PeekBoundary(db::Connection& conn, db::Transaction& tra) {
+  return db::GenId(conn, tra, "GEN_TRANSFER", 0) + 1;
+}
+
+}  // namespace sentor

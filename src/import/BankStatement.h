@@ -1,0 +1,91 @@
+#pragma once
+// The three banks' statement formats: which bank a statement comes from, whose
+// account it is, and how each of its lines becomes an import line.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "db/FbDatabase.h"
+#include "import/ImportLine.h"
+#include "import/StatementFile.h"
+
+namespace sentor {
+
+class PayeeLearning;
+
+enum class Bank { Unknown, Hansapank, Seb, Sampo };
+
+// The bank by the first two characters of the account number on the file's
+// second line: "22" or "11" Hansapank, "10" SEB Eesti Ühispank, "33" Sampo pank.
+Bank RecogniseBank(const QString& accountNumber);
+QString BankName(Bank bank);
+
+// What the reading needs to know from the database.
+class ImportLookups {
+ public:
+  virtual ~ImportLookups() = default;
+  // The account whose NUMBER equals the text.
+  virtual std::optional<AccountRef> AccountByNumber(const QString& number) = 0;
+  // The first account whose NUMBER is like the pattern ("%" a wildcard).
+  virtual std::optional<AccountRef> AccountLike(const QString& pattern) = 0;
+  // Whether an entry older than this import carries the reference.
+  virtual bool ImportedBefore(const QString& reference) = 0;
+};
+
+// The look-ups on the database, in the caller's transaction; nothing is
+// written. Entries with an ID below the boundary are the ones that existed
+// before the import.
+class DbImportLookups : public ImportLookups {
+ public:
+  DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary);
+  std::optional<AccountRef> AccountByNumber(const QString& number) override;
+  std::optional<AccountRef> AccountLike(const QString& pattern) override;
+  bool ImportedBefore(const QString& reference) override;
+
+  // The boundary as the import window takes it: the next value of GEN_TRANSFER.
+  static qint64 TakeBoundary(db::Connection& conn, db::Transaction& tra);
+  // The same boundary without moving the generator, for a reading that writes nothing.
+  static qint64 PeekBoundary(db::Connection& conn, db::Transaction& tra);
+
+ private:
+  std::optional<AccountRef> find(db::Query& query, const QString& key);
+  db::Query exact_;
+  db::Query like_;
+  db::Query imported_;
+  db::Query number_;
+  qint64 boundary_;
+};
+
+// Whether every character of the text exists in the database's character set
+// (WIN1252); text that does not can match no stored value.
+bool FitsWin1252(const QString& text);
+
+// An amount as the banks write it: optional sign, digits (blanks between
+// groups allowed), a decimal comma or point; rounded to cents. Empty text is 0.
+bool ParseStatementAmount(const QString& text, double& out);
+
+// What a statement yields.
+struct StatementImport {
+  enum class Outcome {
+    Read,     // every line was read
+    Refused,  // unknown bank or account: no line was taken
+    Stopped,  // a line that would be written has a date or amount that cannot be read;
+              // the lines before it are kept, that line and the rest are not
+  };
+  Outcome outcome = Outcome::Refused;
+  Bank bank = Bank::Unknown;
+  AccountRef account;
+  std::vector<ImportLine> lines;         // in file order
+  std::vector<ImportMessage> messages;   // in the order they arose, each kind at most once
+};
+
+// Interprets the statement table line by line by its bank's rules: the lines
+// taken, which are importable (State 1), imported before or never importable
+// (State -1), card payees, cash withdrawals with their cash account, and the
+// learned proposal for each importable payee (when learning is given).
+StatementImport InterpretStatement(const StatementTable& table, ImportLookups& lookups,
+                                   const PayeeLearning* learning = nullptr);
+
+}  // namespace sentor

@@ -1,0 +1,260 @@
+#include "import/StatementFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "common/TFile.h"
+
+namespace sentor {
+
+namespace {
+
+const QString kFormatRefused = QStringLiteral("Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
+
+// Code page 1257, bytes 0x80 to 0xFF. Bytes the code page leaves undefined
+// become U+FFFD.
+const char16_t kCp1257High[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0xFFFD, 0x2030, 0xFFFD, 0x2039, 0xFFFD, 0x00A8, 0x02C7, 0x00B8,  // 88
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0xFFFD, 0x2122, 0xFFFD, 0x203A, 0xFFFD, 0x00AF, 0x02DB, 0xFFFD,  // 98
+    0x00A0, 0xFFFD, 0x00A2, 0x00A3, 0x00A4, 0xFFFD, 0x00A6, 0x00A7,  // A0
+    0x00D8, 0x00A9, 0x0156, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00C6,  // A8
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00F8, 0x00B9, 0x0157, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00E6,  // B8
+    0x0104, 0x012E, 0x0100, 0x0106, 0x00C4, 0x00C5, 0x0118, 0x0112,  // C0
+    0x010C, 0x00C9, 0x0179, 0x0116, 0x0122, 0x0136, 0x012A, 0x013B,  // C8
+    0x0160, 0x0143, 0x0145, 0x00D3, 0x014C, 0x00D5, 0x00D6, 0x00D7,  // D0
+    0x0172, 0x0141, 0x015A, 0x016A, 0x00DC, 0x017B, 0x017D, 0x00DF,  // D8
+    0x0105, 0x012F, 0x0101, 0x0107, 0x00E4, 0x00E5, 0x0119, 0x0113,  // E0
+    0x010D, 0x00E9, 0x017A, 0x0117, 0x0123, 0x0137, 0x012B, 0x013C,  // E8
+    0x0161, 0x0144, 0x0146, 0x00F3, 0x014D, 0x00F5, 0x00F6, 0x00F7,  // F0
+    0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,  // F8
+};
+
+std::string localPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// TFile writes formatted text, which stops at a zero byte; such bytes are
+// written one by one so that the copy keeps every byte of the line.
+void writeLine(TFile& out, const std::string& line) {
+  size_t pos = 0;
+  while (pos < line.size()) {
+    const size_t zero = line.find('\0', pos);
+    const size_t end = zero == std::string::npos ? line.size() : zero;
+    if (end > pos) out.Printf("%.*s", static_cast<int>(end - pos), line.data() + pos);
+    if (zero == std::string::npos) break;
+    out.Printf("%c", 0);
+    pos = zero + 1;
+  }
+}
+
+// Copies the file; false (with the reason in messages, or shown by TFile when
+// the copy cannot be created) when nothing could be copied.
+bool copyLines(const QString& fileName, const QString& copyName, std::vector<ImportMessage>& messages) {
+  TFile in;
+  in.SetName(localPath(fileName));
+  TFile out;
+  out.SetName(localPath(copyName));
+  const int openError = in.Open(false);
+  if (out.Create() != 0) return false;
+  if (openError != 0) {
+    messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2")
+                                            .arg(fileName, QString::fromLocal8Bit(std::strerror(openError)))});
+    return false;
+  }
+  std::string line;
+  int length;
+  while ((length = in.ReadLine(line)) >= 0) writeLine(out, line);
+  if (length == -3) {
+    messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 lugemine katkes.").arg(fileName)});
+    return false;
+  }
+  return true;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  return fa.absoluteFilePath() == fb.absoluteFilePath() ||
+         (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+}
+
+}  // namespace
+
+int StatementTable::widest() const {
+  qsizetype most = 0;
+  for (const QStringList& row : rows) most = std::max(most, row.size());
+  return static_cast<int>(most);
+}
+
+const QString& StatementTable::field(int row, int col) const {
+  static const QString empty;
+  if (row < 0 || row >= rows.size() || col < 0) return empty;
+  const QStringList& r = rows.at(row);
+  return col < r.size() ? r.at(col) : empty;
+}
+
+QString StatementCopyName(const QString& fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  const QString folder = fileName.left(fileName.size() - name.size());
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return folder + (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".$$$");
+}
+
+bool IsValidUtf8(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more;
+    unsigned lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;       // no overlong forms
+      else if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;
+      else if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return false;
+    }
+    if (i + more >= n) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (int k = 2; k <= more; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+QString DecodeCp1257(const QByteArray& bytes) {
+  QStringDecoder system("windows-1257");
+  if (system.isValid()) return system.decode(bytes);
+  QString out(bytes.size(), Qt::Uninitialized);
+  QChar* o = out.data();
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    *o++ = QChar(b < 0x80 ? char16_t(b) : kCp1257High[b - 0x80]);
+  }
+  return out;
+}
+
+QString DecodeStatementText(const QByteArray& bytes) {
+  if (!IsValidUtf8(bytes)) return DecodeCp1257(bytes);
+  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+  return QString::fromUtf8(bytes.constData() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0));
+}
+
+StatementTable ParseDelimited(const QString& text, QChar separator) {
+  StatementTable table;
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  const QChar quote = QLatin1Char('"');
+  // Every quote run after this opening quote was found even (escapes only):
+  // a later opening quote can then only close within its own run.
+  qsizetype unclosedAfter = -1;
+
+  auto runLength = [&](qsizetype j) {
+    qsizetype k = 0;
+    while (j + k < n && p[j + k] == quote) ++k;
+    return k;
+  };
+  // Index of the quote that closes the field opened at `open`, or -1.
+  auto findClose = [&](qsizetype open) -> qsizetype {
+    if (unclosedAfter >= 0 && open > unclosedAfter) {
+      const qsizetype k = runLength(open + 1);
+      return (k % 2 == 1) ? open + k : -1;
+    }
+    qsizetype j = open + 1;
+    while (j < n) {
+      if (p[j] == quote) {
+        const qsizetype k = runLength(j);
+        if (k % 2 == 1) return j + k - 1;
+        j += k;
+      } else {
+        ++j;
+      }
+    }
+    unclosedAfter = open;
+    return -1;
+  };
+
+  qsizetype i = 0;
+  while (i < n) {
+    QStringList row;
+    for (;;) {
+      QString field;
+      if (i < n && p[i] == quote) {
+        const qsizetype close = findClose(i);
+        if (close >= 0) {
+          field.reserve(close - i - 1);
+          for (qsizetype j = i + 1; j < close; ++j) {
+            field += p[j];
+            if (p[j] == quote) ++j;  // the second quote of a doubled pair
+          }
+          i = close + 1;
+        }
+      }
+      const qsizetype start = i;
+      while (i < n && p[i] != separator && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n')) ++i;
+      field += QStringView(p + start, i - start);
+      row.append(field);
+      if (i < n && p[i] == separator) {
+        ++i;
+        continue;
+      }
+      if (i < n) {
+        if (p[i] == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n')) ++i;
+        ++i;
+      }
+      break;
+    }
+    table.rows.append(row);
+  }
+  while (!table.rows.isEmpty() && table.rows.last().size() == 1 && table.rows.last().first().isEmpty())
+    table.rows.removeLast();
+  return table;
+}
+
+bool ParseStatementText(const QString& text, StatementTable& table, QChar& separator) {
+  separator = QLatin1Char(';');
+  table = ParseDelimited(text, separator);
+  if (table.widest() < kStatementMinFields) {
+    separator = QLatin1Char(',');
+    table = ParseDelimited(text, separator);
+  }
+  return table.widest() >= kStatementMinFields;
+}
+
+StatementFile ReadStatementFile(const QString& fileName) {
+  StatementFile result;
+  result.copyName = StatementCopyName(fileName);
+  // A file that is itself a copy is read where it is: making its copy would
+  // delete it first.
+  const bool copied = sameFile(fileName, result.copyName) || copyLines(fileName, result.copyName, result.messages);
+  QByteArray bytes;
+  if (copied) {
+    QFile copy(result.copyName);
+    if (copy.open(QIODevice::ReadOnly))
+      bytes = copy.readAll();
+    else
+      result.messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2").arg(result.copyName, copy.errorString())});
+  }
+  result.ok = ParseStatementText(DecodeStatementText(bytes), result.table, result.separator);
+  if (!result.ok) result.messages.push_back({MsgKind::Error, kFormatRefused});
+  return result;
+}
+
+}  // namespace sentor

@@ -1,0 +1,64 @@
+#pragma once
+// Reading a bank statement file: the ".$$$" copy made beside it, the text's
+// encoding, and the table of delimited text that the banks' rules read.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "import/ImportLine.h"
+
+namespace sentor {
+
+// The file as a table of text cells: one row per line, one cell per field,
+// each cell exactly as read (no trimming).
+struct StatementTable {
+  QList<QStringList> rows;
+
+  int rowCount() const { return static_cast<int>(rows.size()); }
+  // Most fields in one row.
+  int widest() const;
+  // The cell, or an empty text outside the table (short lines have no more fields).
+  const QString& field(int row, int col) const;
+};
+
+// Fields a statement line needs: a file whose widest line has fewer is refused.
+constexpr int kStatementMinFields = 8;
+
+struct StatementFile {
+  bool ok = false;        // false: refused, messages say why
+  QString copyName;       // the ".$$$" copy that was read
+  QChar separator;        // ';' or ','
+  StatementTable table;   // as read, also when refused (the window shows it then)
+  std::vector<ImportMessage> messages;
+};
+
+// The copy's name: the file's extension replaced by ".$$$", in the same folder.
+QString StatementCopyName(const QString& fileName);
+
+// Copies the file line by line into its ".$$$" copy (every line end becomes
+// CR LF), reads the copy and splits it into fields. A file that cannot be
+// opened leaves the copy empty and is refused after its reason.
+StatementFile ReadStatementFile(const QString& fileName);
+
+// Text of the file's bytes: UTF-8 when they are valid UTF-8 (a byte-order
+// mark dropped), otherwise the Baltic Windows code page 1257.
+QString DecodeStatementText(const QByteArray& bytes);
+bool IsValidUtf8(const QByteArray& bytes);
+QString DecodeCp1257(const QByteArray& bytes);
+
+// Delimited text into rows and cells. A field that begins with a double quote
+// may hold the separator, line ends and doubled quotes; text after its closing
+// quote up to the separator is kept as it is, and a quote that is never closed
+// is an ordinary character. Lines end with CR LF, LF or CR; blank lines at the
+// end of the text are dropped.
+StatementTable ParseDelimited(const QString& text, QChar separator);
+
+// The table of a statement's text: ";" first, "," when the widest line then
+// has fewer than kStatementMinFields fields. False when neither gives enough.
+bool ParseStatementText(const QString& text, StatementTable& table, QChar& separator);
+
+}  // namespace sentor
