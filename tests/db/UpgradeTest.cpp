@@ -20,8 +20,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, NineScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 9u);
-  for (int n = 1; n <= 9; ++n) {
+  ASSERT_EQ(s.size(), 10u);
+  for (int n = 1; n <= 10; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -36,10 +36,10 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
   EXPECT_EQ(db.count("version"), 2);
-  EXPECT_EQ(db.count("version", "num=10 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("version", "num=11 and (passw is null or passw='')"), 2);
   EXPECT_EQ(db.count("accgroups"), 1);
   EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
   EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
@@ -61,8 +61,8 @@ TEST(Upgrade, Version7RunsOnlyTheLastThreeScripts) {
   db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
   // S8's second attempt at BREF fails quietly and the rest of it still runs.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
   // After S7 the budget has no year until the year question.
@@ -72,8 +72,8 @@ TEST(Upgrade, Version7RunsOnlyTheLastThreeScripts) {
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[10] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-                 "update version set num=11;\ncommit;\n",
+  scripts[11] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
+                 "update version set num=12;\ncommit;\n",
                  false};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
@@ -81,26 +81,26 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
   }
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 10);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
   // DDL under AUTODDL was committed as it ran.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
 
   // The same script with errors skipped goes on to its version update.
-  scripts[10].skipErrors = true;
-  scripts[10].text.replace("EXTRA1", "EXTRA2");
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{10});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+  scripts[11].skipErrors = true;
+  scripts[11].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{11});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
 }
 
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[10] = {"update version set num=10;\ncommit;\n", false};
+  scripts[11] = {"update version set num=11;\ncommit;\n", false};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("S10")) << e.what();
+    EXPECT_TRUE(e.text().contains("S11")) << e.what();
   }
 }
 

@@ -1,0 +1,4 @@
+SET AUTODDL ON;
+ALTER TABLE VERSION ALTER PASSW TYPE Varchar(255) CHARACTER SET WIN1252;
+update version set num=11;
+commit;
