@@ -1,0 +1,287 @@
+#include "register/EntryWriter.h"
+
+#include "common/Formats.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sentor {
+
+const char* const kSplitText = "Jaotatud";
+
+namespace {
+
+QString joinWhere(const QString& own, const QStringList& conditions) {
+  QString where = own;
+  for (const QString& c : conditions) where += " and (" + c + ")";
+  return where;
+}
+
+// Statements of an entry table and its split-line table; PERIOD only for the
+// standing orders.
+EntryTables makeTables(const QString& master, const QString& details, bool period) {
+  const QString cols = QStringLiteral("ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR") +
+                       (period ? QStringLiteral(", PERIOD") : QString());
+  const QString lower = master.toLower();
+  EntryTables t;
+  t.listSelect = QString("select distinct %1.id,%1.accid,%1.mdate,benname,details,income,ttype,pair%2 "
+                         "from %1 left join %3 on master_id=%1.id")
+                     .arg(lower, period ? QStringLiteral(",period") : QString(), details.toLower());
+  t.listWhere = "accid=:ID";
+  t.listOrder = QString("mdate,%1.id").arg(lower);
+  t.update = QString("UPDATE %1 SET ID = :ID, ACCID = :ACCID, MDATE = :MDATE, BENNAME = :BENNAME, "
+                     "DETAILS = :DETAILS, INCOME = :INCOME, TTYPE = :TTYPE, PAIR = :PAIR%2 WHERE ID = :OLD_ID")
+                 .arg(master, period ? QStringLiteral(", PERIOD = :PERIOD") : QString());
+  t.insert = QString("INSERT INTO %1(%2) VALUES (:ID, :ACCID, :MDATE, :BENNAME, :DETAILS, :INCOME, :TTYPE, :PAIR%3)")
+                 .arg(master, cols, period ? QStringLiteral(", :PERIOD") : QString());
+  t.deleteRow = QString("DELETE FROM %1 WHERE ID = :OLD_ID").arg(master);
+  t.lines = QString("SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM %1 where MASTER_ID=:MASTER_ID order by ID").arg(details);
+  t.insertLine = QString("INSERT INTO %1 (ID, MASTER_ID, AMOUNT, EXPENSE) VALUES (:ID, :MASTER_ID, :AMOUNT, :EXPENSE)")
+                     .arg(details);
+  t.totalSelect = QString("select sum(income) as summa from %1").arg(lower);
+  t.totalWhere = "accid=:AID";
+  t.correspondents =
+      "SELECT  companies.NAME, DETAILS, EXPENSE,AMOUNT,inout from COMPANIES "
+      "join expensetypes on expensetypes.id=expense where inout=:IN order by companies.name";
+  t.addCorresp = "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT";
+  t.delSub = QString("delete from %1 where master_ID=:ID").arg(details.toLower());
+  t.delPair = QString("delete from %1 where PAIR=:PID and ID<>:ID").arg(lower);
+  t.delRow = QString("delete from %1 where ID=:ID").arg(lower);
+  t.moveRow = QString("update %1 set accid=:accid where ID=:ID").arg(lower);
+  t.hasPeriod = period;
+  return t;
+}
+
+db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
+
+}  // namespace
+
+EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
+EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
+
+QString EntryTables::listSql(const QStringList& conditions) const {
+  return listSelect + " where " + joinWhere(listWhere, conditions) + " order by " + listOrder;
+}
+
+QString EntryTables::totalSql(const QStringList& conditions) const {
+  return totalSelect + " where " + joinWhere(totalWhere, conditions);
+}
+
+std::optional<double> ReadAmount(const QString& text) {
+  double v = 0;
+  if (!ParseMoney(text, v)) return std::nullopt;
+  return v;
+}
+
+bool SameMoney(double a, double b) {
+  // Compared in whole cents, so that 100 - 99.99 is one cent and not a hair more.
+  const long long ca = std::llround(RoundMoney(a) * 100);
+  const long long cb = std::llround(RoundMoney(b) * 100);
+  return std::llabs(ca - cb) <= 1;
+}
+
+EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
+    : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
+
+QString EntryWriter::Check(EntryDraft& d) {
+  const std::optional<double> amount = ReadAmount(d.amountText);
+  if (!amount || *amount == 0) return "Palun sisestage ka summa.";
+  QDate date;
+  if (d.dateText.trimmed().isEmpty()) return "Palun sisestage ka kuupäev.";
+  if (!ParseDate(d.dateText, date)) return "Palun sisestage kuupäev õigel kujul (PP.KK.AA).";
+  if (d.kind == kindTransfer) {
+    if (!d.otherAccountId) return "Palun valige konto, kuhu raha üle kanda.";
+    if (*d.otherAccountId == d.accountId) return "Palun valige erinev konto.";
+    return QString();
+  }
+  if (d.categoryText.isEmpty()) return "Palun sisestage ka liigitus.";
+  if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
+  if (d.categoryText == kSplitText) {
+    if (d.split.empty() && d.rowId > 0) d.split = ReadLines(d.rowId);
+    double sum = 0;
+    for (const SplitLine& l : d.split) sum += l.amount;
+    if (!SameMoney(sum, *amount))
+      return QString::asprintf("Kulude jaotuse summa %.2lf ei võrdu üldsummaga %.2lf .", sum, *amount);
+  } else {
+    d.split.clear();
+  }
+  return QString();
+}
+
+SaveResult EntryWriter::Save(EntryDraft& d) {
+  SaveResult r;
+  r.message = Check(d);
+  if (!r.message.isEmpty()) return r;
+  try {
+    r.id = Write(d);
+    tra_.commitRetaining();
+    r.ok = true;
+  } catch (const db::DbError& e) {
+    // The whole entry or nothing: a transfer must never lose its old leg
+    // without getting the new one.
+    if (tra_.active()) tra_.rollbackRetaining();
+    r.message = e.text();
+    r.id = 0;
+  }
+  return r;
+}
+
+qint64 EntryWriter::Write(const EntryDraft& d) {
+  const double amount = ReadAmount(d.amountText).value_or(0);
+  QDate date;
+  ParseDate(d.dateText, date);
+  EntryRow row;
+  row.id = d.rowId;
+  row.accid = d.accountId;
+  row.date = date;
+  row.details = d.details;
+  row.period = d.period;
+  if (d.kind == kindTransfer) {
+    if (d.rowPair > 0) DeletePair(d.rowPair, d.rowId);
+    row.benName = d.otherAccountName;
+    row.income = -amount;
+    row.ttype = kindTransfer;
+    row.pair = db::GenId(conn_, tra_, "ID", 1);
+    const qint64 id = StoreRow(row);
+    // A row that was an income or expense before keeps no lines as a transfer leg.
+    if (d.rowId > 0) StoreLines(id, {});
+    EntryRow other = row;
+    other.id = 0;
+    other.accid = *d.otherAccountId;
+    other.benName = d.accountName;
+    other.income = amount;
+    StoreRow(other);
+    return id;
+  }
+  row.benName = d.corresp;
+  row.income = d.kind == kindIncome ? amount : -amount;
+  row.ttype = d.kind;
+  row.pair = d.rowPair;
+  const qint64 id = StoreRow(row);
+  if (!d.split.empty() && d.categoryText == kSplitText) {
+    StoreLines(id, d.split);
+  } else {
+    StoreLines(id, {{d.categoryId, amount}});
+    AddCorresp(d.corresp, d.details, d.categoryId, amount);
+  }
+  return id;
+}
+
+qint64 EntryWriter::StoreRow(EntryRow& row) {
+  const bool isNew = row.id == 0;
+  if (isNew) row.id = db::GenId(conn_, tra_, "GEN_TRANSFER", 1);
+  db::Query q(conn_, tra_, isNew ? tables_.insert : tables_.update);
+  q.setParam("ID", row.id);
+  q.setParam("ACCID", row.accid);
+  q.setParam("MDATE", row.date.isValid() ? db::SqlValue(row.date) : db::SqlValue());
+  q.setParam("BENNAME", row.benName);
+  q.setParam("DETAILS", row.details);
+  q.setParam("INCOME", row.income);
+  q.setParam("TTYPE", row.ttype);
+  q.setParam("PAIR", orNull(row.pair));
+  if (tables_.hasPeriod) q.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
+  if (!isNew) q.setParam("OLD_ID", row.id);
+  q.execute();
+  return row.id;
+}
+
+void EntryWriter::StoreLines(qint64 masterId, const std::vector<SplitLine>& lines) {
+  db::Query del(conn_, tra_, tables_.delSub);
+  del.setParam("ID", masterId);
+  del.execute();
+  db::Query ins(conn_, tra_, tables_.insertLine);
+  for (const SplitLine& l : lines) {
+    if (std::fabs(l.amount) <= 0.005) continue;
+    ins.setParam("ID", db::GenId(conn_, tra_, "GEN_TRANSFER", 1));
+    ins.setParam("MASTER_ID", masterId);
+    ins.setParam("AMOUNT", l.amount);
+    ins.setParam("EXPENSE", l.expense);
+    ins.execute();
+  }
+}
+
+std::vector<SplitLine> EntryWriter::ReadLines(qint64 masterId) {
+  std::vector<SplitLine> out;
+  db::Query q(conn_, tra_, tables_.lines);
+  q.setParam("MASTER_ID", masterId);
+  for (q.open(); !q.eof(); q.next())
+    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+  q.close();
+  return out;
+}
+
+void EntryWriter::AddCorresp(const QString& name, const QString& details, int expense, double amount) {
+  db::Query q(conn_, tra_, tables_.addCorresp);
+  q.setParam("NAME", name);
+  q.setParam("DETAILS", details);
+  q.setParam("EXPENSE", expense);
+  q.setParam("AMOUNT", amount);
+  q.execute();
+}
+
+void EntryWriter::DeletePair(qint64 pair, qint64 id) {
+  db::Query q(conn_, tra_, tables_.delPair);
+  q.setParam("PID", pair);
+  q.setParam("ID", id);
+  q.execute();
+}
+
+void EntryWriter::DeleteRow(qint64 id) {
+  db::Query q(conn_, tra_, tables_.delRow);
+  q.setParam("ID", id);
+  q.execute();
+}
+
+void EntryWriter::MoveRow(qint64 id, int accountId) {
+  db::Query q(conn_, tra_, tables_.moveRow);
+  q.setParam("accid", accountId);
+  q.setParam("ID", id);
+  q.execute();
+}
+
+std::vector<EntryRow> EntryWriter::ReadList(int accountId, const QStringList& conditions) {
+  std::vector<EntryRow> rows;
+  db::Query q(conn_, tra_, tables_.listSql(conditions));
+  q.setParam("ID", accountId);
+  q.open();
+  const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
+            iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
+            iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
+  for (; !q.eof(); q.next()) {
+    EntryRow r;
+    r.id = q.field(iId).asInt();
+    r.accid = static_cast<int>(q.field(iAcc).asInt());
+    if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
+    r.benName = q.field(iBen).asString();
+    r.details = q.field(iDet).asString();
+    r.income = q.field(iInc).asDouble();
+    r.ttype = static_cast<int>(q.field(iType).asInt());
+    r.pair = q.field(iPair).asInt();
+    if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
+    rows.push_back(std::move(r));
+  }
+  q.close();
+  return rows;
+}
+
+double EntryWriter::ReadTotal(int accountId, const QStringList& conditions) {
+  db::Query q(conn_, tra_, tables_.totalSql(conditions));
+  q.setParam("AID", accountId);
+  q.open();
+  const double v = q.eof() ? 0 : q.field(0).asDouble();  // no rows: NULL, read as 0
+  q.close();
+  return v;
+}
+
+std::vector<EntryWriter::Correspondent> EntryWriter::ReadCorrespondents(int kind) {
+  std::vector<Correspondent> out;
+  db::Query q(conn_, tra_, tables_.correspondents);
+  q.setParam("IN", kind);
+  for (q.open(); !q.eof(); q.next())
+    out.push_back({q.field("NAME").asString(), static_cast<int>(q.field("EXPENSE").asInt()),
+                   q.field("AMOUNT").asDouble(), q.field("DETAILS").asString()});
+  q.close();
+  return out;
+}
+
+}  // namespace sentor

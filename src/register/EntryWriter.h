@@ -1,0 +1,152 @@
+#pragma once
+// The one way entries are stored: an income or an expense is one row with its
+// split lines, a transfer two rows tied by PAIR. The register, the standing
+// orders and the import all write through EntryWriter; the statements are data
+// (EntryTables), so the same code runs on MOVEMENTS or on REPEAT.
+
+#include "db/FbDatabase.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace sentor {
+
+// Entry kinds, as stored in TTYPE and carried by the editor's tabs.
+enum EntryKind { kindTransfer = 0, kindIncome = 1, kindExpense = -1 };
+
+// The category text of an entry whose amount is divided over several categories.
+extern const char* const kSplitText;  // "Jaotatud"
+
+// Statements of one pair of entry tables. Conditions of the list and of the
+// total are kept apart so that a filter can add its own.
+struct EntryTables {
+  QString listSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
+  QString listWhere;     // with :ID, the account
+  QString listOrder;
+  QString update;        // every column, WHERE ID = :OLD_ID
+  QString insert;
+  QString deleteRow;     // the list's own delete, :OLD_ID
+  QString lines;         // split lines of :MASTER_ID in line order
+  QString insertLine;    // :ID, :MASTER_ID, :AMOUNT, :EXPENSE
+  QString totalSelect;   // one column SUMMA
+  QString totalWhere;    // with :AID
+  QString correspondents;  // CCorresp, :IN
+  QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
+  QString delSub;        // :ID
+  QString delPair;       // :PID, :ID
+  QString delRow;        // :ID
+  QString moveRow;       // :accid, :ID
+  bool hasPeriod = false;  // rows carry PERIOD
+
+  static EntryTables Movements();  // entries
+  static EntryTables Repeats();    // standing orders
+
+  // The list and the total with extra conditions joined by AND.
+  QString listSql(const QStringList& conditions = {}) const;
+  QString totalSql(const QStringList& conditions = {}) const;
+};
+
+struct SplitLine {
+  int expense = 0;
+  double amount = 0;
+  bool operator==(const SplitLine& o) const { return expense == o.expense && amount == o.amount; }
+};
+
+// One stored row, as the list reads it.
+struct EntryRow {
+  qint64 id = 0;
+  int accid = 0;
+  QDate date;
+  QString benName;
+  QString details;
+  double income = 0;
+  int ttype = 0;
+  qint64 pair = 0;
+  std::optional<int> period;
+};
+
+// What the editor holds when it is asked to save: texts as the user left
+// them, so that the checks decide what is readable.
+struct EntryDraft {
+  int kind = kindIncome;
+  qint64 rowId = 0;    // the row being edited; 0 for a new one
+  qint64 rowPair = 0;  // its PAIR
+  int accountId = 0;   // the register's account
+  QString accountName;
+  std::optional<int> otherAccountId;  // transfer: the account chosen as the other one
+  QString otherAccountName;
+  QString amountText;  // as typed ("", "12,50", "-3.1")
+  QString dateText;    // as shown ("dd.MM.yyyy")
+  QString categoryText;  // as shown in the chooser: a name, kSplitText or ""
+  int categoryId = 0;    // the chosen category when categoryText is a name
+  QString corresp;
+  QString details;
+  std::optional<int> period;    // written when the tables have PERIOD
+  std::vector<SplitLine> split;  // the pending split; read from the stored lines when needed
+};
+
+// Result of a save: ok, or the message that was (or would be) shown.
+struct SaveResult {
+  bool ok = false;
+  QString message;
+  qint64 id = 0;  // the row written (the sending leg of a transfer)
+};
+
+class EntryWriter {
+ public:
+  EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables);
+
+  const EntryTables& tables() const { return tables_; }
+
+  // The checks of a save, in order; returns the first failing message, empty
+  // when everything passes. Reads the stored lines into draft.split for a split
+  // entry whose pending split is empty, and empties it for a plain entry.
+  QString Check(EntryDraft& draft);
+
+  // Check, write and commit. A refused check writes nothing; a database error
+  // rolls back everything this save wrote and returns the error's own text.
+  SaveResult Save(EntryDraft& draft);
+
+  // Writes a checked draft without committing; throws db::DbError.
+  qint64 Write(const EntryDraft& draft);
+
+  // Building blocks for the import and the standing orders.
+  // Inserts the row (new id from GEN_TRANSFER) when row.id is 0, else updates it.
+  qint64 StoreRow(EntryRow& row);
+  // Replaces the stored lines of the row; lines of 0.005 or less are dropped.
+  void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
+  std::vector<SplitLine> ReadLines(qint64 masterId);
+  void AddCorresp(const QString& name, const QString& details, int expense, double amount);
+  // Deletes the other legs of a transfer (every row of the pair when id is -1).
+  void DeletePair(qint64 pair, qint64 id);
+  void DeleteRow(qint64 id);
+  void MoveRow(qint64 id, int accountId);
+
+  std::vector<EntryRow> ReadList(int accountId, const QStringList& conditions = {});
+  double ReadTotal(int accountId, const QStringList& conditions = {});
+
+  struct Correspondent {
+    QString name;
+    int expense = 0;
+    double amount = 0;
+    QString details;
+  };
+  std::vector<Correspondent> ReadCorrespondents(int kind);
+
+ private:
+  db::Connection& conn_;
+  db::Transaction& tra_;
+  EntryTables tables_;
+};
+
+// Amount as the money fields take it: a sign, digits, a decimal comma or
+// point and at most two decimals. Empty or unreadable text gives nullopt.
+std::optional<double> ReadAmount(const QString& text);
+
+// Two amounts are the same money when they differ by at most one cent.
+bool SameMoney(double a, double b);
+
+}  // namespace sentor

@@ -1,0 +1,69 @@
+#pragma once
+// Money field: a sign, digits and at most two decimals (comma or point), at
+// most 15 characters; "0.00" shows while it is empty. The "+-" button opens a
+// small calculator whose result goes into the field.
+
+#include <QDialog>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+class QLabel;
+
+namespace sentor {
+
+class MoneyEdit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MoneyEdit(QWidget* parent = nullptr);
+
+  QString text() const;
+  void setText(const QString& text);
+  bool isEmpty() const;
+  // The amount; 0 when the field is empty or cannot be read.
+  double value() const;
+  // Two decimals with a point; 0 leaves the field empty.
+  void setValue(double v);
+  void clear();
+  void setReadOnly(bool readOnly);
+
+  QLineEdit* lineEdit() const { return edit_; }
+  QToolButton* calcButton() const { return calc_; }
+
+ signals:
+  void changed();  // the text changed, by the user or by code
+  void left();     // the user moved out of the field
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void openCalculator();
+  QLineEdit* edit_;
+  QToolButton* calc_;
+};
+
+// Reads an arithmetic expression (+ - * / and brackets, decimal comma or
+// point). False when it cannot be read or divides by zero.
+bool EvaluateExpression(const QString& text, double& result);
+
+// The calculator behind the "+-" button.
+class CalcDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CalcDialog(double start, QWidget* parent = nullptr);
+  double result() const { return result_; }
+  QLineEdit* expression() const { return expr_; }
+  // Works out the expression into the field; false (and a hint) when it cannot.
+  bool evaluate();
+
+ protected:
+  void accept() override;
+
+ private:
+  QLineEdit* expr_;
+  QLabel* hint_;
+  double result_ = 0;
+};
+
+}  // namespace sentor

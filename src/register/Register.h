@@ -1,0 +1,9 @@
+#pragma once
+// The entries register's windows, as the main menu finds them.
+
+namespace sentor {
+
+// Registers TFTransfers (the register window) with the window registry.
+void RegisterRegisterWindows();
+
+}  // namespace sentor

@@ -1,0 +1,133 @@
+#pragma once
+// Split editor: divides one amount over several categories. The caller sets
+// the total and the kind, may add starting rows, runs the dialog and after OK
+// reads back the total and the rows (ChosenRows()).
+//
+//   TFSplit split(this);
+//   split.SetTotalAmount(100);
+//   split.SetInOut(-1);
+//   split.AddRow(5, 60);
+//   if (split.exec() == QDialog::Accepted) use(split.TotalAmount(), split.ChosenRows());
+
+#include "register/EntryWriter.h"
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace sentor {
+
+class CategoryCombo;
+class MoneyEdit;
+
+constexpr int kSplitHelpContext = 90;
+
+// "Jagamata on veel <number> krooni": the number is underlined; a click on it
+// opens it for typing in place.
+class LeftoverLine : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LeftoverLine(QWidget* parent = nullptr);
+  void setValue(double v);  // shortest form, green from 0 up, red below
+  QString number() const;   // as shown
+  bool negative() const { return negative_; }
+  QString text() const;     // the whole line as the user reads it
+  void startEdit();         // what a click on the number does
+  QLineEdit* editor() const { return edit_; }
+  QLabel* link() const { return link_; }
+
+ signals:
+  void editDone(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void finishEdit(bool keep);
+  QLabel* link_;
+  QLineEdit* edit_;
+  QStackedWidget* stack_;
+  QString number_ = "0.00";
+  bool negative_ = false;
+  bool editing_ = false;
+};
+
+// The shortest form of an amount rounded to cents: 40, 12.5, -20.05.
+QString ShortAmount(double v);
+
+class TFSplit : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFSplit(QWidget* owner = nullptr);
+
+  void SetTotalAmount(double total) { TotalAmount_ = total; }
+  double TotalAmount() const { return TotalAmount_; }
+  // 1 income, -1 expense: the branch the choosers offer. Set before AddRow.
+  void SetInOut(int inout) { InOut_ = inout; }
+  int InOut() const { return InOut_; }
+  double RowSum() const { return RowSum_; }
+  bool Modified() const { return Modified_; }
+
+  // Adds a row; a category id of 0 or less leaves the chooser empty, an
+  // amount of 0 leaves the field empty.
+  void AddRow(int categoryId, double amount);
+
+  int RowCount() const { return static_cast<int>(Trees.size()); }
+  int RowCategory(int i) const;  // 0 when none is chosen
+  QString RowCategoryName(int i) const;
+  double RowAmount(int i) const;
+  bool RowVisible(int i) const;
+  int VisibleRows() const;
+  // Rows with a category and an amount of at least 0.01, in row order.
+  std::vector<SplitLine> ChosenRows() const;
+
+  // Operations, as the controls call them.
+  void Amount1Exit(QWidget* sender);
+  void DeleteRowClick(int row);
+  void LeftoverParamEditDone(const QString& text);
+  void BOKClick();
+  void BCancelClick();
+  void Button3Click();
+
+  // Controls.
+  std::vector<CategoryCombo*> Trees;
+  std::vector<MoneyEdit*> Amounts;
+  std::vector<QToolButton*> Buttons;
+  QScrollArea* ScrollBox;
+  LeftoverLine* Leftover;
+  QPushButton* BOK;
+  QPushButton* BCancel;
+  QPushButton* Button3;
+
+  // Row geometry inside the scrolling area.
+  static constexpr int kTop = 10, kGap = 4, kRowHeight = 24;
+  static constexpr int kTreeLeft = 5, kTreeWidth = 245, kAmountLeft = 265, kAmountWidth = 120;
+  static constexpr int kButtonLeft = 390, kButtonSize = 20;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;  // Escape and the window's close box go through Katkesta
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormShow();
+  void Tree1Change();
+  void layoutRows();
+  int lowestVisibleRow() const;
+  double recalculate(bool showResult);
+
+  double TotalAmount_ = 0;
+  double RowSum_ = 0;
+  int InOut_ = -1;
+  bool Modified_ = false;
+  bool shown_ = false;
+  QWidget* content_;
+};
+
+}  // namespace sentor
