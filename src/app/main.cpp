@@ -2,12 +2,13 @@
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
+#include "core/MainForm.h"
+#include "core/PasswordDialogs.h"
 #include "core/SignalQuit.h"
+#include "core/SingleInstance.h"
 #include "core/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 using namespace sentor;
 
@@ -21,12 +22,17 @@ int main(int argc, char** argv) {
   const StartOptions opts = ParseArguments(QApplication::arguments());
   SetSettings(AppSettings::Load(opts.programDir, DefaultIniFile()));
 
-  QMainWindow main;
-  main.setWindowTitle("Sentor");
-  main.setCentralWidget(new QMdiArea(&main));
-  main.resize(1000, 700);
+  // One copy per user and program folder; a second start wakes the first.
+  SingleInstance instance(InstanceKey(Settings().programDir));
+  if (!instance.IsPrimary()) return 0;
+
+  RegisterMainWindows();
+  TFMainForm main;
+  QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
+  main.ShowSplash();
 
   TDModule dm;
+  dm.loginCheck = PasswordLoginCheck;
   if (StartDatabase(dm, Settings()) != StartResult::Ok) return 1;
 
   main.show();

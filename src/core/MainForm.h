@@ -1,0 +1,93 @@
+#pragma once
+// The main window: the frame of the child windows, the menu that opens every
+// other window, the due standing orders check shortly after start, and the
+// commit of the shared transaction when the program ends.
+
+#include <QDate>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+namespace sentor {
+
+class TDModule;
+
+// Of the open child windows (in creation order), the last one of the class
+// (or derived from it) that is not of skipClass; nullptr when none. The
+// register command skips the standing orders window derived from it, the
+// payee list the payer list.
+QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& className,
+                       const QString& skipClass = QString());
+
+// Whether a standing order is due on the given day or earlier (the data
+// module's QIsRepeat).
+bool StandingOrdersDue(TDModule& dm, const QDate& today);
+
+class TFMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFMainForm(QWidget* parent = nullptr);
+  ~TFMainForm() override;
+
+  QMdiArea* MdiArea() const { return mdi_; }
+  // 500 ms after the first show, once: the due standing orders check.
+  QTimer* Timer1;
+  // The edition switch read from the settings file ("Type"/"Marvik").
+  int Marvik() const { return marvik_; }
+
+  // The splash of the edition: "Splash4" for Marvik, else "Splash".
+  QString SplashName() const;
+  // Shows it; returns after timeoutMs or at a click.
+  void ShowSplash(int timeoutMs = 3000);
+
+  // The menu item with this caption ("&Sissekanded..."), nullptr when none.
+  QAction* MenuAction(const QString& caption) const;
+  // Enables the items whose windows are registered; runs before a menu shows,
+  // so windows registered later are found.
+  void UpdateMenuState();
+
+  // Brings the open child window of the class to the front, or makes and
+  // shows a new one maximised. Returns it (nullptr when the class is not
+  // registered or could not be made).
+  QWidget* OpenChild(const QString& className, const QString& skipClass = QString());
+  // Runs the modal dialog of the class with this window as its owner, then
+  // tells the child windows what may have changed.
+  void RunDialog(const QString& className);
+  // Sends a NotifyEvent to every child window, from the last to the first.
+  void NotifyChildren(int message);
+
+  void Timer1Timer();
+  void ShowAbout();
+  void CheckForUpdate();
+  // A second start of the program asked for this window.
+  void BringToFront();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  struct Item {
+    QAction* action;
+    QString className;  // empty: always available
+  };
+  void buildMenu();
+  QAction* addItem(QMenu* menu, const char* caption, const char* hint, const char* name, const QString& className);
+
+  QMdiArea* mdi_;
+  int marvik_ = 0;
+  bool shown_ = false;
+  std::vector<Item> items_;
+};
+
+// Registers the windows of this module that the menu opens (TFChangePassw).
+void RegisterMainWindows();
+
+}  // namespace sentor

@@ -1,0 +1,327 @@
+#include "MainTestSupport.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "core/AboutBox.h"
+#include "core/DModule.h"
+#include "core/MainForm.h"
+#include "core/Notifications.h"
+#include "core/SingleInstance.h"
+#include "core/Splash.h"
+#include "core/WindowRegistry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMap>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// Stand-ins for the child windows of other modules, with the same class
+// names and the same derivations.
+namespace {
+QStringList notes;  // "<class> <message>" for every notification received
+
+class Child : public QWidget {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == sentor::NotifyEvent::eventType()) {
+      notes << QString("%1 %2").arg(metaObject()->className()).arg(static_cast<sentor::NotifyEvent*>(e)->message());
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  bool refuseClose = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (refuseClose) e->ignore();
+  }
+};
+}  // namespace
+
+class TFTransfers : public Child {
+  Q_OBJECT
+};
+class TFRepeats : public TFTransfers {
+  Q_OBJECT
+};
+class TFCompanyRaport : public Child {
+  Q_OBJECT
+};
+class TFCompanyIncomeRaport : public TFCompanyRaport {
+  Q_OBJECT
+};
+
+using namespace sentor;
+
+namespace {
+
+void registerFakeChildren() {
+  RegisterChild("TFTransfers", [] { return new TFTransfers; });
+  RegisterChild("TFRepeats", [] { return new TFRepeats; });
+  RegisterChild("TFCompanyRaport", [] { return new TFCompanyRaport; });
+  RegisterChild("TFCompanyIncomeRaport", [] { return new TFCompanyIncomeRaport; });
+}
+
+// Class names of the open child windows, in creation order.
+QStringList openChildren(TFMainForm& main) {
+  QStringList out;
+  for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+    if (sub->widget()) out << sub->widget()->metaObject()->className();
+  return out;
+}
+
+QString activeChild(TFMainForm& main) {
+  QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+  return sub && sub->widget() ? sub->widget()->metaObject()->className() : QString();
+}
+
+}  // namespace
+
+class MainForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerFakeChildren();
+    notes.clear();
+  }
+  test::ScopedSettings settings;
+  ScopedScriptedUi ui;
+};
+
+TEST_F(MainForm, OneChildWindowOfEachClass) {
+  struct Case {
+    const char* what;
+    QStringList open;  // opened first, in this order
+    const char* command;
+    QStringList after;
+    const char* active;
+  };
+  const Case cases[] = {
+      {"register opens", {}, "&Sissekanded...", {"TFTransfers"}, "TFTransfers"},
+      {"open register comes to the front", {"TFTransfers", "TFCompanyRaport"}, "&Sissekanded...",
+       {"TFTransfers", "TFCompanyRaport"}, "TFTransfers"},
+      {"a standing orders window is not a register", {"TFRepeats"}, "&Sissekanded...",
+       {"TFRepeats", "TFTransfers"}, "TFTransfers"},
+      {"standing orders come to the front", {"TFRepeats", "TFTransfers"}, "&Püsimaksed...",
+       {"TFRepeats", "TFTransfers"}, "TFRepeats"},
+      {"a payer list is not a payee list", {"TFCompanyIncomeRaport"}, "&Saajate nimekiri",
+       {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyRaport"},
+      {"payer list comes to the front", {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "&Maksjate nimekiri",
+       {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyIncomeRaport"},
+  };
+  // Each class's command skips the class derived from it.
+  const QMap<QString, QString> derived{{"TFTransfers", "TFRepeats"}, {"TFCompanyRaport", "TFCompanyIncomeRaport"}};
+  for (const Case& c : cases) {
+    TFMainForm main;
+    for (const QString& cls : c.open) main.OpenChild(cls, derived.value(cls));
+    QAction* item = main.MenuAction(QString::fromUtf8(c.command));
+    ASSERT_TRUE(item) << c.command;
+    ASSERT_TRUE(item->isEnabled()) << c.what;
+    item->trigger();
+    EXPECT_EQ(openChildren(main), c.after) << c.what;
+    EXPECT_EQ(activeChild(main), c.active) << c.what;
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized()) << c.what;
+  }
+}
+
+TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
+  TFMainForm main;
+  EXPECT_FALSE(main.MenuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
+  EXPECT_TRUE(main.MenuAction("&Sissekanded...")->isEnabled());
+  EXPECT_TRUE(main.MenuAction("&Lõpp")->isEnabled());
+  EXPECT_TRUE(main.MenuAction("&Programmi uuendus")->isEnabled());
+
+  QAction* pie = main.MenuAction("Kulude &jaotus...");
+  EXPECT_FALSE(pie->isEnabled());
+  RegisterChild("TFPieGraph", [] { return new QWidget; });
+  auto* reports = qobject_cast<QMenu*>(pie->parent());
+  ASSERT_TRUE(reports);
+  QMetaObject::invokeMethod(reports, "aboutToShow");  // as when the menu opens
+  EXPECT_TRUE(pie->isEnabled());
+  // The hint goes to the status bar.
+  EXPECT_EQ(pie->statusTip(), "Kulude jaotuse diagramm");
+}
+
+TEST_F(MainForm, NotificationsReachEveryChildFromLastToFirst) {
+  int accountsEditorRuns = 0;
+  RegisterDialog("TFAndmeloend", [&](QWidget* owner) {
+    ++accountsEditorRuns;
+    QDialog dlg(owner);  // the user presses Katkesta
+    QTimer::singleShot(0, &dlg, &QDialog::reject);
+    dlg.exec();
+  });
+  RegisterDialog("TFExpenseTypes", [](QWidget*) { throw db::DbError("Andmebaas ei vasta"); });
+
+  TFMainForm main;
+  for (const char* cls : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(cls);
+
+  main.MenuAction("&Kontode haldus...")->trigger();
+  EXPECT_EQ(accountsEditorRuns, 1);
+  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1026", "TFRepeats 1026", "TFTransfers 1026"}));
+
+  notes.clear();
+  main.MenuAction("Eelarve &struktuur...")->trigger();  // fails, and the windows still hear of it
+  EXPECT_EQ(ui->lastText(), "Andmebaas ei vasta");
+  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"}));
+
+  notes.clear();
+  NotifyChildWindows(ExpenseTypesChanged);  // as the budget structure editor sends it
+  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"}));
+}
+
+TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
+  struct Case {
+    const char* cls;
+    const char* caption;
+    bool shown;
+  };
+  for (const Case c : {Case{"TFRepeatPayoff", "Püsimaksete maksmine...", false},
+                       Case{"TFImportForm", "Toimingute &import", false},
+                       Case{"TFAccountGroups", "Kontode &omanikud...", true}}) {
+    RegisterDialog(c.cls, [](QWidget*) { throw std::runtime_error("Faili ei saa lugeda"); });
+    TFMainForm main;
+    const int before = ui->count();
+    main.MenuAction(QString::fromUtf8(c.caption))->trigger();
+    EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.cls;
+    RegisterDialog(c.cls, nullptr);
+  }
+}
+
+TEST_F(MainForm, ClosingCommitsTheSharedTransactionOnceEveryChildHasClosed) {
+  test::TestDb db;
+  db.disconnect();
+  {
+    TDModule dm;
+    ASSERT_TRUE(dm.Start(db.params()));
+    TFMainForm main;
+    auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
+    main.OpenChild("TFCompanyRaport");
+    db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'");
+
+    stubborn->refuseClose = true;
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(dm.Trans.active());  // nothing committed yet
+
+    stubborn->refuseClose = false;
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(dm.Trans.active());
+    EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+  }
+  db.reconnect();
+  EXPECT_EQ(db.count("version", "passw='x'"), 2);
+}
+
+TEST_F(MainForm, PlacementKeptInFormsIni) {
+  {
+    TFMainForm main;
+    main.setGeometry(40, 50, 800, 600);
+    main.show();
+    EXPECT_TRUE(main.close());
+  }
+  TFMainForm again;
+  EXPECT_EQ(again.geometry(), QRect(40, 50, 800, 600));
+}
+
+TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
+  test::TestDb db;
+  db.exec("insert into accounts (id, name, atype) values (1, 'Palgakonto', 1)");
+  const QDate today = QDate::currentDate();
+  db.disconnect();
+  TDModule dm;
+  ASSERT_TRUE(dm.Start(db.params()));
+  int payments = 0;
+  struct Case {
+    const char* what;
+    int daysFromToday;  // due date of the only standing order; 0: none
+    bool registered;
+    int opened;
+  };
+  const Case cases[] = {
+      {"due today", 0, true, 1}, {"overdue", -40, true, 1}, {"due tomorrow", 1, true, 0},
+      {"none at all", 99, true, 0}, {"due, payment window not there yet", -1, false, 0},
+  };
+  for (const Case& c : cases) {
+    db::ExecSql(dm.IBConn, dm.Trans, "delete from repeat");
+    if (c.daysFromToday != 99) {
+      db::Query ins(dm.IBConn, dm.Trans,
+                    "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)");
+      ins.setParam("D", today.addDays(c.daysFromToday));
+      ins.execute();
+    }
+    if (c.registered) RegisterDialog("TFRepeatPayoff", [&](QWidget*) { ++payments; });
+    else RegisterDialog("TFRepeatPayoff", nullptr);
+    payments = 0;
+
+    TFMainForm main;
+    EXPECT_FALSE(main.Timer1->isActive());
+    main.show();
+    EXPECT_TRUE(main.Timer1->isActive()) << c.what;  // armed by the first show
+    EXPECT_EQ(main.Timer1->interval(), 500);
+    main.Timer1Timer();
+    EXPECT_FALSE(main.Timer1->isActive()) << c.what;  // once per run
+    EXPECT_EQ(payments, c.opened) << c.what;
+    main.hide();
+    main.show();
+    EXPECT_FALSE(main.Timer1->isActive()) << c.what;
+  }
+  RegisterDialog("TFRepeatPayoff", nullptr);
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST(Edition, MarvikSwitchChoosesSplashAndAboutText) {
+  struct Case {
+    const char* ini;
+    int marvik;
+    const char* splash;
+  };
+  for (const Case c : {Case{nullptr, 0, "Splash"}, Case{"[Database]\nUser=SYSDBA\n", 0, "Splash"},
+                       Case{"[Type]\nMarvik=0\n", 0, "Splash"}, Case{"[Type]\nMarvik=1\n", 1, "Splash4"},
+                       Case{"[Type]\nMarvik=4\n", 4, "Splash4"}}) {
+    test::ScopedSettings settings(c.ini ? QString(c.ini) : QString());
+    TFMainForm main;
+    EXPECT_EQ(main.Marvik(), c.marvik) << c.ini;
+    EXPECT_EQ(main.SplashName(), c.splash) << c.ini;
+    TAboutBox about(main.Marvik(), &main);
+    EXPECT_EQ(about.windowTitle(), "Üldandmed");
+    EXPECT_EQ(about.Version->text(), "2.0.6.0");  // read back from this program file
+    EXPECT_EQ(about.Comments->isVisibleTo(&about), c.marvik != 0) << c.ini;
+  }
+}
+
+TEST(Edition, SplashHidesAtAClick) {
+  TSplash splash(true);
+  EXPECT_EQ(splash.objectName(), "Splash4");
+  EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+  QTimer::singleShot(0, &splash, [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&splash, &press);
+  });
+  splash.ShowBlocking(60000);
+  EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
+  const QString key = "sentor-test-" + QUuid::createUuid().toString(QUuid::Id128);
+  SingleInstance first(key);
+  ASSERT_TRUE(first.IsPrimary());
+  QSignalSpy woken(&first, &SingleInstance::activationRequested);
+  {
+    SingleInstance second(key);
+    EXPECT_FALSE(second.IsPrimary());
+  }
+  EXPECT_TRUE(woken.wait(5000));
+
+  EXPECT_EQ(InstanceKey("/a/b"), InstanceKey("/a/b/"));
+  EXPECT_NE(InstanceKey("/a/b"), InstanceKey("/a/c"));
+}
+
+#include "MainFormTest.moc"

@@ -1,0 +1,232 @@
+#include "MainTestSupport.h"
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "core/DModule.h"
+#include "core/MainForm.h"
+#include "core/Password.h"
+#include "core/PasswordDialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace sentor;
+using sentor::test::whenModal;
+
+namespace {
+
+// What the user does in the login dialog; nullopt: it must not appear.
+struct LoginAnswer {
+  QString typed;
+  bool ok;
+};
+
+// Starts a data module with the program's login check on the test database,
+// answering the login dialog as given; returns whether start-up went on and
+// whether the dialog showed.
+std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<LoginAnswer>& answer) {
+  db.disconnect();
+  auto shown = whenModal<TPasswordDlg>([answer](TPasswordDlg* d) {
+    if (!answer) return d->reject();
+    d->Password->setText(answer->typed);
+    QTest::mouseClick(answer->ok ? d->OKBtn : d->CancelBtn, Qt::LeftButton);
+  });
+  bool started = false;
+  {
+    TDModule dm;
+    dm.loginCheck = PasswordLoginCheck;
+    started = dm.Start(db.params());
+  }
+  db.reconnect();
+  return {started, *shown};
+}
+
+void store(test::TestDb& db, const QString& passw) {
+  db.exec(QString("update version set passw='%1'").arg(passw));
+}
+
+}  // namespace
+
+TEST(PasswordHash, SaltedAndVerified) {
+  const QString a = HashPassword("Salasõna");
+  const QString b = HashPassword("Salasõna");
+  EXPECT_NE(a, b);  // a new salt each time
+  EXPECT_TRUE(a.startsWith("$argon2id$"));
+  EXPECT_FALSE(a.contains("Salasõna"));
+  EXPECT_LE(a.size(), 255);  // fits the widened column
+  EXPECT_TRUE(IsPasswordHash(a));
+  EXPECT_TRUE(PasswordMatches(a, "Salasõna"));
+  EXPECT_TRUE(PasswordMatches(b, "Salasõna"));
+  EXPECT_FALSE(PasswordMatches(a, "salasõna"));
+  EXPECT_FALSE(PasswordMatches(a, ""));
+  // Old plain values: exact comparison, even one that looks like a hash's start.
+  EXPECT_FALSE(IsPasswordHash("$argon2id$"));
+  EXPECT_TRUE(PasswordMatches("$argon2id$", "$argon2id$"));
+  EXPECT_TRUE(PasswordMatches("Vana", "Vana"));
+  EXPECT_FALSE(PasswordMatches("Vana", "vana"));
+  EXPECT_TRUE(PasswordMatches("", ""));
+  EXPECT_FALSE(PasswordMatches("", "midagi"));
+}
+
+TEST(Login, AcceptedRefusedCancelled) {
+  test::TestDb db;
+  ScopedScriptedUi ui;
+  const QString hash = HashPassword("Salasõna");
+  struct Case {
+    const char* what;
+    QString stored;
+    std::optional<LoginAnswer> answer;
+    bool started;
+    bool dialog;
+  };
+  const Case cases[] = {
+      {"no password: nothing asked", "", std::nullopt, true, false},
+      {"right password", hash, LoginAnswer{"Salasõna", true}, true, true},
+      {"other letter case", hash, LoginAnswer{"salasõna", true}, false, true},
+      {"wrong password", hash, LoginAnswer{"Salasona", true}, false, true},
+      {"right password, but Katkesta", hash, LoginAnswer{"Salasõna", false}, false, true},
+      {"closed without an answer", hash, std::nullopt, false, true},
+      {"old plain value", "Vana", LoginAnswer{"Vana", true}, true, true},
+      {"old plain value, other case", "Vana", LoginAnswer{"VANA", true}, false, true},
+  };
+  for (const Case& c : cases) {
+    store(db, c.stored);
+    const auto [started, shown] = startWithLogin(db, c.dialog ? c.answer : std::nullopt);
+    EXPECT_EQ(started, c.started) << c.what;
+    EXPECT_EQ(shown, c.dialog) << c.what;
+  }
+  EXPECT_EQ(ui->count(), 0);  // a refused login says nothing
+}
+
+class PasswordChange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.disconnect();
+    ASSERT_TRUE(dm.Start(db.params()));
+  }
+  // The stored value as the program reads it inside its own transaction.
+  QString stored() { return dm.StoredPassword(); }
+  test::TestDb db;
+  ScopedScriptedUi ui;
+  TDModule dm;
+};
+
+TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
+  struct Case {
+    const char* what;
+    QString before;  // "#abc": the hash of abc
+    QString old, passw, passw2;
+    QString error;
+    QString opensAfter;  // what opens the stored value afterwards
+  };
+  const Case cases[] = {
+      {"add", "", "", "uus", "uus", "", "uus"},
+      {"nothing set, all empty", "", "", "", "", "", ""},
+      {"mismatch reported before a wrong old one", "#abc", "vale", "x", "y", "Paroolid ei ole sarnased", "abc"},
+      {"wrong old one", "#abc", "vale", "x", "x", "Vana parool ei ole õige", "abc"},
+      {"old one in other case", "#abc", "ABC", "x", "x", "Vana parool ei ole õige", "abc"},
+      {"old one needed when set", "#abc", "", "x", "x", "Vana parool ei ole õige", "abc"},
+      {"change", "#abc", "abc", "Uus2", "Uus2", "", "Uus2"},
+      {"remove", "#abc", "abc", "", "", "", ""},
+      {"old plain value replaced by a hash", "vana", "vana", "uus", "uus", "", "uus"},
+      {"longer than 10", "", "", "12345678901", "12345678901", "Parooli pikkus võib olla kuni 10 sümbolit", ""},
+  };
+  for (const Case& c : cases) {
+    const QString before = c.before.startsWith('#') ? HashPassword(c.before.mid(1)) : c.before;
+    db::ExecSql(dm.IBConn, dm.Trans, QString("update version set passw='%1'").arg(before));
+
+    EXPECT_EQ(PasswordKeeper(dm).Change(c.old, c.passw, c.passw2), c.error) << c.what;
+    const QString after = stored();
+    if (!c.error.isEmpty()) {
+      EXPECT_EQ(after, before) << c.what << ": nothing written";
+    }
+    EXPECT_TRUE(PasswordMatches(after, c.opensAfter)) << c.what;
+    if (!c.passw.isEmpty() && c.error.isEmpty()) {
+      EXPECT_TRUE(IsPasswordHash(after)) << c.what;
+      EXPECT_FALSE(after.contains(c.passw)) << c.what;
+    }
+    // Every VERSION row carries the same value.
+    EXPECT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(distinct coalesce(passw, '')) from version").asInt(), 1)
+        << c.what;
+  }
+}
+
+TEST_F(PasswordChange, DialogKeepsFieldsOnErrorAndClosesOnSuccess) {
+  TFChangePassw dlg;
+  for (QLineEdit* e : {dlg.Old, dlg.Passw, dlg.Passw2}) {
+    EXPECT_EQ(e->maxLength(), 10);
+    EXPECT_EQ(e->echoMode(), QLineEdit::Password);
+  }
+  dlg.show();
+  QTest::keyClicks(dlg.Old, "vale");
+  dlg.Passw->setText("üks");
+  dlg.Passw2->setText("kaks");
+  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  EXPECT_EQ(ui->lastText(), "Paroolid ei ole sarnased");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.Old->text() + "|" + dlg.Passw->text() + "|" + dlg.Passw2->text(), "vale|üks|kaks");
+
+  dlg.Passw2->setText("üks");
+  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  EXPECT_EQ(ui->lastText(), "Vana parool ei ole õige");
+  EXPECT_TRUE(dlg.isVisible());
+
+  dlg.Old->clear();
+  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  EXPECT_EQ(ui->count(), 2);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+  QTest::keyClick(&dlg, Qt::Key_F1);
+  QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  EXPECT_TRUE(ui->helpFiles().at(0).endsWith("140.html"));
+}
+
+// The whole way: the menu's dialog, the main window's close, the next start.
+TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
+  test::TestDb db;
+  test::ScopedSettings settings;
+  ScopedScriptedUi ui;
+  RegisterMainWindows();
+  db.disconnect();
+  {
+    TDModule dm;
+    ASSERT_TRUE(dm.Start(db.params()));
+    TFMainForm main;
+    auto filled = whenModal<TFChangePassw>([](TFChangePassw* d) {
+      QTest::keyClicks(d->Passw, "Kodu2024");
+      QTest::keyClicks(d->Passw2, "Kodu2024");
+      QTest::mouseClick(d->BOk, Qt::LeftButton);
+    });
+    QAction* item = main.MenuAction("P&arool...");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(*filled);
+    EXPECT_TRUE(main.close());  // commits the shared transaction
+  }
+  db.reconnect();
+  const QString stored = db.value("select first 1 passw from version").asString();
+  EXPECT_TRUE(IsPasswordHash(stored));
+  EXPECT_FALSE(stored.contains("Kodu2024"));
+  EXPECT_EQ(startWithLogin(db, LoginAnswer{"Kodu2024", true}), std::make_pair(true, true));
+  EXPECT_EQ(startWithLogin(db, LoginAnswer{"kodu2024", true}), std::make_pair(false, true));
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST(PasswordLifecycle, ChangeNotKeptWithoutTheClosingCommit) {
+  test::TestDb db;
+  ScopedScriptedUi ui;
+  db.disconnect();
+  {
+    TDModule dm;
+    ASSERT_TRUE(dm.Start(db.params()));
+    EXPECT_EQ(PasswordKeeper(dm).Change("", "uus", "uus"), "");
+    dm.Trans.rollback();  // the program died before the main window closed
+  }
+  db.reconnect();
+  EXPECT_EQ(db.count("version", "passw is null or passw=''"), 2);
+}
