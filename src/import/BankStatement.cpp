@@ -352,6 +352,25 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
 
 // ---- Database look-ups ------------------------------------------------------
 
+namespace {
+
+constexpr long kErrStringTruncation = 335544914;
+
+// Opens the query; false when a parameter is longer than its column, so that
+// no stored value can equal it.
+bool openFitting(db::Query& query) {
+  try {
+    query.open();
+    return true;
+  } catch (const db::DbError& e) {
+    if (!e.hasCode(kErrStringTruncation)) throw;
+    query.close();
+    return false;
+  }
+}
+
+}  // namespace
+
 DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
     : exact_(conn, tra, "select id,name from accounts where number=:ACC"),
       like_(conn, tra, "select id,name from accounts where number like :ACC"),
@@ -362,7 +381,7 @@ DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qin
 std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString& key) {
   if (!FitsWin1252(key)) return std::nullopt;
   query.setParam("ACC", key);
-  query.open();
+  if (!openFitting(query)) return std::nullopt;
   if (query.eof()) {
     query.close();
     return std::nullopt;
@@ -386,7 +405,7 @@ bool DbImportLookups::ImportedBefore(const QString& reference) {
   if (!FitsWin1252(reference)) return false;
   imported_.setParam("BREF", reference);
   imported_.setParam("ID", boundary_);
-  imported_.open();
+  if (!openFitting(imported_)) return false;
   const bool before = !imported_.eof() && imported_.field("CNT").asInt() > 0;
   imported_.close();
   return before;

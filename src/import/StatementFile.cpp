@@ -141,7 +141,10 @@ bool IsValidUtf8(const QByteArray& bytes) {
 
 QString DecodeCp1257(const QByteArray& bytes) {
   QStringDecoder system("windows-1257");
-  if (system.isValid()) return system.decode(bytes);
+  return system.isValid() ? QString(system.decode(bytes)) : DecodeCp1257Table(bytes);
+}
+
+QString DecodeCp1257Table(const QByteArray& bytes) {
   QString out(bytes.size(), Qt::Uninitialized);
   QChar* o = out.data();
   for (const char ch : bytes) {

@@ -48,7 +48,9 @@ StatementFile ReadStatementFile(const QString& fileName);
 // mark dropped), otherwise the Baltic Windows code page 1257.
 QString DecodeStatementText(const QByteArray& bytes);
 bool IsValidUtf8(const QByteArray& bytes);
+// Code page 1257 by the system's codec when it has one, else by our own table.
 QString DecodeCp1257(const QByteArray& bytes);
+QString DecodeCp1257Table(const QByteArray& bytes);
 
 // Delimited text into rows and cells. A field that begins with a double quote
 // may hold the separator, line ends and doubled quotes; text after its closing

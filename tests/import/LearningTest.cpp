@@ -1,0 +1,179 @@
+// Payee-to-category learning on the database, and the database look-ups of
+// the statement reading.
+#include <gtest/gtest.h>
+
+#include "TestDb.h"
+#include "import/BankStatement.h"
+#include "import/PayeeLearning.h"
+
+namespace sentor {
+namespace {
+
+class LearningTest : public ::testing::Test {
+ protected:
+  LearningTest() {
+    db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Toit', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Kingid', -1)");
+  }
+  void learned(const QString& name, int expense, int used) {
+    db.exec(QString("insert into importcompanies (id,name,expense,used) values (gen_id(id,1),'%1',%2,%3)")
+                .arg(name)
+                .arg(expense)
+                .arg(used));
+  }
+  PayeeLearning load() {
+    PayeeLearning l;
+    l.Load(db.conn(), db.tra());
+    db.tra().commit();
+    return l;
+  }
+  QString proposal(const PayeeLearning& l, const QString& payee) {
+    const auto p = l.Find(payee);
+    return p ? QString("%1 %2").arg(p->categoryId).arg(p->categoryName) : QString("-");
+  }
+  qint64 used(const QString& name, int expense) {
+    return db.value(QString("select used from importcompanies where name='%1' and expense=%2").arg(name).arg(expense))
+        .asInt();
+  }
+
+  test::TestDb db;
+};
+
+TEST_F(LearningTest, TheMostUsedCategoryIsProposedExactlyByName) {
+  learned("ELION", 6, 1);
+  learned("ELION", 5, 2);
+  learned("Rimi", 6, 1);
+  const PayeeLearning l = load();
+  EXPECT_EQ(l.size(), 2);
+  EXPECT_EQ(proposal(l, "ELION"), "5 Elekter");
+  EXPECT_EQ(proposal(l, "Rimi"), "6 Toit");
+  EXPECT_EQ(proposal(l, "RIMI"), "-");   // letter case counts
+  EXPECT_EQ(proposal(l, "Rimi "), "-");  // and spaces
+  EXPECT_EQ(proposal(l, "Selver"), "-");  // never imported
+}
+
+TEST_F(LearningTest, ATieGoesToTheRowTheDatabaseReturnsFirst) {
+  learned("Kaubamaja", 7, 3);
+  learned("Kaubamaja", 6, 3);
+  learned("Kaubamaja", 5, 1);
+  // The first Kaubamaja row of the loading query itself; no further tie-break.
+  db::Query q(db.conn(), db.tra(),
+              "select importcompanies.name,expense,expensetypes.name as ename from importcompanies join "
+              "expensetypes on expense=expensetypes.id order by importcompanies.name,used desc");
+  qint64 first = -1;
+  for (const auto& row : q.fetchAll())
+    if (first < 0 && row[0].asString() == "Kaubamaja") first = row[1].asInt();
+  db.tra().commit();
+  const PayeeLearning l = load();
+  ASSERT_TRUE(l.Find("Kaubamaja"));
+  EXPECT_EQ(l.Find("Kaubamaja")->categoryId, first);
+  EXPECT_NE(l.Find("Kaubamaja")->categoryId, 5);
+}
+
+TEST_F(LearningTest, ANameWhoseBestRowIsCategoryZeroGetsNoProposal) {
+  learned("Vana pood", 0, 4);  // left behind by a removed category
+  learned("Vana pood", 6, 2);
+  learned("Uus pood", 0, 1);
+  learned("Uus pood", 6, 2);
+  const PayeeLearning l = load();
+  EXPECT_EQ(proposal(l, "Vana pood"), "-");
+  EXPECT_EQ(proposal(l, "Uus pood"), "6 Toit");
+}
+
+TEST_F(LearningTest, EveryConfirmedLineCountsOnce) {
+  // Three imports that each accept the proposal: USED grows by three.
+  learned("RIMI", 6, 1);
+  for (int import = 0; import < 3; ++import) {
+    const PayeeLearning l = load();
+    const auto p = l.Find("RIMI");
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "RIMI", p->categoryId));
+    db.tra().commit();
+  }
+  EXPECT_EQ(used("RIMI", 6), 4);
+
+  // Two lines of one file with the same payee: two records.
+  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 6));
+  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 6));
+  db.tra().commit();
+  EXPECT_EQ(used("Selver", 6), 2);
+  EXPECT_EQ(db.count("importcompanies", "name='Selver'"), 1);
+
+  // Nothing to learn: no payee, or no category.
+  EXPECT_FALSE(PayeeLearning::Record(db.conn(), db.tra(), "", 6));
+  EXPECT_FALSE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 0));
+  db.tra().commit();
+  EXPECT_EQ(db.count("importcompanies"), 2);
+}
+
+TEST_F(LearningTest, APayeeLongerThanTheColumnIsCutBeforeRecordingAndLookingUp) {
+  const QString longName = QString(95, 'A') + "BCDEFGHIJKLMNOP";
+  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), longName, 5));
+  db.tra().commit();
+  EXPECT_EQ(db.value("select name from importcompanies").asString(), longName.left(100));
+  const PayeeLearning l = load();
+  EXPECT_EQ(proposal(l, longName), "5 Elekter");
+  EXPECT_EQ(proposal(l, longName.left(100)), "5 Elekter");
+  EXPECT_EQ(PayeeLearning::StoredName("lühike"), "lühike");
+}
+
+// ---- Database look-ups ------------------------------------------------------
+
+class LookupsTest : public ::testing::Test {
+ protected:
+  LookupsTest() {
+    db.exec("insert into accounts (id, name, atype, number) values (1, 'Hansa', 1, '221012345678')");
+    db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '5100123456')");
+    db.exec("insert into accounts (id, name, atype, number) values (-3, 'Kustutatud', 1, '33012345678')");
+    db.exec("insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
+            "values (5, 1, '03.01.2008', 'A', -1, -1, 0, 'REF5')");
+  }
+  test::TestDb db;
+};
+
+TEST_F(LookupsTest, AccountsByNumberAndReferencesBeforeTheBoundary) {
+  DbImportLookups look(db.conn(), db.tra(), 6);
+  const auto hansa = look.AccountByNumber("221012345678");
+  ASSERT_TRUE(hansa);
+  EXPECT_EQ(hansa->id, 1);
+  EXPECT_EQ(hansa->name, "Hansa");
+  EXPECT_EQ(hansa->number, "221012345678");
+  EXPECT_FALSE(look.AccountByNumber("2210"));  // whole number only
+  EXPECT_EQ(look.AccountByNumber("33012345678")->id, -3);  // the file's account is found even when deleted
+  const auto cash = look.AccountLike("%123456");
+  ASSERT_TRUE(cash);
+  EXPECT_EQ(cash->name, "Rahakott");
+  EXPECT_EQ(cash->number, "5100123456");
+  EXPECT_FALSE(look.AccountLike("123456"));
+
+  EXPECT_TRUE(look.ImportedBefore("REF5"));
+  EXPECT_FALSE(look.ImportedBefore("REF6"));
+  DbImportLookups atBoundary(db.conn(), db.tra(), 5);
+  EXPECT_FALSE(atBoundary.ImportedBefore("REF5"));  // written by this import
+  db.tra().commit();
+}
+
+TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
+  DbImportLookups look(db.conn(), db.tra(), 100);
+  EXPECT_FALSE(look.AccountByNumber(QString::fromUtf8("22ā")));    // outside WIN1252
+  EXPECT_FALSE(look.AccountByNumber(QString(60, '2')));             // longer than NUMBER
+  EXPECT_FALSE(look.AccountLike(QString::fromUtf8("%ķ")));
+  EXPECT_FALSE(look.ImportedBefore(QString::fromUtf8("REFč")));
+  EXPECT_FALSE(look.ImportedBefore(QString(20, 'R')));
+  EXPECT_TRUE(FitsWin1252(QString::fromUtf8("õäöüšžÕÄÖÜŠŽ€")));
+  EXPECT_FALSE(FitsWin1252(QString(QChar(0xFFFD))));
+  db.tra().commit();
+}
+
+TEST_F(LookupsTest, PeekingTheBoundaryLeavesTheGeneratorAlone) {
+  const qint64 before = db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt();
+  EXPECT_EQ(DbImportLookups::PeekBoundary(db.conn(), db.tra()), before + 1);
+  EXPECT_EQ(db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt(), before);
+  EXPECT_EQ(DbImportLookups::TakeBoundary(db.conn(), db.tra()), before + 1);
+  EXPECT_EQ(db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt(), before + 1);
+}
+
+}  // namespace
+}  // namespace sentor

@@ -1,0 +1,217 @@
+// Reading statement files: the ".$$$" copy, the delimited-text reader, the
+// choice of separator and the text's encoding.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "import/StatementFile.h"
+#include "support/ScriptedUi.h"
+
+namespace sentor {
+namespace {
+
+using Rows = QList<QStringList>;
+
+class StatementFileTest : public ::testing::Test {
+ protected:
+  QString write(const QString& name, const QByteArray& bytes) {
+    const QString p = QDir(tmp_.path()).filePath(name);
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return p;
+  }
+  static QByteArray readAll(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  // A line of n fields: "f0;f1;...".
+  static QByteArray line(int n, char sep = ';') {
+    QByteArray out;
+    for (int i = 0; i < n; ++i) out += (i ? QByteArray(1, sep) : QByteArray()) + "f" + QByteArray::number(i);
+    return out;
+  }
+
+  QTemporaryDir tmp_;
+  ScopedScriptedUi scripted_;
+};
+
+TEST(StatementCopyName, ReplacesTheLastExtension) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/home/x/stmt.csv", "/home/x/stmt.$$$"},
+      {"stmt.2008.csv", "stmt.2008.$$$"},
+      {"stmt", "stmt.$$$"},
+      {"folder.d/stmt", "folder.d/stmt.$$$"},
+      {"old.$$$", "old.$$$"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatementCopyName(c.in), QString(c.out)) << c.in;
+}
+
+TEST_F(StatementFileTest, CopiesLineByLineWithCrLfAndReadsTheCopy) {
+  // Mixed line ends, a last line without one, a zero byte and a line far over
+  // 1000 bytes: the copy keeps every byte and ends every line in CR LF.
+  const QByteArray longCell(5000, 'x');
+  const QByteArray in = line(8) + "\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) + "\n" +
+                        "1;2;3;4;5;6;7;" + longCell;
+  const QString file = write("stmt.csv", in);
+  write("stmt.$$$", "left from the last import");
+
+  const StatementFile got = ReadStatementFile(file);
+  ASSERT_TRUE(got.ok);
+  EXPECT_EQ(got.copyName, StatementCopyName(file));
+  EXPECT_EQ(readAll(got.copyName), line(8) + "\r\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) +
+                                       "\r\n1;2;3;4;5;6;7;" + longCell + "\r\n");
+  EXPECT_EQ(readAll(file), in);  // the chosen file is not changed
+  ASSERT_EQ(got.table.rowCount(), 4);
+  EXPECT_EQ(got.table.field(2, 0), QString::fromUtf8("a\0b", 3));
+  EXPECT_EQ(got.table.field(3, 7), QString::fromLatin1(longCell));
+  EXPECT_TRUE(got.messages.empty());
+  EXPECT_EQ(scripted_->count(), 0);
+}
+
+TEST_F(StatementFileTest, ACopyChosenAsTheFileIsReadWhereItIsNotDeleted) {
+  const QString file = write("stmt.$$$", line(8) + "\r\n" + line(8) + "\r\n");
+  const StatementFile got = ReadStatementFile(file);
+  EXPECT_TRUE(got.ok);
+  EXPECT_EQ(got.table.rowCount(), 2);
+  EXPECT_EQ(readAll(file), line(8) + "\r\n" + line(8) + "\r\n");
+}
+
+TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
+  const QString file = QDir(tmp_.path()).filePath("missing.csv");
+  const StatementFile got = ReadStatementFile(file);
+  EXPECT_FALSE(got.ok);
+  ASSERT_EQ(got.messages.size(), 2u);
+  EXPECT_EQ(got.messages[0].kind, MsgKind::Error);
+  EXPECT_TRUE(got.messages[0].text.startsWith("Faili " + file + " ei saa avada: ")) << got.messages[0].text.toStdString();
+  EXPECT_EQ(got.messages[1], (ImportMessage{MsgKind::Error, "Importfaili töötlemine ei õnnestu. Kontrollige formaati."}));
+  EXPECT_EQ(readAll(got.copyName), QByteArray());  // the copy is made, empty
+}
+
+TEST_F(StatementFileTest, SemicolonFirstCommaWhenTooNarrowRefusedAtSevenFields) {
+  const struct {
+    const char* name;
+    QByteArray text;
+    bool ok;
+    char separator;
+    int widest;
+  } cases[] = {
+      {"8 fields by ;", line(3) + "\r\n" + line(8) + "\r\n", true, ';', 8},
+      {"; wins even when , gives more", line(8) + "," + line(9, ',') + "\r\n", true, ';', 8},
+      {"8 fields by ,", line(8, ',') + "\r\n" + line(2, ',') + "\r\n", true, ',', 8},
+      {"7 fields by ; and by ,", line(7) + "\r\n" + line(7, ',') + "\r\n", false, ',', 7},
+      {"7 fields by ;, none by ,", line(7) + "\r\n", false, ',', 1},
+      {"empty file", "", false, ',', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StatementFile got = ReadStatementFile(write("s.csv", c.text));
+    EXPECT_EQ(got.ok, c.ok);
+    EXPECT_EQ(got.separator, QLatin1Char(c.separator));
+    EXPECT_EQ(got.table.widest(), c.widest);  // the table as read, also when refused
+    if (c.ok) {
+      EXPECT_TRUE(got.messages.empty());
+    } else {
+      ASSERT_EQ(got.messages.size(), 1u);
+      EXPECT_EQ(got.messages[0].text, "Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
+    }
+  }
+}
+
+TEST(ParseDelimited, QuotesSeparatorsAndLineEnds) {
+  const struct {
+    const char* name;
+    QString text;
+    Rows rows;
+  } cases[] = {
+      {"plain", "a;b;c\r\nd;e\r\n", {{"a", "b", "c"}, {"d", "e"}}},
+      {"no trimming, empty fields", " a ;;\r\n", {{" a ", "", ""}}},
+      {"separator in quotes", "\"a;b\";c\r\n", {{"a;b", "c"}}},
+      {"doubled quotes", "\"say \"\"hi\"\"\";x\r\n", {{"say \"hi\"", "x"}}},
+      {"empty quoted field", "\"\";x\r\n", {{"", "x"}}},
+      {"line end inside quotes", "\"one\r\ntwo\";x\r\ny\r\n", {{"one\r\ntwo", "x"}, {"y"}}},
+      {"quote inside a field is literal", "ab\"c;d\r\n", {{"ab\"c", "d"}}},
+      {"text after the closing quote kept", "\"ab\"cd;e\r\n", {{"abcd", "e"}}},
+      {"unclosed quote is literal", "\"abc;d\r\ne;f\r\n", {{"\"abc", "d"}, {"e", "f"}}},
+      {"an unclosed quote pairs with the next odd one", "\"a;b\r\nc\";d\r\n", {{"a;b\r\nc", "d"}}},
+      {"unclosed, then an empty quoted field", "\"a;b\r\n\"\";c\r\n", {{"\"a", "b"}, {"", "c"}}},
+      {"LF and lone CR end lines", "a;b\nc\rd\r\n", {{"a", "b"}, {"c"}, {"d"}}},
+      {"blank lines kept inside, dropped at the end", "a\r\n\r\nb\r\n\r\n\r\n", {{"a"}, {""}, {"b"}}},
+      {"no line end at the end", "a;b", {{"a", "b"}}},
+      {"nothing", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseDelimited(c.text, QLatin1Char(';')).rows, c.rows);
+  }
+}
+
+TEST(StatementText, Utf8WhenValidElseCodePage1257) {
+  // Code page 1257: õ F5 ä E4 ö F6 ü FC š F0 ž FE, upper case D5 C4 D6 DC D0 DE.
+  const QString letters = QString::fromUtf8("õäöüšž ÕÄÖÜŠŽ");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {"UTF-8", letters.toUtf8(), letters},
+      {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + letters.toUtf8(), letters},
+      {"1257", "\xF5\xE4\xF6\xFC\xF0\xFE \xD5\xC4\xD6\xDC\xD0\xDE", letters},
+      {"ASCII", "abc;1,5", "abc;1,5"},
+      {"valid UTF-8 then a 1257 byte: all 1257", "\xC3\xB5\xF5", QString::fromUtf8("Ćµõ")},
+      {"cut UTF-8 sequence is 1257", "ab\xC3", QString::fromUtf8("abĆ")},
+      {"overlong UTF-8 is 1257", "\xC0\xAF", QString() + QChar(0x0104) + QChar(0x00C6)},
+      {"UTF-8 surrogate is 1257", "\xED\xA0\x80", QString() + QChar(0x0137) + QChar(0x00A0) + QChar(0x20AC)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeStatementText(c.bytes), c.text);
+  }
+}
+
+TEST(StatementText, OwnCodePageTableAgreesWithTheSystemCodec) {
+  QStringDecoder system("windows-1257");
+  if (!system.isValid()) GTEST_SKIP() << "no system codec for windows-1257; the program's own table is used";
+  QByteArray all;
+  for (int b = 0x80; b <= 0xFF; ++b) all += static_cast<char>(b);
+  const QString got = DecodeCp1257Table(all);
+  const QString expected = system.decode(all);
+  ASSERT_EQ(got.size(), expected.size());
+  for (int i = 0; i < got.size(); ++i)
+    if (got[i].unicode() != 0xFFFD) {
+      EXPECT_EQ(got[i], expected[i]) << "byte " << std::hex << 0x80 + i;
+    }
+}
+
+TEST_F(StatementFileTest, JunkNeverBreaksTheReader) {
+  // Binary junk, a line of a megabyte and a file of 100 000 lines.
+  QByteArray junk;
+  quint32 seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    junk += static_cast<char>(seed >> 24);
+  }
+  const QByteArray megaLine = QByteArray(1 << 20, ';') + "\r\n";
+  QByteArray many;
+  for (int i = 0; i < 100000; ++i) many += "\"" + QByteArray::number(i) + "\";1;2;3;4;5;6;a\"b\r\n";
+
+  const StatementFile j = ReadStatementFile(write("junk.csv", junk));
+  EXPECT_GE(j.table.rowCount(), 1);
+  const StatementFile m = ReadStatementFile(write("mega.csv", megaLine));
+  EXPECT_TRUE(m.ok);
+  EXPECT_EQ(m.table.widest(), (1 << 20) + 1);
+  const StatementFile n = ReadStatementFile(write("many.csv", many));
+  ASSERT_TRUE(n.ok);
+  EXPECT_EQ(n.table.rowCount(), 100000);
+  EXPECT_EQ(n.table.field(99999, 0), "99999");
+  EXPECT_EQ(n.table.field(99999, 7), "a\"b");
+}
+
+}  // namespace
+}  // namespace sentor
