@@ -283,6 +283,9 @@ void TFMainForm::CheckForUpdate() {
 }
 
 void TFMainForm::BringToFront() {
+  // Before the first show the login may still be open: a second start must
+  // not make the window usable behind its back.
+  if (!shown_) return;
   if (isMinimized()) showNormal();
   show();
   raise();

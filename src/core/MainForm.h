@@ -66,7 +66,8 @@ class TFMainForm : public QMainWindow {
   void Timer1Timer();
   void ShowAbout();
   void CheckForUpdate();
-  // A second start of the program asked for this window.
+  // A second start of the program asked for this window; nothing happens
+  // before the window was first shown (start-up, login).
   void BringToFront();
 
  protected:

@@ -96,7 +96,9 @@ TFChangePassw::TFChangePassw(QWidget* parent) : QDialog(parent) {
   }
   auto* note = new QLabel("Parooli pikkus võib olla kuni 10 sümbolit", this);
   note->setObjectName("Label4");
-  note->setStyleSheet("color: palette(mid);");
+  QFont noteFont = note->font();
+  noteFont.setItalic(true);
+  note->setFont(noteFont);
 
   BOk = button(this, "BOk", "OK");
   BOk->setDefault(true);

@@ -310,6 +310,7 @@ TEST(Edition, SplashHidesAtAClick) {
 }
 
 TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
+  test::ScopedSettings settings;
   const QString key = "sentor-test-" + QUuid::createUuid().toString(QUuid::Id128);
   SingleInstance first(key);
   ASSERT_TRUE(first.IsPrimary());
@@ -319,6 +320,15 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
     EXPECT_FALSE(second.IsPrimary());
   }
   EXPECT_TRUE(woken.wait(5000));
+
+  // While the login is still open the window stays hidden.
+  TFMainForm main;
+  main.BringToFront();
+  EXPECT_FALSE(main.isVisible());
+  main.show();
+  main.showMinimized();
+  main.BringToFront();
+  EXPECT_FALSE(main.isMinimized());
 
   EXPECT_EQ(InstanceKey("/a/b"), InstanceKey("/a/b/"));
   EXPECT_NE(InstanceKey("/a/b"), InstanceKey("/a/c"));
