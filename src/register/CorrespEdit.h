@@ -5,6 +5,7 @@
 // window the remembered defaults.
 
 #include <QLineEdit>
+#include <QMetaType>
 #include <vector>
 
 class QCompleter;
@@ -50,3 +51,5 @@ class CorrespEdit : public QLineEdit {
 };
 
 }  // namespace sentor
+
+Q_DECLARE_METATYPE(sentor::Suggestion)

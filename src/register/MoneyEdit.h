@@ -56,8 +56,7 @@ class CalcDialog : public QDialog {
   QLineEdit* expression() const { return expr_; }
   // Works out the expression into the field; false (and a hint) when it cannot.
   bool evaluate();
-
- protected:
+  // Takes the worked-out value; an expression that cannot be read keeps the dialog open.
   void accept() override;
 
  private:

@@ -1,0 +1,234 @@
+// The write pattern: checks in their order, incomes, expenses, splits,
+// transfers, correspondents, and what a database error leaves behind.
+#include "RegisterFixture.h"
+#include "register/EntryWriter.h"
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class EntryWriterTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+    AddAccount(db, 1, "Pank", 100);
+    AddAccount(db, 2, "Rahakott", 0);
+    start();
+    tra = std::make_unique<db::Transaction>(dm->IBConn);
+    writer = std::make_unique<EntryWriter>(dm->IBConn, *tra, EntryTables::Movements());
+  }
+  static EntryDraft expense(const QString& amount, int category = 21) {
+    EntryDraft d;
+    d.kind = kindExpense;
+    d.accountId = 1;
+    d.accountName = "Pank";
+    d.amountText = amount;
+    d.dateText = "05.03.2008";
+    d.categoryText = category ? "Pood" : "";
+    d.categoryId = category;
+    d.corresp = "Selver";
+    d.details = "Toidukraam";
+    return d;
+  }
+  static EntryDraft transfer(const QString& amount, std::optional<int> other) {
+    EntryDraft d = expense(amount, 0);
+    d.kind = kindTransfer;
+    d.corresp.clear();
+    d.otherAccountId = other;
+    d.otherAccountName = other == 2 ? "Rahakott" : "Pank";
+    return d;
+  }
+  SaveResult save(EntryDraft d) { return writer->Save(d); }
+  std::unique_ptr<db::Transaction> tra;
+  std::unique_ptr<EntryWriter> writer;
+};
+
+TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(EntryDraft&)> change;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"empty amount", [](EntryDraft& d) { d.amountText = ""; d.dateText = "x"; }, "Palun sisestage ka summa."},
+      {"zero amount", [](EntryDraft& d) { d.amountText = "0,00"; }, "Palun sisestage ka summa."},
+      {"unreadable amount", [](EntryDraft& d) { d.amountText = "12.345"; }, "Palun sisestage ka summa."},
+      {"empty date", [](EntryDraft& d) { d.dateText = ""; d.categoryText = ""; }, "Palun sisestage ka kuupäev."},
+      {"bad date", [](EntryDraft& d) { d.dateText = "31.02.2008"; }, "Palun sisestage kuupäev õigel kujul (PP.KK.AA)."},
+      {"no category", [](EntryDraft& d) { d.categoryText = ""; d.corresp = ""; }, "Palun sisestage ka liigitus."},
+      {"no payee", [](EntryDraft& d) { d.corresp = "  "; }, "Palun sisestage ka maksja/saaja nimi."},
+      {"no other account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId.reset(); },
+       "Palun valige konto, kuhu raha üle kanda."},
+      {"same account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId = 1; }, "Palun valige erinev konto."},
+  };
+  for (const Case& c : cases) {
+    EntryDraft d = expense("12,50");
+    c.change(d);
+    const SaveResult r = writer->Save(d);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+  }
+  EXPECT_EQ(count("movements"), 0);
+  EXPECT_EQ(count("movement_details"), 0);
+}
+
+TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
+  EntryDraft in = expense("1 500,00", 2);
+  in.kind = kindIncome;
+  in.categoryText = "Põhipalk";
+  in.corresp = "Tööandja";
+  ASSERT_TRUE(writer->Save(in).ok);
+  EntryDraft out = expense("-20.5");  // a negative expense is money coming in
+  const SaveResult r = writer->Save(out);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+
+  EXPECT_EQ(value("select income from movements where benname='Tööandja' and ttype=1").asDouble(), 1500);
+  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(r.id)).asDouble(), 20.5);
+  EXPECT_EQ(value(QString("select ttype from movements where id=%1").arg(r.id)).asInt(), -1);
+  EXPECT_TRUE(value(QString("select pair from movements where id=%1").arg(r.id)).isNull());
+  EXPECT_EQ(value(QString("select cast(mdate as date) from movements where id=%1").arg(r.id)).asDate(), QDate(2008, 3, 5));
+  // One line each, the amount as entered.
+  EXPECT_EQ(count("movement_details"), 2);
+  EXPECT_EQ(value(QString("select amount from movement_details where master_id=%1 and expense=21").arg(r.id)).asDouble(),
+            -20.5);
+  // Both taught their correspondent.
+  EXPECT_EQ(value("select expense from companies where name='Tööandja'").asInt(), 2);
+  EXPECT_EQ(value("select details from companies where name='Selver'").asString(), "Toidukraam");
+  ASSERT_EQ(writer->ReadCorrespondents(kindExpense).size(), 1u);
+  EXPECT_EQ(writer->ReadCorrespondents(kindExpense)[0].amount, -20.5);
+  EXPECT_EQ(writer->ReadTotal(1), 1520.5);
+}
+
+TEST_F(EntryWriterTest, SplitSumsWithinOneCentPass) {
+  struct Case { std::vector<SplitLine> lines; bool ok; QString message; int stored; };
+  const std::vector<Case> cases = {
+      {{{21, 60}, {11, 40}}, true, "", 2},
+      {{{21, 60}, {11, 39.99}}, true, "", 2},
+      {{{21, 60}, {11, 40}, {12, 0.004}}, true, "", 2},  // half a cent or less is not stored
+      {{{21, 60}, {11, 39.98}}, false, "Kulude jaotuse summa 99.98 ei võrdu üldsummaga 100.00 .", 0},
+      {{{21, 60}, {11, 40.02}}, false, "Kulude jaotuse summa 100.02 ei võrdu üldsummaga 100.00 .", 0},
+  };
+  for (const Case& c : cases) {
+    EntryDraft d = expense("100");
+    d.categoryText = kSplitText;
+    d.split = c.lines;
+    const SaveResult r = writer->Save(d);
+    EXPECT_EQ(r.ok, c.ok) << c.lines.back().amount;
+    EXPECT_EQ(r.message, c.message) << c.lines.back().amount;
+    if (r.ok) {
+      EXPECT_EQ(count("movement_details", QString("master_id=%1").arg(r.id)), c.stored);
+    }
+  }
+  EXPECT_EQ(count("movements"), 3);
+  EXPECT_EQ(count("companies"), 0);  // a split teaches no correspondent
+}
+
+TEST_F(EntryWriterTest, ResavingASplitEntryReadsItsStoredLines) {
+  EntryDraft d = expense("100");
+  d.categoryText = kSplitText;
+  d.split = {{21, 60}, {11, 40}};
+  const qint64 id = writer->Save(d).id;
+  ASSERT_GT(id, 0);
+  EntryDraft again = expense("100");
+  again.rowId = id;
+  again.dateText = "06.03.2008";
+  again.categoryText = kSplitText;  // the pending split is empty, as after loading the row
+  ASSERT_TRUE(writer->Save(again).ok);
+  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{21, 60}, {11, 40}}));
+  EXPECT_EQ(count("movements"), 1);
+  // Turned into a plain entry, the lines give way to one.
+  EntryDraft plain = expense("100", 12);
+  plain.rowId = id;
+  plain.categoryText = "Üür";
+  plain.split = {{21, 60}, {11, 40}};
+  ASSERT_TRUE(writer->Save(plain).ok);
+  EXPECT_TRUE(plain.split.empty());
+  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{12, 100}}));
+}
+
+TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {
+  const SaveResult r = save(transfer("100", 2));
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(count("movements"), 2);
+  EXPECT_EQ(count("movement_details"), 0);
+  EXPECT_EQ(count("companies"), 0);
+  EXPECT_EQ(value("select income from movements where accid=1").asDouble(), -100);
+  EXPECT_EQ(value("select benname from movements where accid=1").asString(), "Rahakott");
+  EXPECT_EQ(value("select income from movements where accid=2").asDouble(), 100);
+  EXPECT_EQ(value("select benname from movements where accid=2").asString(), "Pank");
+  EXPECT_EQ(count("movements", "ttype=0 and pair>0"), 2);
+  EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
+  EXPECT_EQ(writer->ReadTotal(1) + writer->ReadTotal(2), 0);
+}
+
+TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
+  ASSERT_TRUE(save(transfer("100", 2)).ok);
+  const qint64 oldPair = value("select pair from movements where accid=2").asInt();
+  const qint64 receiving = value("select id from movements where accid=2").asInt();
+  // Account 2's register saves its leg: money now leaves account 2 for account 1.
+  EntryDraft d = transfer("80", 1);
+  d.accountId = 2;
+  d.accountName = "Rahakott";
+  d.otherAccountName = "Pank";
+  d.rowId = receiving;
+  d.rowPair = oldPair;
+  ASSERT_TRUE(writer->Save(d).ok);
+  EXPECT_EQ(count("movements"), 2);
+  EXPECT_EQ(count("movements", QString("pair=%1").arg(oldPair)), 0);
+  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(receiving)).asDouble(), -80);
+  EXPECT_EQ(value("select income from movements where accid=1").asDouble(), 80);
+  EXPECT_EQ(value("select benname from movements where accid=1").asString(), "Rahakott");
+  EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
+}
+
+TEST_F(EntryWriterTest, DatabaseErrorRollsBackTheWholeEntry) {
+  ASSERT_TRUE(save(transfer("100", 2)).ok);
+  const qint64 sending = value("select id from movements where accid=1").asInt();
+  const qint64 pair = value("select pair from movements where accid=1").asInt();
+  // Edit the transfer towards an account that does not exist: the new leg
+  // fails, and the old one must not be lost with it.
+  EntryDraft d = transfer("50", 99);
+  d.rowId = sending;
+  d.rowPair = pair;
+  const SaveResult r = writer->Save(d);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.message.isEmpty());
+  EXPECT_EQ(count("movements", QString("pair=%1").arg(pair)), 2);
+  EXPECT_EQ(value("select income from movements where accid=2").asDouble(), 100);
+  // The writer goes on working afterwards.
+  EXPECT_TRUE(save(expense("5")).ok);
+}
+
+TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
+  EntryWriter orders(dm->IBConn, *tra, EntryTables::Repeats());
+  EntryDraft d = transfer("30", 2);
+  d.period = 600;
+  ASSERT_TRUE(orders.Save(d).ok);
+  EXPECT_EQ(count("repeat", "period=600"), 2);
+  EXPECT_EQ(count("movements"), 0);
+  const std::vector<EntryRow> rows = orders.ReadList(1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].period, 600);
+  EXPECT_EQ(rows[0].benName, "Rahakott");
+}
+
+TEST_F(EntryWriterTest, ListAndTotalTakeExtraConditions) {
+  EntryTables t = EntryTables::Movements();
+  EXPECT_EQ(t.listSql({"BenName='X'"}),
+            "select distinct movements.id,movements.accid,movements.mdate,benname,details,income,ttype,pair "
+            "from movements left join movement_details on master_id=movements.id "
+            "where accid=:ID and (BenName='X') order by mdate,movements.id");
+  ASSERT_TRUE(save(expense("10")).ok);
+  EntryDraft split = expense("30");
+  split.categoryText = kSplitText;
+  split.split = {{21, 10}, {11, 20}};
+  ASSERT_TRUE(writer->Save(split).ok);
+  EXPECT_EQ(writer->ReadList(1).size(), 2u);  // one row per entry, however many lines
+  EXPECT_EQ(writer->ReadList(1, {"EXPENSE=11"}).size(), 1u);
+  EXPECT_EQ(writer->ReadTotal(1, {"income < -20"}), -30);
+  EXPECT_EQ(writer->ReadTotal(2), 0);  // no rows: no sum, read as 0
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The split editor: its rows, the leftover line, the recalculation and the
+// questions of OK and Katkesta.
+#include "RegisterFixture.h"
+#include "register/CategoryCombo.h"
+#include "register/MoneyEdit.h"
+#include "register/Split.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class SplitTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+    start();
+  }
+  // A shown split editor over the expense branch.
+  std::unique_ptr<TFSplit> open(double total, const std::vector<SplitLine>& rows = {}) {
+    auto s = std::make_unique<TFSplit>();
+    s->SetTotalAmount(total);
+    s->SetInOut(-1);
+    for (const SplitLine& r : rows) s->AddRow(r.expense, r.amount);
+    s->show();
+    return s;
+  }
+  static void type(TFSplit& s, int row, const QString& amount) {
+    s.Amounts[row]->setText(amount);
+    s.Amount1Exit(s.Amounts[row]);
+  }
+};
+
+TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
+  auto s = open(100);
+  ASSERT_EQ(s->RowCount(), 1);
+  EXPECT_EQ(s->RowAmount(0), 100);
+  EXPECT_EQ(s->Leftover->number(), "0");
+  EXPECT_FALSE(s->Leftover->negative());
+  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 krooni");
+  EXPECT_FALSE(s->Modified());
+  EXPECT_EQ(s->windowTitle(), "Summa jagamine");
+  // Rows given by the caller come as they are; an amount of 0 leaves the field empty.
+  auto given = open(100, {{21, 60}, {0, 0}});
+  ASSERT_EQ(given->RowCount(), 2);
+  EXPECT_EQ(given->Trees[0]->text(), "Pood");
+  EXPECT_TRUE(given->Amounts[1]->isEmpty());
+  EXPECT_EQ(given->Leftover->number(), "40");
+}
+
+TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
+  auto s = open(100);
+  type(*s, 0, "60");
+  ASSERT_EQ(s->RowCount(), 2);
+  EXPECT_EQ(s->RowAmount(1), 40);
+  EXPECT_EQ(s->Leftover->number(), "0");
+  EXPECT_TRUE(s->Modified());
+  s->Amount1Exit(s->Amounts[1]);  // leaving the new row adds nothing more
+  EXPECT_EQ(s->RowCount(), 2);
+  // Only the lowest row's amount field offers a new row; a chooser never does.
+  type(*s, 1, "30");
+  EXPECT_EQ(s->RowCount(), 3);
+  type(*s, 0, "50");
+  s->Amount1Exit(s->Trees[2]);
+  EXPECT_EQ(s->RowCount(), 3);
+  EXPECT_EQ(s->Leftover->number(), "10");
+  EXPECT_FALSE(s->Leftover->negative());
+}
+
+TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
+  auto s = open(100);
+  s->Trees[0]->selectId(21);
+  type(*s, 0, "120");
+  EXPECT_EQ(s->Leftover->number(), "-20");
+  EXPECT_TRUE(s->Leftover->negative());
+  EXPECT_TRUE(s->Leftover->link()->text().contains("#d00000"));
+
+  ui->answers = {mrNo};
+  s->BOKClick();
+  EXPECT_EQ(ui->lastText(), "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?");
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(s->TotalAmount(), 100);
+
+  ui->answers = {mrYes};
+  s->BOKClick();
+  EXPECT_EQ(s->result(), QDialog::Accepted);
+  EXPECT_EQ(s->TotalAmount(), 120);
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 120}}));
+}
+
+TEST_F(SplitTest, DeletingRows) {
+  auto s = open(100, {{21, 50}, {11, 30}, {12, 20}});
+  const int secondTop = s->Amounts[1]->y();
+  s->Buttons[1]->click();
+  EXPECT_FALSE(s->RowVisible(1));
+  EXPECT_EQ(s->Amounts[2]->y(), secondTop);  // the row below moved up
+  EXPECT_EQ(s->Trees[2]->y(), secondTop);
+  EXPECT_EQ(s->Leftover->number(), "30");
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 50}, {12, 20}}));
+  EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->y() + s->Amounts[2]->height() + 4);
+  s->DeleteRowClick(2);
+  EXPECT_EQ(s->Leftover->number(), "50");
+  s->DeleteRowClick(0);  // the last visible row stays
+  EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
+  EXPECT_TRUE(s->RowVisible(0));
+  EXPECT_EQ(s->VisibleRows(), 1);
+}
+
+TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
+  auto s = open(100, {{21, 60}, {11, 40}});
+  // A click on the underlined number opens it for typing.
+  s->Leftover->startEdit();
+  ASSERT_TRUE(s->Leftover->editor()->isVisible());
+  s->Leftover->editor()->setText("10");
+  QTest::keyClick(s->Leftover->editor(), Qt::Key_Return);
+  EXPECT_EQ(s->TotalAmount(), 110);
+  EXPECT_EQ(s->Leftover->number(), "10");
+  EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
+
+  s->LeftoverParamEditDone("kümme");
+  EXPECT_EQ(ui->lastText(), "Summa on sisestatud vigaselt");
+  EXPECT_EQ(s->TotalAmount(), 110);
+  s->LeftoverParamEditDone("12,5");
+  EXPECT_EQ(s->TotalAmount(), 112.5);
+  EXPECT_EQ(s->Leftover->number(), "12.5");
+}
+
+TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
+  auto s = open(100, {{21, 60}, {0, 40}});
+  s->BOKClick();
+  EXPECT_EQ(ui->lastText(), "Kõikidel ridadel ei ole liigitus määratud");
+  EXPECT_TRUE(s->isVisible());
+  // A row without an amount needs no category, and callers never see it.
+  s->Amounts[1]->clear();
+  s->SetTotalAmount(60);
+  s->BOKClick();
+  EXPECT_EQ(s->result(), QDialog::Accepted);
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 60}}));
+}
+
+TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
+  auto untouched = open(100, {{21, 100}});
+  untouched->BCancelClick();
+  EXPECT_EQ(ui->count(), 0);
+  EXPECT_EQ(untouched->result(), QDialog::Rejected);
+  EXPECT_FALSE(untouched->isVisible());
+
+  auto s = open(100, {{21, 100}});
+  s->Trees[0]->selectId(11);
+  ui->answers = {mrNo};
+  QTest::keyClick(s.get(), Qt::Key_Escape);
+  EXPECT_EQ(ui->lastText(), "Kas soovite oma muudatused tühistada?");
+  EXPECT_TRUE(s->isVisible());
+  ui->answers = {mrYes};
+  s->BCancelClick();
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(s->result(), QDialog::Rejected);
+}
+
+TEST_F(SplitTest, RowGeometry) {
+  auto s = open(100, {{21, 50}, {11, 30}, {12, 20}});
+  const int pitch = s->Amounts[0]->height() + 4;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s->Trees[i]->geometry(), QRect(5, 10 + i * pitch, 245, s->Trees[0]->height())) << i;
+    EXPECT_EQ(s->Amounts[i]->x(), 265) << i;
+    EXPECT_EQ(s->Amounts[i]->width(), 120) << i;
+    EXPECT_EQ(s->Amounts[i]->y(), 10 + i * pitch) << i;
+    EXPECT_EQ(s->Buttons[i]->x(), 390) << i;
+    EXPECT_EQ(s->Buttons[i]->size(), QSize(20, 20)) << i;
+    EXPECT_EQ(s->Buttons[i]->focusPolicy(), Qt::NoFocus) << i;
+    EXPECT_EQ(s->Buttons[i]->toolTip(), "Kustuta rida") << i;
+    EXPECT_EQ(s->Amounts[i]->objectName(), QString("Amounts%1").arg(i));
+  }
+  EXPECT_EQ(s->Leftover->geometry().right() + 1, 385);
+  EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->geometry().bottom() + 1 + 4);
+  EXPECT_EQ(s->Leftover->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
+  EXPECT_EQ(ShortAmount(40), "40");
+  EXPECT_EQ(ShortAmount(12.5), "12.5");
+  EXPECT_EQ(ShortAmount(-20.049), "-20.05");
+}
+
+}  // namespace

@@ -1,0 +1,410 @@
+// The register window against a real database: opening, following the list,
+// change tracking, saving on leaving, tabs, splits, suggestions, notifications.
+#include "RegisterFixture.h"
+#include "core/Notifications.h"
+#include "register/CategoryCombo.h"
+#include "register/CorrespEdit.h"
+#include "register/DateEdit.h"
+#include "register/MoneyEdit.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterView.h"
+#include "register/Split.h"
+#include "register/Transfers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class TransfersTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+  }
+  void TearDown() override {
+    TFTransfers::SetSplitRunner(nullptr);
+    if (w) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Accounts Pank (opening balance 1000) and Rahakott (50) with a few entries
+  // in Pank: an income, a split expense and a transfer to Rahakott.
+  void addBook() {
+    AddAccount(db, 1, "Pank", 1000);
+    AddAccount(db, 2, "Rahakott", 50);
+    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
+    AddLine(db, 101, 1, 1500, 2);
+    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
+    AddLine(db, 102, 2, 60, 21);
+    AddLine(db, 103, 2, 40, 11);
+    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
+    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+  }
+  void openWindow() {
+    w = new TFTransfers;
+    w->resize(900, 600);
+    w->show();
+  }
+  QString total() const { return w->acLabel1->text() + " " + w->Total->text(); }
+  int rowOf(qint64 id) const { return w->Model->findId(id); }
+
+  QPointer<TFTransfers> w;
+};
+
+TEST_F(TransfersTest, NoAccountsNoWindow) {
+  start();
+  openWindow();
+  EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage enne oma kontod"});
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
+  addBook();
+  start();
+  openWindow();
+  EXPECT_EQ(w->windowTitle(), "Rahavoogude liikumine");
+  EXPECT_EQ(w->AccountCombo->currentText(), "Pank");
+  EXPECT_EQ(w->AccountCombo->count(), 2);
+  EXPECT_EQ(w->Konto2->count(), 2);
+  ASSERT_EQ(w->Model->size(), 3);
+  EXPECT_EQ(w->CurrentRow(), 2);
+  EXPECT_EQ(w->Model->data(w->Model->index(1, RegisterModel::colDate)).toString(), "03.03.2008");
+  EXPECT_EQ(w->Model->data(w->Model->index(0, RegisterModel::colAmount)).toString(), "1 500,00");
+  EXPECT_EQ(w->Model->headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
+  EXPECT_EQ(total(), "Jääk: 2 200,00");  // 1000 + 1500 - 100 - 200
+  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->BOK1->isEnabled());
+  // Every second row is shaded.
+  for (int r = 0; r < 3; ++r)
+    EXPECT_EQ(w->Model->data(w->Model->index(r, 0), Qt::BackgroundRole).isValid(), r % 2 == 1) << r;
+  // Not yet offered: filter, export, deleting and moving rows.
+  EXPECT_FALSE(w->BFilter->isEnabled());
+  EXPECT_FALSE(w->BExport->isEnabled());
+  EXPECT_FALSE(w->Kustuta1->isEnabled());
+  EXPECT_FALSE(w->Teisalda->isEnabled());
+  EXPECT_EQ(w->Teisalda->text(), "&Teisalda teise konto alla");
+
+  // An account without rows: empty list, the opening balance.
+  db.reconnect();
+  AddAccount(db, 3, "Hoius", 500);
+  db.disconnect();
+  w->ReloadAccounts();
+  w->AccountCombo->setCurrentIndex(2);
+  EXPECT_EQ(w->Model->size(), 0);
+  EXPECT_EQ(total(), "Jääk: 500,00");
+  EXPECT_TRUE(w->Corresp1->text().isEmpty());
+}
+
+TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
+  addBook();
+  start();
+  openWindow();
+  // The sending leg of a transfer.
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(w->Pages->tabText(w->Pages->currentIndex()), "Ülekanne");
+  EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
+  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_FALSE(w->Corresp1->isVisible());
+  EXPECT_FALSE(w->BJaota->isVisible());
+  // A split expense.
+  w->UserMoveTo(1);
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabExpense);
+  EXPECT_EQ(w->CorrespLabel->text(), "&Saaja:");
+  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
+  EXPECT_EQ(w->Corresp1->text(), "Selver");
+  EXPECT_EQ(w->Details1->text(), "Toit ja elekter");
+  EXPECT_EQ(w->Amount1->value(), 100);
+  EXPECT_EQ(w->Date1->date(), QDate(2008, 3, 3));
+  // A plain income shows its category.
+  w->UserMoveTo(0);
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  EXPECT_EQ(w->CorrespLabel->text(), "&Maksja:");
+  EXPECT_EQ(w->Tree1->text(), "Põhipalk");
+  EXPECT_FALSE(w->Modified);
+  // The receiving leg, from the other account's register: positive amount.
+  w->AccountCombo->setCurrentIndex(1);
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(w->Konto2->currentText(), "Pank");
+  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_EQ(total(), "Jääk: 250,00");
+}
+
+TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
+  addBook();
+  start();
+  openWindow();
+  w->UserMoveTo(0);  // loading changes nothing
+  EXPECT_FALSE(w->Modified);
+  EXPECT_TRUE(w->AccountCombo->isEnabled());
+  w->Details1->setText("Aprilli palk");
+  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->BOK1->isEnabled());
+  EXPECT_TRUE(w->BCancel1->isEnabled());
+  EXPECT_FALSE(w->AccountCombo->isEnabled());
+  w->BCancel1->click();
+  EXPECT_EQ(w->Details1->text(), "Märtsi palk");
+  EXPECT_FALSE(w->BOK1->isEnabled());
+  EXPECT_TRUE(w->AccountCombo->isEnabled());
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk");
+
+  // A refused save keeps everything enabled and locked as it was.
+  w->Amount1->clear();
+  w->BOK1->click();
+  EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
+  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->BOK1->isEnabled());
+  EXPECT_TRUE(w->BCancel1->isEnabled());
+  EXPECT_FALSE(w->AccountCombo->isEnabled());
+}
+
+TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
+  addBook();
+  start();
+  openWindow();
+  // A begun entry with only a date: moving away saves nothing.
+  w->ClickTab(TFTransfers::tabExpense);
+  ASSERT_TRUE(w->IsNewEntry());
+  w->Date1->setDate(QDate(2008, 4, 1));
+  w->UserMoveTo(0);
+  EXPECT_EQ(w->CurrentRow(), 0);
+  EXPECT_EQ(count("movements"), 4);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_TRUE(ui->texts().isEmpty());
+
+  // A changed row is saved before the move.
+  w->Details1->setText("Märtsi palk ja lisatasu");
+  w->UserMoveTo(1);
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk ja lisatasu");
+  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_EQ(w->Corresp1->text(), "Selver");
+
+  // A save that is refused keeps the user on the row with the changes.
+  w->Corresp1->clear();
+  w->UserMoveTo(0);
+  EXPECT_EQ(ui->lastText(), "Palun sisestage ka maksja/saaja nimi.");
+  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Corresp1->text().isEmpty());
+  // The same by the keyboard.
+  QTest::keyClick(w->Grid, Qt::Key_Up);
+  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_EQ(ui->count(), 2);
+}
+
+TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
+  addBook();
+  start();
+  openWindow();
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabIncome).center());
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  EXPECT_TRUE(w->IsNewEntry());
+  EXPECT_EQ(w->Date1->date(), QDate::currentDate());
+  EXPECT_TRUE(w->Amount1->isEmpty());
+  EXPECT_TRUE(w->Tree1->text().isEmpty());
+  EXPECT_EQ(w->CurrentRow(), -1);
+  // Something entered that cannot be saved: the tab stays.
+  w->Details1->setText("Laen sõbrale");
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabExpense).center());
+  EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  EXPECT_EQ(w->Details1->text(), "Laen sõbrale");
+  // Katkesta drops the new entry and shows the row seen before.
+  w->BCancel1->click();
+  EXPECT_FALSE(w->IsNewEntry());
+  EXPECT_EQ(w->CurrentRow(), 2);
+  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(count("movements"), 4);
+  // A click on the tab already shown begins a new entry of that kind too.
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabTransfer).center());
+  EXPECT_TRUE(w->IsNewEntry());
+  EXPECT_EQ(w->Konto2->currentIndex(), -1);
+}
+
+TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
+  addBook();
+  start();
+  openWindow();
+  w->ClickTab(TFTransfers::tabIncome);
+  QTest::keyClicks(w->Corresp1, "Vanaema");
+  QTest::keyClicks(w->Amount1->lineEdit(), "250,50");
+  w->Tree1->selectId(3);
+  w->Details1->setText("Sünnipäev");
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(w->Model->size(), 4);
+  EXPECT_EQ(w->CurrentRow(), 3);  // today's entry is the newest
+  EXPECT_EQ(w->Tree1->text(), "Preemia");
+  EXPECT_EQ(total(), "Jääk: 2 450,50");
+  EXPECT_EQ(value("select income from movements where benname='Vanaema'").asDouble(), 250.5);
+  EXPECT_EQ(value("select expense from companies where name='Vanaema'").asInt(), 3);
+
+  w->ClickTab(TFTransfers::tabTransfer);
+  w->Konto2->setCurrentIndex(1);
+  w->Amount1->setText("100");
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(total(), "Jääk: 2 350,50");
+  EXPECT_EQ(w->Model->size(), 5);  // the receiving leg is Rahakott's
+  EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
+  EXPECT_EQ(count("movements", "accid=2 and income=100 and benname='Pank' and ttype=0"), 1);
+  w->AccountCombo->setCurrentIndex(1);
+  EXPECT_EQ(total(), "Jääk: 350,00");
+
+  // The other account chosen again counts as a change of a transfer.
+  w->UserMoveTo(w->Model->size() - 1);
+  w->Konto2->setCurrentIndex(1);
+  EXPECT_TRUE(w->Modified);
+  w->BOK1->click();
+  EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
+}
+
+TEST_F(TransfersTest, SplittingAnExpense) {
+  addBook();
+  start();
+  openWindow();
+  // The split editor as the user leaves it: 100 over Pood and Elekter.
+  int shownRows = -1;
+  TFTransfers::SetSplitRunner([&](TFSplit& s) {
+    s.show();
+    shownRows = s.RowCount();
+    s.Trees[0]->selectId(21);
+    s.Amounts[0]->setText("70");
+    s.Amount1Exit(s.Amounts[0]);
+    s.Trees[1]->selectId(11);
+    s.BOKClick();
+    return s.result();
+  });
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setText("Rimi");
+  w->Amount1->setText("100");
+  w->BJaota->click();
+  EXPECT_EQ(shownRows, 1);
+  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
+  EXPECT_EQ(w->PendingSplit, (std::vector<SplitLine>{{21, 70}, {11, 30}}));
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  const qint64 id = value("select id from movements where benname='Rimi'").asInt();
+  EXPECT_EQ(count("movement_details", QString("master_id=%1").arg(id)), 2);
+  EXPECT_EQ(count("companies"), 0);
+  EXPECT_EQ(total(), "Jääk: 2 100,00");
+
+  // Re-saving the older split entry after changing its date keeps its lines.
+  w->UserMoveTo(rowOf(2));
+  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
+  w->Date1->setDate(QDate(2008, 3, 4));
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(count("movement_details", "master_id=2"), 2);
+  EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=21").asDouble(), 60);
+
+  // The split editor opens with the stored lines of the row shown.
+  TFTransfers::SetSplitRunner([&](TFSplit& s) {
+    shownRows = s.RowCount();
+    return int(QDialog::Rejected);
+  });
+  w->UserMoveTo(rowOf(2));
+  w->BJaota->click();
+  EXPECT_EQ(shownRows, 2);
+  EXPECT_FALSE(w->Modified);
+}
+
+TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
+  addBook();
+  start();
+  openWindow();
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setText("Eesti Energia");
+  w->Amount1->setText("45.20");
+  w->Tree2->selectId(11);
+  w->Details1->setText("Elektriarve");
+  w->BOK1->click();
+  ASSERT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+
+  // Income entries get only income names.
+  w->ClickTab(TFTransfers::tabIncome);
+  EXPECT_TRUE(w->Corresp1->suggestions().empty());
+
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setFocus();
+  QTest::keyClicks(w->Corresp1, "eesti");
+  EXPECT_TRUE(w->Corresp1->shown().isEmpty());  // case matters
+  w->Corresp1->clear();
+  QTest::keyClicks(w->Corresp1, "Eest");
+  EXPECT_TRUE(w->Corresp1->shown().isEmpty());  // not before five characters
+  QTest::keyClicks(w->Corresp1, "i");
+  EXPECT_EQ(w->Corresp1->shown(), QStringList{"Eesti Energia"});
+  // A field already filled keeps what the user gave.
+  w->Amount1->setText("50");
+  ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
+  EXPECT_EQ(w->Corresp1->text(), "Eesti Energia");
+  EXPECT_EQ(w->Details1->text(), "Elektriarve");
+  EXPECT_EQ(w->Amount1->value(), 50);
+  EXPECT_EQ(w->Tree2->text(), "Elekter");
+  // Katkesta empties the suggestions.
+  w->BCancel1->click();
+  EXPECT_TRUE(w->Corresp1->suggestions().empty());
+
+  w->ClickTab(TFTransfers::tabExpense);
+  ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
+  EXPECT_EQ(w->Amount1->value(), 45.2);
+}
+
+TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
+  addBook();
+  start();
+  openWindow();
+  w->UserMoveTo(0);
+  db::Transaction t(dm->IBConn);
+  db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (4, 1, 'Lisatasu', 1)");
+  db::ExecSql(dm->IBConn, t, "insert into accounts (id, name, atype, balance) values (3, 'Hoius', 1, 0)");
+  db::ExecSql(dm->IBConn, t, "update accounts set balance=2000 where id=1");
+  t.commit();
+
+  NotifyEvent trees(ExpenseTypesChanged);
+  QCoreApplication::sendEvent(w, &trees);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(w->Tree1->text(), "Põhipalk");  // the row's category stays shown
+  EXPECT_TRUE(w->Tree1->selectId(4));
+  w->BCancel1->click();
+
+  NotifyEvent accounts(AccountsChanged);
+  QCoreApplication::sendEvent(w, &accounts);
+  EXPECT_EQ(w->AccountCombo->count(), 3);
+  EXPECT_EQ(w->Konto2->count(), 3);
+  EXPECT_EQ(w->AccountCombo->currentText(), "Pank");
+  EXPECT_EQ(total(), "Jääk: 3 200,00");
+
+  // The account shown is deleted elsewhere: the window moves to the first one left.
+  db::Transaction t2(dm->IBConn);
+  db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+  t2.commit();
+  QCoreApplication::sendEvent(w, &accounts);
+  EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott");
+  EXPECT_EQ(w->Model->size(), 1);
+}
+
+TEST_F(TransfersTest, HelpFromTheButtonAndF1) {
+  addBook();
+  start();
+  openWindow();
+  w->BHelp->click();
+  QTest::keyClick(w, Qt::Key_F1);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  EXPECT_TRUE(ui->helpFiles()[0].endsWith("/80.html"));
+}
+
+}  // namespace
