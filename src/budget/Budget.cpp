@@ -1,0 +1,431 @@
+#include "budget/Budget.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+#include "core/FormPlacement.h"
+#include "core/ReportGrid.h"
+#include "core/WindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+namespace {
+
+constexpr int kFirstCol = BudgetSheet::kFirstMonthCol;
+constexpr int kLastCol = BudgetSheet::kTotalCol;
+const char* const kSection = "TFBudget";
+
+const char* const kMonthNames[12] = {"Jaanuar", "Veebruar", "Märts",     "Aprill",   "Mai",      "Juuni",
+                                     "Juuli",   "August",   "September", "Oktoober", "November", "Detsember"};
+
+// The report grid with the cursor kept off summary rows and name columns:
+// keyboard travel and clicks go on to the next entry row in their direction.
+class BudgetGrid : public TReportGrid {
+ public:
+  explicit BudgetGrid(QWidget* parent) : TReportGrid(parent) {}
+  std::function<int(int requested, int previous)> rowFor;
+  bool Editing() const { return state() == EditingState; }
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex current = currentIndex();
+    const QModelIndex next = TReportGrid::moveCursor(action, modifiers);
+    if (!next.isValid() || !rowFor) return next;
+    return redirect(next, current.isValid() ? current.row() : -1, current);
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (at.isValid() && rowFor) {
+      const QModelIndex current = currentIndex();
+      const QModelIndex to = redirect(at, current.isValid() ? current.row() : -1, current);
+      if (to != at) {
+        if (to.isValid() && to != current) setCurrentIndex(to);
+        e->accept();
+        return;
+      }
+    }
+    TReportGrid::mousePressEvent(e);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (at.isValid() && rowFor && (at.column() < kFirstCol || rowFor(at.row(), at.row()) != at.row())) return;
+    TReportGrid::mouseMoveEvent(e);
+  }
+
+ private:
+  QModelIndex redirect(const QModelIndex& to, int previousRow, const QModelIndex& stay) const {
+    const int row = rowFor(to.row(), previousRow);
+    if (row < 0) return stay;
+    const int col = std::clamp(to.column(), kFirstCol, kLastCol);
+    return model()->index(row, col);
+  }
+};
+
+}  // namespace
+
+// Paints with the grid's cell styles and edits the full value of a month cell;
+// what is typed goes through the window, which may refuse it.
+class BudgetDelegate : public QStyledItemDelegate {
+ public:
+  BudgetDelegate(TFBudget* window, TReportGrid* grid) : QStyledItemDelegate(grid), window_(window), grid_(grid) {}
+
+  QWidget* editor() const { return editor_; }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    editor_ = e;
+    return e;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* e = static_cast<QLineEdit*>(editor);
+    e->setText(window_->Sheet().EditText(index.column(), index.row()));
+    e->selectAll();
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    window_->CellEdited(index.column(), index.row(), static_cast<QLineEdit*>(editor)->text());
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(opt, index);
+    const CellStyle st = grid_->StyleOf(index.column(), index.row());
+    if (st.background.isValid()) opt->backgroundBrush = st.background;
+    if (st.foreground.isValid()) {
+      opt->palette.setColor(QPalette::Text, st.foreground);
+      opt->palette.setColor(QPalette::HighlightedText, st.foreground);
+    }
+    opt->font = st.font;
+    opt->displayAlignment = st.alignment;
+  }
+
+ private:
+  TFBudget* window_;
+  TReportGrid* grid_;
+  mutable QPointer<QWidget> editor_;
+};
+
+}  // namespace sentor
+
+using namespace sentor;
+
+TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
+  setObjectName("FBudget");
+  setWindowTitle("Eelarve koostamine");
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  auto* yearLabel = new QLabel("&Aasta:", this);
+  YearCombo = new QComboBox(this);
+  YearCombo->setObjectName("YearCombo");
+  yearLabel->setBuddy(YearCombo);
+  const int thisYear = QDate::currentDate().year();
+  for (int y = thisYear + 5; y >= thisYear - 20; --y) YearCombo->addItem(QString::number(y));
+  YearCombo->setCurrentIndex(5);
+
+  auto makeButton = [this](const char* name, const char* text, const char* hint) {
+    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(88);
+    if (hint) b->setToolTip(QString::fromUtf8(hint));
+    return b;
+  };
+  BImport = makeButton("BImport", "Eelmise aasta import", "Eelmise aasta eelarve import");
+  BDelete = makeButton("BDelete", "Eelarve kustutamine", "Jooksva eelarve kustutamine");
+  BOK = makeButton("BOK", "OK", nullptr);
+  BOK->setDefault(true);
+  BCancel = makeButton("BCancel", "Katkesta", nullptr);
+  BHelp = makeButton("BHelp", "&Spikker", nullptr);
+
+  auto* grid = new BudgetGrid(this);
+  Grid = grid;
+  Grid->setObjectName("Grid");
+  Grid->SetColCount(BudgetSheet::kColCount);
+  Grid->SetFixedRows(1);
+  Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  Grid->setWordWrap(false);
+  Grid->onCellStyle = [this](int col, int row, CellStyle& st) { StyleCell(col, row, st); };
+  delegate_ = new BudgetDelegate(this, Grid);
+  Grid->setItemDelegate(delegate_);
+  grid->rowFor = [this](int requested, int previous) { return sheet_->NextSelectableRow(requested, previous); };
+
+  Kopeerikikidelekuudele1 = new QAction("&Kopeeri kõikidele kuudele", this);
+  Kopeerikikidelekuudele1->setObjectName("Kopeerikikidelekuudele1");
+  Kopeerikikidelekuudele1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  Jaotasummakikidekuudevahel1 = new QAction("&Jaota summa kõikide kuude vahel", this);
+  Jaotasummakikidekuudevahel1->setObjectName("Jaotasummakikidekuudevahel1");
+  Jaotasummakikidekuudevahel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  PopupMenu = new QMenu(Grid);
+  PopupMenu->setObjectName("PopupMenu");
+  for (QAction* a : {Kopeerikikidelekuudele1, Jaotasummakikidekuudevahel1}) {
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    a->setShortcutVisibleInContextMenu(true);
+    Grid->addAction(a);
+    PopupMenu->addAction(a);
+  }
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
+  connect(Kopeerikikidelekuudele1, &QAction::triggered, this, &TFBudget::CopyClick);
+  connect(Jaotasummakikidekuudevahel1, &QAction::triggered, this, &TFBudget::SpreadClick);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(yearLabel);
+  top->addWidget(YearCombo);
+  top->addStretch();
+  top->addWidget(BImport);
+  top->addWidget(BDelete);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(BOK);
+  bottom->addWidget(BCancel);
+  bottom->addWidget(BHelp);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(8);
+  layout->addLayout(top);
+  layout->addWidget(Grid, 1);
+  layout->addLayout(bottom);
+
+  connect(YearCombo, &QComboBox::currentIndexChanged, this, &TFBudget::YearComboChange);
+  connect(BImport, &QPushButton::clicked, this, &TFBudget::BImportClick);
+  connect(BDelete, &QPushButton::clicked, this, &TFBudget::BDeleteClick);
+  connect(BOK, &QPushButton::clicked, this, &TFBudget::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFBudget::BCancelClick);
+  connect(BHelp, &QPushButton::clicked, this, &TFBudget::BHelpClick);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, &TFBudget::BHelpClick);
+
+  sheet_ = std::make_unique<BudgetSheet>(*DModule, [this] {
+    Grid->ClearAll();
+    Grid->SetColCount(BudgetSheet::kColCount);
+    if (Grid->RowCount() < 1) Grid->SetRowCount(1);
+    for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, QString::fromUtf8(kMonthNames[m]));
+    Grid->SetCell(kLastCol, 0, "Kokku");
+    int expenseRoot = 0, total = 0;
+    DModule->FillExpenseGrid(this, Grid, expenseRoot, total);
+    Grid->SetCell(0, total, "Jääk");
+    Grid->SetObject(3, total, 1);  // the balance is never typed into
+    return LayoutFromGrid(*Grid, expenseRoot, total);
+  });
+
+  resize(1280, 640);
+  RestorePlacement(this, kSection);
+  LoadBudget();
+}
+
+TFBudget::~TFBudget() = default;
+
+int TFBudget::ComboYear() const {
+  bool ok = false;
+  const int y = YearCombo->currentText().trimmed().toInt(&ok);
+  return ok ? y : 2000;
+}
+
+void TFBudget::LoadBudget() {
+  sheet_->LoadBudget(ComboYear());
+  ShowSheet();
+  SelectFirstEntry();
+}
+
+void TFBudget::ShowYear(int year) {
+  const int i = YearCombo->findText(QString::number(year));
+  if (i < 0 || i == YearCombo->currentIndex()) return;
+  const QSignalBlocker block(YearCombo);
+  YearCombo->setCurrentIndex(i);
+}
+
+void TFBudget::ShowSheet() {
+  const BudgetSheet& s = *sheet_;
+  const Qt::ItemFlags fixed = Qt::ItemIsEnabled;
+  for (int r = 0; r < s.RowCount(); ++r) {
+    for (int c = 0; c < BudgetSheet::kColCount; ++c) {
+      if (r > 0 && c >= kFirstCol) Grid->SetCell(c, r, s.DisplayText(c, r));
+      else if (!Grid->item(r, c)) Grid->SetCell(c, r, QString());
+      QTableWidgetItem* it = Grid->item(r, c);
+      Qt::ItemFlags flags = fixed;
+      if (r > 0 && c >= kFirstCol) flags |= Qt::ItemIsSelectable;
+      if (s.CanEdit(c, r)) flags |= Qt::ItemIsEditable;
+      if (it->flags() != flags) it->setFlags(flags);
+    }
+  }
+  SizeColumns();
+}
+
+void TFBudget::SizeColumns() {
+  const QFont normal = Grid->font();
+  QFont bold = normal;
+  bold.setBold(true);
+  const QFontMetrics fm(normal), fmb(bold);
+  const int indent = 18, pad = 25;
+  Grid->setColumnWidth(0, indent);
+  Grid->setColumnWidth(1, indent);
+  int names = fm.horizontalAdvance("Väljaminekud");
+  for (int r = 1; r < sheet_->RowCount(); ++r) {
+    const BudgetRowInfo& row = sheet_->Row(r);
+    names = std::max(names, fm.horizontalAdvance(row.name) - (2 - row.level) * indent);
+  }
+  Grid->setColumnWidth(2, std::max(Grid->columnWidth(2), names + pad));
+  Grid->setColumnWidth(3, 100);
+  Grid->setColumnHidden(3, true);
+  // Money columns grow to the widest figure and never shrink while typing.
+  const int least = fmb.horizontalAdvance("-99 999,99") + pad;
+  for (int c = kFirstCol; c <= kLastCol; ++c) {
+    int w = std::max(least, fmb.horizontalAdvance(Grid->Cell(c, 0)) + pad);
+    for (int r = 1; r < sheet_->RowCount(); ++r) w = std::max(w, fmb.horizontalAdvance(Grid->Cell(c, r)) + pad);
+    if (w > Grid->columnWidth(c)) Grid->setColumnWidth(c, w);
+  }
+}
+
+void TFBudget::SelectFirstEntry() {
+  const int row = sheet_->FirstEntryRow();
+  if (row > 0) Grid->setCurrentCell(row, kFirstCol);
+  else Grid->setCurrentCell(-1, -1);
+}
+
+void TFBudget::StyleCell(int col, int row, CellStyle& st) const {
+  if (col >= kFirstCol) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
+  if (row == 0) {
+    st.background = palette().color(QPalette::Button);
+    if (col >= kFirstCol) st.alignment = Qt::AlignCenter;
+    return;
+  }
+  if (!sheet_ || row >= sheet_->RowCount()) return;
+  if (sheet_->IsSummary(row)) {
+    st.background = palette().color(QPalette::ToolTipBase);
+    st.foreground = palette().color(QPalette::ToolTipText);
+  }
+  if (col < kFirstCol) return;
+  if (row == BudgetSheet::kIncomeRootRow) {
+    st.foreground = Qt::blue;
+    st.font.setBold(true);
+  } else if (row == sheet_->ExpenseRootRow()) {
+    st.foreground = Qt::red;
+    st.font.setBold(true);
+  } else if (row == sheet_->BalanceRow()) {
+    st.foreground = sheet_->Value(col, row).value_or(0) >= 0 ? QColor(Qt::darkGreen) : QColor(Qt::red);
+    st.font.setBold(true);
+  }
+}
+
+bool TFBudget::CellEdited(int col, int row, const QString& text) {
+  const bool ok = sheet_->EnterText(col, row, text);
+  ShowSheet();  // a refused text shows the old figure again
+  return ok;
+}
+
+void TFBudget::CommitEditor() {
+  if (!static_cast<BudgetGrid*>(Grid)->Editing()) return;
+  if (QWidget* e = delegate_->editor()) {
+    emit delegate_->commitData(e);
+    emit delegate_->closeEditor(e, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void TFBudget::CopyClick() {
+  CommitEditor();
+  if (sheet_->CopyToMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
+}
+
+void TFBudget::SpreadClick() {
+  CommitEditor();
+  if (sheet_->SpreadOverMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
+}
+
+void TFBudget::YearComboChange() {
+  CommitEditor();
+  const int year = ComboYear();
+  if (year == sheet_->LoadedYear()) return;
+  if (!sheet_->ChangeYear(year) && sheet_->LoadedYear() != 0 && sheet_->LoadedYear() != year) {
+    ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
+    return;
+  }
+  ShowSheet();
+  SelectFirstEntry();
+}
+
+void TFBudget::BImportClick() {
+  CommitEditor();
+  if (sheet_->ImportPreviousYear()) {
+    ShowSheet();
+    SelectFirstEntry();
+  }
+}
+
+void TFBudget::BDeleteClick() {
+  CommitEditor();
+  if (sheet_->DeleteYear()) {
+    ShowSheet();
+    SelectFirstEntry();
+  }
+}
+
+void TFBudget::BOKClick() {
+  CommitEditor();
+  if (sheet_->ConfirmOk()) done(QDialog::Accepted);
+}
+
+void TFBudget::BCancelClick() { reject(); }
+
+void TFBudget::reject() {
+  if (sheet_->ConfirmCancel()) done(QDialog::Rejected);
+}
+
+void TFBudget::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+
+void TFBudget::closeEvent(QCloseEvent* e) {
+  if (closing_) {
+    e->accept();
+    return;
+  }
+  CommitEditor();
+  const bool hadEdits = sheet_->Changed();
+  if (!sheet_->ConfirmClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  done(hadEdits && !sheet_->Changed() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TFBudget::done(int result) {
+  if (!closing_) {
+    closing_ = true;
+    if (isVisible()) SavePlacement(this, kSection);
+  }
+  QDialog::done(result);
+}
+
+namespace sentor {
+
+void RegisterBudgetWindows() {
+  RegisterDialog("TFBudget", [](QWidget* owner) {
+    TFBudget dlg(owner);
+    dlg.exec();
+  });
+}
+
+}  // namespace sentor

@@ -1,0 +1,85 @@
+#pragma once
+// The budget window: one year of planned amounts per category and month.
+// A thin view over BudgetSheet, which decides and writes.
+
+#include "budget/BudgetSheet.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+
+namespace sentor {
+class TReportGrid;
+class BudgetDelegate;
+struct CellStyle;
+}  // namespace sentor
+
+// Outside the namespace, so that its meta-object class name is the plain
+// "TFBudget" that inherits() and the window registry use.
+class TFBudget : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 50;
+
+  explicit TFBudget(QWidget* owner = nullptr);
+  ~TFBudget() override;
+
+  sentor::BudgetSheet& Sheet() { return *sheet_; }
+
+  sentor::TReportGrid* Grid = nullptr;
+  QComboBox* YearCombo = nullptr;
+  QPushButton* BImport = nullptr;
+  QPushButton* BDelete = nullptr;
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+  QMenu* PopupMenu = nullptr;
+  QAction* Kopeerikikidelekuudele1 = nullptr;
+  QAction* Jaotasummakikidekuudevahel1 = nullptr;
+
+  // The year in YearCombo (2000 for text that is not a number).
+  int ComboYear() const;
+  // The grid's text for a typed cell: refused text leaves the old figure.
+  bool CellEdited(int col, int row, const QString& text);
+
+  // Esc and "Katkesta".
+  void reject() override;
+  void done(int result) override;
+
+ public slots:
+  void YearComboChange();
+  void BImportClick();
+  void BDeleteClick();
+  void BOKClick();
+  void BCancelClick();
+  void BHelpClick();
+  void CopyClick();
+  void SpreadClick();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void LoadBudget();
+  void ShowSheet();
+  void ShowYear(int year);
+  void SelectFirstEntry();
+  void CommitEditor();
+  void SizeColumns();
+  void StyleCell(int col, int row, sentor::CellStyle& st) const;
+
+  std::unique_ptr<sentor::BudgetSheet> sheet_;
+  sentor::BudgetDelegate* delegate_ = nullptr;
+  bool closing_ = false;
+};
+
+namespace sentor {
+
+// Makes the budget window available to the main menu.
+void RegisterBudgetWindows();
+
+}  // namespace sentor

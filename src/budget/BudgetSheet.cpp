@@ -1,0 +1,378 @@
+#include "budget/BudgetSheet.h"
+
+#include "common/Common.h"
+#include "common/Formats.h"
+#include "core/DModule.h"
+#include "core/ReportGrid.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace sentor {
+
+namespace {
+
+constexpr int kCellCount = BudgetSheet::kColCount - BudgetSheet::kFirstMonthCol;  // 12 months and "Kokku"
+constexpr int kTotalIndex = kCellCount - 1;
+
+const char* const kNotAnAmount = "Sisestatud tekst ei ole summa. Kirjutage lahtrisse arv, näiteks 1 234,50.";
+const char* const kTooLarge = "Summa on liiga suur. Suurim lubatud summa on 999 999 999,99.";
+const char* const kCopyEmpty = "Sisestage enne ühte lahtrisse kopeeritav summa.";
+const char* const kSpreadEmpty = "Sisestage enne ühte lahtrisse jaotatav summa.";
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+AmountParse ParseBudgetAmount(const QString& text, BudgetAmount& out) {
+  QString s;
+  for (QChar c : text) {
+    if (!c.isSpace()) s += c;  // plain, no-break and narrow no-break blanks between groups
+  }
+  if (s.isEmpty()) return AmountParse::Empty;
+  int i = 0;
+  bool negative = false;
+  if (s[0] == QLatin1Char('-') || s[0] == QChar(0x2212) || s[0] == QLatin1Char('+')) {
+    negative = s[0] != QLatin1Char('+');
+    ++i;
+  }
+  qint64 whole = 0;
+  int wholeDigits = 0;  // significant ones
+  int digits = 0;
+  for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++digits) {
+    if (whole == 0 && s[i] == QLatin1Char('0')) continue;
+    if (++wholeDigits > 12) return AmountParse::TooLarge;  // before it could overflow
+    whole = whole * 10 + (s[i].unicode() - '0');
+  }
+  qint64 fraction = 0;  // four decimals
+  bool roundUp = false;
+  if (i < s.size() && (s[i] == QLatin1Char(',') || s[i] == QLatin1Char('.'))) {
+    ++i;
+    int place = 0;
+    for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++place, ++digits) {
+      const int d = s[i].unicode() - '0';
+      if (place < 4) fraction = fraction * 10 + d;
+      else if (place == 4) roundUp = d >= 5;  // half away from zero
+    }
+    for (; place < 4; ++place) fraction *= 10;
+  }
+  if (i != s.size() || digits == 0) return AmountParse::NotANumber;
+  BudgetAmount v = whole * kBudgetScale + fraction + (roundUp ? 1 : 0);
+  if (v > kBudgetMax) return AmountParse::TooLarge;
+  out = negative ? -v : v;
+  return AmountParse::Ok;
+}
+
+BudgetAmount RoundToCents(BudgetAmount v) {
+  const BudgetAmount cents = (std::llabs(v) + 50) / 100;
+  return (v < 0 ? -cents : cents) * 100;
+}
+
+QString FormatBudgetAmount(BudgetAmount v) { return FormatMoney(static_cast<double>(RoundToCents(v) / 100) / 100.0); }
+
+QString BudgetAmountEditText(BudgetAmount v) {
+  const BudgetAmount a = std::llabs(v);
+  QString decimals = QString::number(a % kBudgetScale).rightJustified(4, QLatin1Char('0'));
+  while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+  return (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / kBudgetScale) + QLatin1Char(',') + decimals;
+}
+
+BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+  BudgetLayout l;
+  l.expenseRootRow = expenseRootRow;
+  l.balanceRow = totalRow;
+  l.rows.resize(totalRow + 1);
+  for (int r = 1; r <= totalRow; ++r) {
+    BudgetRowInfo& info = l.rows[r];
+    // Root and total rows are merged over 0-2, categories over 0-1; a group
+    // row leaves column 0 alone.
+    const int span = grid.MergedWidth(0, r);
+    info.level = span >= 3 ? 0 : span == 2 ? 2 : 1;
+    info.name = grid.Cell(info.level, r);
+    info.id = grid.Cell(BudgetSheet::kIdCol, r).toInt();
+    info.childCount = grid.Object(2, r);
+  }
+  return l;
+}
+
+BudgetSheet::BudgetSheet(TDModule& dm, LayoutSource layout)
+    : BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot),
+      SQLDelete(dm.IBConn, BTrans, "delete from budget where byear=:year"),
+      SQLAdd(dm.IBConn, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
+      CopyProc(dm.IBConn, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
+      dm_(dm),
+      layoutSource_(std::move(layout)) {}
+
+BudgetSheet::~BudgetSheet() = default;
+
+bool BudgetSheet::IsSummary(int row) const {
+  if (row < 1 || row > layout_.balanceRow || row >= RowCount()) return false;
+  // A root without groups is still a sum (of nothing), never an entry.
+  return layout_.rows[row].level == 0 || layout_.rows[row].childCount != 0;
+}
+
+bool BudgetSheet::IsEntryRow(int row) const {
+  return row >= 1 && row < layout_.balanceRow && !IsSummary(row);
+}
+
+bool BudgetSheet::CanEdit(int col, int row) const {
+  return IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
+}
+
+std::optional<BudgetAmount> BudgetSheet::Value(int col, int row) const {
+  if (row < 1 || row >= RowCount() || col < kFirstMonthCol || col > kTotalCol) return std::nullopt;
+  return cells_[row][col - kFirstMonthCol];
+}
+
+QString BudgetSheet::DisplayText(int col, int row) const {
+  const auto v = Value(col, row);
+  return v ? FormatBudgetAmount(*v) : QString();
+}
+
+QString BudgetSheet::EditText(int col, int row) const {
+  const auto v = Value(col, row);
+  return v ? BudgetAmountEditText(*v) : QString();
+}
+
+int BudgetSheet::FirstEntryRow() const {
+  for (int r = 1; r < layout_.balanceRow; ++r) {
+    if (IsEntryRow(r)) return r;
+  }
+  return -1;
+}
+
+bool BudgetSheet::EnterText(int col, int row, const QString& text) {
+  if (!CanEdit(col, row)) return false;
+  BudgetAmount v = 0;
+  std::optional<BudgetAmount> value;
+  switch (ParseBudgetAmount(text, v)) {
+    case AmountParse::Ok: value = v; break;
+    case AmountParse::Empty: break;
+    case AmountParse::NotANumber: ErrorMsg(kNotAnAmount); return false;
+    case AmountParse::TooLarge: ErrorMsg(kTooLarge); return false;
+  }
+  auto& cell = cells(row)[col - kFirstMonthCol];
+  if (cell != value) {
+    cell = value;
+    changed_ = true;
+    RecalcTotals();
+  }
+  return true;
+}
+
+bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v) {
+  if (!IsEntryRow(row)) return false;
+  v = Value(col, row).value_or(0);
+  if (std::llabs(v) < kBudgetScale / 100) {
+    ErrorMsg(emptyMessage);
+    return false;
+  }
+  return true;
+}
+
+bool BudgetSheet::CopyToMonths(int col, int row) {
+  BudgetAmount v = 0;
+  if (!checkedFigure(col, row, kCopyEmpty, v)) return false;
+  Cells& c = cells(row);
+  for (int m = 0; m < 12; ++m) c[m] = RoundToCents(v);
+  RecalcTotals();
+  changed_ = true;
+  return true;
+}
+
+bool BudgetSheet::SpreadOverMonths(int col, int row) {
+  BudgetAmount v = 0;
+  if (!checkedFigure(col, row, kSpreadEmpty, v)) return false;
+  // A twelfth rounded to cents; no remainder is carried, so the year may
+  // come out a few cents short (100,00 gives 12 x 8,33 = 99,96).
+  const BudgetAmount cents = (std::llabs(v) + 600) / 1200;
+  const BudgetAmount share = (v < 0 ? -cents : cents) * 100;
+  Cells& c = cells(row);
+  for (int m = 0; m < 12; ++m) c[m] = share;
+  RecalcTotals();
+  changed_ = true;
+  return true;
+}
+
+void BudgetSheet::RecalcTotals() {
+  const int bal = layout_.balanceRow;
+  if (bal <= 0) return;
+  for (int r = 1; r < bal; ++r) {
+    if (!IsEntryRow(r)) continue;
+    BudgetAmount sum = 0;
+    for (int m = 0; m < 12; ++m) sum += cells_[r][m].value_or(0);
+    cells_[r][kTotalIndex] = sum;
+  }
+  // Groups with categories: the sum of the category rows that follow them.
+  for (int r = 1; r < bal; ++r) {
+    if (layout_.rows[r].level != 1 || layout_.rows[r].childCount == 0) continue;
+    for (int k = 0; k < kCellCount; ++k) {
+      BudgetAmount sum = 0;
+      for (int q = r + 1; q < bal && layout_.rows[q].level == 2; ++q) sum += cells_[q][k].value_or(0);
+      cells_[r][k] = sum;
+    }
+  }
+  // Roots: the sum of their groups, with or without categories.
+  auto rootSum = [&](int root, int end) {
+    for (int k = 0; k < kCellCount; ++k) {
+      BudgetAmount sum = 0;
+      for (int q = root + 1; q < end; ++q) {
+        if (layout_.rows[q].level == 1) sum += cells_[q][k].value_or(0);
+      }
+      cells_[root][k] = sum;
+    }
+  };
+  const int expenseRoot = layout_.expenseRootRow;
+  rootSum(kIncomeRootRow, expenseRoot);
+  rootSum(expenseRoot, bal);
+  for (int k = 0; k < kCellCount; ++k) {
+    cells_[bal][k] = *cells_[kIncomeRootRow][k] - *cells_[expenseRoot][k];
+  }
+}
+
+int BudgetSheet::NextSelectableRow(int requested, int previous) const {
+  const int bal = layout_.balanceRow;
+  if (requested < 0 || requested > bal) return -1;
+  if (IsEntryRow(requested)) return requested;
+  if (requested > previous && requested < bal) {
+    for (int r = requested + 1; r < bal; ++r) {
+      if (IsEntryRow(r)) return r;
+    }
+    return -1;
+  }
+  for (int r = requested - 1; r >= 1; --r) {
+    if (IsEntryRow(r)) return r;
+  }
+  return -1;
+}
+
+bool BudgetSheet::LoadBudget(int year) {
+  try {
+    layout_ = layoutSource_();
+    cells_.assign(layout_.rows.size(), Cells{});
+    loadedYear_ = year;
+    QHash<int, int> rowOfId;
+    for (int r = 1; r < layout_.balanceRow; ++r) {
+      const int id = layout_.rows[r].id;
+      if (id > 0 && !rowOfId.contains(id)) rowOfId.insert(id, r);
+    }
+    db::Query& c = dm_.CBudget;
+    c.close();
+    c.setParam("YEAR", year);
+    c.open();
+    for (; !c.eof(); c.next()) {
+      // Rows of categories that are gone have no grid row and are left out.
+      const auto found = rowOfId.constFind(static_cast<int>(c.field("EXPENSE").asInt()));
+      const int mon = static_cast<int>(c.field("MON").asInt());
+      if (found == rowOfId.constEnd() || mon < 1 || mon > 12) continue;
+      cells_[*found][mon - 1] = std::llround(c.field("AMOUNT").asDouble() * kBudgetScale);
+    }
+    c.close();
+  } catch (const db::DbError& e) {
+    dm_.CBudget.close();
+    // Nothing trustworthy is on screen: saving must not overwrite the year.
+    cells_.assign(layout_.rows.size(), Cells{});
+    loadedYear_ = 0;
+    ErrorMsg(e.text());
+  }
+  RecalcTotals();
+  changed_ = false;
+  return loadedYear_ != 0;
+}
+
+bool BudgetSheet::SaveBudget() {
+  if (loadedYear_ == 0) return true;
+  try {
+    // A fresh snapshot, so the year is written against what is there now.
+    if (BTrans.active()) BTrans.commit();
+    BTrans.start();
+    SQLDelete.setParam("YEAR", loadedYear_);
+    SQLDelete.execute();
+    for (int r = 1; r < RowCount(); ++r) {
+      const int id = layout_.rows[r].id;
+      if (id <= 0) continue;  // roots, the balance row and the reserved row 0
+      for (int m = 0; m < 12; ++m) {
+        const auto& v = cells_[r][m];
+        if (!v) continue;
+        SQLAdd.setParam("MON", m + 1);
+        SQLAdd.setParam("EXPENSE", id);
+        SQLAdd.setParam("AMOUNT", static_cast<double>(*v) / kBudgetScale);
+        SQLAdd.setParam("YEAR", loadedYear_);
+        SQLAdd.execute();
+      }
+    }
+    BTrans.commit();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    try {
+      BTrans.rollback();
+    } catch (const db::DbError&) {
+      // The connection is gone; the transaction went with it.
+    }
+    return false;
+  }
+  changed_ = false;
+  return true;
+}
+
+bool BudgetSheet::ChangeYear(int year) {
+  if (changed_ && MsgBox(msYesNo, "Kas soovite jooksva aasta muudatused salvestada?") == mrYes) {
+    if (!SaveBudget()) return false;
+  }
+  return LoadBudget(year);
+}
+
+bool BudgetSheet::runAndReload(const std::function<void()>& write) {
+  try {
+    write();
+    BTrans.commitRetaining();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    try {
+      BTrans.rollback();
+    } catch (const db::DbError&) {
+    }
+    return false;
+  }
+  return LoadBudget(loadedYear_);
+}
+
+bool BudgetSheet::ImportPreviousYear() {
+  if (loadedYear_ == 0) return false;
+  if (MsgBox(msYesNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
+    return false;
+  }
+  return runAndReload([&] {
+    CopyProc.setParam("OYEAR", loadedYear_ - 1);
+    CopyProc.execute();
+  });
+}
+
+bool BudgetSheet::DeleteYear() {
+  if (loadedYear_ == 0) return false;
+  if (MsgBox(msYesNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
+  return runAndReload([&] {
+    SQLDelete.setParam("YEAR", loadedYear_);
+    SQLDelete.execute();
+  });
+}
+
+bool BudgetSheet::ConfirmOk() {
+  if (SaveBudget()) return true;
+  return MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
+}
+
+bool BudgetSheet::ConfirmCancel() {
+  if (!changed_) return true;
+  if (MsgBox(msYesNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
+  changed_ = false;
+  return true;
+}
+
+bool BudgetSheet::ConfirmClose() {
+  if (!changed_) return true;
+  if (MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
+  return ConfirmOk();
+}
+
+}  // namespace sentor

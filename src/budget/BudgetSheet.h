@@ -1,0 +1,162 @@
+#pragma once
+// What the budget window shows and does, without the window: one year of
+// planned amounts per category and month, the totals rolled up the category
+// tree, copy and spread over the months, which cells take input, where the
+// cursor may go, and loading, saving, copying and deleting a year.
+
+#include "db/FbDatabase.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sentor {
+
+class TDModule;
+class TReportGrid;
+
+// Budget amounts in ten-thousandths: the four decimals the database keeps.
+using BudgetAmount = qint64;
+constexpr BudgetAmount kBudgetScale = 10000;
+// Largest amount a cell takes (999 999 999,9999).
+constexpr BudgetAmount kBudgetMax = 9999999999999LL;
+
+enum class AmountParse { Ok, Empty, NotANumber, TooLarge };
+
+// Reads a typed amount: optional sign, digits with blanks between groups, a
+// decimal comma or point. Decimals beyond the fourth are rounded half away
+// from zero, as the database would store them.
+AmountParse ParseBudgetAmount(const QString& text, BudgetAmount& out);
+// "1 234,56": the money format, two decimals.
+QString FormatBudgetAmount(BudgetAmount v);
+// The full value for the cell editor: "1234,5678", at least two decimals.
+QString BudgetAmountEditText(BudgetAmount v);
+// Rounded to whole cents, half away from zero.
+BudgetAmount RoundToCents(BudgetAmount v);
+
+// One grid row as the category tree lays it out.
+struct BudgetRowInfo {
+  int level = 0;       // 0 root (and the balance row), 1 group, 2 category
+  QString name;
+  int id = -1;         // category or group id; -1 on roots and the balance row
+  int childCount = 0;  // not 0 on summary rows
+};
+
+// Rows indexed by grid row: [0] is the header, the last is the balance row.
+struct BudgetLayout {
+  std::vector<BudgetRowInfo> rows;
+  int expenseRootRow = 0;
+  int balanceRow = 0;
+};
+
+// Reads the rows that TDModule::FillExpenseGrid laid out in the grid. The
+// level comes from the merges (root 0-2, group 1-2, category 0-1), so it does
+// not depend on the names.
+BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+
+class BudgetSheet {
+ public:
+  static constexpr int kIdCol = 3;
+  static constexpr int kFirstMonthCol = 4;
+  static constexpr int kLastMonthCol = 15;
+  static constexpr int kTotalCol = 16;
+  static constexpr int kColCount = 17;
+  static constexpr int kIncomeRootRow = 1;
+
+  // Lays out the rows afresh (the category tree); called on every load.
+  using LayoutSource = std::function<BudgetLayout()>;
+
+  BudgetSheet(TDModule& dm, LayoutSource layout);
+  ~BudgetSheet();
+  BudgetSheet(const BudgetSheet&) = delete;
+  BudgetSheet& operator=(const BudgetSheet&) = delete;
+
+  // ---- Rows and cells ------------------------------------------------------
+  int RowCount() const { return static_cast<int>(layout_.rows.size()); }
+  const BudgetRowInfo& Row(int row) const { return layout_.rows.at(row); }
+  int ExpenseRootRow() const { return layout_.expenseRootRow; }
+  int BalanceRow() const { return layout_.balanceRow; }
+  // Roots, groups with categories and the balance row: always computed.
+  bool IsSummary(int row) const;
+  // A category or a group without categories.
+  bool IsEntryRow(int row) const;
+  // Only the month cells of entry rows take figures; "Kokku" is always the
+  // sum of the months, so it is read-only.
+  bool CanEdit(int col, int row) const;
+  // The cell's figure, none for an empty cell (columns 4 to 16).
+  std::optional<BudgetAmount> Value(int col, int row) const;
+  // Text for the grid: the money format, empty for an empty cell.
+  QString DisplayText(int col, int row) const;
+  QString EditText(int col, int row) const;
+  // The first entry row, -1 when there is none.
+  int FirstEntryRow() const;
+
+  // ---- Editing ---------------------------------------------------------------
+  // Takes text typed into a month cell. Empty text empties the cell; text that
+  // is not an amount is refused with a message and the old figure stays.
+  bool EnterText(int col, int row, const QString& text);
+  // Writes the figure of the cell (a month or "Kokku") into all twelve months.
+  bool CopyToMonths(int col, int row);
+  // Spreads the figure evenly: each month gets a twelfth rounded to cents.
+  bool SpreadOverMonths(int col, int row);
+  void RecalcTotals();
+
+  // The row the cursor goes to when the given row is requested coming from
+  // previous: the row itself when it is an entry row, else the next entry row
+  // in the direction of travel (down when below previous and above the
+  // balance row, otherwise up); -1 when there is none and the move is refused.
+  int NextSelectableRow(int requested, int previous) const;
+
+  // ---- The year ----------------------------------------------------------------
+  bool Changed() const { return changed_; }
+  int LoadedYear() const { return loadedYear_; }
+  void SetLoadedYear(int year) { loadedYear_ = year; }
+
+  // Lays out the rows and reads the year's figures; changed is cleared.
+  // A database error is shown and leaves false.
+  bool LoadBudget(int year);
+  // Writes the loaded year as a whole: its rows are deleted and every filled
+  // month cell of every row with an id above 0 is inserted, in one
+  // transaction. A database error is shown, everything is rolled back and the
+  // edits stay (changed stays set).
+  bool SaveBudget();
+
+  // The window's commands, with their questions.
+  // Changing the year: unsaved edits are saved (Yes) or dropped (No). False
+  // when saving failed; the loaded year and the edits then stay.
+  bool ChangeYear(int year);
+  // Replaces the loaded year with a copy of the year before it.
+  bool ImportPreviousYear();
+  // Deletes the loaded year's budget.
+  bool DeleteYear();
+  // OK: saves. True when the window may close; after a failed save the user
+  // chooses between dropping the edits and staying to try again.
+  bool ConfirmOk();
+  // "Katkesta": true when the window may close.
+  bool ConfirmCancel();
+  // The window's close button: drop the edits (Yes) or save them (No).
+  bool ConfirmClose();
+
+  // The window's own snapshot transaction and statements.
+  db::Transaction BTrans;
+  db::Query SQLDelete;
+  db::Query SQLAdd;
+  db::Query CopyProc;
+
+ private:
+  using Cells = std::array<std::optional<BudgetAmount>, kColCount - kFirstMonthCol>;
+  Cells& cells(int row) { return cells_.at(row); }
+  bool checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v);
+  bool runAndReload(const std::function<void()>& write);
+
+  TDModule& dm_;
+  LayoutSource layoutSource_;
+  BudgetLayout layout_;
+  std::vector<Cells> cells_;
+  bool changed_ = false;
+  int loadedYear_ = 0;
+};
+
+}  // namespace sentor

@@ -1,0 +1,291 @@
+#include "BudgetFixture.h"
+
+#include "budget/Budget.h"
+#include "core/FormPlacement.h"
+#include "core/ReportGrid.h"
+#include "core/WindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sentor;
+using namespace sentor::test;
+
+class BudgetWindow : public BudgetFixture {
+ protected:
+  int thisYear = QDate::currentDate().year();
+
+  // Opens the cell's editor, types the text and presses Enter.
+  static void typeInto(TFBudget& w, int col, int row, const QString& text) {
+    w.Grid->setCurrentCell(row, col);
+    w.Grid->edit(w.Grid->currentIndex());
+    QLineEdit* editor = openEditor(w);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits on the next turn of the event loop
+  }
+  static QModelIndex cursor(TFBudget& w) { return w.Grid->currentIndex(); }
+  // The open cell editor (closed ones linger, hidden, until deleted).
+  static QLineEdit* openEditor(TFBudget& w) {
+    for (QLineEdit* e : w.Grid->viewport()->findChildren<QLineEdit*>()) {
+      if (e->isVisible()) return e;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
+  budget(thisYear, idElekter, 2, "45.5");
+  TFBudget w;
+  EXPECT_TRUE(w.inherits("TFBudget"));
+  EXPECT_EQ(w.windowTitle(), "Eelarve koostamine");
+  ASSERT_EQ(w.YearCombo->count(), 26);
+  EXPECT_EQ(w.YearCombo->itemText(0), QString::number(thisYear + 5));
+  EXPECT_EQ(w.YearCombo->itemText(25), QString::number(thisYear - 20));
+  EXPECT_EQ(w.YearCombo->currentText(), QString::number(thisYear));
+  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear);
+
+  TReportGrid& g = *w.Grid;
+  ASSERT_EQ(g.ColCount(), 17);
+  ASSERT_EQ(g.RowCount(), rBalance + 1);
+  const QStringList header{"Jaanuar", "Veebruar", "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
+                           "August",  "September", "Oktoober", "November", "Detsember", "Kokku"};
+  for (int c = kJan; c <= kTotal; ++c) EXPECT_EQ(g.Cell(c, 0), header[c - kJan]);
+  EXPECT_TRUE(g.isColumnHidden(3));
+  EXPECT_EQ(g.Cell(0, rBalance), "Jääk");
+  EXPECT_EQ(g.MergedWidth(0, rBalance), 3);
+  EXPECT_EQ(g.Cell(2, rElekter), "Elekter");
+  EXPECT_EQ(g.Cell(kFeb, rElekter), "45,50");
+  EXPECT_EQ(g.Cell(kFeb, rBalance), "-45,50");
+  EXPECT_EQ(g.Cell(kJan, rElekter), "");
+  EXPECT_EQ(g.Cell(kTotal, rAuto), "0,00");
+  EXPECT_EQ(cursor(w), g.model()->index(rPohipalk, kJan));
+
+  // Only month cells of entry rows are editable; "Kokku" is computed.
+  EXPECT_TRUE(g.item(rElekter, kJan)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g.item(rElekter, kTotal)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g.item(rKodu, kJan)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g.item(rBalance, kJan)->flags() & Qt::ItemIsEditable);
+
+  // Colours: summary rows in the tooltip colours, roots blue and red, the
+  // balance green or red by its sign.
+  EXPECT_EQ(g.StyleOf(kJan, rKodu).background, w.palette().color(QPalette::ToolTipBase));
+  EXPECT_FALSE(g.StyleOf(kJan, rElekter).background.isValid());
+  EXPECT_EQ(g.StyleOf(kJan, rIncome).foreground, QColor(Qt::blue));
+  EXPECT_EQ(g.StyleOf(kJan, rExpense).foreground, QColor(Qt::red));
+  EXPECT_TRUE(g.StyleOf(kJan, rExpense).font.bold());
+  EXPECT_EQ(g.StyleOf(kJan, rBalance).foreground, QColor(Qt::darkGreen));
+  EXPECT_EQ(g.StyleOf(kFeb, rBalance).foreground, QColor(Qt::red));
+}
+
+TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
+  budget(thisYear, idElekter, 1, "40");
+  TFBudget w;
+  w.show();
+  struct Case { QString typed; QString cell; QString group; bool refused; };
+  for (const Case& c : {Case{"neli", "40,00", "40,00", true}, Case{"1 234,5", "1 234,50", "1 234,50", false},
+                        Case{"12.345", "12,35", "12,35", false}, Case{"", "", "0,00", false}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    ui->calls.clear();
+    typeInto(w, kJan, rElekter, c.typed);
+    EXPECT_EQ(ui->count(), c.refused ? 1 : 0);
+    EXPECT_EQ(w.Grid->Cell(kJan, rElekter), c.cell);
+    EXPECT_EQ(w.Grid->Cell(kJan, rKodu), c.group);
+    EXPECT_EQ(w.Grid->Cell(kTotal, rExpense), c.group);
+  }
+  // The editor offers the full value.
+  typeInto(w, kFeb, rElekter, "8,3333");
+  EXPECT_EQ(w.Grid->Cell(kFeb, rElekter), "8,33");
+  w.Grid->edit(w.Grid->currentIndex());
+  QLineEdit* editor = openEditor(w);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "8,3333");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_TRUE(w.Sheet().Changed());
+}
+
+TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
+  TFBudget w;
+  w.show();
+  TReportGrid& g = *w.Grid;
+  struct Step { int key; int from; int expected; };
+  for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
+                        Step{Qt::Key_Down, rReserved, rAuto}, Step{Qt::Key_Up, rAuto, rReserved},
+                        Step{Qt::Key_Up, rPohipalk, rPohipalk}, Step{Qt::Key_Down, rKyte, rKyte}}) {
+    g.setCurrentCell(s.from, kMar);
+    QTest::keyClick(&g, static_cast<Qt::Key>(s.key));
+    EXPECT_EQ(cursor(w), g.model()->index(s.expected, kMar)) << s.from << " " << s.key;
+  }
+  // Left from January stays among the months.
+  g.setCurrentCell(rElekter, kJan);
+  QTest::keyClick(&g, Qt::Key_Left);
+  EXPECT_EQ(cursor(w), g.model()->index(rElekter, kJan));
+  // A click on a group with categories lands on its first category below,
+  // a click on a name on January of that row.
+  g.setCurrentCell(rAuto, kMar);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(rKodu, kMar)).center());
+  EXPECT_EQ(cursor(w), g.model()->index(rElekter, kMar));
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(rKyte, 2)).center());
+  EXPECT_EQ(cursor(w), g.model()->index(rKyte, kJan));
+}
+
+TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
+  TFBudget w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.Grid->setFocus();
+  struct Case { Qt::Key key; const char* typed; QString month; QString total; QString balance; };
+  for (const Case& c : {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"},
+                        Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
+    typeInto(w, kJan + 3, rElekter, c.typed);
+    QTest::keyClick(w.Grid, c.key, Qt::ControlModifier);
+    for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(w.Grid->Cell(col, rElekter), c.month);
+    EXPECT_EQ(w.Grid->Cell(kTotal, rElekter), c.total);
+    EXPECT_EQ(w.Grid->Cell(kTotal, rBalance), c.balance);
+  }
+  // The same commands from the grid's popup menu.
+  EXPECT_EQ(w.PopupMenu->actions(), (QList<QAction*>{w.Kopeerikikidelekuudele1, w.Jaotasummakikidekuudevahel1}));
+  EXPECT_EQ(w.Kopeerikikidelekuudele1->text(), "&Kopeeri kõikidele kuudele");
+  EXPECT_EQ(w.Jaotasummakikidekuudevahel1->text(), "&Jaota summa kõikide kuude vahel");
+  w.Grid->setCurrentCell(rAuto, kJan);
+  w.Jaotasummakikidekuudevahel1->trigger();
+  EXPECT_EQ(ui->lastText(), "Sisestage enne ühte lahtrisse jaotatav summa.");
+}
+
+TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
+  enum How { Ok, Cancel, Esc, CloseButton };
+  struct Case { How how; bool edit; std::deque<int> answers; QString question; bool closed; bool stored; };
+  const QString dropAll = "Kas soovite kõik tehtud muudatused tühistada?";
+  const QString dropLast = "Kas soovite viimati tehtud muudatused tühistada?";
+  const Case cases[] = {
+      {Ok, true, {}, "", true, true},
+      {Ok, false, {}, "", true, false},
+      {Cancel, false, {}, "", true, false},
+      {Cancel, true, {mrNo}, dropLast, false, false},
+      {Cancel, true, {mrYes}, dropLast, true, false},
+      {Esc, true, {mrYes}, dropLast, true, false},
+      {CloseButton, false, {}, "", true, false},
+      {CloseButton, true, {mrYes}, dropAll, true, false},
+      {CloseButton, true, {mrNo}, dropAll, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n++);
+    db::ExecSql(dm.IBConn, dm.Trans, "delete from budget");
+    dm.Trans.commit();
+    TFBudget w;
+    w.show();
+    if (c.edit) typeInto(w, kJan, rAuto, "25");
+    ui->calls.clear();
+    ui->answers = c.answers;
+    switch (c.how) {
+      case Ok: QTest::mouseClick(w.BOK, Qt::LeftButton); break;
+      case Cancel: QTest::mouseClick(w.BCancel, Qt::LeftButton); break;
+      case Esc: QTest::keyClick(&w, Qt::Key_Escape); break;
+      case CloseButton: w.close(); break;
+    }
+    EXPECT_EQ(ui->count() ? ui->lastText() : QString(), c.question);
+    EXPECT_EQ(!w.isVisible(), c.closed);
+    EXPECT_EQ(stored(thisYear, idAuto, 1), c.stored ? A(25) : -1);
+    if (c.edit && c.closed && c.stored) {
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+  }
+}
+
+TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
+  budget(thisYear, idAuto, 1, "5");
+  TFBudget w;
+  w.show();
+  typeInto(w, kJan, rAuto, "25");
+  db::Transaction other(dm.IBConn);
+  db::ExecSql(dm.IBConn, other, "update budget set amount=6");
+  ui->answers.push_back(mrNo);
+  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  ASSERT_EQ(ui->count(), 2);
+  EXPECT_EQ(ui->calls[0].msgKind, MsgKind::Error);
+  EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "25,00");
+  other.rollback();
+  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(stored(thisYear, idAuto, 1), A(25));
+}
+
+TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
+  budget(thisYear - 1, idAuto, 1, "5");
+  TFBudget w;
+  w.show();
+  typeInto(w, kJan, rAuto, "25");
+  ui->answers.push_back(mrYes);
+  w.YearCombo->setCurrentText(QString::number(thisYear - 1));
+  EXPECT_EQ(ui->lastText(), "Kas soovite jooksva aasta muudatused salvestada?");
+  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
+  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "5,00");
+  EXPECT_EQ(stored(thisYear, idAuto, 1), A(25));
+  EXPECT_EQ(cursor(w), w.Grid->model()->index(rPohipalk, kJan));
+
+  // When the edits cannot be saved the list goes back to the year shown.
+  typeInto(w, kJan, rAuto, "7");
+  db::Transaction other(dm.IBConn);
+  db::ExecSql(dm.IBConn, other, "update budget set amount=6");
+  ui->answers.push_back(mrYes);
+  w.YearCombo->setCurrentText(QString::number(thisYear));
+  EXPECT_EQ(w.YearCombo->currentText(), QString::number(thisYear - 1));
+  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
+  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "7,00");
+}
+
+TEST_F(BudgetWindow, ImportAndDeleteButtons) {
+  budget(thisYear - 1, idElekter, 3, "12.34");
+  budget(thisYear, idAuto, 1, "5");
+  TFBudget w;
+  EXPECT_EQ(w.BImport->text(), "Eelmise aasta import");
+  EXPECT_EQ(w.BImport->toolTip(), "Eelmise aasta eelarve import");
+  EXPECT_EQ(w.BDelete->text(), "Eelarve kustutamine");
+  EXPECT_EQ(w.BDelete->toolTip(), "Jooksva eelarve kustutamine");
+  ui->answers.push_back(mrYes);
+  w.BImport->click();
+  EXPECT_EQ(w.Grid->Cell(kMar, rElekter), "12,34");
+  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "");
+  ui->answers.push_back(mrYes);
+  w.BDelete->click();
+  EXPECT_EQ(w.Grid->Cell(kMar, rElekter), "");
+  EXPECT_EQ(rows(QString("byear=%1").arg(thisYear)), 0);
+  EXPECT_EQ(rows(QString("byear=%1").arg(thisYear - 1)), 1);
+}
+
+TEST_F(BudgetWindow, HelpAndPlacement) {
+  {
+    TFBudget w;
+    w.show();
+    EXPECT_EQ(w.BHelp->text(), "&Spikker");
+    w.BHelp->click();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(ui->helpFiles().size(), 2);
+    for (const QString& page : ui->helpFiles()) EXPECT_TRUE(page.endsWith("/50.html")) << page.toStdString();
+    w.setGeometry(40, 50, 900, 500);
+    w.BOK->click();
+  }
+  TFBudget again;
+  EXPECT_EQ(again.geometry(), QRect(40, 50, 900, 500));
+}
+
+TEST_F(BudgetWindow, RegisteredForTheMainMenu) {
+  RegisterBudgetWindows();
+  ASSERT_TRUE(FindDialogRunner("TFBudget"));
+}
