@@ -1,4 +1,5 @@
 // Sentor: the household's money records.
+#include "budget/Budget.h"
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   if (!instance.IsPrimary()) return 0;
 
   RegisterMainWindows();
+  RegisterBudgetWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();
