@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace sentor {
 
@@ -80,12 +79,12 @@ class Messages {
   std::array<bool, Count> shown_{};
 };
 
-// A line's signed amount by its bank's rule; the text that could not be read
-// goes to bad.
-double signedAmount(Bank bank, const StatementTable& t, int row, int& kind, QString& bad) {
+// A line's signed amount in cents by its bank's rule; the text that could
+// not be read goes to bad.
+qint64 signedCents(Bank bank, const StatementTable& t, int row, int& kind, QString& bad) {
   auto read = [&](int col) {
-    double v = 0;
-    if (!ParseStatementAmount(t.field(row, col), v) && bad.isNull()) bad = t.field(row, col);
+    qint64 v = 0;
+    if (!ParseStatementCents(t.field(row, col), v) && bad.isNull()) bad = t.field(row, col);
     return v;
   };
   auto mark = [&](const char* out1, const char* out2, const char* in1, const char* in2) {
@@ -191,41 +190,50 @@ QString BankName(Bank bank) {
   }
 }
 
-bool ParseStatementAmount(const QString& text, double& out) {
+bool ParseStatementCents(const QString& text, qint64& cents) {
   const QString s = trimmed(text);
-  if (s.isEmpty()) {
-    out = 0;
-    return true;
-  }
+  cents = 0;
+  if (s.isEmpty()) return true;
   qsizetype i = 0;
   bool negative = false;
   if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
     negative = s.at(0) == QLatin1Char('-');
     ++i;
   }
-  QString digits;  // plain "123.45" for the conversion
-  int whole = 0, decimals = 0;
+  // Whole part and up to six decimals in millionths, kept exact.
+  qint64 whole = 0, millionths = 0;
+  int wholeDigits = 0, decimals = 0;
   bool point = false;
   for (; i < s.size(); ++i) {
-    const QChar c = s.at(i);
-    if (c.isDigit() && c.unicode() < 0x80) {
-      digits += c;
-      (point ? decimals : whole) += 1;
-    } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !point) {
+    const char16_t c = s.at(i).unicode();
+    if (c >= '0' && c <= '9') {
+      if (point) {
+        if (++decimals > 6) return false;
+        millionths = millionths * 10 + (c - '0');
+      } else {
+        // The amount column holds 13 whole digits; more is not an amount.
+        if (++wholeDigits > 13) return false;
+        whole = whole * 10 + (c - '0');
+      }
+    } else if ((c == ',' || c == '.') && !point) {
       point = true;
-      digits += QLatin1Char('.');
-    } else if ((c == QLatin1Char(' ') || c.unicode() == 0xA0) && !point && whole > 0) {
+    } else if ((c == ' ' || c == 0xA0) && !point && wholeDigits > 0) {
       continue;  // blanks between groups of the whole part
     } else {
       return false;
     }
   }
-  // The amount column holds 13 whole digits; more is not an amount.
-  if (whole + decimals == 0 || whole > 13 || decimals > 6) return false;
-  bool ok = false;
-  const double v = digits.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
-  out = RoundMoney(negative ? -v : v);
+  if (wholeDigits + decimals == 0) return false;
+  for (int d = decimals; d < 6; ++d) millionths *= 10;
+  const qint64 value = whole * 100 + (millionths + 5000) / 10000;  // half a cent rounds away from zero
+  cents = negative ? -value : value;
+  return true;
+}
+
+bool ParseStatementAmount(const QString& text, double& out) {
+  qint64 cents = 0;
+  if (!ParseStatementCents(text, cents)) return false;
+  out = static_cast<double>(cents) / 100.0;
   return true;
 }
 
@@ -259,6 +267,7 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
   r.outcome = StatementImport::Outcome::Read;
   const Layout& f = layoutOf(r.bank);
   const int rows = t.rowCount();
+  r.lines.reserve(static_cast<size_t>(rows));
 
   for (int row = 0; row < rows; ++row) {
     bool listedOnly = false;  // Sampo pank's opening line and closing lines
@@ -289,8 +298,7 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
     line.Details = t.field(row, f.details);
     line.Reference = t.field(row, f.reference).left(kReferenceLength);
     QString badAmount;
-    line.Amount = RoundMoney(signedAmount(r.bank, t, row, line.Kind, badAmount));
-    if (!std::isfinite(line.Amount)) line.Amount = 0;
+    line.Amount = static_cast<double>(signedCents(r.bank, t, row, line.Kind, badAmount)) / 100.0;
     if (line.Correspondent.isEmpty() && f.defaultPayee) line.Correspondent = QString::fromUtf8(f.defaultPayee);
     if (r.bank == Bank::Hansapank) {
       const QString& type = t.field(row, 9);
@@ -374,7 +382,7 @@ bool openFitting(db::Query& query) {
 DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
     : exact_(conn, tra, "select id,name from accounts where number=:ACC"),
       like_(conn, tra, "select id,name from accounts where number like :ACC"),
-      imported_(conn, tra, "select count(1) as cnt from movements where bref=:bref and id<:ID"),
+      references_(conn, tra, "select bref from movements where bref is not null and id<:ID"),
       number_(conn, tra, "select number from accounts where id=:ID"),
       boundary_(boundary) {}
 
@@ -397,18 +405,36 @@ std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString&
   return a;
 }
 
-std::optional<AccountRef> DbImportLookups::AccountByNumber(const QString& number) { return find(exact_, number); }
+std::optional<AccountRef> DbImportLookups::AccountByNumber(const QString& number) {
+  const auto it = exactFound_.constFind(number);
+  if (it != exactFound_.constEnd()) return *it;
+  return *exactFound_.insert(number, find(exact_, number));
+}
 
-std::optional<AccountRef> DbImportLookups::AccountLike(const QString& pattern) { return find(like_, pattern); }
+std::optional<AccountRef> DbImportLookups::AccountLike(const QString& pattern) {
+  const auto it = likeFound_.constFind(pattern);
+  if (it != likeFound_.constEnd()) return *it;
+  return *likeFound_.insert(pattern, find(like_, pattern));
+}
+
+// The database compares texts with trailing blanks ignored; so does this.
+static QString comparable(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return text.left(end);
+}
 
 bool DbImportLookups::ImportedBefore(const QString& reference) {
-  if (!FitsWin1252(reference)) return false;
-  imported_.setParam("BREF", reference);
-  imported_.setParam("ID", boundary_);
-  if (!openFitting(imported_)) return false;
-  const bool before = !imported_.eof() && imported_.field("CNT").asInt() > 0;
-  imported_.close();
-  return before;
+  // Every reference of the older entries, read once: BREF has no index, so a
+  // query per statement line would read the whole table for each line.
+  if (!referencesRead_) {
+    references_.setParam("ID", boundary_);
+    for (references_.open(); !references_.eof(); references_.next())
+      olderReferences_.insert(comparable(references_.field("BREF").asString()));
+    references_.close();
+    referencesRead_ = true;
+  }
+  return olderReferences_.contains(comparable(reference));
 }
 
 qint64 DbImportLookups::TakeBoundary(db::Connection& conn, db::Transaction& tra) {

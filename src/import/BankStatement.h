@@ -2,6 +2,8 @@
 // The three banks' statement formats: which bank a statement comes from, whose
 // account it is, and how each of its lines becomes an import line.
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -36,7 +38,8 @@ class ImportLookups {
 
 // The look-ups on the database, in the caller's transaction; nothing is
 // written. Entries with an ID below the boundary are the ones that existed
-// before the import.
+// before the import. Answers are kept for the life of the object (one
+// reading of one file).
 class DbImportLookups : public ImportLookups {
  public:
   DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary);
@@ -53,9 +56,13 @@ class DbImportLookups : public ImportLookups {
   std::optional<AccountRef> find(db::Query& query, const QString& key);
   db::Query exact_;
   db::Query like_;
-  db::Query imported_;
+  db::Query references_;
   db::Query number_;
   qint64 boundary_;
+  QHash<QString, std::optional<AccountRef>> exactFound_;
+  QHash<QString, std::optional<AccountRef>> likeFound_;
+  bool referencesRead_ = false;
+  QSet<QString> olderReferences_;
 };
 
 // Whether every character of the text exists in the database's character set
@@ -64,7 +71,9 @@ bool FitsWin1252(const QString& text);
 
 // An amount as the banks write it: optional sign, digits (blanks between
 // groups allowed), a decimal comma or point; rounded to cents. Empty text is 0.
+// Half a cent rounds away from zero.
 bool ParseStatementAmount(const QString& text, double& out);
+bool ParseStatementCents(const QString& text, qint64& cents);
 
 // What a statement yields.
 struct StatementImport {
