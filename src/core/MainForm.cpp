@@ -219,8 +219,12 @@ QWidget* TFMainForm::OpenChild(const QString& className, const QString& skipClas
     ErrorMsg(QString::fromUtf8(e.what()));
   }
   if (!w) return nullptr;
+  // Child windows are destroyed when they close, and one that closes itself
+  // takes its frame with it: an empty frame would stay behind otherwise.
+  w->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = mdi_->addSubWindow(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
   sub->showMaximized();
   mdi_->setActiveSubWindow(sub);
   return w;

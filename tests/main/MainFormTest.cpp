@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +131,19 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
     EXPECT_EQ(activeChild(main), c.active) << c.what;
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized()) << c.what;
   }
+}
+
+TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
+  TFMainForm main;
+  main.show();
+  QPointer<QWidget> first = main.OpenChild("TFTransfers", "TFRepeats");
+  ASSERT_TRUE(first);
+  first->close();  // e.g. its own close button
+  for (int i = 0; i < 2; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+  main.MenuAction("&Sissekanded...")->trigger();
+  EXPECT_EQ(openChildren(main), QStringList{"TFTransfers"});
 }
 
 TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
