@@ -1,0 +1,85 @@
+#include "reports/Expensemonthlyraport.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+#include "core/ReportGrid.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace sentor;
+
+namespace {
+constexpr int kBudgetCol = 4;
+constexpr int kActualCol = 5;
+}  // namespace
+
+TFExpenseMonthlyRaport::TFExpenseMonthlyRaport(QWidget* parent)
+    : TReportWindow("Kuu kokkuvõte", 110, "MONTHPRINTSETTINGS", 6, parent) {
+  setObjectName("FExpenseMonthlyRaport");
+  MonthLabel = new QLabel("&Kuu:", this);
+  MonthCombo = new QComboBox(this);
+  MonthCombo->setObjectName("MonthCombo");
+  for (int m = 1; m <= 12; ++m) MonthCombo->addItem(MonthName(m));
+  MonthCombo->setCurrentIndex(QDate::currentDate().month() - 1);
+  MonthLabel->setBuddy(MonthCombo);
+  ControlRow()->insertWidget(0, MonthLabel);
+  ControlRow()->insertWidget(1, MonthCombo);
+  ControlRow()->insertSpacing(2, 12);
+  connect(MonthCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (List()) Refresh();  // only once the window is up
+  });
+
+  Grid->SetCell(0, 0, "Tulu/kulu");
+  Grid->SetCell(3, 0, "hidden");
+  Grid->SetCell(kBudgetCol, 0, "Eelarve");
+  Grid->SetCell(kActualCol, 0, "Tegelik");
+  Grid->MergeCells(0, 0, 3);
+  Grid->setColumnHidden(3, true);
+  if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
+}
+
+TFExpenseMonthlyRaport::~TFExpenseMonthlyRaport() = default;
+
+int TFExpenseMonthlyRaport::Month() const { return MonthCombo->currentIndex() + 1; }
+
+void TFExpenseMonthlyRaport::Refresh() {
+  Grid->SetCell(kActualCol, 0, MonthCombo->currentText() + ", " + YearCombo->currentText());
+  const int year = Year();
+  const int month = Month();
+  try {
+    const std::vector<MonthAmount> lines =
+        ReadMovements(*QMovementsRep, MonthStart(year, month), MonthEnd(year, month), Owners());
+    ClearBody();
+    LayOutRows();
+    std::vector<IdAmount> actual;
+    actual.reserve(lines.size());
+    for (const MonthAmount& a : lines) actual.push_back({a.id, a.amount});
+    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(*DModule, year, month));
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    CloseWindow();
+    return;
+  }
+  for (int r = 1; r <= totalRow_ && r < layout_.RowCount(); ++r) {
+    Grid->SetCell(kBudgetCol, r, Money(figures_.budget[static_cast<size_t>(r)]));
+    Grid->SetCell(kActualCol, r, Money(figures_.actual[static_cast<size_t>(r)]));
+  }
+  FinishGrid();
+}
+
+bool TFExpenseMonthlyRaport::GridCanClickCell(int col, int row) const {
+  return col == kActualCol && layout_.IsEntry(row);
+}
+
+void TFExpenseMonthlyRaport::CellStyleOf(int col, int row, CellStyle& style) const {
+  if (col == kActualCol && figures_.Red(layout_, row)) style.foreground = Qt::red;
+}
+
+void TFExpenseMonthlyRaport::DrillDown(int, int, QDate& date1, QDate& date2) const {
+  date1 = MonthStart(Year(), Month());
+  date2 = MonthEnd(Year(), Month());
+}
+
+QString TFExpenseMonthlyRaport::PeriodText() const { return MonthCombo->currentText() + " " + YearCombo->currentText(); }

@@ -1,0 +1,71 @@
+#include "reports/Expenseraport.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+#include "core/ReportGrid.h"
+
+#include <QComboBox>
+
+using namespace sentor;
+
+TFExpenseRaport::TFExpenseRaport(QWidget* parent)
+    : TReportWindow("Aasta kokkuvõte", 120, "PRINTSETTINGS", 19, parent),
+      figures_(std::make_unique<AnnualFigures>(ReportLayout())) {
+  setObjectName("FExpenseRaport");
+  Grid->SetCell(0, 0, "Tulu/kulu");
+  Grid->SetCell(3, 0, "hidden");
+  Grid->SetCell(4, 0, "Eelarve");
+  for (int m = 1; m <= 12; ++m) Grid->SetCell(m + 4, 0, MonthName(m));
+  Grid->SetCell(kBudgetTotalCol, 0, "Eelarve kokku");
+  Grid->SetCell(kActualTotalCol, 0, "Tulemused kokku");
+  Grid->MergeCells(0, 0, 3);
+  Grid->setColumnHidden(3, true);
+  Grid->setColumnHidden(4, true);
+  if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
+}
+
+TFExpenseRaport::~TFExpenseRaport() = default;
+
+void TFExpenseRaport::Refresh() {
+  const int year = Year();
+  try {
+    const std::vector<MonthAmount> actual =
+        ReadMovements(*QMovementsRep, QDate(year, 1, 1), QDate(year, 12, 31), Owners());
+    ClearBody();
+    LayOutRows();
+    auto figures = std::make_unique<AnnualFigures>(layout_);
+    figures->SetActuals(actual);
+    figures->SetBudgetTotals(ReadYearBudget(*DModule, year, figures->LastMonth() + 1));
+    figures->SetMonthBudgets(ReadBudget(*DModule, year));
+    figures_ = std::move(figures);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return;
+  }
+  for (int r = 1; r <= totalRow_ && r < layout_.RowCount(); ++r) {
+    const auto i = static_cast<size_t>(r);
+    for (int m = 1; m <= 12; ++m) Grid->SetCell(m + 4, r, Money(figures_->Month(m)[i]));
+    Grid->SetCell(kBudgetTotalCol, r, Money(figures_->BudgetTotal()[i]));
+    Grid->SetCell(kActualTotalCol, r, Money(figures_->ActualTotal()[i]));
+  }
+  Grid->setColumnHidden(4, true);
+  FinishGrid();
+}
+
+bool TFExpenseRaport::GridCanClickCell(int col, int row) const {
+  return col >= kFirstMonthCol && col < kFirstMonthCol + 12 && layout_.IsEntry(row);
+}
+
+void TFExpenseRaport::CellStyleOf(int col, int row, CellStyle& style) const {
+  const bool red = col >= kFirstMonthCol && col < kFirstMonthCol + 12 ? figures_->RedMonth(row, col - 4)
+                   : col == kActualTotalCol                            ? figures_->RedTotal(row)
+                                                                       : false;
+  if (red) style.foreground = Qt::red;
+}
+
+void TFExpenseRaport::DrillDown(int col, int, QDate& date1, QDate& date2) const {
+  date1 = MonthStart(Year(), col - 4);
+  date2 = MonthEnd(Year(), col - 4);
+}
+
+QString TFExpenseRaport::PeriodText() const { return YearCombo->currentText(); }

@@ -1,0 +1,42 @@
+#pragma once
+// "Aasta kokkuvõte": a year of actual income and expenses per category and
+// month, the year's actual total and the budget of the months that have
+// figures.
+
+#include "reports/ReportWindow.h"
+
+#include <memory>
+
+namespace sentor::db {
+class Query;
+}
+
+// Outside the namespace, so that its meta-object class name is the plain
+// "TFExpenseRaport" that inherits() and the window registry use.
+class TFExpenseRaport : public sentor::TReportWindow {
+  Q_OBJECT
+ public:
+  explicit TFExpenseRaport(QWidget* parent = nullptr);
+  ~TFExpenseRaport() override;
+
+  // Every change of a list: rebuilds the grid. A database error is shown;
+  // the window stays open.
+  void Refresh() override;
+  bool GridCanClickCell(int col, int row) const override;
+
+  // After a refresh.
+  const sentor::AnnualFigures& Figures() const { return *figures_; }
+
+  static constexpr int kFirstMonthCol = 5;
+  static constexpr int kBudgetTotalCol = 17;
+  static constexpr int kActualTotalCol = 18;
+
+ protected:
+  void CellStyleOf(int col, int row, sentor::CellStyle& style) const override;
+  void DrillDown(int col, int row, QDate& date1, QDate& date2) const override;
+  QString PeriodText() const override;
+
+ private:
+  std::unique_ptr<sentor::db::Query> QMovementsRep;
+  std::unique_ptr<sentor::AnnualFigures> figures_;
+};

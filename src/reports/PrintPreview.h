@@ -1,0 +1,50 @@
+#pragma once
+// "Eelvaade": the pages of a report grid as they will be printed, with
+// "Eelmine", "Järgmine", "Prindi", a PDF file, the printer's page set-up and
+// "Sulge". It stays open after printing.
+
+#include "reports/GridPrinter.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <memory>
+
+class QLabel;
+class QPrintPreviewWidget;
+class QPushButton;
+
+namespace sentor {
+
+class TPrintPreview : public QDialog {
+  Q_OBJECT
+ public:
+  TPrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent = nullptr);
+  ~TPrintPreview() override;
+
+  int PageCount() const;
+  int CurrentPage() const;
+  // Asks for a file name and writes the pages there as PDF.
+  void BPdfClick();
+  // The printer dialog, then printing.
+  void BPrintClick();
+
+  QPrintPreviewWidget* Preview;
+  QLabel* PageLabel;
+  QPushButton* BPrev;
+  QPushButton* BNext;
+  QPushButton* BPrint;
+  QPushButton* BPdf;
+  QPushButton* BSetup;
+  QPushButton* BClose;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void ShowPageNumber();
+  GridPrinter gridPrinter_;
+  std::unique_ptr<QPrinter> printer_;
+  int helpContext_;
+};
+
+}  // namespace sentor

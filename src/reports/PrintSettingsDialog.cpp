@@ -1,0 +1,338 @@
+#include "reports/PrintSettingsDialog.h"
+
+#include "common/Common.h"
+#include "reports/GridPrinter.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+namespace {
+
+constexpr int kPreviewWidth = 320;
+
+QComboBox* PosCombo(QWidget* parent, PrintPos value) {
+  auto* c = new QComboBox(parent);
+  const char* const names[] = {"Ei trüki",    "Üleval vasakul", "Üleval keskel", "Üleval paremal",
+                               "All vasakul", "All keskel",     "All paremal"};
+  for (int i = 0; i < 7; ++i) c->addItem(QString::fromUtf8(names[i]), i);
+  c->setCurrentIndex(static_cast<int>(value));
+  return c;
+}
+
+QDoubleSpinBox* MmSpin(QWidget* parent, double value, double max) {
+  auto* s = new QDoubleSpinBox(parent);
+  s->setDecimals(1);
+  s->setRange(0, max);
+  s->setSingleStep(0.5);
+  s->setSuffix(" mm");
+  s->setValue(value);
+  return s;
+}
+
+QWidget* Page(QTabWidget* tabs, const QString& title, QFormLayout*& form) {
+  auto* page = new QWidget(tabs);
+  form = new QFormLayout(page);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  tabs->addTab(page, title);
+  return page;
+}
+
+QString Describe(const PrintFont& f) {
+  QString s = QString("%1, %2 pt").arg(f.name).arg(f.size);
+  if (f.bold) s += ", paks";
+  if (f.italic) s += ", kaldkiri";
+  if (f.underline) s += ", alla joonitud";
+  return s;
+}
+
+}  // namespace
+
+PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSettings& settings, int repeatColumns,
+                                         int helpContext, QWidget* parent)
+    : QDialog(parent),
+      grid_(grid),
+      base_(settings),
+      font_(settings.font),
+      headerFont_(settings.headerFont),
+      footerFont_(settings.footerFont),
+      repeatColumns_(repeatColumns),
+      helpContext_(helpContext) {
+  setWindowTitle("Väljatrüki häälestus");
+  Pages = new QTabWidget(this);
+  QFormLayout* f = nullptr;
+
+  QWidget* page = Page(Pages, "Äärised", f);
+  BordersCombo = new QComboBox(page);
+  for (const char* n : {"Ilma joonteta", "Kõik jooned", "Rõhtjooned", "Püstjooned", "Ümber", "Ümber ja rõhtjooned",
+                        "Ümber ja püstjooned"})
+    BordersCombo->addItem(QString::fromUtf8(n));
+  BordersCombo->setCurrentIndex(static_cast<int>(settings.borders));
+  BorderStyleCombo = new QComboBox(page);
+  BorderStyleCombo->addItem("Pidev", static_cast<int>(Qt::SolidLine));
+  BorderStyleCombo->addItem("Kriipsjoon", static_cast<int>(Qt::DashLine));
+  BorderStyleCombo->addItem("Punktiir", static_cast<int>(Qt::DotLine));
+  BorderStyleCombo->addItem("Kriips-punkt", static_cast<int>(Qt::DashDotLine));
+  BorderStyleCombo->setCurrentIndex(std::max(0, BorderStyleCombo->findData(static_cast<int>(settings.borderStyle))));
+  f->addRow("&Jooned:", BordersCombo);
+  f->addRow("Joone &stiil:", BorderStyleCombo);
+
+  page = Page(Pages, "Üldine", f);
+  CenteredCheck = new QCheckBox("Tabel lehe &keskele", page);
+  CenteredCheck->setChecked(settings.centered);
+  NoAutoSizeCheck = new QCheckBox("Veerud &ekraanil oleva laiusega", page);
+  NoAutoSizeCheck->setChecked(settings.noAutoSize);
+  FitCombo = new QComboBox(page);
+  for (const char* n : {"Ei muuda suurust", "Suurenda lehe laiuseks", "Vähenda lehe laiuseks", "Alati lehe laiuseks"})
+    FitCombo->addItem(QString::fromUtf8(n));
+  FitCombo->setCurrentIndex(static_cast<int>(settings.fitToPage));
+  RepeatRowsCheck = new QCheckBox("&Päiseread igale lehele", page);
+  RepeatRowsCheck->setChecked(settings.repeatFixedRows);
+  RepeatColsCheck = new QCheckBox("&Nimeveerud igale lehele", page);
+  RepeatColsCheck->setChecked(settings.repeatFixedCols);
+  UseFixedHeightCheck = new QCheckBox("Ühesugune &reakõrgus:", page);
+  UseFixedHeightCheck->setChecked(settings.useFixedHeight);
+  FixedHeightSpin = MmSpin(page, settings.fixedHeight, 100);
+  UseFixedWidthCheck = new QCheckBox("Ühesugune &veerulaius:", page);
+  UseFixedWidthCheck->setChecked(settings.useFixedWidth);
+  FixedWidthSpin = MmSpin(page, settings.fixedWidth, 300);
+  f->addRow(CenteredCheck);
+  f->addRow(NoAutoSizeCheck);
+  f->addRow("Lehe &laiusele:", FitCombo);
+  f->addRow(RepeatRowsCheck);
+  f->addRow(RepeatColsCheck);
+  f->addRow(UseFixedHeightCheck, FixedHeightSpin);
+  f->addRow(UseFixedWidthCheck, FixedWidthSpin);
+
+  page = Page(Pages, "Kirjad", f);
+  UseDisplFontCheck = new QCheckBox("Tabelis &ekraani kiri", page);
+  UseDisplFontCheck->setChecked(settings.useDisplFont);
+  FontSample = new QLabel(page);
+  HeaderFontSample = new QLabel(page);
+  FooterFontSample = new QLabel(page);
+  struct FontRow {
+    QLabel* sample;
+    PrintFont* font;
+    const char* caption;
+  };
+  for (const FontRow& row : {FontRow{FontSample, &font_, "&Tabel:"}, FontRow{HeaderFontSample, &headerFont_, "&Päis:"},
+                             FontRow{FooterFontSample, &footerFont_, "&Jalus:"}}) {
+    auto* line = new QWidget(page);
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* bFont = new QPushButton("Kiri...", line);
+    auto* bColor = new QPushButton("Värv...", line);
+    row.sample->setMinimumWidth(220);
+    h->addWidget(row.sample, 1);
+    h->addWidget(bFont);
+    h->addWidget(bColor);
+    f->addRow(QString::fromUtf8(row.caption), line);
+    ShowSample(*row.font, row.sample);
+    PrintFont* pf = row.font;
+    QLabel* sample = row.sample;
+    connect(bFont, &QPushButton::clicked, this, [this, pf, sample] { ChooseFont(*pf, sample); });
+    connect(bColor, &QPushButton::clicked, this, [this, pf, sample] { ChooseColor(*pf, sample); });
+  }
+  f->addRow(UseDisplFontCheck);
+
+  page = Page(Pages, "Kuupäev ja kellaaeg", f);
+  DateCombo = PosCombo(page, settings.date);
+  DateFormatEdit = new QLineEdit(settings.dateFormat, page);
+  DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd/mm/yyyy");
+  TimeCombo = PosCombo(page, settings.time);
+  f->addRow("&Kuupäev:", DateCombo);
+  f->addRow("Kuupäeva &kuju:", DateFormatEdit);
+  f->addRow("K&ellaaeg:", TimeCombo);
+
+  page = Page(Pages, "Pealkiri", f);
+  TitleCombo = PosCombo(page, settings.title);
+  TitleEdit = new QPlainTextEdit(settings.titleLines.join('\n'), page);
+  TitleEdit->setMinimumSize(260, 90);
+  f->addRow("&Asukoht:", TitleCombo);
+  f->addRow("&Read:", TitleEdit);
+
+  page = Page(Pages, "Leheküljed", f);
+  PageNrCombo = PosCombo(page, settings.pageNr);
+  PagePrefixEdit = new QLineEdit(settings.pagePrefix, page);
+  PageSuffixEdit = new QLineEdit(settings.pageSuffix, page);
+  PageNumSepEdit = new QLineEdit(settings.pageNumSep, page);
+  PageNumSepEdit->setToolTip("Kui see on antud, trükitakse ka lehtede arv, näiteks 2/5");
+  f->addRow("Lehekülje &number:", PageNrCombo);
+  f->addRow("&Ees:", PagePrefixEdit);
+  f->addRow("&Taga:", PageSuffixEdit);
+  f->addRow("Lehtede arvu &eraldaja:", PageNumSepEdit);
+
+  page = Page(Pages, "Veerised", f);
+  HeaderSpin = MmSpin(page, settings.headerSize, 200);
+  FooterSpin = MmSpin(page, settings.footerSize, 200);
+  LeftSpin = MmSpin(page, settings.leftSize, 200);
+  RightSpin = MmSpin(page, settings.rightSize, 200);
+  f->addRow("Ü&lemine:", HeaderSpin);
+  f->addRow("&Alumine:", FooterSpin);
+  f->addRow("&Vasak:", LeftSpin);
+  f->addRow("&Parem:", RightSpin);
+
+  page = Page(Pages, "Vahed", f);
+  ColumnSpacingSpin = MmSpin(page, settings.columnSpacing, 50);
+  RowSpacingSpin = MmSpin(page, settings.rowSpacing, 50);
+  TitleSpacingSpin = MmSpin(page, settings.titleSpacing, 100);
+  f->addRow("&Veergude vahe:", ColumnSpacingSpin);
+  f->addRow("&Ridade vahe:", RowSpacingSpin);
+  f->addRow("&Pealkirja ja tabeli vahe:", TitleSpacingSpin);
+
+  page = Page(Pages, "Paigutus", f);
+  PortraitRadio = new QRadioButton("&Püstpaigutus", page);
+  LandscapeRadio = new QRadioButton("&Rõhtpaigutus", page);
+  (settings.orientation == QPageLayout::Portrait ? PortraitRadio : LandscapeRadio)->setChecked(true);
+  UseDefOrientationCheck = new QCheckBox("Printeri &vaikepaigutus", page);
+  UseDefOrientationCheck->setChecked(settings.useDefOrientation);
+  f->addRow(PortraitRadio);
+  f->addRow(LandscapeRadio);
+  f->addRow(UseDefOrientationCheck);
+
+  auto* previewBox = new QGroupBox("Eelvaade", this);
+  PreviewLabel = new QLabel(previewBox);
+  PreviewLabel->setAlignment(Qt::AlignCenter);
+  PreviewLabel->setMinimumSize(kPreviewWidth + 8, kPreviewWidth * 297 / 210 + 8);
+  PreviewLabel->setStyleSheet("background: #8a8f96;");
+  PreviewPageLabel = new QLabel(previewBox);
+  PreviewPageLabel->setAlignment(Qt::AlignCenter);
+  auto* pv = new QVBoxLayout(previewBox);
+  pv->addWidget(PreviewLabel, 1);
+  pv->addWidget(PreviewPageLabel);
+
+  BOK = new QPushButton("OK", this);
+  BOK->setDefault(true);
+  BCancel = new QPushButton("Katkesta", this);
+  BHelp = new QPushButton("&Spikker", this);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BHelp, &QPushButton::clicked, this,
+          [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(BHelp);
+  auto* top = new QHBoxLayout;
+  top->addWidget(Pages, 1);
+  top->addWidget(previewBox);
+  auto* main = new QVBoxLayout(this);
+  main->addLayout(top, 1);
+  main->addLayout(buttons);
+
+  // Every change redraws the preview.
+  for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::UpdatePreview);
+  for (auto* w : findChildren<QCheckBox*>()) connect(w, &QCheckBox::toggled, this, &PrintSettingsDialog::UpdatePreview);
+  for (auto* w : findChildren<QRadioButton*>()) connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::UpdatePreview);
+  for (auto* w : findChildren<QDoubleSpinBox*>())
+    connect(w, &QDoubleSpinBox::valueChanged, this, &PrintSettingsDialog::UpdatePreview);
+  for (auto* w : findChildren<QLineEdit*>()) {
+    if (qobject_cast<QDoubleSpinBox*>(w->parentWidget())) continue;
+    connect(w, &QLineEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
+  }
+  connect(TitleEdit, &QPlainTextEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
+  UpdatePreview();
+}
+
+PrintSettings PrintSettingsDialog::Settings() const {
+  PrintSettings s = base_;
+  s.borders = static_cast<PrintBorders>(BordersCombo->currentIndex());
+  s.borderStyle = static_cast<Qt::PenStyle>(BorderStyleCombo->currentData().toInt());
+  s.centered = CenteredCheck->isChecked();
+  s.noAutoSize = NoAutoSizeCheck->isChecked();
+  s.fitToPage = static_cast<FitToPage>(FitCombo->currentIndex());
+  s.repeatFixedRows = RepeatRowsCheck->isChecked();
+  s.repeatFixedCols = RepeatColsCheck->isChecked();
+  s.useFixedHeight = UseFixedHeightCheck->isChecked();
+  s.fixedHeight = FixedHeightSpin->value();
+  s.useFixedWidth = UseFixedWidthCheck->isChecked();
+  s.fixedWidth = FixedWidthSpin->value();
+  s.useDisplFont = UseDisplFontCheck->isChecked();
+  s.font = font_;
+  s.headerFont = headerFont_;
+  s.footerFont = footerFont_;
+  s.date = static_cast<PrintPos>(DateCombo->currentIndex());
+  s.dateFormat = DateFormatEdit->text();
+  s.time = static_cast<PrintPos>(TimeCombo->currentIndex());
+  s.title = static_cast<PrintPos>(TitleCombo->currentIndex());
+  s.titleLines = TitleEdit->toPlainText().split('\n');
+  s.pageNr = static_cast<PrintPos>(PageNrCombo->currentIndex());
+  s.pagePrefix = PagePrefixEdit->text();
+  s.pageSuffix = PageSuffixEdit->text();
+  s.pageNumSep = PageNumSepEdit->text();
+  s.headerSize = HeaderSpin->value();
+  s.footerSize = FooterSpin->value();
+  s.leftSize = LeftSpin->value();
+  s.rightSize = RightSpin->value();
+  s.columnSpacing = ColumnSpacingSpin->value();
+  s.rowSpacing = RowSpacingSpin->value();
+  s.titleSpacing = TitleSpacingSpin->value();
+  s.orientation = PortraitRadio->isChecked() ? QPageLayout::Portrait : QPageLayout::Landscape;
+  s.useDefOrientation = UseDefOrientationCheck->isChecked();
+  return s;
+}
+
+void PrintSettingsDialog::UpdatePreview() {
+  if (!grid_) return;
+  GridPrinter printer(grid_, Settings());
+  printer.SetRepeatColumns(repeatColumns_);
+  // Drawn at twice the size and scaled down, so the small print stays smooth.
+  const double dpi = 2.0 * kPreviewWidth / (std::max(printer.PaperMm().width(), printer.PaperMm().height()) / 25.4);
+  const QImage page = printer.RenderPage(0, dpi);
+  if (page.isNull()) return;
+  preview_ = page.scaled(page.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  PreviewLabel->setPixmap(QPixmap::fromImage(preview_));
+  PreviewPageLabel->setText(QString("Lehti: %1").arg(printer.PageCount(dpi)));
+}
+
+void PrintSettingsDialog::ChooseFont(PrintFont& font, QLabel* sample) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font.Font(), this, "Kiri");
+  if (!ok) return;
+  font = PrintFont::From(chosen, font.color);
+  ShowSample(font, sample);
+  UpdatePreview();
+}
+
+void PrintSettingsDialog::ChooseColor(PrintFont& font, QLabel* sample) {
+  const QColor c = QColorDialog::getColor(font.color, this, "Kirja värv");
+  if (!c.isValid()) return;
+  font.color = c;
+  ShowSample(font, sample);
+  UpdatePreview();
+}
+
+void PrintSettingsDialog::ShowSample(const PrintFont& font, QLabel* sample) {
+  sample->setText(Describe(font));
+  QPalette p = sample->palette();
+  p.setColor(QPalette::WindowText, font.color);
+  sample->setPalette(p);
+}
+
+void PrintSettingsDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_));
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+}  // namespace sentor

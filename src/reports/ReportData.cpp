@@ -1,0 +1,138 @@
+#include "reports/ReportData.h"
+
+#include "core/DModule.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace sentor {
+
+const char* const kMovementsRepSql =
+    "SELECT mmonth,expense,sum(amount) as total from v_movements join accounts on accid=accounts.id "
+    "where mdate between :DATE1 and :DATE2 and groupid between :GR1 and :GR2 "
+    "group by mmonth,expense order by expense,mmonth";
+
+OwnerFilter OwnerFilter::Load(TDModule& dm) {
+  std::vector<Item> owners;
+  dm.QAccGroups.close();
+  dm.QAccGroups.open();
+  for (; !dm.QAccGroups.eof(); dm.QAccGroups.next())
+    owners.push_back({dm.QAccGroups.field("NAME").asString(), static_cast<int>(dm.QAccGroups.field("ID").asInt())});
+  dm.QAccGroups.close();
+  return FromOwners(owners);
+}
+
+OwnerFilter OwnerFilter::FromOwners(const std::vector<Item>& owners) {
+  OwnerFilter f;
+  f.items_.push_back({"Kõik", 0});
+  if (!owners.empty()) {
+    f.items_.push_back({"Kogu pere", 0});
+    f.items_.insert(f.items_.end(), owners.begin(), owners.end());
+  }
+  return f;
+}
+
+OwnerRange OwnerFilter::Range(int index) const {
+  if (index <= 0 || index >= static_cast<int>(items_.size())) return OwnerRange{};
+  const int v = items_[static_cast<size_t>(index)].value;
+  return OwnerRange{v, v};
+}
+
+void OwnerFilter::FillCombo(QComboBox* combo, QLabel* label) const {
+  const QSignalBlocker block(combo);
+  combo->clear();
+  for (const Item& it : items_) combo->addItem(it.text, it.value);
+  combo->setCurrentIndex(0);
+  combo->setEnabled(Enabled());
+  if (label) label->setEnabled(Enabled());
+}
+
+QDate MonthStart(int year, int month) { return QDate(year, month, 1); }
+QDate MonthEnd(int year, int month) { return MonthStart(year, month).addMonths(1).addDays(-1); }
+QDateTime EndOfDay(const QDate& d) { return QDateTime(d, QTime(23, 59, 59)); }
+
+std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
+  std::vector<MonthAmount> out;
+  q.close();
+  q.setParam("DATE1", QDateTime(date1, QTime(0, 0)));
+  q.setParam("DATE2", EndOfDay(date2));
+  q.setParam("GR1", owners.low);
+  q.setParam("GR2", owners.high);
+  try {
+    for (q.open(); !q.eof(); q.next())
+      out.push_back({static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asDouble()});
+  } catch (...) {
+    q.close();
+    throw;
+  }
+  q.close();
+  return out;
+}
+
+namespace {
+
+std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
+  std::vector<IdAmount> out;
+  try {
+    for (q.open(); !q.eof(); q.next())
+      out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+  } catch (...) {
+    q.close();
+    throw;
+  }
+  q.close();
+  return out;
+}
+
+}  // namespace
+
+std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month) {
+  dm.CMonBudget.close();
+  dm.CMonBudget.setParam("MON", month);
+  dm.CMonBudget.setParam("YEAR", year);
+  return ReadIdAmounts(dm.CMonBudget);
+}
+
+std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow) {
+  dm.CYearBudget.close();
+  dm.CYearBudget.setParam("MON", monthBelow);
+  dm.CYearBudget.setParam("YEAR", year);
+  return ReadIdAmounts(dm.CYearBudget);
+}
+
+std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
+  std::vector<MonthAmount> out;
+  db::Query& q = dm.CBudget;
+  q.close();
+  q.setParam("YEAR", year);
+  try {
+    for (q.open(); !q.eof(); q.next())
+      out.push_back({static_cast<int>(q.field("MON").asInt()), static_cast<int>(q.field("EXPENSE").asInt()),
+                     q.field("AMOUNT").asDouble()});
+  } catch (...) {
+    q.close();
+    throw;
+  }
+  q.close();
+  return out;
+}
+
+QStringList ReportYears(int currentYear) {
+  QStringList years;
+  for (int y = currentYear; y >= currentYear - 20; --y) years << QString::number(y);
+  return years;
+}
+
+int YearFromText(const QString& text) {
+  bool ok = false;
+  const int y = text.trimmed().toInt(&ok);
+  return ok ? y : 2000;
+}
+
+QString MonthName(int month) {
+  static const char* const names[] = {"Jaanuar", "Veebruar", "Märts",     "Aprill",  "Mai",      "Juuni",
+                                      "Juuli",   "August",   "September", "Oktoober", "November", "Detsember"};
+  return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+}  // namespace sentor

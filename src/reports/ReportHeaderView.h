@@ -1,0 +1,31 @@
+#pragma once
+// A column header for a report grid that shows the grid's heading row 0,
+// merged labels included, so the headings stay in view while the rows scroll.
+
+#include <QHeaderView>
+#include <QStringList>
+#include <vector>
+
+namespace sentor {
+
+class TReportGrid;
+
+class ReportHeaderView : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit ReportHeaderView(TReportGrid* grid);
+  // Takes the texts and merges of the grid's row 0.
+  void SyncFromGrid();
+  QString Label(int logicalIndex) const;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  TReportGrid* grid_;
+  QStringList labels_;
+  std::vector<int> first_;  // per column, the first column of its merged label
+  std::vector<int> span_;   // per first column, how many columns it covers
+};
+
+}  // namespace sentor

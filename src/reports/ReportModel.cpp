@@ -1,0 +1,183 @@
+#include "reports/ReportModel.h"
+
+#include "common/Formats.h"
+#include "core/ReportGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sentor {
+
+namespace {
+
+long long Cents(const std::optional<double>& v) { return std::llround(RoundMoney(v.value_or(0.0)) * 100.0); }
+
+}  // namespace
+
+ReportLayout ReportLayout::FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+  ReportLayout l;
+  l.expenseRoot_ = expenseRootRow;
+  l.total_ = totalRow;
+  l.rows_.resize(static_cast<size_t>(grid.RowCount()));
+  int root = -1;
+  int group = -1;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    ReportRow& row = l.rows_[static_cast<size_t>(r)];
+    row.id = grid.Cell(3, r).toInt();
+    row.children = grid.Object(2, r);
+    if (r == totalRow) {
+      row.kind = ReportRow::Total;
+    } else if (grid.MergedWidth(0, r) >= 3) {
+      row.kind = ReportRow::Root;
+      root = r;
+      group = -1;
+    } else if (grid.MergedWidth(0, r) <= 1 && grid.MergedWidth(1, r) >= 2) {
+      row.kind = ReportRow::Group;
+      row.parent = root;
+      group = r;
+    } else {
+      row.kind = ReportRow::Category;
+      row.parent = group;
+    }
+  }
+  return l;
+}
+
+int ReportLayout::FindRow(int id) const {
+  for (int r = 1; r < total_ && r < RowCount(); ++r)
+    if (rows_[static_cast<size_t>(r)].id == id) return r;
+  return -1;
+}
+
+Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) {
+  Figures f(static_cast<size_t>(layout.RowCount()));
+  // Ids repeat only in the two root rows (-1), so the first row wins as the
+  // reports have always done; a map keeps a large result fast.
+  std::vector<std::pair<int, int>> index;
+  for (int r = layout.RowCount() - 1; r >= 1; --r)
+    if (r < layout.Total()) index.emplace_back(layout.Row(r).id, r);
+  std::sort(index.begin(), index.end());
+  for (const IdAmount& a : amounts) {
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(a.id, 0));
+    if (it == index.end() || it->first != a.id) continue;
+    f[static_cast<size_t>(it->second)] = a.amount;
+  }
+  return f;
+}
+
+void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
+  const int n = layout.RowCount();
+  figures.resize(static_cast<size_t>(n));
+  std::vector<double> below(static_cast<size_t>(n), 0.0);
+  for (int r = 1; r < n; ++r) {
+    const ReportRow& row = layout.Row(r);
+    if (row.kind == ReportRow::Category && row.parent > 0)
+      below[static_cast<size_t>(row.parent)] += figures[static_cast<size_t>(r)].value_or(0.0);
+  }
+  for (int r = 1; r < n; ++r) {
+    const ReportRow& row = layout.Row(r);
+    if (row.kind != ReportRow::Group) continue;
+    auto& cell = figures[static_cast<size_t>(r)];
+    if (row.children != 0) {
+      const double own = cell.value_or(0.0);
+      const double cats = below[static_cast<size_t>(r)];
+      cell = groups == GroupSum::Own ? own : groups == GroupSum::Categories ? cats : own + cats;
+    }
+    if (row.parent > 0) below[static_cast<size_t>(row.parent)] += cell.value_or(0.0);
+  }
+  for (int r = 1; r < n; ++r)
+    if (layout.Row(r).kind == ReportRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
+  const int total = layout.Total();
+  if (total > 0 && total < n) {
+    const double income = figures[static_cast<size_t>(layout.IncomeRoot())].value_or(0.0);
+    const int er = layout.ExpenseRoot();
+    const double expense = er > 0 && er < total ? figures[static_cast<size_t>(er)].value_or(0.0) : 0.0;
+    figures[static_cast<size_t>(total)] = income - expense;
+  }
+}
+
+bool MoreThan(const std::optional<double>& a, const std::optional<double>& b) { return Cents(a) > Cents(b); }
+bool LessThan(const std::optional<double>& a, const std::optional<double>& b) { return Cents(a) < Cents(b); }
+
+bool MonthlyFigures::Red(const ReportLayout& layout, int row) const {
+  if (row < 0 || row >= static_cast<int>(actual.size()) || row >= static_cast<int>(budget.size())) return false;
+  const auto r = static_cast<size_t>(row);
+  if (row == layout.Total()) return LessThan(actual[r], budget[r]);
+  if (layout.IsExpense(row)) return MoreThan(actual[r], budget[r]);
+  return false;
+}
+
+MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAmount>& actual,
+                              const std::vector<IdAmount>& budget) {
+  MonthlyFigures m;
+  m.actual = Place(layout, actual);
+  RollUp(layout, m.actual, GroupSum::OwnAndCategories);
+  m.budget = Place(layout, budget);
+  RollUp(layout, m.budget, GroupSum::Categories);
+  return m;
+}
+
+AnnualFigures::AnnualFigures(const ReportLayout& layout) : layout_(layout) {
+  const auto n = static_cast<size_t>(layout.RowCount());
+  for (auto& f : months_) f.assign(n, std::nullopt);
+  for (auto& f : monthBudget_) f.assign(n, std::nullopt);
+  budgetTotal_.assign(n, std::nullopt);
+  actualTotal_.assign(n, std::nullopt);
+}
+
+void AnnualFigures::SetActuals(const std::vector<MonthAmount>& amounts) {
+  std::array<std::vector<IdAmount>, 12> perMonth;
+  for (const MonthAmount& a : amounts)
+    if (a.month >= 1 && a.month <= 12) perMonth[static_cast<size_t>(a.month - 1)].push_back({a.id, a.amount});
+  for (size_t m = 0; m < 12; ++m) {
+    months_[m] = Place(layout_, perMonth[m]);
+    RollUp(layout_, months_[m], GroupSum::OwnAndCategories);
+  }
+  lastMonth_ = 0;
+  for (int m = 12; m >= 1 && lastMonth_ == 0; --m) {
+    const Figures& f = Month(m);
+    for (int r : {layout_.IncomeRoot(), layout_.ExpenseRoot()}) {
+      if (r > 0 && r < static_cast<int>(f.size()) && std::llabs(Cents(f[static_cast<size_t>(r)])) > 1) lastMonth_ = m;
+    }
+  }
+  for (int r = 1; r <= layout_.Total() && r < layout_.RowCount(); ++r) {
+    double sum = 0;
+    for (const Figures& f : months_) sum += f[static_cast<size_t>(r)].value_or(0.0);
+    actualTotal_[static_cast<size_t>(r)] = sum;
+  }
+}
+
+void AnnualFigures::SetBudgetTotals(const std::vector<IdAmount>& amounts) {
+  budgetTotal_ = Place(layout_, amounts);
+  RollUp(layout_, budgetTotal_, GroupSum::Own);
+}
+
+void AnnualFigures::SetMonthBudgets(const std::vector<MonthAmount>& amounts) {
+  std::array<std::vector<IdAmount>, 12> perMonth;
+  for (const MonthAmount& a : amounts)
+    if (a.month >= 1 && a.month <= 12) perMonth[static_cast<size_t>(a.month - 1)].push_back({a.id, a.amount});
+  // Each month's plan as the monthly report shows it, so that both reports
+  // mark the same month red.
+  for (size_t m = 0; m < 12; ++m) {
+    monthBudget_[m] = Place(layout_, perMonth[m]);
+    RollUp(layout_, monthBudget_[m], GroupSum::Categories);
+  }
+}
+
+bool AnnualFigures::RedMonth(int row, int month) const {
+  if (month < 1 || month > 12 || row < 1 || row >= layout_.RowCount()) return false;
+  const auto r = static_cast<size_t>(row);
+  if (row == layout_.Total()) return LessThan(Month(month)[r], 0.0);
+  if (layout_.IsExpense(row)) return MoreThan(Month(month)[r], MonthBudget(month)[r]);
+  return false;
+}
+
+bool AnnualFigures::RedTotal(int row) const {
+  if (row < 1 || row >= layout_.RowCount()) return false;
+  const auto r = static_cast<size_t>(row);
+  if (row == layout_.Total()) return LessThan(actualTotal_[r], budgetTotal_[r]);
+  if (layout_.IsExpense(row)) return MoreThan(actualTotal_[r], budgetTotal_[r]);
+  return false;
+}
+
+}  // namespace sentor

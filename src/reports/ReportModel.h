@@ -1,0 +1,135 @@
+#pragma once
+// What the monthly report and the annual summary compute, apart from any
+// window: the grid rows that FillExpenseGrid lays out, one figure per row,
+// the roll-ups up the category tree and the red rules.
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace sentor {
+
+class TReportGrid;
+
+// An amount booked or budgeted on one category (or group) id.
+struct IdAmount {
+  int id = 0;
+  double amount = 0;
+};
+
+// The same for one month (1..12).
+struct MonthAmount {
+  int month = 0;
+  int id = 0;
+  double amount = 0;
+};
+
+struct ReportRow {
+  enum Kind { Header, Root, Group, Category, Total };
+  Kind kind = Header;
+  int id = 0;        // the id text of column 3
+  int children = 0;  // the count in the object slot of column 2
+  int parent = -1;   // row of the group (for a category) or root (for a group)
+};
+
+class ReportLayout {
+ public:
+  ReportLayout() = default;
+  // Reads the rows as FillExpenseGrid left them: the kind from the merges
+  // (a root over columns 0-2, a group over 1-2, a category over 0-1), the id from column 3 and the child count from column 2's object slot.
+  static ReportLayout FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  const ReportRow& Row(int r) const { return rows_.at(static_cast<size_t>(r)); }
+  int IncomeRoot() const { return 1; }
+  int ExpenseRoot() const { return expenseRoot_; }
+  int Total() const { return total_; }
+
+  // The first row from row 1 up to the row above the total whose id is id;
+  // -1 when there is none (figures of such ids are not shown).
+  int FindRow(int id) const;
+  // Roots, groups with categories and the total row: their figures are computed.
+  bool IsSummary(int r) const { return Row(r).children != 0; }
+  // Rows from the expense root down to the row above the total.
+  bool IsExpense(int r) const { return r >= expenseRoot_ && r < total_; }
+  // Rows whose figures can be opened as a list of entry lines.
+  bool IsEntry(int r) const { return r >= 1 && r < total_ && !IsSummary(r); }
+
+ private:
+  std::vector<ReportRow> rows_;
+  int expenseRoot_ = 0;
+  int total_ = 0;
+};
+
+// One figure per grid row; empty where nothing was loaded or computed.
+using Figures = std::vector<std::optional<double>>;
+
+// How a group that has categories gets its figure.
+enum class GroupSum {
+  OwnAndCategories,  // lines booked on the group itself plus its categories
+  Categories,        // the sum of its categories only
+  Own,               // its own figure as loaded
+};
+
+// Puts each amount into the first row with its id; unknown ids are dropped.
+Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts);
+
+// Fills the summary rows: groups with categories by the rule, roots as the
+// sum of their groups, the total row as income root minus expense root.
+// Computed cells always get a value (0 when nothing lies below).
+void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups);
+
+// a > b and a < b compared in whole cents; an empty figure counts as 0.
+bool MoreThan(const std::optional<double>& a, const std::optional<double>& b);
+bool LessThan(const std::optional<double>& a, const std::optional<double>& b);
+
+// One month beside its budget.
+struct MonthlyFigures {
+  Figures budget;
+  Figures actual;
+  // Expense rows: spent more than budgeted; the total row: the balance came
+  // out below the budgeted balance. Income rows never.
+  bool Red(const ReportLayout& layout, int row) const;
+};
+
+MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAmount>& actual,
+                              const std::vector<IdAmount>& budget);
+
+// A year, month by month.
+class AnnualFigures {
+ public:
+  explicit AnnualFigures(const ReportLayout& layout);
+
+  // The actual amounts of the year; rolls them up, finds the last month with
+  // figures and sums the year per row.
+  void SetActuals(const std::vector<MonthAmount>& amounts);
+  // The last month whose income or expense total is more than 0.01 in
+  // magnitude; 0 when no month has figures.
+  int LastMonth() const { return lastMonth_; }
+  // The budget summed over months 1..LastMonth() per id.
+  void SetBudgetTotals(const std::vector<IdAmount>& amounts);
+  // The budget of every month, for comparing each month with its own plan.
+  void SetMonthBudgets(const std::vector<MonthAmount>& amounts);
+
+  const Figures& Month(int month) const { return months_.at(static_cast<size_t>(month - 1)); }
+  const Figures& MonthBudget(int month) const { return monthBudget_.at(static_cast<size_t>(month - 1)); }
+  const Figures& BudgetTotal() const { return budgetTotal_; }
+  const Figures& ActualTotal() const { return actualTotal_; }
+
+  // Expense rows: the month's amount is above that row's budget for the
+  // month; the total row: the month's balance is below zero.
+  bool RedMonth(int row, int month) const;
+  // Expense rows: the year's actual above the budget total; the total row:
+  // the actual balance below the budgeted balance.
+  bool RedTotal(int row) const;
+
+ private:
+  ReportLayout layout_;
+  std::array<Figures, 12> months_;
+  std::array<Figures, 12> monthBudget_;
+  Figures budgetTotal_;
+  Figures actualTotal_;
+  int lastMonth_ = 0;
+};
+
+}  // namespace sentor

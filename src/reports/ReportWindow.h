@@ -1,0 +1,115 @@
+#pragma once
+// What the monthly report and the annual summary share: the year and owner
+// lists, the tool buttons "Prindi..." and "Häälesta..." with the print
+// settings kept in a section of print.ini, help, the grid with its frozen
+// headings and the drill-down list.
+
+#include "reports/Expenselist.h"
+#include "reports/PrintSettings.h"
+#include "reports/ReportData.h"
+#include "reports/ReportModel.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace sentor {
+
+class GridPrinter;
+class ReportHeaderView;
+class TReportGrid;
+struct CellStyle;
+
+class TReportWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // printSection: the window's section of print.ini.
+  TReportWindow(const QString& caption, int helpContext, const QString& printSection, int columns,
+                QWidget* parent = nullptr);
+  ~TReportWindow() override;
+
+  // Runs once, when the window is first shown: makes the drill-down list,
+  // fills the lists, loads the print settings and refreshes.
+  void FormShow();
+  // Rebuilds the grid from the database.
+  virtual void Refresh() = 0;
+
+  int Year() const;
+  OwnerRange Owners() const;
+  const OwnerFilter& OwnerChoice() const { return owners_; }
+  int HelpContext() const { return helpContext_; }
+  QString PrintSection() const { return printSection_; }
+  const ReportLayout& Layout() const { return layout_; }
+  int ExpenseRootRow() const { return expenseRootRow_; }
+  int TotalRow() const { return totalRow_; }
+
+  // The drill-down list (after FormShow).
+  TFExpenseList* List() const { return list_; }
+  // A click on a cell: opens the list when the cell has entry lines behind it.
+  void GridClickCell(int col, int row);
+  virtual bool GridCanClickCell(int col, int row) const = 0;
+
+  // The grid as printed with the window's settings.
+  GridPrinter MakePrinter() const;
+  // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
+  void BSetupClick();
+  // "Prindi...": the print preview.
+  void BPrintClick();
+  // The line printed under the title: report, period and owners.
+  QString PeriodLine() const;
+  PrintSettings printSettings;
+
+  QLabel* YearLabel;
+  QComboBox* YearCombo;
+  QLabel* AccountLabel;
+  QComboBox* AccountCombo;
+  QToolButton* BPrint;
+  QToolButton* BSetup;
+  QPushButton* BHelp;
+  TReportGrid* Grid;
+
+ protected:
+  // Where the subclass puts its own list (before the year).
+  QHBoxLayout* ControlRow() const { return controls_; }
+  // The cells' look for the subclass's figures; called after the common look.
+  virtual void CellStyleOf(int col, int row, CellStyle& style) const = 0;
+  // Drill-down of a clickable cell: period and category.
+  virtual void DrillDown(int col, int row, QDate& date1, QDate& date2) const = 0;
+  // The period shown, for the printed title ("Märts 2009").
+  virtual QString PeriodText() const = 0;
+  // The heading row before FillExpenseGrid lays out the rest.
+  void ClearBody();
+  // Rows from FillExpenseGrid; keeps the layout for the figures.
+  void LayOutRows();
+  // Columns to their contents; headings taken into the frozen header.
+  void FinishGrid();
+  // Money with two decimals, empty for no figure.
+  static QString Money(const std::optional<double>& v);
+  // Ends the window after a failure it cannot go on from.
+  void CloseWindow();
+
+  void showEvent(QShowEvent* e) override;
+
+  ReportLayout layout_;
+  int expenseRootRow_ = 0;
+  int totalRow_ = 0;
+
+ private:
+  void CommonStyle(int col, int row, CellStyle& style) const;
+  QString caption_;
+  int helpContext_;
+  QString printSection_;
+  OwnerFilter owners_;
+  QHBoxLayout* controls_;
+  ReportHeaderView* header_;
+  QPointer<TFExpenseList> list_;
+  bool shown_ = false;
+};
+
+}  // namespace sentor

@@ -1,0 +1,14 @@
+#include "reports/Reports.h"
+
+#include "core/WindowRegistry.h"
+#include "reports/Expensemonthlyraport.h"
+#include "reports/Expenseraport.h"
+
+namespace sentor {
+
+void RegisterReportWindows() {
+  RegisterChild("TFExpenseMonthlyRaport", [] { return new TFExpenseMonthlyRaport; });
+  RegisterChild("TFExpenseRaport", [] { return new TFExpenseRaport; });
+}
+
+}  // namespace sentor

@@ -1,0 +1,411 @@
+// Printing of report grids: settings in print.ini, the page layout, the
+// settings dialog and the preview of the report windows, and a real PDF.
+#include "ReportFixture.h"
+#include "core/ReportGrid.h"
+#include "reports/Expensemonthlyraport.h"
+#include "reports/Expenseraport.h"
+#include "reports/GridPrinter.h"
+#include "reports/PrintPreview.h"
+#include "reports/PrintSettingsDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <functional>
+#include <numeric>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+constexpr double kDpi = 100;
+
+// A report-like grid: heading, a root over three columns, groups over two,
+// then rows enough for several pages; column 3 hidden.
+void FillGrid(TReportGrid& g, int rows) {
+  g.SetColCount(6);
+  g.SetRowCount(rows + 1);
+  g.SetCell(0, 0, "Tulu/kulu");
+  g.MergeCells(0, 0, 3);
+  g.SetCell(3, 0, "hidden");
+  g.SetCell(4, 0, "Eelarve");
+  g.SetCell(5, 0, "Märts, 2009");
+  g.setColumnHidden(3, true);
+  g.setColumnWidth(0, 14);  // indents, as the report windows size them
+  g.setColumnWidth(1, 14);
+  g.SetCell(0, 1, "Väljaminekud");
+  g.MergeCells(0, 1, 3);
+  for (int r = 2; r <= rows; ++r) {
+    if (r % 5 == 2) {
+      g.SetCell(1, r, QString("Grupp %1").arg(r));
+      g.MergeCells(1, r, 2);
+    } else {
+      g.SetCell(2, r, QString("Kategooria %1").arg(r));
+      g.MergeCells(0, r, 2);
+    }
+    g.SetCell(3, r, QString::number(r));
+    g.SetCell(4, r, "1 234,56");
+    g.SetCell(5, r, QString("%1,00").arg(r));
+  }
+}
+
+QImage Device() {
+  QImage img(1, 1, QImage::Format_RGB32);
+  img.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254));
+  img.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254));
+  return img;
+}
+
+std::vector<PrintPage> Pages(const GridPrinter& p) {
+  QImage dev = Device();
+  return p.Layout(&dev, p.PaperMm() / 25.4 * kDpi);
+}
+
+// Runs f on the modal dialog of type D once it is open.
+template <typename D, typename F>
+void WhenOpen(F f) {
+  QTimer::singleShot(0, [f] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    f(d);
+  });
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
+  QTemporaryDir dir;
+  const QString ini = dir.path() + "/print.ini";
+  PrintSettings defaults = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  EXPECT_FALSE(defaults.Load(ini, "MONTHPRINTSETTINGS"));  // no file: built-in defaults stay
+
+  PrintSettings s = defaults;
+  s.columnSpacing = 3.5;
+  s.rowSpacing = 0.5;
+  s.titleSpacing = 7;
+  s.fixedHeight = 8;
+  s.fixedWidth = 30;
+  s.useFixedHeight = s.useFixedWidth = s.centered = s.noAutoSize = s.useDisplFont = s.useDefOrientation = true;
+  s.repeatFixedRows = s.repeatFixedCols = false;
+  s.borders = PrintBorders::AroundVertical;
+  s.borderStyle = Qt::DotLine;
+  s.date = PrintPos::BottomLeft;
+  s.pageNr = PrintPos::TopRight;
+  s.title = PrintPos::TopLeft;
+  s.time = PrintPos::BottomRight;
+  s.dateFormat = "d.m.yy";
+  s.titleText = "Aruanne";
+  s.titleLines = {"Kulud, tulud", "", "  taandega"};
+  s.headerSize = 12;
+  s.footerSize = 14;
+  s.leftSize = 21;
+  s.rightSize = 9;
+  s.fitToPage = FitToPage::Never;
+  s.font.size = 11;
+  s.font.italic = true;
+  s.headerFont.color = QColor("#336699");
+  s.footerFont.bold = true;
+  s.pageNumSep = "/";
+  s.pagePrefix = "Lk ";
+  s.pageSuffix = " ";
+  s.orientation = QPageLayout::Portrait;
+  s.Save(ini, "MONTHPRINTSETTINGS");
+
+  PrintSettings back = defaults;
+  ASSERT_TRUE(back.Load(ini, "MONTHPRINTSETTINGS"));
+  EXPECT_TRUE(back == s);
+  PrintSettings other = defaults;
+  ASSERT_TRUE(other.Load(ini, "PRINTSETTINGS"));  // another window's section is untouched
+  EXPECT_TRUE(other == defaults);
+
+  QSettings raw(ini, QSettings::IniFormat);
+  raw.beginGroup("MONTHPRINTSETTINGS");
+  for (const char* key : {"ColumnSpacing", "RowSpacing", "TitleSpacing", "FixedHeight", "FixedWidth", "Centered",
+                          "NoAutoSize", "UseFixedHeight", "UseFixedWidth", "RepeatFixedRows", "RepeatFixedCols",
+                          "UseDisplFont", "UseDefOrientation", "Borders", "BorderStyle", "Date", "PageNr", "Title",
+                          "Time", "DateFormat", "TitleText", "FooterSize", "HeaderSize", "LeftSize", "RightSize",
+                          "FitToPage", "FontName", "FontSize", "FontStyle", "FontColor", "HeaderFontName",
+                          "HeaderFontColor", "FooterFontName", "FooterFontStyle", "PageNumSep", "PageSuffix",
+                          "PagePrefix", "Orientation", "TitleLines"})
+    EXPECT_TRUE(raw.contains(key)) << key;
+
+  // Nonsense in the file keeps the values it cannot be read as.
+  raw.setValue("LeftSize", "lai");
+  raw.setValue("Date", "Kuskil");
+  raw.setValue("FontSize", 0);
+  raw.sync();
+  PrintSettings odd = defaults;
+  odd.Load(ini, "MONTHPRINTSETTINGS");
+  EXPECT_EQ(odd.leftSize, defaults.leftSize);
+  EXPECT_EQ(odd.date, defaults.date);
+  EXPECT_EQ(odd.font.size, defaults.font.size);
+}
+
+TEST(PrintSettingsFile, DateAndPageTexts) {
+  PrintSettings s;
+  EXPECT_EQ(s.FormatDate(QDate(2009, 3, 7)), "07/03/2009");
+  s.dateFormat = "d.m.yy";
+  EXPECT_EQ(s.FormatDate(QDate(2009, 3, 7)), "7.3.09");
+  EXPECT_EQ(s.PageText(2, 5), "- 2 -");
+  s.pageNumSep = "/";
+  EXPECT_EQ(s.PageText(2, 5), "- 2/5 -");
+}
+
+TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
+  TReportGrid grid;
+  FillGrid(grid, 120);
+  PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  GridPrinter printer(&grid, s);
+  printer.SetNow(QDateTime(QDate(2009, 3, 7), QTime(14, 5)));
+  const std::vector<PrintPage> pages = Pages(printer);
+  ASSERT_GE(pages.size(), 3u);
+  const QSizeF paper = pages[0].paper;
+  EXPECT_GT(paper.width(), paper.height());  // landscape
+
+  std::vector<int> printed;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const PrintPage& p = pages[i];
+    // Title lines at the top centre, the date at the top right, on the title's first line.
+    const auto titles = p.Items(PrintItem::Title);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text, "Nimekiri");
+    EXPECT_TRUE(titles[0]->flags & Qt::AlignHCenter);
+    EXPECT_NEAR(titles[0]->rect.center().x(), (15 + (paper.width() / kDpi * 25.4 - 10)) / 2 / 25.4 * kDpi, 1);
+    const auto dates = p.Items(PrintItem::Date);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0]->text, "07/03/2009");
+    EXPECT_TRUE(dates[0]->flags & Qt::AlignRight);
+    EXPECT_NEAR(dates[0]->rect.top(), titles[0]->rect.top(), 0.5);
+    EXPECT_NEAR(dates[0]->rect.right(), paper.width() - 10 / 25.4 * kDpi, 1);
+    EXPECT_EQ(dates[0]->color, QColor(Qt::blue));
+    // The page number at the bottom centre.
+    const auto numbers = p.Items(PrintItem::PageNumber);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0]->text, QString("- %1 -").arg(i + 1));
+    EXPECT_TRUE(numbers[0]->flags & Qt::AlignHCenter);
+    EXPECT_GT(numbers[0]->rect.top(), paper.height() * 0.9);
+    // The heading row on every page, in the header font's blue, above the rows.
+    EXPECT_EQ(p.Rows().front(), 0);
+    EXPECT_EQ(p.RowTexts(0), (QStringList{"Tulu/kulu", "Eelarve", "Märts, 2009"}));
+    for (const PrintItem* h : p.Items(PrintItem::Heading)) EXPECT_EQ(h->color, QColor(Qt::blue));
+    EXPECT_GT(p.Items(PrintItem::Cell).front()->rect.top(), titles[0]->rect.bottom());
+    EXPECT_LT(p.Items(PrintItem::Cell).back()->rect.bottom(), numbers[0]->rect.top());
+    // No borders by default, nothing of the hidden column.
+    EXPECT_TRUE(p.Items(PrintItem::Border).empty());
+    for (const PrintItem* c : p.Items(PrintItem::Cell)) EXPECT_NE(c->col, 3);
+    for (int r : p.Rows())
+      if (r > 0) printed.push_back(r);
+  }
+  // Every row once, in order.
+  std::vector<int> all(120);
+  std::iota(all.begin(), all.end(), 1);
+  EXPECT_EQ(printed, all);
+
+  // Merged names as on the screen: a root over three columns, a group over two.
+  const PrintPage& first = pages[0];
+  auto cellOf = [&](int col, int row) -> const PrintItem* {
+    for (const PrintItem* c : first.Items(PrintItem::Cell))
+      if (c->col == col && c->row == row) return c;
+    return nullptr;
+  };
+  const PrintItem* root = cellOf(0, 1);
+  const PrintItem* group = cellOf(1, 2);
+  const PrintItem* category = cellOf(2, 3);
+  const PrintItem* budget = cellOf(4, 3);
+  ASSERT_TRUE(root && group && category && budget);
+  EXPECT_NEAR(root->rect.right(), category->rect.right(), 0.5);
+  EXPECT_NEAR(group->rect.right(), category->rect.right(), 0.5);
+  EXPECT_LT(root->rect.left(), group->rect.left());
+  EXPECT_LT(group->rect.left(), category->rect.left());
+  EXPECT_LT(category->rect.right(), budget->rect.left());
+}
+
+TEST(GridPrinterLayout, SettingsChangeTheLayout) {
+  TReportGrid grid;
+  FillGrid(grid, 20);
+  const PrintSettings base = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  struct Case {
+    const char* what;
+    std::function<void(PrintSettings&)> change;
+    std::function<void(const std::vector<PrintPage>&)> check;
+  };
+  const Case cases[] = {
+      {"borders on every cell", [](PrintSettings& s) { s.borders = PrintBorders::Single; },
+       [](const std::vector<PrintPage>& p) { EXPECT_GT(p[0].Items(PrintItem::Border).size(), 40u); }},
+      {"portrait", [](PrintSettings& s) { s.orientation = QPageLayout::Portrait; },
+       [](const std::vector<PrintPage>& p) { EXPECT_LT(p[0].paper.width(), p[0].paper.height()); }},
+      {"no date, page numbers with their count at the top left",
+       [](PrintSettings& s) {
+         s.date = PrintPos::None;
+         s.pageNr = PrintPos::TopLeft;
+         s.pageNumSep = "/";
+       },
+       [](const std::vector<PrintPage>& p) {
+         EXPECT_TRUE(p[0].Items(PrintItem::Date).empty());
+         ASSERT_EQ(p[0].Items(PrintItem::PageNumber).size(), 1u);
+         EXPECT_EQ(p[0].Items(PrintItem::PageNumber)[0]->text, "- 1/1 -");
+         EXPECT_TRUE(p[0].Items(PrintItem::PageNumber)[0]->flags & Qt::AlignLeft);
+       }},
+      {"headings on the first page only",
+       [](PrintSettings& s) {
+         s.repeatFixedRows = false;
+         s.font.size = 40;
+         s.fitToPage = FitToPage::Never;
+       },
+       [](const std::vector<PrintPage>& p) {
+         ASSERT_GE(p.size(), 2u);
+         EXPECT_EQ(p[0].Rows().front(), 0);
+         EXPECT_NE(p.back().Rows().front(), 0);
+       }},
+      {"a wide grid shrinks to the page",
+       [](PrintSettings& s) { s.font.size = 60; },
+       [](const std::vector<PrintPage>& p) {
+         double right = 0;
+         for (const PrintItem* c : p[0].Items(PrintItem::Cell)) right = std::max(right, c->rect.right());
+         EXPECT_LE(right, p[0].paper.width() - 10 / 25.4 * kDpi + 1);
+         EXPECT_LT(p[0].Items(PrintItem::Cell)[0]->font.pointSizeF(), 60);
+       }},
+      {"a wide grid that may not shrink continues on further pages, names repeated",
+       [](PrintSettings& s) {
+         s.font.size = 50;
+         s.fitToPage = FitToPage::Never;
+       },
+       [](const std::vector<PrintPage>& p) {
+         ASSERT_GE(p.size(), 2u);
+         EXPECT_TRUE(p[0].RowTexts(2).contains("Grupp 2"));
+         EXPECT_TRUE(p[1].RowTexts(2).contains("Grupp 2"));
+         EXPECT_TRUE(p[1].RowTexts(2).contains("2,00"));
+         EXPECT_FALSE(p[0].RowTexts(2).contains("2,00"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrintSettings s = base;
+    c.change(s);
+    GridPrinter printer(&grid, s);
+    printer.SetRepeatColumns(3);
+    c.check(Pages(printer));
+  }
+}
+
+TEST(GridPrinterPdf, PrintedPdfHoldsTitleDateAndPageNumbers) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  TReportGrid grid;
+  FillGrid(grid, 150);
+  PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  s.titleLines = {"Kuu kokkuvõte", ""};
+  GridPrinter printer(&grid, s);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/aruanne.pdf";
+  ASSERT_TRUE(printer.PrintToPdf(file));
+  const QString text = PdfText(file);
+  EXPECT_TRUE(text.contains("Kuu kokkuvõte"));
+  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+  // pdftotext closes up the blanks around the number.
+  EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("-\\s*5\\s*-")));
+  EXPECT_TRUE(text.contains("Kategooria 150"));
+  EXPECT_TRUE(text.contains("Märts, 2009"));
+}
+
+using ReportPrinting = ReportDb;
+
+TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
+  start();
+  PrintSettings chosen;
+  {
+    std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+    w->FormShow();
+    const PrintSettings before = w->printSettings;
+    // Katkesta changes nothing.
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
+      d->LeftSpin->setValue(40);
+      d->BCancel->click();
+    });
+    w->BSetupClick();
+    EXPECT_TRUE(w->printSettings == before);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
+
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
+      EXPECT_EQ(d->Pages->count(), 9);
+      EXPECT_EQ(d->TitleEdit->toPlainText(), "Nimekiri\n");
+      EXPECT_FALSE(d->PreviewImage().isNull());
+      d->TitleEdit->setPlainText("Kodu kulud\nmärts");
+      d->PortraitRadio->setChecked(true);
+      d->LeftSpin->setValue(25);
+      d->BordersCombo->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
+      d->RepeatRowsCheck->setChecked(false);
+      d->BOK->click();
+    });
+    w->BSetupClick();
+    chosen = w->printSettings;
+    EXPECT_EQ(chosen.titleLines, (QStringList{"Kodu kulud", "märts"}));
+    EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
+  }
+  QSettings ini(dir.path() + "/print.ini", QSettings::IniFormat);
+  EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/Orientation").toString(), "Portrait");
+  EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/LeftSize").toDouble(), 25.0);
+
+  std::unique_ptr<TFExpenseMonthlyRaport> again(new TFExpenseMonthlyRaport);
+  again->FormShow();
+  EXPECT_TRUE(again->printSettings == chosen);
+  std::unique_ptr<TFExpenseRaport> annual(new TFExpenseRaport);  // its own section, still the defaults
+  annual->FormShow();
+  EXPECT_EQ(annual->printSettings.titleLines, (QStringList{"Nimekiri", ""}));
+  EXPECT_EQ(annual->printSettings.orientation, QPageLayout::Landscape);
+}
+
+TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+  w->MonthCombo->setCurrentIndex(2);
+  w->FormShow();
+  w->YearCombo->setCurrentText(QString::number(year));
+  const QString pdf = dir.path() + "/kuu";
+  QStringList buttons;
+  QString title;
+  int pages = 0;
+  WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+    title = p->windowTitle();
+    for (QPushButton* b : {p->BPrev, p->BNext, p->BPrint, p->BClose}) buttons << b->text();
+    pages = p->PageCount();
+    ui->fileNames.push_back(pdf);
+    p->BPdf->click();
+    EXPECT_TRUE(p->isVisible());  // stays open after printing
+    p->BClose->click();
+  });
+  w->BPrintClick();
+  EXPECT_EQ(title, "Eelvaade");
+  EXPECT_EQ(buttons, (QStringList{"Eelmine", "Järgmine", "Prindi", "Sulge"}));
+  EXPECT_EQ(pages, 1);
+  ASSERT_TRUE(QFile::exists(pdf + ".pdf"));
+  const QString text = PdfText(pdf + ".pdf");
+  EXPECT_TRUE(text.contains("Nimekiri"));
+  EXPECT_TRUE(text.contains(QString("Kuu kokkuvõte: Märts %1, Kõik").arg(year)));
+  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+  EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-")));
+  EXPECT_TRUE(text.contains("1 234,50"));
+  EXPECT_TRUE(text.contains("Elekter"));
+}

@@ -1,0 +1,190 @@
+// The report figures without windows or database: rows as FillExpenseGrid
+// lays them out, roll-ups, the last month with figures and the red rules.
+#include "core/ReportGrid.h"
+#include "reports/ReportModel.h"
+
+#include <gtest/gtest.h>
+
+using namespace sentor;
+
+namespace {
+
+// The rows of a small tree, as FillExpenseGrid writes them:
+//  1 Sissetulekud           6 Väljaminekud
+//  2   Palk (10)            7   Auto (30)     no categories
+//  3     Põhipalk (11)      8   Kodu (20)
+//  4     Preemia (12)       9     Elekter (21)
+//  5   0 (0)               10     Vesi (22)
+//                          11 Kokku
+struct Node {
+  int level;  // 0 root, 1 group, 2 category
+  const char* name;
+  int id;
+  int children;
+};
+const Node kTree[] = {{0, "Sissetulekud", -1, 2}, {1, "Palk", 10, 2}, {2, "Põhipalk", 11, 0}, {2, "Preemia", 12, 0},
+                      {1, "0", 0, 0},            {0, "Väljaminekud", -1, 2}, {1, "Auto", 30, 0}, {1, "Kodu", 20, 2},
+                      {2, "Elekter", 21, 0},     {2, "Vesi", 22, 0}};
+constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kReserved = 5, kExpense = 6, kAuto = 7, kKodu = 8,
+              kElekter = 9, kVesi = 10, kTotal = 11;
+
+ReportLayout MakeLayout(TReportGrid& grid) {
+  grid.SetColCount(6);
+  grid.SetRowCount(12);
+  grid.MergeCells(0, 0, 3);
+  int r = 1;
+  for (const Node& n : kTree) {
+    grid.SetCell(n.level, r, QString::fromUtf8(n.name));
+    grid.SetCell(3, r, QString::number(n.id));
+    if (n.level == 0) grid.MergeCells(0, r, 3);
+    else if (n.level == 1) grid.MergeCells(1, r, 2);
+    else grid.MergeCells(0, r, 2);
+    grid.SetObject(2, r, n.children);
+    ++r;
+  }
+  grid.SetCell(0, kTotal, "Kokku");
+  grid.SetCell(3, kTotal, "-1");
+  grid.SetObject(2, kTotal, 1);
+  grid.MergeCells(0, kTotal, 3);
+  return ReportLayout::FromGrid(grid, kExpense, kTotal);
+}
+
+class ReportModel : public ::testing::Test {
+ protected:
+  TReportGrid grid;
+  ReportLayout layout = MakeLayout(grid);
+};
+
+}  // namespace
+
+TEST_F(ReportModel, LayoutReadsKindsParentsAndIds) {
+  struct Row { int row; ReportRow::Kind kind; int parent; bool summary, expense, entry; };
+  const Row rows[] = {
+      {kIncome, ReportRow::Root, -1, true, false, false},      {kPalk, ReportRow::Group, kIncome, true, false, false},
+      {kPreemia, ReportRow::Category, kPalk, false, false, true}, {kReserved, ReportRow::Group, kIncome, false, false, true},
+      {kExpense, ReportRow::Root, -1, true, true, false},      {kAuto, ReportRow::Group, kExpense, false, true, true},
+      {kVesi, ReportRow::Category, kKodu, false, true, true},   {kTotal, ReportRow::Total, -1, true, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(layout.Row(r.row).kind, r.kind);
+    EXPECT_EQ(layout.Row(r.row).parent, r.parent);
+    EXPECT_EQ(layout.IsSummary(r.row), r.summary);
+    EXPECT_EQ(layout.IsExpense(r.row), r.expense);
+    EXPECT_EQ(layout.IsEntry(r.row), r.entry);
+  }
+  EXPECT_EQ(layout.FindRow(22), kVesi);
+  EXPECT_EQ(layout.FindRow(0), kReserved);  // the reserved row takes figures like any group
+  EXPECT_EQ(layout.FindRow(99), -1);        // a removed category has no row
+}
+
+TEST_F(ReportModel, MonthlyRollUp) {
+  // 40.00 on a category and 10.00 booked on its group itself; the group's
+  // own budget row is replaced by the sum of its categories.
+  const MonthlyFigures m = ComputeMonthly(
+      layout, {{21, 40.0}, {20, 10.0}, {11, 1500.0}, {0, 3.5}, {99, 1000.0}},
+      {{21, 30.0}, {22, 25.5}, {20, 999.0}, {11, 1400.0}, {30, 80.0}, {99, 500.0}});
+  struct Expect { int row; std::optional<double> actual, budget; };
+  const Expect rows[] = {
+      {kKodu, 50.0, 55.5},       {kElekter, 40.0, 30.0},  {kVesi, std::nullopt, 25.5}, {kAuto, std::nullopt, 80.0},
+      {kExpense, 50.0, 135.5},   {kPalk, 1500.0, 1400.0}, {kPreemia, std::nullopt, std::nullopt},
+      {kIncome, 1503.5, 1400.0}, {kReserved, 3.5, std::nullopt},
+      {kTotal, 1453.5, 1264.5},  // income - expense; the removed category 99 counts nowhere
+  };
+  for (const Expect& e : rows) {
+    SCOPED_TRACE(e.row);
+    EXPECT_EQ(m.actual[static_cast<size_t>(e.row)], e.actual);
+    EXPECT_EQ(m.budget[static_cast<size_t>(e.row)], e.budget);
+  }
+}
+
+TEST_F(ReportModel, EmptyMonthGivesZeroSummaryRowsOnly) {
+  const MonthlyFigures m = ComputeMonthly(layout, {}, {});
+  for (int r = 1; r <= kTotal; ++r) {
+    SCOPED_TRACE(r);
+    const auto expected = layout.IsSummary(r) ? std::optional<double>(0.0) : std::nullopt;
+    EXPECT_EQ(m.actual[static_cast<size_t>(r)], expected);
+    EXPECT_EQ(m.budget[static_cast<size_t>(r)], expected);
+    EXPECT_FALSE(m.Red(layout, r));
+  }
+}
+
+TEST_F(ReportModel, MonthlyRedRules) {
+  struct Case {
+    const char* what;
+    std::vector<IdAmount> actual, budget;
+    int row;
+    bool red;
+  };
+  const Case cases[] = {
+      {"over by a cent", {{21, 100.01}}, {{21, 100.0}}, kElekter, true},
+      {"exactly the budget", {{21, 100.0}}, {{21, 100.0}}, kElekter, false},
+      {"sums that meet the budget only in cents", {{21, 0.1 + 0.2}}, {{21, 0.3}}, kElekter, false},
+      {"spent without a budget", {{30, 5.0}}, {}, kAuto, true},
+      {"the group over its categories' budget", {{21, 60.0}}, {{21, 50.0}, {22, 5.0}}, kKodu, true},
+      {"the expense root", {{21, 60.0}}, {{21, 50.0}}, kExpense, true},
+      {"income over its budget is never red", {{11, 2000.0}}, {{11, 1000.0}}, kPohipalk, false},
+      {"income under its budget is never red", {{11, 10.0}}, {{11, 1000.0}}, kIncome, false},
+      {"balance below the budgeted balance", {{11, 900.0}}, {{11, 1000.0}}, kTotal, true},
+      {"balance above the budgeted balance", {{11, 1100.0}}, {{11, 1000.0}}, kTotal, false},
+  };
+  for (const Case& c : cases) {
+    const MonthlyFigures m = ComputeMonthly(layout, c.actual, c.budget);
+    EXPECT_EQ(m.Red(layout, c.row), c.red) << c.what;
+  }
+}
+
+TEST_F(ReportModel, AnnualLastMonthAndTotals) {
+  AnnualFigures a(layout);
+  // Entries up to June; December holds only a cent, which is no figure.
+  a.SetActuals({{1, 11, 1500.0}, {1, 21, 40.0}, {3, 20, 10.0}, {6, 22, 12.5}, {12, 21, 0.01}, {12, 11, 0.01}});
+  EXPECT_EQ(a.LastMonth(), 6);
+  EXPECT_EQ(a.Month(3)[kKodu], 10.0);
+  EXPECT_EQ(a.Month(6)[kExpense], 12.5);
+  EXPECT_EQ(a.Month(1)[kTotal], 1460.0);
+  EXPECT_EQ(a.Month(2)[kTotal], 0.0);
+  EXPECT_EQ(a.Month(2)[kElekter], std::nullopt);
+  EXPECT_DOUBLE_EQ(*a.ActualTotal()[kElekter], 40.01);
+  EXPECT_EQ(a.ActualTotal()[kPreemia], 0.0);  // every row gets its year total
+  EXPECT_DOUBLE_EQ(*a.ActualTotal()[kTotal], 1500.01 - 62.51);
+
+  // The budget total keeps each row's own stored figure; roots sum their groups.
+  a.SetBudgetTotals({{21, 240.0}, {22, 60.0}, {20, 300.0}, {30, 100.0}, {11, 9000.0}, {10, 9000.0}});
+  EXPECT_EQ(a.BudgetTotal()[kKodu], 300.0);
+  EXPECT_EQ(a.BudgetTotal()[kExpense], 400.0);
+  EXPECT_EQ(a.BudgetTotal()[kIncome], 9000.0);
+  EXPECT_EQ(a.BudgetTotal()[kTotal], 8600.0);
+  EXPECT_EQ(a.BudgetTotal()[kPreemia], std::nullopt);
+
+  AnnualFigures empty(layout);
+  empty.SetActuals({{5, 21, 0.01}});
+  EXPECT_EQ(empty.LastMonth(), 0);
+  empty.SetBudgetTotals({});
+  EXPECT_EQ(empty.BudgetTotal()[kElekter], std::nullopt);
+  EXPECT_EQ(empty.BudgetTotal()[kKodu], 0.0);
+  EXPECT_EQ(empty.BudgetTotal()[kTotal], 0.0);
+}
+
+TEST_F(ReportModel, AnnualRedRules) {
+  AnnualFigures a(layout);
+  a.SetActuals({{1, 21, 100.01}, {2, 21, 100.0}, {3, 21, 50.0}, {1, 11, 50.0}, {2, 11, 500.0}, {2, 12, 900.0}});
+  a.SetMonthBudgets({{1, 21, 100.0}, {2, 21, 100.0}, {1, 11, 10.0}});
+  a.SetBudgetTotals({{21, 200.0}, {20, 200.0}, {11, 2000.0}, {10, 2000.0}});
+  struct Case { const char* what; int row, month; bool red; };
+  const Case months[] = {
+      {"over its own month's budget by a cent", kElekter, 1, true},
+      {"equal to the month's budget", kElekter, 2, false},
+      {"a month without budget", kElekter, 3, true},
+      {"an empty month", kElekter, 4, false},
+      {"the group, over its categories' plan", kKodu, 1, true},
+      {"income is never red", kPohipalk, 1, false},
+      {"the balance below zero", kTotal, 1, true},
+      {"the balance above zero", kTotal, 2, false},
+      {"a month without anything", kTotal, 5, false},
+  };
+  for (const Case& c : months) EXPECT_EQ(a.RedMonth(c.row, c.month), c.red) << c.what;
+  // The year: expense rows over the budget total; the balance under the budgeted balance.
+  EXPECT_TRUE(a.RedTotal(kElekter));  // 250.01 against 200.00
+  EXPECT_TRUE(a.RedTotal(kTotal));    // 1450 - 250.01 against 2000 - 200
+  EXPECT_FALSE(a.RedTotal(kPohipalk));
+}

@@ -1,0 +1,310 @@
+// The monthly report, the annual summary and the drill-down list against
+// real embedded databases.
+#include "ReportFixture.h"
+#include "core/ReportGrid.h"
+#include "core/WindowRegistry.h"
+#include "reports/Expenselist.h"
+#include "reports/Expensemonthlyraport.h"
+#include "reports/Expenseraport.h"
+#include "reports/Reports.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+// Opens a report on the given year (and month for the monthly report).
+template <typename W>
+W* Open(int year, int month = 0) {
+  auto* w = new W;
+  if constexpr (std::is_same_v<W, TFExpenseMonthlyRaport>) w->MonthCombo->setCurrentIndex(month - 1);
+  w->FormShow();
+  w->YearCombo->setCurrentText(QString::number(year));
+  return w;
+}
+
+QStringList ComboItems(const QComboBox* c) {
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+
+bool IsRed(const TReportGrid* g, int col, int row) { return g->StyleOf(col, row).foreground == QColor(Qt::red); }
+
+}  // namespace
+
+using MonthlyReport = ReportDb;
+using AnnualSummary = ReportDb;
+using DrillDown = ReportDb;
+
+TEST_F(MonthlyReport, MonthBesideItsBudget) {
+  budget(year, 3, 21, 100);
+  budget(year, 3, 22, 20);
+  budget(year, 3, 20, 999);  // the group's own row gives way to the sum of its categories
+  budget(year, 3, 99, 500);  // left behind by a removed category
+  budget(year, 3, 11, 1400);
+  budget(year, 4, 21, 77);
+  expense(kFamilyAcc, QDate(year, 3, 15), 21, 100.01);
+  expense(kFamilyAcc, QDate(year, 3, 31), 20, 10);  // booked on the group itself
+  expense(kFamilyAcc, QDate(year, 4, 1), 21, 1000);
+  expense(kFamilyAcc, QDate(year, 3, 2), 0, 5);       // the reserved row is an income group
+  income(kFamilyAcc, QDate(year, 3, 1), 11, 1500);
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  TReportGrid* g = w->Grid;
+  EXPECT_EQ(g->Cell(5, 0), QString("Märts, %1").arg(year));
+  EXPECT_EQ(g->Cell(4, 0), "Eelarve");
+  EXPECT_TRUE(g->isColumnHidden(3));
+  ASSERT_EQ(w->TotalRow(), kTotal);
+
+  struct Row { int row; const char* budget; const char* actual; bool red; };
+  const Row rows[] = {
+      {kIncome, "1 400,00", "1 505,00", false},  {kPalk, "1 400,00", "1 500,00", false},
+      {kPohipalk, "1 400,00", "1 500,00", false}, {kPreemia, "", "", false},
+      {kReserved, "", "5,00", false},            {kExpense, "120,00", "110,01", false},
+      {kAuto, "", "", false},                    {kKodu, "120,00", "110,01", false},
+      {kElekter, "100,00", "100,01", true},      {kVesi, "20,00", "", false},
+      {kTotal, "1 280,00", "1 394,99", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(g->Cell(4, r.row), QString::fromUtf8(r.budget));
+    EXPECT_EQ(g->Cell(5, r.row), QString::fromUtf8(r.actual));
+    EXPECT_EQ(IsRed(g, 5, r.row), r.red);
+    EXPECT_FALSE(IsRed(g, 4, r.row));
+  }
+  // Categories italic; roots and the total bold and underlined; groups plain.
+  EXPECT_TRUE(g->StyleOf(2, kElekter).font.italic());
+  EXPECT_FALSE(g->StyleOf(1, kKodu).font.italic());
+  EXPECT_FALSE(g->StyleOf(1, kKodu).font.bold());
+  for (int r : {kIncome, kExpense, kTotal}) {
+    EXPECT_TRUE(g->StyleOf(0, r).font.bold() && g->StyleOf(0, r).font.underline()) << r;
+    EXPECT_TRUE(g->StyleOf(0, r).background.isValid()) << r;
+  }
+
+  // The budgeted balance above the actual one turns the total red.
+  w->MonthCombo->setCurrentIndex(3);  // April: 1000 spent against 77
+  EXPECT_EQ(g->Cell(5, 0), QString("Aprill, %1").arg(year));
+  EXPECT_EQ(g->Cell(5, kElekter), "1 000,00");
+  EXPECT_TRUE(IsRed(g, 5, kElekter));
+  EXPECT_TRUE(IsRed(g, 5, kTotal));
+  EXPECT_FALSE(IsRed(g, 5, kIncome));
+}
+
+TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 5));
+  for (int r = 1; r <= kTotal; ++r) {
+    SCOPED_TRACE(r);
+    const QString expected = w->Layout().IsSummary(r) ? "0,00" : "";
+    EXPECT_EQ(w->Grid->Cell(4, r), expected);
+    EXPECT_EQ(w->Grid->Cell(5, r), expected);
+  }
+}
+
+TEST_F(MonthlyReport, OwnerFilter) {
+  {  // No owners: "Kõik" alone, and nothing to choose.
+    start();
+    std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+    EXPECT_EQ(ComboItems(w->AccountCombo), QStringList{"Kõik"});
+    EXPECT_FALSE(w->AccountCombo->isEnabled());
+    EXPECT_FALSE(w->AccountLabel->isEnabled());
+  }
+  dm.Trans.commit();
+  dm.IBConn.close();
+  db.reconnect();
+  addOwners();
+  expense(kFamilyAcc, QDate(year, 1, 10), 21, 10);
+  expense(kMariAcc, QDate(year, 1, 11), 21, 20);
+  expense(kJaanAcc, QDate(year, 1, 12), 21, 40);
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+  EXPECT_EQ(ComboItems(w->AccountCombo), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
+  EXPECT_TRUE(w->AccountCombo->isEnabled());
+  struct Case { int index; const char* elekter; int low, high; };
+  for (const Case c : {Case{0, "70,00", 0, 9999999}, Case{1, "10,00", 0, 0}, Case{2, "40,00", 2, 2},
+                       Case{3, "20,00", 1, 1}}) {
+    w->AccountCombo->setCurrentIndex(c.index);
+    EXPECT_EQ(w->Grid->Cell(5, kElekter), c.elekter) << c.index;
+    EXPECT_EQ(w->Owners(), (OwnerRange{c.low, c.high})) << c.index;
+  }
+}
+
+TEST_F(MonthlyReport, DatabaseErrorIsShownAndClosesTheWindow) {
+  start();
+  QPointer<TFExpenseMonthlyRaport> w = Open<TFExpenseMonthlyRaport>(year, 1);
+  w->show();
+  dm.IBConn.close();
+  w->MonthCombo->setCurrentIndex(1);
+  EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
+  for (int m = 1; m <= 12; ++m) {
+    budget(year, m, 21, 100);
+    budget(year, m, 20, 100);  // as the budget window stores a group with categories
+    budget(year, m, 11, 1000);
+    budget(year, m, 10, 1000);
+  }
+  expense(kFamilyAcc, QDate(year, 1, 5), 21, 150);
+  expense(kFamilyAcc, QDate(year, 2, 5), 21, 100);
+  expense(kFamilyAcc, QDate(year, 6, 30), 21, 50);
+  income(kFamilyAcc, QDate(year, 6, 10), 11, 900);
+  start();
+  std::unique_ptr<TFExpenseRaport> w(Open<TFExpenseRaport>(year));
+  TReportGrid* g = w->Grid;
+  EXPECT_EQ(g->ColCount(), 19);
+  EXPECT_TRUE(g->isColumnHidden(3) && g->isColumnHidden(4));
+  EXPECT_EQ(g->Cell(5, 0), "Jaanuar");
+  EXPECT_EQ(g->Cell(16, 0), "Detsember");
+  EXPECT_EQ(g->Cell(17, 0), "Eelarve kokku");
+  EXPECT_EQ(g->Cell(18, 0), "Tulemused kokku");
+  EXPECT_EQ(w->Figures().LastMonth(), 6);
+
+  struct Row { int row; const char* budget; const char* actual; bool red; };
+  const Row totals[] = {
+      {kElekter, "600,00", "300,00", false}, {kKodu, "600,00", "300,00", false}, {kExpense, "600,00", "300,00", false},
+      {kVesi, "", "0,00", false},            {kPalk, "6 000,00", "900,00", false}, {kIncome, "6 000,00", "900,00", false},
+      {kTotal, "5 400,00", "600,00", true},
+  };
+  for (const Row& r : totals) {
+    SCOPED_TRACE(r.row);
+    EXPECT_EQ(g->Cell(17, r.row), r.budget);
+    EXPECT_EQ(g->Cell(18, r.row), QString::fromUtf8(r.actual));
+    EXPECT_EQ(IsRed(g, 18, r.row), r.red);
+  }
+  // Each month against that row's own budget of the month.
+  struct Month { int month; int row; const char* text; bool red; };
+  const Month months[] = {
+      {1, kElekter, "150,00", true},  {2, kElekter, "100,00", false}, {6, kElekter, "50,00", false},
+      {3, kElekter, "", false},       {1, kKodu, "150,00", true},     {1, kExpense, "150,00", true},
+      {6, kPohipalk, "900,00", false}, {1, kTotal, "-150,00", true},   {6, kTotal, "850,00", false},
+      {3, kTotal, "0,00", false},
+  };
+  for (const Month& m : months) {
+    SCOPED_TRACE(QString("month %1 row %2").arg(m.month).arg(m.row).toStdString());
+    EXPECT_EQ(g->Cell(m.month + 4, m.row), m.text);
+    EXPECT_EQ(IsRed(g, m.month + 4, m.row), m.red);
+  }
+
+  // A year without entries: no budget on entry rows, zeros on summary rows.
+  w->YearCombo->setCurrentText(QString::number(year - 1));
+  EXPECT_EQ(w->Figures().LastMonth(), 0);
+  for (int r = 1; r <= kTotal; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(g->Cell(17, r), w->Layout().IsSummary(r) ? "0,00" : "");
+    EXPECT_EQ(g->Cell(18, r), "0,00");
+  }
+}
+
+TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
+  start();
+  QPointer<TFExpenseRaport> w = Open<TFExpenseRaport>(year);
+  w->show();
+  dm.IBConn.close();
+  w->YearCombo->setCurrentIndex(2);
+  EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  delete w;
+}
+
+TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
+  entry(kFamilyAcc, QDate(year, 3, 5), "Eesti Energia", "arve 3", -1, {{21, 40}});
+  entry(kFamilyAcc, QDate(year, 3, 31), "Kaubamaja", "jaotatud", -1, {{21, 30}, {22, 70}});
+  entry(kFamilyAcc, QDate(year, 4, 1), "Eesti Energia", "arve 4", -1, {{21, 45}});
+  db.exec("insert into accounts (id, name, atype, balance, groupid) values (4, 'Suletud konto', 1, 0, 0)");
+  entry(4, QDate(year, 3, 6), "Vana arve", "", -1, {{21, 99}});
+  db.exec("update accounts set id=-id where id=4");  // deleted: its entries carry the negated id
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_EQ(w->Grid->Cell(5, kElekter), "70,00");
+  TFExpenseList* list = w->List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->windowTitle(), "Ülevaade");
+  EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+
+  // A real click on the actual figure of a category.
+  const QRect cell = w->Grid->visualRect(w->Grid->model()->index(kElekter, 5));
+  QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_EQ(list->Grid->rowCount(), 2);
+  const QStringList first = {list->Grid->item(0, 0)->text(), list->Grid->item(0, 1)->text(),
+                             list->Grid->item(0, 2)->text(), list->Grid->item(0, 3)->text()};
+  EXPECT_EQ(first, (QStringList{QString("05.03.%1").arg(year), "Eesti Energia", "arve 3", "40,00"}));
+  EXPECT_EQ(list->Grid->item(1, 3)->text(), "30,00");  // only the part booked on the category
+  list->hide();
+
+  // Budget cells, names, summary rows and the total open nothing.
+  for (const auto& [col, row] : std::vector<std::pair<int, int>>{{4, kElekter}, {2, kElekter}, {5, kKodu},
+                                                                  {5, kExpense}, {5, kTotal}, {5, 0}}) {
+    w->GridClickCell(col, row);
+    EXPECT_FALSE(list->isVisible()) << col << "," << row;
+  }
+  // A category without entries opens an empty list.
+  w->GridClickCell(5, kPreemia);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->Grid->rowCount(), 0);
+  list->close();  // closing only hides it
+  EXPECT_EQ(w->List(), list);
+}
+
+TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
+  addOwners();
+  expense(kMariAcc, QDate(year, 2, 1), 30, 12);
+  expense(kMariAcc, QDate(year, 2, 28), 30, 13);
+  expense(kJaanAcc, QDate(year, 2, 14), 30, 50);
+  expense(kMariAcc, QDate(year, 3, 1), 30, 14);
+  start();
+  std::unique_ptr<TFExpenseRaport> w(Open<TFExpenseRaport>(year));
+  w->AccountCombo->setCurrentIndex(3);  // Mari
+  EXPECT_EQ(w->Grid->Cell(6, kAuto), "25,00");
+  for (int col : {4, 17, 18, 1}) {
+    w->GridClickCell(col, kAuto);
+    EXPECT_FALSE(w->List()->isVisible()) << col;
+  }
+  w->GridClickCell(6, kAuto);  // February
+  ASSERT_TRUE(w->List()->isVisible());
+  ASSERT_EQ(w->List()->Lines().size(), 2u);
+  EXPECT_EQ(w->List()->Lines()[1].date, QDate(year, 2, 28));
+  EXPECT_DOUBLE_EQ(w->List()->Lines()[0].amount + w->List()->Lines()[1].amount, 25.0);
+}
+
+TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
+  start();
+  QRect placed;
+  {
+    std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+    w->GridClickCell(5, kAuto);
+    w->List()->setGeometry(120, 130, 500, 300);
+    placed = w->List()->geometry();
+    w->List()->close();
+  }
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+  EXPECT_EQ(w->List()->geometry().size(), placed.size());
+  EXPECT_EQ(w->List()->geometry().topLeft(), placed.topLeft());
+}
+
+TEST(ReportRegistry, MainMenuFindsBothReports) {
+  RegisterReportWindows();
+  for (const char* name : {"TFExpenseMonthlyRaport", "TFExpenseRaport"}) {
+    ChildFactory make = FindChildFactory(name);
+    ASSERT_TRUE(make) << name;
+    std::unique_ptr<QWidget> w(make());
+    EXPECT_TRUE(w->inherits(name));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+  }
+}
