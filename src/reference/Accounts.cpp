@@ -1,0 +1,90 @@
+#include "reference/Accounts.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+
+namespace sentor {
+
+AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject* parent)
+    : EditableTable(conn, tra, parent),
+      QAccounts(conn, tra,
+                "SELECT ACCOUNTS.ID, ACCOUNTS.NAME, ATYPE, (select NAME from acctypes where acctypes.id=accounts.atype) "
+                "as ANAME, NUMBER, BALANCE, groupid, (select NAME from accgroups where accgroups.id=accounts.groupid) "
+                "as GNAME FROM ACCOUNTS where accounts.id>-1 for update"),
+      AccTypes(conn, tra, "SELECT ID, NAME FROM ACCTYPES"),
+      AccGroups(conn, tra, "SELECT ID, NAME FROM ACCGROUPS") {
+  setQuery(&QAccounts);
+  setColumns({
+      {"NAME", "Konto nimi", TableColumn::Text, QString(), 60, 190},
+      {"ANAME", "Konto liik", TableColumn::Lookup, "ATYPE", 0, 150},
+      {"NUMBER", "Konto/kaardi number", TableColumn::Text, QString(), 40, 170},
+      {"BALANCE", "Algsaldo", TableColumn::Money, QString(), 0, 100},
+      {"GNAME", "Konto alluvus", TableColumn::Lookup, "GROUPID", 0, 130},
+  });
+  setKey("ID", "ID");
+  setStatements(
+      "insert into ACCOUNTS (ID, NAME, ATYPE, NUMBER, BALANCE, GROUPID) "
+      "values (:ID, :NAME, :ATYPE, :NUMBER, :BALANCE, :GROUPID)",
+      "update ACCOUNTS set NAME=:NAME, ATYPE=:ATYPE, NUMBER=:NUMBER, BALANCE=:BALANCE, GROUPID=:GROUPID "
+      "where ID=:OLD_ID",
+      "UPDATE ACCOUNTS SET ID=-ID where ID = :OLD_ID");
+  // A new account belongs to the whole family and starts from nought.
+  setDefaults({{"GROUPID", 0}, {"BALANCE", 0.0}});
+  validate = [](const EditableTable& t, int row) {
+    return t.value(row, "NAME").asString().trimmed().isEmpty() ? QString("Palun sisestage konto nimi") : QString();
+  };
+  postError = &AccountsTable::HandlePostError;
+  sortBy(colName, true);
+}
+
+void AccountsTable::OpenLists() {
+  auto read = [](db::Query& q) {
+    std::vector<LookupItem> items;
+    for (const auto& row : q.fetchAll()) items.push_back({row[0].asInt(), row[1].asString()});
+    return items;
+  };
+  std::vector<LookupItem> groups = read(AccGroups);
+  std::map<QString, db::SqlValue> defaults{{"GROUPID", 0}, {"BALANCE", 0.0}};
+  for (const LookupItem& g : groups)
+    if (g.id == 0) defaults["GNAME"] = g.name;
+  setDefaults(std::move(defaults));
+  setLookup(colType, read(AccTypes));
+  setLookup(colOwner, std::move(groups));
+}
+
+void AccountsTable::CloseLists() {
+  AccTypes.close();
+  AccGroups.close();
+}
+
+bool AccountsTable::HandlePostError(const db::DbError& error, RowState state) {
+  if (state != RowState::Delete || !error.hasCode(db::kErrValidation)) return false;
+  ErrorMsg("Kasutusel olevat kontot ei saa kustutada");
+  return true;
+}
+
+}  // namespace sentor
+
+using namespace sentor;
+
+TFAndmeloend::TFAndmeloend(QWidget* parent) : TFBaseGridForm(parent, 30) {
+  setWindowTitle("Kontode haldus");
+  Accounts = new AccountsTable(DModule->IBConn, BTrans, this);
+  AttachSource(Accounts);
+  resize(800, 400);
+}
+
+TFAndmeloend::~TFAndmeloend() = default;
+
+void TFAndmeloend::BindData() { Accounts->OpenLists(); }
+
+void TFAndmeloend::CloseData() {
+  TFBaseGridForm::CloseData();
+  Accounts->CloseLists();
+}
+
+bool TFAndmeloend::ConfirmDelete() {
+  return MsgBox(1,
+                "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.") ==
+         mrYes;
+}

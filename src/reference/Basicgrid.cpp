@@ -1,0 +1,443 @@
+#include "reference/Basicgrid.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+#include "core/FormPlacement.h"
+#include "reference/EnterLineEdit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+// Editors inside the grid: a drop-down list for a lookup column, a line edit
+// (as long as the database column allows) for the others. Rows with a pending
+// change keep their state colour even when selected.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(EditableTable* table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* e) {
+      if (e == editor_) editor_ = nullptr;
+    });
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const TableColumn& c = table_->columns().at(index.column());
+    QWidget* editor = nullptr;
+    if (c.kind == TableColumn::Lookup) {
+      auto* combo = new QComboBox(parent);
+      if (const auto* items = table_->lookup(index.column()))
+        for (const LookupItem& item : *items) combo->addItem(item.name, item.id);
+      // A choice from the list is taken at once, as a click in a list is meant.
+      connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo](int) {
+        auto* self = const_cast<GridDelegate*>(this);
+        emit self->commitData(combo);
+        emit self->closeEditor(combo);
+      });
+      editor = combo;
+    } else {
+      auto* line = new EnterLineEdit(parent);
+      if (c.maxLength > 0) line->setMaxLength(c.maxLength);
+      if (c.kind == TableColumn::Money) line->setAlignment(Qt::AlignRight);
+      editor = line;
+    }
+    editor_ = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      combo->setCurrentIndex(combo->findData(index.data(Qt::EditRole)));
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setText(index.data(Qt::EditRole).toString());
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      if (combo->currentIndex() >= 0) model->setData(index, combo->currentData());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      if (line->text() != index.data(Qt::EditRole).toString()) model->setData(index, line->text());
+    }
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    if (table_->rowState(index.row()) != RowState::Browse) opt.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+
+  QWidget* openEditor() const { return editor_; }
+  void endEdit(bool keep) {
+    if (!editor_) return;
+    QWidget* e = editor_;
+    editor_ = nullptr;
+    if (keep) emit commitData(e);
+    emit closeEditor(e, QAbstractItemDelegate::NoHint);
+  }
+
+ private:
+  EditableTable* table_;
+  mutable QPointer<QWidget> editor_;
+};
+
+namespace {
+
+// The bar icons, drawn so they look the same on every system.
+enum class Glyph { First, Prior, Next, Last, Edit, Insert, Delete, Post, Cancel, Refresh };
+
+QIcon glyphIcon(Glyph g) {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor nav(40, 80, 150), green(40, 140, 60), red(190, 50, 40), grey(70, 70, 80);
+  auto triangle = [&](double x, bool left) {
+    QPainterPath path;
+    if (left) {
+      path.moveTo(x + 9, 7);
+      path.lineTo(x, 16);
+      path.lineTo(x + 9, 25);
+    } else {
+      path.moveTo(x, 7);
+      path.lineTo(x + 9, 16);
+      path.lineTo(x, 25);
+    }
+    path.closeSubpath();
+    p.fillPath(path, nav);
+  };
+  auto pen = [&](const QColor& c, double w) {
+    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+  };
+  switch (g) {
+    case Glyph::First:
+      p.fillRect(QRectF(8, 7, 3, 18), nav);
+      triangle(13, true);
+      break;
+    case Glyph::Prior:
+      triangle(11, true);
+      break;
+    case Glyph::Next:
+      triangle(12, false);
+      break;
+    case Glyph::Last:
+      triangle(10, false);
+      p.fillRect(QRectF(21, 7, 3, 18), nav);
+      break;
+    case Glyph::Insert:
+      pen(green, 4);
+      p.drawLine(QPointF(16, 7), QPointF(16, 25));
+      p.drawLine(QPointF(7, 16), QPointF(25, 16));
+      break;
+    case Glyph::Delete:
+      pen(red, 4);
+      p.drawLine(QPointF(7, 16), QPointF(25, 16));
+      break;
+    case Glyph::Edit: {
+      pen(grey, 2);
+      QPainterPath pencil;
+      pencil.moveTo(8, 24);
+      pencil.lineTo(10, 18);
+      pencil.lineTo(21, 7);
+      pencil.lineTo(25, 11);
+      pencil.lineTo(14, 22);
+      pencil.closeSubpath();
+      p.setBrush(QColor(240, 200, 90));
+      p.drawPath(pencil);
+      break;
+    }
+    case Glyph::Post:
+      pen(green, 4);
+      p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(13, 23), QPointF(25, 9)}));
+      break;
+    case Glyph::Cancel:
+      pen(red, 4);
+      p.drawLine(QPointF(9, 9), QPointF(23, 23));
+      p.drawLine(QPointF(23, 9), QPointF(9, 23));
+      break;
+    case Glyph::Refresh: {
+      pen(nav, 3);
+      p.drawArc(QRectF(8, 8, 16, 16), 60 * 16, 290 * 16);
+      QPainterPath head;
+      head.moveTo(18, 4);
+      head.lineTo(25, 10);
+      head.lineTo(16, 12);
+      head.closeSubpath();
+      p.fillPath(head, nav);
+      break;
+    }
+  }
+  return QIcon(pm);
+}
+
+QToolButton* barButton(QWidget* parent, Glyph g, const QString& tip) {
+  auto* b = new QToolButton(parent);
+  b->setIcon(glyphIcon(g));
+  b->setIconSize(QSize(16, 16));
+  b->setToolTip(tip);
+  b->setAutoRaise(true);
+  b->setFixedSize(26, 26);
+  return b;
+}
+
+}  // namespace
+
+}  // namespace sentor
+
+using namespace sentor;
+
+TFBaseGridForm::TFBaseGridForm(QWidget* parent, int helpContext)
+    : QDialog(parent), BTrans(DModule->IBConn, db::Transaction::Isolation::Snapshot), helpContext_(helpContext) {
+  auto* bars = new QHBoxLayout;
+  bars->setSpacing(1);
+  BFirst = barButton(this, Glyph::First, "Esimene rida");
+  BPrior = barButton(this, Glyph::Prior, "Eelmine rida");
+  BNext = barButton(this, Glyph::Next, "Järgmine rida");
+  BLast = barButton(this, Glyph::Last, "Viimane rida");
+  BInsert = barButton(this, Glyph::Insert, "Lisa uus rida");
+  BDeleteRow = barButton(this, Glyph::Delete, "Kustuta rida");
+  BEdit = barButton(this, Glyph::Edit, "Muuda");
+  BPost = barButton(this, Glyph::Post, "Salvesta");
+  BCancelRow = barButton(this, Glyph::Cancel, "Katkesta");
+  BRefresh = barButton(this, Glyph::Refresh, "Värskenda andmeid");
+  for (QToolButton* b : {BFirst, BPrior, BNext, BLast}) bars->addWidget(b);
+  bars->addSpacing(14);
+  for (QToolButton* b : {BInsert, BDeleteRow, BEdit, BPost, BCancelRow, BRefresh}) bars->addWidget(b);
+  bars->addStretch();
+
+  Grid = new QTableView(this);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 10);
+  Grid->horizontalHeader()->setStretchLastSection(true);
+  Grid->horizontalHeader()->setSectionsClickable(true);
+  Grid->horizontalHeader()->setSortIndicatorShown(true);
+  Grid->horizontalHeader()->setHighlightSections(false);
+  Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Grid->setWordWrap(false);
+
+  BOK = new QPushButton("OK", this);
+  BOK->setDefault(true);
+  BCancel = new QPushButton("Katkesta", this);
+  BHelp = new QPushButton("&Spikker", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(BHelp);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(bars);
+  layout->addWidget(Grid, 1);
+  layout->addLayout(buttons);
+
+  connect(BFirst, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->first(); });
+  connect(BPrior, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->prior(); });
+  connect(BNext, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->next(); });
+  connect(BLast, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->last(); });
+  connect(BInsert, &QToolButton::clicked, this, [this] {
+    FinishCellEdit();
+    if (DSource->insert()) {
+      Grid->setFocus();
+      Grid->edit(DSource->index(DSource->currentRow(), 0));
+    }
+  });
+  connect(BDeleteRow, &QToolButton::clicked, this, [this] { FinishCellEdit(); DeleteRow(); });
+  connect(BEdit, &QToolButton::clicked, this, [this] {
+    FinishCellEdit();
+    if (DSource->edit()) {
+      Grid->setFocus();
+      Grid->edit(Grid->currentIndex());
+    }
+  });
+  connect(BPost, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->post(); });
+  connect(BCancelRow, &QToolButton::clicked, this, [this] { DiscardCellEdit(); DSource->cancel(); });
+  connect(BRefresh, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
+  connect(BOK, &QPushButton::clicked, this, &TFBaseGridForm::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFBaseGridForm::BCancelClick);
+  connect(BHelp, &QPushButton::clicked, this, &TFBaseGridForm::BHelpClick);
+  // The form hears F1 before any control does.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, &TFBaseGridForm::BHelpClick);
+
+  resize(640, 360);
+}
+
+TFBaseGridForm::~TFBaseGridForm() = default;
+
+void TFBaseGridForm::AttachSource(EditableTable* source) {
+  DSource = source;
+  Grid->setModel(source);
+  delegate_ = new GridDelegate(source, this);
+  Grid->setItemDelegate(delegate_);
+  for (int c = 0; c < source->columnCount(); ++c) Grid->setColumnWidth(c, source->columns()[c].width);
+  connect(source, &EditableTable::currentChanged, this, &TFBaseGridForm::ShowCurrent);
+  connect(source, &EditableTable::stateChanged, this, &TFBaseGridForm::UpdateBars);
+  connect(source, &QAbstractItemModel::modelReset, this, [this] {
+    if (DSource->sortColumn() >= 0)
+      Grid->horizontalHeader()->setSortIndicator(DSource->sortColumn(),
+                                                 DSource->sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+  });
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { GridCurrentChanged(current.row()); });
+  connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    FinishCellEdit();
+    DSource->sortBy(section);
+  });
+  UpdateBars();
+}
+
+// ---------------------------------------------------------------- grid sync
+
+void TFBaseGridForm::ShowCurrent(int row) {
+  if (syncing_) return;
+  syncing_ = true;
+  if (row >= 0) {
+    const int col = std::max(0, Grid->currentIndex().column());
+    Grid->setCurrentIndex(DSource->index(row, col));
+    Grid->scrollTo(DSource->index(row, col));
+  }
+  syncing_ = false;
+  UpdateBars();
+}
+
+void TFBaseGridForm::GridCurrentChanged(int row) {
+  if (syncing_ || row < 0) return;
+  if (!DSource->setCurrentRow(row)) {
+    // The row being left could not be posted: stay on it.
+    QMetaObject::invokeMethod(this, [this] { ShowCurrent(DSource->currentRow()); }, Qt::QueuedConnection);
+  }
+}
+
+void TFBaseGridForm::UpdateBars() {
+  if (!DSource) return;
+  const RowState st = DSource->state();
+  const bool open = DSource->isOpen();
+  const bool hasRow = DSource->currentRow() >= 0;
+  const bool browse = st == RowState::Browse;
+  for (QToolButton* b : {BFirst, BPrior, BNext, BLast}) b->setEnabled(DSource->rows() > 0);
+  BInsert->setEnabled(open);
+  BDeleteRow->setEnabled(hasRow && st != RowState::Delete);
+  BEdit->setEnabled(hasRow && browse);
+  BPost->setEnabled(!browse);
+  BCancelRow->setEnabled(!browse);
+  BRefresh->setEnabled(open);
+  // A pending deletion is carried out or given up with the same two buttons.
+  BPost->setToolTip(st == RowState::Delete ? "Kustuta" : "Salvesta");
+  BCancelRow->setToolTip("Katkesta");
+}
+
+void TFBaseGridForm::FinishCellEdit() {
+  if (delegate_) delegate_->endEdit(true);
+}
+
+void TFBaseGridForm::DiscardCellEdit() {
+  if (delegate_) delegate_->endEdit(false);
+}
+
+// ---------------------------------------------------------------- steps
+
+bool TFBaseGridForm::OpenData() {
+  try {
+    BindData();
+    DSource->open();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return false;
+  }
+  return true;
+}
+
+void TFBaseGridForm::DeleteRow() {
+  if (!DSource || DSource->currentRow() < 0) return;
+  if (DSource->state() == RowState::Insert) {  // nothing stored yet: just drop it
+    DSource->cancel();
+    return;
+  }
+  if (ConfirmDelete()) DSource->markDelete();
+}
+
+bool TFBaseGridForm::CommitChanges() {
+  if (!DSource->post()) return false;
+  try {
+    if (BTrans.active()) BTrans.commit();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return false;
+  }
+  DSource->forgetPosted();
+  return true;
+}
+
+void TFBaseGridForm::BOKClick() {
+  FinishCellEdit();
+  if (CommitChanges()) done(Accepted);
+}
+
+void TFBaseGridForm::BCancelClick() { reject(); }
+
+void TFBaseGridForm::reject() {
+  FinishCellEdit();
+  if (DSource && DSource->hasChanges()) {
+    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
+    DSource->cancel();
+  }
+  try {
+    BTrans.rollback();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  if (DSource) DSource->forgetPosted();
+  done(Rejected);
+}
+
+void TFBaseGridForm::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
+
+void TFBaseGridForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (opened_) return;
+  opened_ = true;
+  RestorePlacement(this, metaObject()->className());
+  OpenData();
+}
+
+void TFBaseGridForm::closeEvent(QCloseEvent* event) {
+  // The close box keeps the changes, as OK does; a row that cannot be posted
+  // keeps the dialog open so that nothing typed is lost.
+  FinishCellEdit();
+  if (!CommitChanges()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  done(Rejected);
+}
+
+void TFBaseGridForm::CloseData() {
+  if (DSource) DSource->close();
+}
+
+void TFBaseGridForm::done(int result) {
+  if (!closed_) {
+    closed_ = true;
+    CloseData();
+    if (opened_) SavePlacement(this, metaObject()->className());
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The base dialog of the small table editors: a grid over an editable table,
+// navigation and edit bars, OK / Katkesta / Spikker, and a snapshot
+// transaction of its own whose changes the user keeps or throws away as a whole.
+
+#include "db/FbDatabase.h"
+#include "reference/EditableTable.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace sentor {
+class GridDelegate;
+}  // namespace sentor
+
+// Outside the namespace, as every window: its meta-object class name is the
+// plain name that inherits() and forms.ini use.
+class TFBaseGridForm : public QDialog {
+  Q_OBJECT
+ public:
+  TFBaseGridForm(QWidget* parent, int helpContext);
+  ~TFBaseGridForm() override;
+
+  // The dialog's own transaction on the shared connection.
+  sentor::db::Transaction BTrans;
+  sentor::EditableTable* DSource = nullptr;  // made by the derived editor
+  QTableView* Grid = nullptr;
+
+  // Navigation bar and edit bar.
+  QToolButton* BFirst = nullptr;
+  QToolButton* BPrior = nullptr;
+  QToolButton* BNext = nullptr;
+  QToolButton* BLast = nullptr;
+  QToolButton* BEdit = nullptr;
+  QToolButton* BInsert = nullptr;
+  QToolButton* BDeleteRow = nullptr;
+  QToolButton* BPost = nullptr;
+  QToolButton* BCancelRow = nullptr;
+  QToolButton* BRefresh = nullptr;
+
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+
+  int HelpContext() const { return helpContext_; }
+
+  // Reads the rows (done on the first show); false after an error, shown.
+  bool OpenData();
+  // The step of OK: posts a pending row and commits. False when something
+  // was refused (shown), and the dialog stays open.
+  bool CommitChanges();
+  // Asks about and marks the current row for deletion.
+  void DeleteRow();
+  // Ends an open cell editor, keeping what was typed.
+  void FinishCellEdit();
+
+  void BOKClick();
+  void BCancelClick();
+  void BHelpClick();
+
+ protected:
+  // Called on the first show before the rows are read (lists, bindings).
+  virtual void BindData() {}
+  // Called when the dialog closes, by any way.
+  virtual void CloseData();
+  // The question before a row is marked for deletion.
+  virtual bool ConfirmDelete() { return true; }
+  // Connects the grid to DSource; the derived constructor calls it.
+  void AttachSource(sentor::EditableTable* source);
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ public:
+  void reject() override;  // Katkesta and Escape
+  void done(int result) override;
+
+ private:
+  void UpdateBars();
+  void ShowCurrent(int row);
+  void GridCurrentChanged(int row);
+  void DiscardCellEdit();
+
+  sentor::GridDelegate* delegate_ = nullptr;
+  int helpContext_;
+  bool opened_ = false;
+  bool closed_ = false;
+  bool syncing_ = false;
+};

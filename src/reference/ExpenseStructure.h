@@ -1,0 +1,72 @@
+#pragma once
+// What the budget structure editor decides and writes: where a new item goes
+// and what it becomes, renaming, the checks and statements of a deletion, and
+// what a drop does. Works on a category tree as FillExpenseTree fills it (the
+// roots carry 1 and -1, groups and categories their ids) and writes every
+// change at once in the given transaction; names travel as parameters.
+
+#include "db/FbDatabase.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace sentor {
+
+class ExpenseStructure {
+ public:
+  ExpenseStructure(db::Connection& conn, db::Transaction& tra, QTreeWidget* tree);
+
+  // One reusable statement for the changes, and the count of split lines.
+  db::Query DSQL;
+  db::Query CMovement;
+
+  // Asks for the name of a new item; none when the user gives up.
+  using NameAsker = std::function<std::optional<QString>()>;
+
+  // Adds a group (a root selected) or a category (a group or a category
+  // selected) as the last child of its place. Returns the new node, selected;
+  // nullptr when nothing was added (the reason shown, if any).
+  QTreeWidgetItem* Add(QTreeWidgetItem* selected, const NameAsker& askName);
+
+  // Groups and categories can be renamed; the roots and the reserved row not.
+  static bool CanRename(const QTreeWidgetItem* node);
+  // Stores the new name (an empty one too) and shows it on the node.
+  bool Rename(QTreeWidgetItem* node, const QString& text);
+
+  // Asks, deletes the item with its split lines, standing-order lines and
+  // remembered payees, removes the node and tells the open windows. Returns
+  // whether it was deleted.
+  bool Delete(QTreeWidgetItem* node);
+
+  static bool CanDrag(const QTreeWidgetItem* node);
+  // A drop lands on a root or a group, never on a category or on itself.
+  static bool CanDropOn(const QTreeWidgetItem* target, const QTreeWidgetItem* dragged);
+  // Makes the dragged node the last child of the target: a group on a root,
+  // a category in a group. Returns whether it moved.
+  bool Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+
+  // The reserved row 0 (the import's default category, shown as group "0"):
+  // it must stay as it is.
+  static bool IsReserved(const QTreeWidgetItem* node);
+
+  // Something was written since the last commit or rollback.
+  bool HasChanges() const { return changes_; }
+  void ForgetChanges() { changes_ = false; }
+
+ private:
+  void Exec(const QString& sql, const std::map<QString, db::SqlValue>& params);
+  // Children in the tree, or rows in the table that name it as their group
+  // without being shown (a category named like its group is not shown).
+  bool HasSubItems(const QTreeWidgetItem* node);
+
+  db::Connection& conn_;
+  db::Transaction& tra_;
+  QTreeWidget* tree_;
+  bool changes_ = false;
+};
+
+}  // namespace sentor

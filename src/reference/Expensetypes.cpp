@@ -1,0 +1,410 @@
+#include "reference/Expensetypes.h"
+
+#include "common/Common.h"
+#include "core/DModule.h"
+#include "core/ExpenseTree.h"
+#include "core/FormPlacement.h"
+#include "reference/EnterLineEdit.h"
+
+#include <QCloseEvent>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+namespace {
+
+constexpr int kNameLength = 60;  // EXPENSETYPES.NAME
+constexpr int kHelpContext = 10;
+
+enum class ToolGlyph { Add, Delete, Expand };
+
+QIcon toolIcon(ToolGlyph g) {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (g) {
+    case ToolGlyph::Add:
+      p.setPen(QPen(QColor(40, 140, 60), 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(16, 7, 16, 25);
+      p.drawLine(7, 16, 25, 16);
+      break;
+    case ToolGlyph::Delete:
+      p.setPen(QPen(QColor(190, 50, 40), 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(9, 9, 23, 23);
+      p.drawLine(23, 9, 9, 23);
+      break;
+    case ToolGlyph::Expand:
+      p.setPen(QPen(QColor(40, 80, 150), 3, Qt::SolidLine, Qt::RoundCap));
+      for (int y : {8, 16, 24}) p.drawLine(13, y, 26, y);
+      p.setBrush(QColor(40, 80, 150));
+      for (int y : {8, 16, 24}) p.drawEllipse(QPointF(7, y), 2.5, 2.5);
+      break;
+  }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+// The in-place label editor: the new text is stored before the label shows it.
+class RenameDelegate : public QStyledItemDelegate {
+ public:
+  explicit RenameDelegate(ExpenseTreeView* view) : QStyledItemDelegate(view), view_(view) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* e) {
+      if (e == editor_) editor_ = nullptr;
+    });
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* line = new EnterLineEdit(parent);
+    line->setMaxLength(kNameLength);
+    editor_ = line;
+    return line;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    QTreeWidgetItem* node = view_->itemFromIndex(index);
+    if (!line || !node || line->text() == node->text(0)) return;
+    if (view_->onRename) view_->onRename(node, line->text());
+  }
+
+  bool editing() const { return !editor_.isNull(); }
+  void endEdit(bool keep) {
+    if (!editor_) return;
+    QWidget* e = editor_;
+    editor_ = nullptr;
+    if (keep) emit commitData(e);
+    emit closeEditor(e, QAbstractItemDelegate::NoHint);
+  }
+
+ private:
+  ExpenseTreeView* view_;
+  mutable QPointer<QWidget> editor_;
+};
+
+// ---------------------------------------------------------------- tree
+
+ExpenseTreeView::ExpenseTreeView(QWidget* parent) : QTreeWidget(parent), delegate_(new RenameDelegate(this)) {
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setItemDelegate(delegate_);
+  setEditTriggers(QAbstractItemView::EditKeyPressed);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropOverwriteMode(true);  // a drop lands on a node, not between two
+  setDragDropMode(QAbstractItemView::InternalMove);
+  // The selection stays visible while another control has the focus.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(pal);
+}
+
+bool ExpenseTreeView::IsEditing() const { return delegate_->editing(); }
+
+void ExpenseTreeView::EndEdit(bool keep) { delegate_->endEdit(keep); }
+
+bool ExpenseTreeView::EditNode(QTreeWidgetItem* node) {
+  if (!node || !(node->flags() & Qt::ItemIsEditable)) return false;
+  setCurrentItem(node);
+  editItem(node, 0);
+  return IsEditing();
+}
+
+void ExpenseTreeView::keyPressEvent(QKeyEvent* event) {
+  if (!IsEditing() && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_Insert) {
+      emit insertPressed();
+      return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+      emit deletePressed();
+      return;
+    }
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+void ExpenseTreeView::startDrag(Qt::DropActions) {
+  QTreeWidgetItem* node = currentItem();
+  if (!node || !canDrag || !canDrag(node)) return;
+  dragged_ = node;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(model()->mimeData({indexFromItem(node)}));
+  drag->setPixmap(node->icon(0).pixmap(16, 16));
+  drag->exec(Qt::MoveAction);
+  dragged_ = nullptr;
+}
+
+void ExpenseTreeView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->source() != this || !dragged_) {
+    event->ignore();
+    return;
+  }
+  QTreeWidget::dragEnterEvent(event);
+}
+
+void ExpenseTreeView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeWidget::dragMoveEvent(event);  // scrolling and the drop indicator
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  if (dragged_ && canDrop && canDrop(target, dragged_)) {
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void ExpenseTreeView::dropEvent(QDropEvent* event) {
+  QTreeWidgetItem* target = itemAt(event->position().toPoint());
+  QTreeWidgetItem* dragged = dragged_;
+  // The tree does not move the node itself: the editor decides and moves it.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  QDragLeaveEvent leave;
+  QTreeWidget::dragLeaveEvent(&leave);  // ends the drag state and its scrolling
+  if (!dragged || !target || !onDrop) return;
+  // Messages wait until the drag has ended.
+  QMetaObject::invokeMethod(this, [this, dragged, target] { onDrop(dragged, target); }, Qt::QueuedConnection);
+}
+
+}  // namespace sentor
+
+using namespace sentor;
+
+// ---------------------------------------------------------------- name dialog
+
+TFStringForm::TFStringForm(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Kulu- või tululiigi lisamine");
+  auto* label = new QLabel("Nimetus", this);
+  Edit = new QLineEdit(this);
+  Edit->setMaxLength(kNameLength);
+  Edit->setMinimumWidth(280);
+  label->setBuddy(Edit);
+  OKBtn = new QPushButton("OK", this);
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton("Cancel", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(Edit);
+  layout->addSpacing(6);
+  layout->addLayout(buttons);
+  connect(OKBtn, &QPushButton::clicked, this, &TFStringForm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [] { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); });
+}
+
+void TFStringForm::OKBtnClick() {
+  if (Edit->text().trimmed().isEmpty()) {
+    ErrorMsg("Palun sisestage tekst");
+    Edit->setFocus();
+    return;
+  }
+  accept();
+}
+
+std::optional<QString> TFStringForm::Ask(QWidget* parent) {
+  TFStringForm form(parent);
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
+  return form.Edit->text().trimmed();
+}
+
+// ---------------------------------------------------------------- editor
+
+TFExpenseTypes::TFExpenseTypes(QWidget* parent)
+    : QDialog(parent), BTrans(DModule->IBConn, db::Transaction::Isolation::Snapshot) {
+  setWindowTitle("Eelarve struktuur");
+  Tree = new ExpenseTreeView(this);
+  Structure = std::make_unique<ExpenseStructure>(DModule->IBConn, BTrans, Tree);
+  AskName = [this] { return TFStringForm::Ask(this); };
+
+  auto tool = [this](const QString& text, const QString& hint, ToolGlyph g) {
+    auto* b = new QToolButton(this);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setIcon(toolIcon(g));
+    b->setIconSize(QSize(16, 16));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+  };
+  BExpand = tool("Kokku", "Ava või sulge nimekiri", ToolGlyph::Expand);
+  BExpand->setCheckable(true);
+  BAdd = tool("Lisa", "Lisa uus kulu- või tululiik", ToolGlyph::Add);
+  BDelete = tool("Kustuta", "Kustuta tulu- või kululiik", ToolGlyph::Delete);
+  auto* tools = new QHBoxLayout;
+  tools->setSpacing(2);
+  tools->addWidget(BExpand);
+  tools->addWidget(BAdd);
+  tools->addWidget(BDelete);
+  tools->addStretch();
+
+  BOK = new QPushButton("OK", this);
+  BOK->setDefault(true);
+  BCancel = new QPushButton("Katkesta", this);
+  Button1 = new QPushButton("&Spikker", this);
+  // A click on a button leaves an open label edit open: OK and Katkesta end
+  // the edit first and only a second click closes the window.
+  for (QPushButton* b : {BOK, BCancel, Button1}) b->setFocusPolicy(Qt::TabFocus);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(Button1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(tools);
+  layout->addWidget(Tree, 1);
+  layout->addLayout(buttons);
+
+  Tree->canDrag = [](QTreeWidgetItem* n) { return ExpenseStructure::CanDrag(n); };
+  Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
+  Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
+  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return Structure->Rename(n, text); };
+  connect(Tree, &ExpenseTreeView::insertPressed, this, &TFExpenseTypes::BAddClick);
+  connect(Tree, &ExpenseTreeView::deletePressed, this, &TFExpenseTypes::BDeleteClick);
+  connect(BExpand, &QToolButton::toggled, this, &TFExpenseTypes::BExpandClick);
+  connect(BAdd, &QToolButton::clicked, this, &TFExpenseTypes::BAddClick);
+  connect(BDelete, &QToolButton::clicked, this, &TFExpenseTypes::BDeleteClick);
+  connect(BOK, &QPushButton::clicked, this, &TFExpenseTypes::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFExpenseTypes::BCancelClick);
+  connect(Button1, &QPushButton::clicked, this, &TFExpenseTypes::Button1Click);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, &TFExpenseTypes::Button1Click);
+
+  resize(420, 520);
+}
+
+TFExpenseTypes::~TFExpenseTypes() = default;
+
+bool TFExpenseTypes::OpenData() {
+  try {
+    DModule->FillExpenseTree(Tree, 0);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return false;
+  }
+  for (QTreeWidgetItem* n : TreeOrder(Tree))
+    if (ExpenseStructure::CanRename(n)) n->setFlags(n->flags() | Qt::ItemIsEditable);
+  BExpand->setChecked(true);
+  BExpandClick();
+  if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
+  return true;
+}
+
+void TFExpenseTypes::BExpandClick() {
+  if (BExpand->isChecked()) {
+    Tree->expandAll();
+    BExpand->setText("Kokku");
+  } else {
+    Tree->collapseAll();
+    BExpand->setText("Lahti");
+  }
+}
+
+void TFExpenseTypes::BAddClick() {
+  Tree->EndEdit(true);
+  const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
+  Structure->Add(selected.isEmpty() ? nullptr : selected.first(), AskName);
+}
+
+void TFExpenseTypes::BDeleteClick() {
+  Tree->EndEdit(true);
+  const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
+  Structure->Delete(selected.isEmpty() ? nullptr : selected.first());
+}
+
+void TFExpenseTypes::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) { Structure->Drop(dragged, target); }
+
+void TFExpenseTypes::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+
+bool TFExpenseTypes::Commit() {
+  try {
+    if (BTrans.active()) BTrans.commit();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return false;
+  }
+  Structure->ForgetChanges();
+  return true;
+}
+
+void TFExpenseTypes::BOKClick() {
+  if (Tree->IsEditing()) {
+    Tree->EndEdit(true);
+    return;
+  }
+  if (Commit()) done(Accepted);
+}
+
+void TFExpenseTypes::BCancelClick() { reject(); }
+
+void TFExpenseTypes::reject() {
+  if (Tree->IsEditing()) {
+    Tree->EndEdit(false);
+    return;
+  }
+  if (Structure->HasChanges()) {
+    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
+      Commit();  // No keeps what was done so far
+      return;
+    }
+  }
+  try {
+    BTrans.rollback();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  Structure->ForgetChanges();
+  done(Rejected);
+}
+
+void TFExpenseTypes::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (opened_) return;
+  opened_ = true;
+  RestorePlacement(this, "TFExpenseTypes");
+  OpenData();
+}
+
+void TFExpenseTypes::closeEvent(QCloseEvent* event) {
+  // The close box keeps everything, a label being edited included.
+  Tree->EndEdit(true);
+  if (!Commit()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  done(Rejected);
+}
+
+void TFExpenseTypes::done(int result) {
+  if (!closed_) {
+    closed_ = true;
+    if (opened_) SavePlacement(this, "TFExpenseTypes");
+    DModule->QExpenseTypes.close();
+  }
+  QDialog::done(result);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The budget structure editor "Eelarve struktuur": the category tree under
+// the income and expense roots, with adding, renaming in place, deleting and
+// moving by drag and drop. Every change is written at once in the editor's
+// own transaction; OK or the close box keep them, Katkesta may throw them away.
+
+#include "db/FbDatabase.h"
+#include "reference/ExpenseStructure.h"
+
+#include <QDialog>
+#include <QTreeWidget>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace sentor {
+class RenameDelegate;
+
+// The tree: F2 renames, Insert and Delete ask the editor, and a drag is only
+// let go where the editor allows it.
+class ExpenseTreeView : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit ExpenseTreeView(QWidget* parent = nullptr);
+
+  std::function<bool(QTreeWidgetItem* node)> canDrag;
+  std::function<bool(QTreeWidgetItem* target, QTreeWidgetItem* dragged)> canDrop;
+  std::function<void(QTreeWidgetItem* dragged, QTreeWidgetItem* target)> onDrop;
+  // An accepted label edit; returns whether the new text may stay.
+  std::function<bool(QTreeWidgetItem* node, const QString& text)> onRename;
+
+  bool IsEditing() const;
+  // Ends the label edit, keeping or discarding the new text.
+  void EndEdit(bool keep);
+  // Starts editing the node's label when it may be renamed.
+  bool EditNode(QTreeWidgetItem* node);
+
+ signals:
+  void insertPressed();
+  void deletePressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  RenameDelegate* delegate_;
+  QTreeWidgetItem* dragged_ = nullptr;
+};
+
+}  // namespace sentor
+
+// Asks for the name of a new item.
+class TFStringForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFStringForm(QWidget* parent = nullptr);
+  QLineEdit* Edit;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  void OKBtnClick();
+  // Shows the dialog; the name, or none when cancelled.
+  static std::optional<QString> Ask(QWidget* parent);
+};
+
+class TFExpenseTypes : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFExpenseTypes(QWidget* parent = nullptr);
+  ~TFExpenseTypes() override;
+
+  sentor::db::Transaction BTrans;
+  sentor::ExpenseTreeView* Tree;
+  QToolButton* BExpand;
+  QToolButton* BAdd;
+  QToolButton* BDelete;
+  QPushButton* BOK;
+  QPushButton* BCancel;
+  QPushButton* Button1;
+  std::unique_ptr<sentor::ExpenseStructure> Structure;
+  // Where the name of a new item comes from; TFStringForm unless replaced.
+  sentor::ExpenseStructure::NameAsker AskName;
+
+  // Loads the tree (done on the first show); false after an error, shown.
+  bool OpenData();
+  void BExpandClick();
+  void BAddClick();
+  void BDeleteClick();
+  void BOKClick();
+  void BCancelClick();
+  void Button1Click();
+  // What a drop of one node on another does (the tree's drop calls it).
+  void DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+
+  void reject() override;  // Katkesta and Escape
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool Commit();
+  bool opened_ = false;
+  bool closed_ = false;
+};

@@ -1,0 +1,274 @@
+#include "ReferenceFixture.h"
+#include "reference/Accounts.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sentor;
+
+namespace {
+
+QStringList names(const EditableTable& t) {
+  QStringList out;
+  for (int r = 0; r < t.rows(); ++r) out << t.value(r, "NAME").asString();
+  return out;
+}
+
+int rowOf(const EditableTable& t, const QString& name) { return names(t).indexOf(name); }
+
+}  // namespace
+
+class AccountsEditor : public ReferenceTest {
+ protected:
+  void SetUp() override {
+    ReferenceTest::SetUp();
+    seedAccounts();
+    db.exec("insert into accounts (id, name, atype, balance, groupid) values (-7, 'Suletud konto', 1, 0, 0)");
+    start();
+  }
+};
+
+TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
+  TFAndmeloend dlg;
+  dlg.show();
+  AccountsTable& t = *dlg.Accounts;
+  EXPECT_EQ(dlg.windowTitle(), "Kontode haldus");
+  EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Rahakott", "Swedbank arvelduskonto"}));  // no deleted account
+  const int card = rowOf(t, "Krediitkaart");
+  EXPECT_EQ(t.text(card, AccountsTable::colType), "Krediitkaart");
+  EXPECT_EQ(t.text(card, AccountsTable::colOwner), "Mari");
+  EXPECT_EQ(t.text(rowOf(t, "Swedbank arvelduskonto"), AccountsTable::colBalance), "1 520,40");
+  EXPECT_EQ(t.text(rowOf(t, "Swedbank arvelduskonto"), AccountsTable::colOwner), "Kogu pere");
+
+  QStringList headings;
+  for (int c = 0; c < t.columnCount(); ++c) headings << t.headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headings, (QStringList{"Konto nimi", "Konto liik", "Konto/kaardi number", "Algsaldo", "Konto alluvus"}));
+
+  // A click on a heading sorts; a second click on the same turns the order.
+  dlg.Grid->horizontalHeader()->sectionClicked(AccountsTable::colName);
+  EXPECT_EQ(names(t), (QStringList{"Swedbank arvelduskonto", "Rahakott", "Krediitkaart"}));
+  dlg.Grid->horizontalHeader()->sectionClicked(AccountsTable::colType);  // Krediitkaart, Pangakonto, Sularaha
+  EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Swedbank arvelduskonto", "Rahakott"}));
+}
+
+TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
+  TFAndmeloend dlg;
+  dlg.show();
+  AccountsTable& t = *dlg.Accounts;
+  dlg.BInsert->click();
+  ASSERT_EQ(t.state(), RowState::Insert);
+  const int row = t.currentRow();
+  EXPECT_EQ(row, t.rows() - 1);  // appended at the end
+  EXPECT_EQ(t.value(row, "ID").asInt(), 51);
+  EXPECT_EQ(t.text(row, AccountsTable::colOwner), "Kogu pere");
+  EXPECT_EQ(t.text(row, AccountsTable::colBalance), "0,00");
+  EXPECT_EQ(t.data(t.index(row, 0), Qt::BackgroundRole).value<QColor>(), EditableTable::stateColor(RowState::Insert));
+
+  ASSERT_TRUE(t.setText(row, AccountsTable::colName, "Pere hoius"));
+  ASSERT_TRUE(t.setLookupId(row, AccountsTable::colType, 5));
+  ASSERT_TRUE(t.setText(row, AccountsTable::colBalance, "-1 200,5"));
+  dlg.BOKClick();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(ui->count(), 0);
+  EXPECT_EQ(committed("select groupid from accounts where id=51").asInt(), 0);
+  EXPECT_EQ(committed("select atype from accounts where id=51").asInt(), 5);
+  EXPECT_DOUBLE_EQ(committed("select balance from accounts where id=51").asDouble(), -1200.50);
+}
+
+TEST_F(AccountsEditor, TypeAndOwnerAreChosenFromListsInTheGrid) {
+  TFAndmeloend dlg;
+  dlg.show();
+  AccountsTable& t = *dlg.Accounts;
+  const int row = rowOf(t, "Swedbank arvelduskonto");
+  const QModelIndex owner = t.index(row, AccountsTable::colOwner);
+  dlg.Grid->setCurrentIndex(owner);
+  dlg.Grid->edit(owner);
+  auto* combo = dlg.Grid->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  EXPECT_TRUE(items.contains("Kogu pere") && items.contains("Mari") && items.contains("Jaan")) << items.join(",").toStdString();
+  EXPECT_EQ(combo->currentText(), "Kogu pere");
+  combo->setCurrentIndex(combo->findText("Jaan"));
+  emit combo->activated(combo->currentIndex());
+  EXPECT_EQ(t.state(), RowState::Edit);
+  EXPECT_EQ(t.value(row, "GROUPID").asInt(), 11);
+  EXPECT_EQ(t.text(row, AccountsTable::colOwner), "Jaan");
+  dlg.BOKClick();
+  EXPECT_EQ(committed("select groupid from accounts where id=1").asInt(), 11);
+}
+
+TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
+  struct Case {
+    QString name, balance, shown, message;
+  };
+  const Case cases[] = {
+      {"", "100", "100,00", "Palun sisestage konto nimi"},
+      {"   ", "100", "100,00", "Palun sisestage konto nimi"},
+      {"Hoius", "sada", "sada", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"sada\"."},
+      {"Hoius", "12,345", "12,345", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"12,345\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
+    TFAndmeloend dlg;
+    dlg.show();
+    AccountsTable& t = *dlg.Accounts;
+    ASSERT_TRUE(t.insert());
+    const int row = t.currentRow();
+    t.setText(row, AccountsTable::colName, c.name);
+    t.setText(row, AccountsTable::colBalance, c.balance);
+    const int before = ui->count();
+
+    EXPECT_FALSE(t.post());
+    EXPECT_EQ(ui->lastText(), c.message);
+    EXPECT_FALSE(t.setCurrentRow(0));  // leaving the row would post it
+    dlg.BOKClick();                    // so would OK: the dialog stays
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();                       // and so would the close box
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(ui->count(), before + 4);
+    EXPECT_EQ(t.state(), RowState::Insert);
+    EXPECT_EQ(t.currentRow(), row);
+    EXPECT_EQ(t.value(row, "NAME").asString(), c.name);
+    EXPECT_EQ(t.text(row, AccountsTable::colBalance), c.shown);
+
+    // Once mended, the row goes in.
+    t.setText(row, AccountsTable::colName, "Hoius");
+    t.setText(row, AccountsTable::colBalance, "100");
+    EXPECT_TRUE(t.post());
+    EXPECT_EQ(t.text(row, AccountsTable::colBalance), "100,00");
+    ui->answers.push_back(mrYes);
+    dlg.BCancelClick();
+  }
+  EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
+}
+
+TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
+  enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
+  struct Case {
+    Way way;
+    int answer;        // to the cancel question; mrNone when none is expected
+    bool staysOpen, kept;
+  };
+  const Case cases[] = {
+      {CancelButton, mrYes, false, false}, {CancelButton, mrNo, true, false}, {EscapeKey, mrYes, false, false},
+      {EscapeKey, mrNo, true, false},      {CloseBox, mrNone, false, true},   {OkButton, mrNone, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const QString name = QString("Uus konto %1").arg(++n);
+    TFAndmeloend dlg;
+    dlg.show();
+    ASSERT_TRUE(dlg.Accounts->insert());
+    dlg.Accounts->setText(dlg.Accounts->currentRow(), AccountsTable::colName, name);
+    const int before = ui->count();
+    if (c.answer != mrNone) ui->answers.push_back(c.answer);
+    switch (c.way) {
+      case OkButton: dlg.BOK->click(); break;
+      case CancelButton: dlg.BCancel->click(); break;
+      case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+      case CloseBox: dlg.close(); break;
+    }
+    EXPECT_EQ(ui->count() - before, c.answer != mrNone ? 1 : 0);
+    if (c.answer != mrNone) {
+      EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+    }
+    EXPECT_EQ(dlg.isVisible(), c.staysOpen);
+    if (c.staysOpen) {  // the new row is still there, unsaved
+      EXPECT_EQ(dlg.Accounts->state(), RowState::Insert);
+      EXPECT_EQ(dlg.Accounts->value(dlg.Accounts->currentRow(), "NAME").asString(), name);
+    }
+    EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
+  }
+  // Nothing changed: Katkesta closes without asking.
+  TFAndmeloend dlg;
+  dlg.show();
+  const int before = ui->count();
+  dlg.BCancel->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(ui->count(), before);
+}
+
+TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
+  TFAndmeloend dlg;
+  dlg.show();
+  AccountsTable& t = *dlg.Accounts;
+  ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
+
+  ui->answers.push_back(mrNo);  // a No leaves the row alone
+  dlg.BDeleteRow->click();
+  EXPECT_EQ(ui->lastText(),
+            "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
+  EXPECT_EQ(t.state(), RowState::Browse);
+
+  ui->answers.push_back(mrYes);
+  dlg.BDeleteRow->click();
+  EXPECT_EQ(t.state(), RowState::Delete);
+  EXPECT_EQ(dlg.BPost->toolTip(), "Kustuta");
+  EXPECT_EQ(dlg.BCancelRow->toolTip(), "Katkesta");
+  EXPECT_EQ(t.data(t.index(t.currentRow(), 0), Qt::BackgroundRole).value<QColor>(),
+            EditableTable::stateColor(RowState::Delete));
+  dlg.BPost->click();
+  EXPECT_EQ(names(t), (QStringList{"Rahakott", "Swedbank arvelduskonto"}));
+  EXPECT_EQ(dlg.BPost->toolTip(), "Salvesta");
+  dlg.BOK->click();
+
+  EXPECT_EQ(committedCount("select count(*) from accounts where id=-3 and name='Krediitkaart'"), 1);
+  EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);
+  EXPECT_EQ(committedCount("select count(*) from movements where accid=-3"), 1);  // the entry stays...
+  EXPECT_EQ(committedCount("select count(*) from v_movements"), 0);               // ...out of every report
+  EXPECT_EQ(dm.QAccounts.fetchAll().size(), 2u);                                 // and out of the account lists
+}
+
+TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
+  // The installed database carries the negated id into the entries; one that
+  // refuses instead reports error 335544347 (here: the id would become null).
+  {
+    db::Transaction t(dm.IBConn);
+    db::ExecSql(dm.IBConn, t,
+                "CREATE TRIGGER ACCOUNT_IN_USE FOR ACCOUNTS ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN "
+                "IF (NEW.ID < 0 AND EXISTS(SELECT 1 FROM MOVEMENTS WHERE ACCID = OLD.ID)) THEN NEW.ID = NULL; END");
+    t.commit();
+  }
+  TFAndmeloend dlg;
+  dlg.show();
+  AccountsTable& t = *dlg.Accounts;
+  ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
+  ui->answers.push_back(mrYes);
+  dlg.DeleteRow();
+  const int before = ui->count();
+  EXPECT_FALSE(t.post());
+  EXPECT_EQ(ui->count(), before + 1);
+  EXPECT_EQ(ui->lastText(), "Kasutusel olevat kontot ei saa kustutada");
+  EXPECT_EQ(t.state(), RowState::Browse);  // the deletion is given up
+  EXPECT_EQ(rowOf(t, "Krediitkaart"), t.currentRow());
+
+  // An account without entries still goes.
+  ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Rahakott")));
+  ui->answers.push_back(mrYes);
+  dlg.DeleteRow();
+  EXPECT_TRUE(t.post());
+  dlg.BOKClick();
+  EXPECT_EQ(committedCount("select count(*) from accounts where id=-2"), 1);
+  EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 1);
+}
+
+TEST(AccountsPostError, OnlyARefusedDeletionGetsItsOwnMessage) {
+  ScopedScriptedUi ui;
+  struct Case {
+    long code;
+    RowState state;
+    bool handled;
+  };
+  for (const Case c : {Case{db::kErrValidation, RowState::Delete, true}, Case{db::kErrValidation, RowState::Edit, false},
+                       Case{db::kErrForeignKey, RowState::Delete, false}}) {
+    const db::DbError e("validation error", {335544569, c.code});
+    EXPECT_EQ(AccountsTable::HandlePostError(e, c.state), c.handled) << c.code;
+  }
+  EXPECT_EQ(ui->texts(), QStringList{"Kasutusel olevat kontot ei saa kustutada"});
+}

@@ -1,0 +1,452 @@
+#include "ReferenceFixture.h"
+#include "core/ExpenseTree.h"
+#include "core/Notifications.h"
+#include "reference/Expensetypes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sentor;
+
+namespace {
+
+// The tree as text: indent by level, then "text integer image".
+QStringList describe(QTreeWidget* tree) {
+  QStringList out;
+  for (QTreeWidgetItem* n : TreeOrder(tree)) {
+    int depth = 0;
+    for (auto* p = n->parent(); p; p = p->parent()) ++depth;
+    out << QString(depth * 2, ' ') + QString("%1 %2 %3").arg(n->text(0)).arg(NodeInt(n)).arg(NodeImageIndex(n));
+  }
+  return out;
+}
+
+// The open label editor (closed ones linger hidden until deleted).
+QLineEdit* labelEditor(QTreeWidget* tree) {
+  for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+    if (e->isVisible()) return e;
+  return nullptr;
+}
+
+QTreeWidgetItem* node(QTreeWidget* tree, const QString& text) {
+  for (QTreeWidgetItem* n : TreeOrder(tree))
+    if (n->text(0) == text) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+class ExpenseTypesEditor : public ReferenceTest {
+ protected:
+  void SetUp() override {
+    ReferenceTest::SetUp();
+    for (const char* row : {"30, 30, 'Palk', 1", "31, 30, 'Põhipalk', 1", "32, 30, 'Preemia', 1",
+                            "20, 20, 'Kodu', -1", "21, 20, 'Elekter', -1", "22, 20, 'Küte', -1",
+                            "40, 40, 'Toit', -1", "41, 41, 'Auto', -1", "42, 41, 'Kütus', -1"})
+      db.exec(QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
+    // Elekter is in use everywhere a category can be.
+    db.exec("insert into accounts (id, name, atype, balance, groupid) values (1, 'Arvelduskonto', 1, 0, 0)");
+    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) "
+            "values (100, 1, '2024-03-05', 'Eesti Energia', -42.10, -1)");
+    db.exec("insert into movement_details (expense, id, master_id, amount) values (21, 101, 100, 42.10)");
+    db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, period) "
+            "values (110, 1, '2024-04-05', 'Eesti Energia', -40, -1, 100)");
+    db.exec("insert into repeat_details (id, master_id, amount, expense) values (111, 110, 40, 21)");
+    db.exec("insert into companies (name, details, expense, amount) values ('Eesti Energia', 'arve', 21, 42.10)");
+    db.exec("insert into importcompanies (id, name, expense, used) values (1, 'EESTI ENERGIA AS', 21, 3)");
+    db.exec("set generator EXPENSE_ID to 60");
+    start();
+    SetChildNotifier([this](int message) { notified.push_back(message); });
+  }
+  void TearDown() override {
+    SetChildNotifier(nullptr);
+    ReferenceTest::TearDown();
+  }
+
+  // A row as the editor's own transaction sees it: "name inout master".
+  QString row(TFExpenseTypes& dlg, int id) {
+    db::Query q(dm.IBConn, dlg.BTrans, "select name, inout, master from expensetypes where id=:ID");
+    q.setParam("ID", id);
+    q.open();
+    if (q.eof()) return "none";
+    return QString("%1 %2 %3").arg(q.field(0).asString()).arg(q.field(1).asInt()).arg(q.field(2).asInt());
+  }
+  qint64 inEditor(TFExpenseTypes& dlg, const QString& sql) { return db::QueryValue(dm.IBConn, dlg.BTrans, sql).asInt(); }
+
+  std::vector<int> notified;
+};
+
+TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
+  TFExpenseTypes dlg;
+  dlg.show();
+  EXPECT_EQ(dlg.windowTitle(), "Eelarve struktuur");
+  EXPECT_EQ(describe(dlg.Tree), (QStringList{
+      "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4", "  0 0 2",
+      "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5", "    Küte 22 5",
+      "  Toit 40 3"}));
+  EXPECT_TRUE(dlg.BExpand->isChecked());
+  EXPECT_EQ(dlg.BExpand->text(), "Kokku");
+  EXPECT_TRUE(node(dlg.Tree, "Kodu")->isExpanded());
+  dlg.BExpand->click();
+  EXPECT_EQ(dlg.BExpand->text(), "Lahti");
+  EXPECT_FALSE(node(dlg.Tree, "Kodu")->isExpanded());
+  EXPECT_FALSE(node(dlg.Tree, "Väljaminekud")->isExpanded());
+  dlg.BExpand->click();
+  EXPECT_EQ(dlg.BExpand->text(), "Kokku");
+  EXPECT_TRUE(node(dlg.Tree, "Kodu")->isExpanded());
+}
+
+TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
+  struct Case {
+    QString selected, name;
+    QString parent;  // the node the new one goes under
+    int image;
+    QString stored;  // "name inout master"; %1 is the new id
+  };
+  const Case cases[] = {
+      {"Elekter", "Vesi", "Kodu", imgExpenseCategory, "Vesi -1 20"},        // beside a category
+      {"Kodu", "Laste' riided", "Kodu", imgExpenseCategory, "Laste' riided -1 20"},
+      {"Palk", "Puhkusetasu", "Palk", imgIncomeCategory, "Puhkusetasu 1 30"},
+      {"Sissetulekud", "Üür", "Sissetulekud", imgIncomeGroup, "Üür 1 %1"},  // a group is its own master
+      {"Väljaminekud", "Tervis", "Väljaminekud", imgExpenseGroup, "Tervis -1 %1"},
+  };
+  TFExpenseTypes dlg;
+  dlg.show();
+  int id = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    dlg.Tree->setCurrentItem(node(dlg.Tree, c.selected));
+    dlg.AskName = [&] { return std::optional<QString>(c.name); };
+    dlg.BAdd->click();
+    ++id;
+    QTreeWidgetItem* added = dlg.Tree->currentItem();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text(0), c.name);
+    EXPECT_EQ(NodeInt(added), id);
+    EXPECT_EQ(NodeImageIndex(added), c.image);
+    EXPECT_EQ(added->parent()->text(0), c.parent);
+    EXPECT_EQ(added->parent()->indexOfChild(added), added->parent()->childCount() - 1);
+    EXPECT_TRUE(added->parent()->isExpanded());
+    EXPECT_EQ(row(dlg, id), c.stored.arg(id));
+  }
+  EXPECT_EQ(ui->count(), 0);
+  dlg.BOKClick();
+  EXPECT_EQ(committed("select name from expensetypes where id=62").asString(), "Laste' riided");
+
+  // The next load shows every new item where it was put.
+  QTreeWidget fresh;
+  dm.FillExpenseTree(&fresh, 0);
+  EXPECT_EQ(node(&fresh, "Laste' riided")->parent()->text(0), "Kodu");
+  EXPECT_EQ(node(&fresh, "Üür")->parent()->text(0), "Sissetulekud");
+  EXPECT_EQ(node(&fresh, "Tervis")->parent()->text(0), "Väljaminekud");
+}
+
+TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
+  TFExpenseTypes dlg;
+  dlg.show();
+  int asked = 0;
+  dlg.AskName = [&] { ++asked; return std::optional<QString>(); };  // the name dialog cancelled
+
+  dlg.Tree->clearSelection();
+  dlg.BAddClick();
+  EXPECT_EQ(ui->lastText(), "Valige rida, kuhu uus eelarverida lisada.");
+  EXPECT_EQ(asked, 0);
+
+  dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
+  QTest::keyClick(dlg.Tree, Qt::Key_Insert);  // the Insert key adds as well
+  EXPECT_EQ(asked, 1);
+
+  dlg.Tree->setCurrentItem(node(dlg.Tree, "0"));  // the reserved row takes nothing in
+  dlg.BAddClick();
+  EXPECT_EQ(ui->lastText(), "Sellele eelarvereale ei saa alamliike lisada.");
+  EXPECT_EQ(asked, 1);
+
+  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
+  EXPECT_FALSE(dlg.Structure->HasChanges());
+}
+
+TEST_F(ExpenseTypesEditor, NameDialogRefusesAnEmptyName) {
+  TFStringForm form;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), "Kulu- või tululiigi lisamine");
+  EXPECT_EQ(form.OKBtn->text(), "OK");
+  EXPECT_EQ(form.CancelBtn->text(), "Cancel");
+  for (const QString& text : {QString(), QString("   ")}) {
+    form.Edit->setText(text);
+    form.OKBtn->click();
+    EXPECT_EQ(ui->lastText(), "Palun sisestage tekst");
+    EXPECT_TRUE(form.isVisible());
+  }
+  form.Edit->setText("Laste' riided");
+  form.OKBtn->click();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.Edit->maxLength(), 60);
+}
+
+TEST_F(ExpenseTypesEditor, RenamingInPlace) {
+  struct Case {
+    QString node, text;
+    bool keep;
+    QString label;   // afterwards
+    QString stored;  // in the editor's transaction
+  };
+  const Case cases[] = {
+      {"Elekter", "Elekter ja gaas", true, "Elekter ja gaas", "Elekter ja gaas -1 20"},
+      {"Auto", "Laste' riided", true, "Laste' riided", "Laste' riided -1 41"},
+      {"Küte", "", true, "", " -1 20"},  // an empty name is stored as it is
+      {"Toit", "Söök", false, "Toit", "Toit -1 40"},  // Escape gives the text up
+  };
+  TFExpenseTypes dlg;
+  dlg.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.toStdString());
+    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    const int id = NodeInt(n);
+    dlg.Tree->setCurrentItem(n);
+    QTest::keyClick(dlg.Tree, Qt::Key_F2);
+    ASSERT_TRUE(dlg.Tree->IsEditing());
+    QLineEdit* editor = labelEditor(dlg.Tree);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(c.text);
+    QTest::keyClick(editor, c.keep ? Qt::Key_Return : Qt::Key_Escape);
+    QCoreApplication::processEvents();  // Enter ends the edit once the key is through
+    EXPECT_FALSE(dlg.Tree->IsEditing());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(n->text(0), c.label);
+    EXPECT_EQ(row(dlg, id), c.stored);
+  }
+  // The roots and the reserved row keep their names.
+  for (const QString& fixed : QStringList{"Sissetulekud", "Väljaminekud", "0"})
+    EXPECT_FALSE(dlg.Tree->EditNode(node(dlg.Tree, fixed))) << fixed.toStdString();
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
+  TFExpenseTypes dlg;
+  dlg.show();
+  QTreeWidgetItem* n = node(dlg.Tree, "Toit");
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Söök");
+  dlg.BCancel->click();  // discards the text, stays open
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_EQ(n->text(0), "Toit");
+
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Söök");
+  dlg.BOK->click();  // keeps the text, stays open
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(n->text(0), "Söök");
+  EXPECT_EQ(committed("select name from expensetypes where id=40").asString(), "Toit");
+  dlg.BOK->click();  // now it closes and commits
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(committed("select name from expensetypes where id=40").asString(), "Söök");
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST_F(ExpenseTypesEditor, DeletingRefusals) {
+  // A group whose only category is named like it shows no categories.
+  db::Transaction t(dm.IBConn);
+  db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (43, 43, 'Riided', -1)");
+  db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (44, 43, 'Riided', -1)");
+  t.commit();
+  struct Case {
+    QString node;  // empty: nothing selected
+    QString message;
+  };
+  const Case cases[] = {
+      {"", "Valige kustutatav eelarverida"},
+      {"Sissetulekud", "Valige kustutatav eelarverida"},
+      {"Väljaminekud", "Valige kustutatav eelarverida"},
+      {"Kodu", "Alamliike omavat eelarverida ei saa kustutada"},
+      {"Riided", "Alamliike omavat eelarverida ei saa kustutada"},
+      {"0", "Seda eelarverida ei saa kustutada: see on programmi enda tarvis."},
+  };
+  TFExpenseTypes dlg;
+  dlg.show();
+  ASSERT_EQ(node(dlg.Tree, "Riided")->childCount(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.toStdString());
+    if (c.node.isEmpty()) dlg.Tree->clearSelection();
+    else dlg.Tree->setCurrentItem(node(dlg.Tree, c.node));
+    const int before = ui->count();
+    dlg.BDeleteClick();
+    EXPECT_EQ(ui->count(), before + 1);  // no question asked
+    EXPECT_EQ(ui->lastText(), c.message);
+  }
+  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 12);
+  EXPECT_TRUE(notified.empty());
+}
+
+TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
+  struct Case {
+    QString node;
+    std::vector<int> answers;
+    QStringList questions;
+    bool deleted;
+  };
+  const QString sure = "Kas soovite kindlasti, et Elekter nimekirjast kustutataks?";
+  const QString inUse = "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?";
+  const Case cases[] = {
+      {"Toit", {mrNo}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, false},
+      {"Toit", {mrYes}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, true},
+      {"Elekter", {mrNo}, {sure}, false},
+      {"Elekter", {mrYes, mrNo}, {sure, inUse}, false},
+      {"Elekter", {mrYes, mrYes}, {sure, inUse}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node.toStdString() + " " + std::to_string(c.answers.size()));
+    notified.clear();
+    TFExpenseTypes dlg;
+    dlg.show();
+    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    const int id = NodeInt(n);
+    dlg.Tree->setCurrentItem(n);
+    const int before = ui->count();
+    for (int a : c.answers) ui->answers.push_back(a);
+    QTest::keyClick(dlg.Tree, Qt::Key_Delete);
+    EXPECT_EQ(ui->texts().mid(before), c.questions);
+    EXPECT_EQ(node(dlg.Tree, c.node) == nullptr, c.deleted);
+    EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
+    const QString where = QString(" where expense=%1").arg(id);
+    const qint64 uses = inEditor(dlg, "select count(*) from movement_details" + where) +
+                        inEditor(dlg, "select count(*) from repeat_details" + where) +
+                        inEditor(dlg, "select count(*) from companies" + where) +
+                        inEditor(dlg, "select count(*) from importcompanies" + where);
+    EXPECT_EQ(uses, c.deleted || id == 40 ? 0 : 4);
+    EXPECT_EQ(row(dlg, id) == "none", c.deleted);
+    // The entry keeps its amount.
+    EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.BTrans, "select income from movements where id=100").asDouble(),
+                     -42.10);
+    if (dlg.Structure->HasChanges()) ui->answers.push_back(mrYes);
+    dlg.BCancelClick();  // throws this case's changes away
+  }
+}
+
+TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
+  struct Case {
+    QString dragged, target;
+    QString message;         // empty: the move is made
+    QString parent;          // the dragged node's parent afterwards
+    int image;
+    QStringList stored;      // rows afterwards as "id name inout master"
+  };
+  const Case cases[] = {
+      // A category on a root becomes a group, its own master.
+      {"Elekter", "Sissetulekud", "", "Sissetulekud", imgIncomeGroup, {"21 Elekter 1 21"}},
+      // An empty group on a group becomes a category there.
+      {"Toit", "Auto", "", "Auto", imgExpenseCategory, {"40 Toit -1 41"}},
+      // A category into another group.
+      {"Kütus", "Kodu", "", "Kodu", imgExpenseCategory, {"42 Kütus -1 20"}},
+      // A group with categories cannot become a category.
+      {"Kodu", "Auto", "Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.", "Väljaminekud",
+       imgExpenseGroup, {"20 Kodu -1 20", "22 Küte -1 20"}},
+      // An income group takes its categories over to the expense side.
+      {"Palk", "Väljaminekud", "", "Väljaminekud", imgExpenseGroup,
+       {"30 Palk -1 30", "31 Põhipalk -1 30", "32 Preemia -1 30"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dragged.toStdString() + " -> " + c.target.toStdString());
+    TFExpenseTypes dlg;
+    dlg.show();
+    QTreeWidgetItem* d = node(dlg.Tree, c.dragged);
+    const int before = ui->count();
+    dlg.DropNode(d, node(dlg.Tree, c.target));
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(ui->count(), before);
+    } else {
+      EXPECT_EQ(ui->lastText(), c.message);
+    }
+    EXPECT_EQ(d->parent()->text(0), c.parent);
+    EXPECT_EQ(NodeImageIndex(d), c.image);
+    for (int i = 0; i < d->childCount(); ++i) EXPECT_EQ(NodeImageIndex(d->child(i)), c.image + 2);
+    for (const QString& stored : c.stored) {
+      const int id = stored.section(' ', 0, 0).toInt();
+      EXPECT_EQ(QString("%1 %2").arg(id).arg(row(dlg, id)), stored);
+    }
+    dlg.BOKClick();
+  }
+  // The next load shows the moved group and its categories on the expense side.
+  QTreeWidget fresh;
+  dm.FillExpenseTree(&fresh, 0);
+  EXPECT_EQ(node(&fresh, "Palk")->parent()->text(0), "Väljaminekud");
+  EXPECT_EQ(NodeImageIndex(node(&fresh, "Preemia")), imgExpenseCategory);
+  EXPECT_EQ(node(&fresh, "Elekter")->parent()->text(0), "Sissetulekud");
+}
+
+TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
+  TFExpenseTypes dlg;
+  dlg.show();
+  auto n = [&](const char* text) { return node(dlg.Tree, text); };
+  EXPECT_FALSE(ExpenseStructure::CanDrag(n("Sissetulekud")));
+  EXPECT_FALSE(ExpenseStructure::CanDrag(n("Väljaminekud")));
+  EXPECT_FALSE(ExpenseStructure::CanDrag(n("0")));
+  EXPECT_TRUE(ExpenseStructure::CanDrag(n("Kodu")));
+  EXPECT_TRUE(ExpenseStructure::CanDrag(n("Elekter")));
+  EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Väljaminekud"), n("Elekter")));
+  EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Toit"), n("Elekter")));
+  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Küte"), n("Elekter")));  // not on a category
+  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Toit"), n("Toit")));     // not on itself
+  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("0"), n("Elekter")));
+  EXPECT_FALSE(ExpenseStructure::CanDropOn(nullptr, n("Elekter")));    // outside every node
+  // A refused drop changes nothing.
+  const QStringList before = describe(dlg.Tree);
+  dlg.DropNode(n("Sissetulekud"), n("Väljaminekud"));
+  dlg.DropNode(n("Elekter"), n("Küte"));
+  dlg.DropNode(n("Elekter"), nullptr);
+  EXPECT_EQ(describe(dlg.Tree), before);
+  EXPECT_FALSE(dlg.Structure->HasChanges());
+  EXPECT_EQ(ui->count(), 0);
+}
+
+TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
+  enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
+  struct Case {
+    Way way;
+    int answer;  // mrNone when no question is expected
+    bool staysOpen, kept;
+  };
+  const Case cases[] = {
+      {CancelButton, mrYes, false, false}, {CancelButton, mrNo, true, true}, {EscapeKey, mrYes, false, false},
+      {CloseBox, mrNone, false, true},     {OkButton, mrNone, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n);
+    const QString name = QString("Uus liik %1").arg(++n);
+    TFExpenseTypes dlg;
+    dlg.show();
+    dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
+    dlg.AskName = [&] { return std::optional<QString>(name); };
+    dlg.BAddClick();
+    const int before = ui->count();
+    if (c.answer != mrNone) ui->answers.push_back(c.answer);
+    switch (c.way) {
+      case OkButton: dlg.BOK->click(); break;
+      case CancelButton: dlg.BCancel->click(); break;
+      case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+      case CloseBox: dlg.close(); break;
+    }
+    EXPECT_EQ(ui->count() - before, c.answer != mrNone ? 1 : 0);
+    if (c.answer != mrNone) {
+      EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+    }
+    EXPECT_EQ(dlg.isVisible(), c.staysOpen);
+    if (c.staysOpen) {
+      EXPECT_NE(node(dlg.Tree, name), nullptr);
+    }
+    EXPECT_EQ(committedCount("select count(*) from expensetypes where name='" + name + "'"), c.kept ? 1 : 0);
+  }
+  // Thrown-away additions still used up their ids.
+  EXPECT_EQ(committed("select gen_id(EXPENSE_ID, 0) from rdb$database").asInt(), 60 + n);
+  // Nothing changed: Katkesta closes without asking.
+  TFExpenseTypes dlg;
+  dlg.show();
+  const int before = ui->count();
+  dlg.BCancel->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(ui->count(), before);
+}

@@ -1,0 +1,76 @@
+#include "ReferenceFixture.h"
+#include "reference/Accountgroups.h"
+#include "reference/Accounts.h"
+
+#include <QToolButton>
+
+using namespace sentor;
+
+namespace {
+QStringList names(const EditableTable& t) {
+  QStringList out;
+  for (int r = 0; r < t.rows(); ++r) out << t.value(r, "NAME").asString();
+  return out;
+}
+}  // namespace
+
+class OwnersEditor : public ReferenceTest {
+ protected:
+  void SetUp() override {
+    ReferenceTest::SetUp();
+    seedAccounts();
+    start();
+  }
+};
+
+TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
+  TFAccountGroups dlg;
+  dlg.show();
+  OwnersTable& t = *dlg.Owners;
+  EXPECT_EQ(dlg.windowTitle(), "Kontode omanikud");
+  EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), "Nimi");
+  EXPECT_EQ(names(t), (QStringList{"Jaan", "Mari"}));
+
+  ASSERT_TRUE(t.insert());
+  EXPECT_FALSE(t.post());  // a nameless owner is refused
+  EXPECT_EQ(ui->lastText(), "Palun sisestage omaniku nimi");
+  t.setText(t.currentRow(), 0, "Ants");
+  ASSERT_TRUE(t.post());
+  ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Jaan")));
+  t.setText(t.currentRow(), 0, "Jaan Tamm");
+  dlg.BRefresh->click();  // posts, then reads again in the dialog's transaction
+  EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
+  dlg.BOKClick();
+
+  EXPECT_EQ(committed("select name from accgroups where id=51").asString(), "Ants");
+  EXPECT_EQ(committed("select name from accgroups where id=11").asString(), "Jaan Tamm");
+  EXPECT_EQ(committed("select name from accgroups where id=0").asString(), "Kogu pere");
+}
+
+TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
+  {
+    TFAccountGroups dlg;
+    dlg.show();
+    OwnersTable& t = *dlg.Owners;
+    ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
+    ui->answers.push_back(mrYes);
+    dlg.BDeleteRow->click();
+    EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
+    EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
+    EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
+    dlg.BPost->click();
+    EXPECT_EQ(names(t), QStringList{"Jaan"});
+    dlg.close();  // the close box keeps it
+  }
+  EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 0);
+  EXPECT_EQ(committed("select groupid from accounts where id=3").asInt(), 0);
+
+  // The shared owner list serves the other windows again afterwards.
+  const auto owners = dm.QAccGroups.fetchAll();
+  ASSERT_EQ(owners.size(), 1u);
+  EXPECT_EQ(owners[0][1].asString(), "Jaan");
+  TFAndmeloend accounts;
+  accounts.show();
+  const int card = names(*accounts.Accounts).indexOf("Krediitkaart");
+  EXPECT_EQ(accounts.Accounts->text(card, AccountsTable::colOwner), "Kogu pere");
+}
