@@ -8,6 +8,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "reference/Reference.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
+  RegisterReferenceWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();
