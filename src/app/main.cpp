@@ -8,6 +8,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "reports/Reports.h"
 #include "reference/Reference.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
+  RegisterReportWindows();
   RegisterReferenceWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
