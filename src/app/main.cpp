@@ -8,8 +8,9 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
-#include "reports/Reports.h"
 #include "reference/Reference.h"
+#include "register/Register.h"
+#include "reports/Reports.h"
 
 #include <QApplication>
 
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
-  RegisterReportWindows();
   RegisterReferenceWindows();
+  RegisterRegisterWindows();
+  RegisterReportWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();

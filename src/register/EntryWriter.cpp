@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace sentor {
 
@@ -24,11 +25,12 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
                        (period ? QStringLiteral(", PERIOD") : QString());
   const QString lower = master.toLower();
   EntryTables t;
-  t.listSelect = QString("select distinct %1.id,%1.accid,%1.mdate,benname,details,income,ttype,pair%2 "
-                         "from %1 left join %3 on master_id=%1.id")
-                     .arg(lower, period ? QStringLiteral(",period") : QString(), details.toLower());
+  t.listSelect = QString("select %1.id from %1").arg(lower);
   t.listWhere = "accid=:ID";
   t.listOrder = QString("mdate,%1.id").arg(lower);
+  t.detailExists = QString("exists (select 1 from %1 where master_id=%2.id and %3)").arg(details.toLower(), lower, "%1");
+  t.rowsSelect = QString("select id,accid,mdate,benname,details,income,ttype,pair%1 from %2")
+                     .arg(period ? QStringLiteral(",period") : QString(), lower);
   t.update = QString("UPDATE %1 SET ID = :ID, ACCID = :ACCID, MDATE = :MDATE, BENNAME = :BENNAME, "
                      "DETAILS = :DETAILS, INCOME = :INCOME, TTYPE = :TTYPE, PAIR = :PAIR%2 WHERE ID = :OLD_ID")
                  .arg(master, period ? QStringLiteral(", PERIOD = :PERIOD") : QString());
@@ -59,8 +61,10 @@ db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
 EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
 EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
 
-QString EntryTables::listSql(const QStringList& conditions) const {
-  return listSelect + " where " + joinWhere(listWhere, conditions) + " order by " + listOrder;
+QString EntryTables::listSql(const QStringList& conditions, const QStringList& detailConditions) const {
+  QStringList all = conditions;
+  if (!detailConditions.isEmpty()) all << detailExists.arg("(" + detailConditions.join(") and (") + ")");
+  return listSelect + " where " + joinWhere(listWhere, all) + " order by " + listOrder;
 }
 
 QString EntryTables::totalSql(const QStringList& conditions) const {
@@ -239,29 +243,60 @@ void EntryWriter::MoveRow(qint64 id, int accountId) {
   q.execute();
 }
 
-std::vector<EntryRow> EntryWriter::ReadList(int accountId, const QStringList& conditions) {
-  std::vector<EntryRow> rows;
-  db::Query q(conn_, tra_, tables_.listSql(conditions));
+std::vector<qint64> EntryWriter::ReadKeys(int accountId, const QStringList& conditions,
+                                          const QStringList& detailConditions) {
+  std::vector<qint64> keys;
+  db::Query q(conn_, tra_, tables_.listSql(conditions, detailConditions));
   q.setParam("ID", accountId);
-  q.open();
-  const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
-            iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
-            iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
-  for (; !q.eof(); q.next()) {
-    EntryRow r;
-    r.id = q.field(iId).asInt();
-    r.accid = static_cast<int>(q.field(iAcc).asInt());
-    if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
-    r.benName = q.field(iBen).asString();
-    r.details = q.field(iDet).asString();
-    r.income = q.field(iInc).asDouble();
-    r.ttype = static_cast<int>(q.field(iType).asInt());
-    r.pair = q.field(iPair).asInt();
-    if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
-    rows.push_back(std::move(r));
-  }
+  for (q.open(); !q.eof(); q.next()) keys.push_back(q.field(0).asInt());
   q.close();
+  return keys;
+}
+
+std::vector<EntryRow> EntryWriter::ReadRows(const std::vector<qint64>& ids) {
+  // One prepared statement for every page: unused places ask for id -1, which no row has.
+  constexpr int kPage = 64;
+  QStringList places;
+  for (int i = 0; i < kPage; ++i) places << QString(":K%1").arg(i);
+  db::Query q(conn_, tra_, tables_.rowsSelect + " where id in (" + places.join(",") + ")");
+  std::vector<EntryRow> rows;
+  rows.reserve(ids.size());
+  for (size_t from = 0; from < ids.size(); from += kPage) {
+    for (int i = 0; i < kPage; ++i) {
+      const size_t k = from + static_cast<size_t>(i);
+      q.setParam(QString("K%1").arg(i), k < ids.size() ? ids[k] : qint64(-1));
+    }
+    q.open();
+    const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
+              iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
+              iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
+    for (; !q.eof(); q.next()) {
+      EntryRow r;
+      r.id = q.field(iId).asInt();
+      r.accid = static_cast<int>(q.field(iAcc).asInt());
+      if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
+      r.benName = q.field(iBen).asString();
+      r.details = q.field(iDet).asString();
+      r.income = q.field(iInc).asDouble();
+      r.ttype = static_cast<int>(q.field(iType).asInt());
+      r.pair = q.field(iPair).asInt();
+      if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
+      rows.push_back(std::move(r));
+    }
+    q.close();
+  }
   return rows;
+}
+
+std::vector<EntryRow> EntryWriter::ReadList(int accountId, const QStringList& conditions,
+                                            const QStringList& detailConditions) {
+  const std::vector<qint64> keys = ReadKeys(accountId, conditions, detailConditions);
+  std::vector<EntryRow> rows = ReadRows(keys);
+  std::unordered_map<qint64, size_t> at;
+  for (size_t i = 0; i < keys.size(); ++i) at[keys[i]] = i;
+  std::vector<EntryRow> ordered(keys.size());
+  for (EntryRow& r : rows) ordered[at[r.id]] = std::move(r);
+  return ordered;
 }
 
 double EntryWriter::ReadTotal(int accountId, const QStringList& conditions) {

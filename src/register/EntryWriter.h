@@ -23,9 +23,13 @@ extern const char* const kSplitText;  // "Jaotatud"
 // Statements of one pair of entry tables. Conditions of the list and of the
 // total are kept apart so that a filter can add its own.
 struct EntryTables {
-  QString listSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
+  // The list reads the keys of the account's rows in list order first and the
+  // rows themselves only as they are shown, so a long account opens at once.
+  QString listSelect;    // one column, the row's ID
   QString listWhere;     // with :ID, the account
   QString listOrder;
+  QString detailExists;  // a condition on split-line columns, %1 the conditions joined by AND
+  QString rowsSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
   QString update;        // every column, WHERE ID = :OLD_ID
   QString insert;
   QString deleteRow;     // the list's own delete, :OLD_ID
@@ -44,8 +48,9 @@ struct EntryTables {
   static EntryTables Movements();  // entries
   static EntryTables Repeats();    // standing orders
 
-  // The list and the total with extra conditions joined by AND.
-  QString listSql(const QStringList& conditions = {}) const;
+  // The list's keys with extra conditions on entry columns and on split-line
+  // columns (an entry passes when one of its lines does), joined by AND.
+  QString listSql(const QStringList& conditions = {}, const QStringList& detailConditions = {}) const;
   QString totalSql(const QStringList& conditions = {}) const;
 };
 
@@ -125,7 +130,14 @@ class EntryWriter {
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
 
-  std::vector<EntryRow> ReadList(int accountId, const QStringList& conditions = {});
+  // Keys of the account's rows in list order (by date, then id).
+  std::vector<qint64> ReadKeys(int accountId, const QStringList& conditions = {},
+                               const QStringList& detailConditions = {});
+  // The rows with these ids, in no particular order.
+  std::vector<EntryRow> ReadRows(const std::vector<qint64>& ids);
+  // Keys and rows together, in list order.
+  std::vector<EntryRow> ReadList(int accountId, const QStringList& conditions = {},
+                                 const QStringList& detailConditions = {});
   double ReadTotal(int accountId, const QStringList& conditions = {});
 
   struct Correspondent {

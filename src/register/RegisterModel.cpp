@@ -4,20 +4,72 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
+#include <unordered_map>
 
 namespace sentor {
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RegisterModel::setRows(std::vector<EntryRow> rows) {
+void RegisterModel::setKeys(std::vector<qint64> keys, Loader loader) {
   beginResetModel();
-  rows_ = std::move(rows);
+  keys_ = std::move(keys);
+  loader_ = std::move(loader);
+  rows_.assign(keys_.size(), EntryRow());
+  loaded_.assign(keys_.size(), 0);
   endResetModel();
 }
 
+void RegisterModel::setRows(std::vector<EntryRow> rows) {
+  beginResetModel();
+  keys_.clear();
+  for (const EntryRow& r : rows) keys_.push_back(r.id);
+  rows_ = std::move(rows);
+  loaded_.assign(keys_.size(), 1);
+  loader_ = nullptr;
+  endResetModel();
+}
+
+// Reads the page of rows around the one asked for.
+void RegisterModel::ensure(int row) const {
+  const size_t at = static_cast<size_t>(row);
+  if (loaded_[at]) return;
+  constexpr int kHalfPage = 32;
+  const size_t from = static_cast<size_t>(std::max(0, row - kHalfPage));
+  const size_t to = std::min(keys_.size(), at + kHalfPage);
+  std::vector<qint64> ids;
+  std::unordered_map<qint64, size_t> where;
+  for (size_t i = from; i < to; ++i) {
+    if (loaded_[i]) continue;
+    ids.push_back(keys_[i]);
+    where[keys_[i]] = i;
+    loaded_[i] = 1;  // a row that cannot be read stays without a date rather than failing every paint
+  }
+  if (!loader_) return;
+  try {
+    for (EntryRow& r : loader_(ids)) {
+      const auto it = where.find(r.id);
+      if (it != where.end()) rows_[it->second] = std::move(r);
+    }
+  } catch (const std::exception&) {
+    // Painting cannot report errors; the row shows empty and the editor skips it.
+  }
+}
+
+const EntryRow& RegisterModel::entry(int row) const {
+  ensure(row);
+  return rows_.at(static_cast<size_t>(row));
+}
+
+int RegisterModel::loadedCount() const {
+  int n = 0;
+  for (char c : loaded_) n += c ? 1 : 0;
+  return n;
+}
+
 int RegisterModel::findId(qint64 id) const {
-  for (size_t i = rows_.size(); i-- > 0;)  // the rows asked for are mostly the newest
-    if (rows_[i].id == id) return static_cast<int>(i);
+  for (size_t i = keys_.size(); i-- > 0;)  // the rows asked for are mostly the newest
+    if (keys_[i] == id) return static_cast<int>(i);
   return -1;
 }
 
@@ -26,7 +78,7 @@ int RegisterModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant RegisterModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= size()) return QVariant();
-  const EntryRow& r = rows_[static_cast<size_t>(index.row())];
+  const EntryRow& r = entry(index.row());
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {

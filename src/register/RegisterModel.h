@@ -5,6 +5,7 @@
 #include "register/EntryWriter.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <vector>
 
 namespace sentor {
@@ -14,12 +15,21 @@ class RegisterModel : public QAbstractTableModel {
  public:
   enum Column { colDate, colName, colDetails, colAmount, colCount };
 
+  // Reads the rows with the given ids (in any order).
+  using Loader = std::function<std::vector<EntryRow>(const std::vector<qint64>& ids)>;
+
   explicit RegisterModel(QObject* parent = nullptr);
 
+  // The list by its keys in list order; rows are read a page at a time as
+  // they are needed.
+  void setKeys(std::vector<qint64> keys, Loader loader);
+  // The list with every row at hand.
   void setRows(std::vector<EntryRow> rows);
-  const EntryRow& entry(int row) const { return rows_.at(static_cast<size_t>(row)); }
-  int size() const { return static_cast<int>(rows_.size()); }
+  // The row, read first when needed. A row that could not be read has no date.
+  const EntryRow& entry(int row) const;
+  int size() const { return static_cast<int>(keys_.size()); }
   int findId(qint64 id) const;  // -1 when absent
+  int loadedCount() const;      // rows read so far
   // Whether a row is painted in the shading colour: every second row.
   static bool isShaded(int row) { return row % 2 == 1; }
 
@@ -29,7 +39,11 @@ class RegisterModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<EntryRow> rows_;
+  void ensure(int row) const;
+  std::vector<qint64> keys_;
+  Loader loader_;
+  mutable std::vector<EntryRow> rows_;
+  mutable std::vector<char> loaded_;
 };
 
 }  // namespace sentor

@@ -433,8 +433,8 @@ void TFTransfers::AccountComboChange() {
 void TFTransfers::reloadList(qint64 selectId) {
   if (!writer_ || CurrentAccountId() < 0) return;
   try {
-    const QStringList conditions = FilterItems + DetailFilterItems;
-    Model->setRows(writer_->ReadList(CurrentAccountId(), conditions));
+    Model->setKeys(writer_->ReadKeys(CurrentAccountId(), FilterItems, DetailFilterItems),
+                   [this](const std::vector<qint64>& ids) { return writer_->ReadRows(ids); });
   } catch (const db::DbError& e) {
     Model->setRows({});
     ErrorMsg(e.text());

@@ -216,17 +216,19 @@ TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
 
 TEST_F(EntryWriterTest, ListAndTotalTakeExtraConditions) {
   EntryTables t = EntryTables::Movements();
-  EXPECT_EQ(t.listSql({"BenName='X'"}),
-            "select distinct movements.id,movements.accid,movements.mdate,benname,details,income,ttype,pair "
-            "from movements left join movement_details on master_id=movements.id "
-            "where accid=:ID and (BenName='X') order by mdate,movements.id");
+  EXPECT_EQ(t.listSql({"BenName='X'"}, {"EXPENSE=5", "AMOUNT>1"}),
+            "select movements.id from movements where accid=:ID and (BenName='X') and "
+            "(exists (select 1 from movement_details where master_id=movements.id and (EXPENSE=5) and (AMOUNT>1))) "
+            "order by mdate,movements.id");
   ASSERT_TRUE(save(expense("10")).ok);
   EntryDraft split = expense("30");
   split.categoryText = kSplitText;
   split.split = {{21, 10}, {11, 20}};
   ASSERT_TRUE(writer->Save(split).ok);
   EXPECT_EQ(writer->ReadList(1).size(), 2u);  // one row per entry, however many lines
-  EXPECT_EQ(writer->ReadList(1, {"EXPENSE=11"}).size(), 1u);
+  EXPECT_EQ(writer->ReadList(1, {}, {"EXPENSE=11"}).size(), 1u);
+  EXPECT_EQ(writer->ReadList(1, {}, {"AMOUNT>5"}).size(), 2u);
+  EXPECT_EQ(writer->ReadList(1, {"income < -20"}, {"AMOUNT>5"})[0].benName, "Selver");
   EXPECT_EQ(writer->ReadTotal(1, {"income < -20"}), -30);
   EXPECT_EQ(writer->ReadTotal(2), 0);  // no rows: no sum, read as 0
 }

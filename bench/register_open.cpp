@@ -1,0 +1,139 @@
+// How fast the register opens a long account: builds a database with one
+// account of 50,000 entries in a temporary folder, then times reading the
+// list, the window on screen, and moving to the first and the last row.
+#include "core/DModule.h"
+#include "db/FbDatabase.h"
+#include "db/Upgrade.h"
+#include "register/EntryWriter.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterView.h"
+#include "register/Transfers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <cstdio>
+#include <ctime>
+
+using namespace sentor;
+
+namespace {
+
+constexpr int kEntries = 50000;
+
+void makeDatabase(const db::ConnectParams& p) {
+  db::Connection conn;
+  db::CreateVersion1Database(conn, p);
+  db::Transaction tra(conn);
+  db::UpgradeDatabase(conn, tra);
+  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 1000)");
+  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, balance) values (2, 'Rahakott', 1, 0)");
+  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
+  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (11, 10, 'Elekter', -1)");
+  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (12, 10, 'Toit', -1)");
+  tra.commit();
+  // Entries over some 27 years, every tenth split over two categories.
+  db::Query fill(conn, tra);
+  fill.setRawSql(QString(
+      "execute block as declare i integer = 0; declare d date; begin "
+      "while (i < %1) do begin "
+      "  d = cast('01.01.1990' as date) + i / 5; "
+      "  insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+      "    values (:i + 1, 1, :d, 'Selver ' || mod(:i, 40), 'Ostud nr ' || :i, -(mod(:i, 500) + 1.25), -1, 0); "
+      "  insert into movement_details (id, master_id, amount, expense) values (100000 + :i, :i + 1, mod(:i, 500) + 1.25, 12); "
+      "  if (mod(i, 10) = 0) then "
+      "    insert into movement_details (id, master_id, amount, expense) values (200000 + :i, :i + 1, 0, 11); "
+      "  i = i + 1; "
+      "end end").arg(kEntries));
+  fill.execute();
+  tra.commit();
+  db::ExecSql(conn, tra, "set generator GEN_TRANSFER to 300000");
+  tra.commit();
+}
+
+double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Processor time of the whole process (the embedded database engine runs in
+// it too), which a busy machine does not stretch the way it stretches wall time.
+struct CpuClock {
+  std::clock_t start = std::clock();
+  double ms() const { return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
+};
+
+QString loadAverage() {
+  QFile f("/proc/loadavg");
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("DATA");
+  db::ConnectParams p;
+  p.path = dir.path() + "/DATA/sentor.fdb";
+
+  QElapsedTimer t;
+  t.start();
+  makeDatabase(p);
+  std::printf("database with %d entries built in %.0f ms\n", kEntries, ms(t));
+
+  TDModule dm;
+  if (!dm.Start(p)) return 1;
+
+  {
+    db::Transaction tra(dm.IBConn);
+    EntryWriter w(dm.IBConn, tra, EntryTables::Movements());
+    t.restart();
+    const std::vector<qint64> keys = w.ReadKeys(1);
+    std::printf("reading the list's keys (%zu rows):      %8.1f ms\n", keys.size(), ms(t));
+    t.restart();
+    const std::vector<EntryRow> rows = w.ReadList(1);
+    std::printf("reading every row (not done on opening): %8.1f ms\n", ms(t));
+    tra.commit();
+  }
+
+  t.restart();
+  const CpuClock cpu;
+  auto* win = new TFTransfers;
+  win->resize(1200, 800);
+  win->show();
+  QCoreApplication::processEvents();
+  win->grab();  // painted once, as on screen
+  const double open = ms(t);
+  const double openCpu = cpu.ms();
+  std::printf("window open, newest row shown:           %8.1f ms  (rows %d, current %d, rows read %d)\n", open,
+              win->Model->size(), win->CurrentRow(), win->Model->loadedCount());
+
+  t.restart();
+  win->UserMoveTo(0);
+  win->grab();
+  std::printf("moving to the first row:                 %8.1f ms\n", ms(t));
+
+  t.restart();
+  win->Grid->setFocus();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QCoreApplication::sendEvent(win->Grid, &end);
+  win->grab();
+  std::printf("Ctrl+End to the last row:                %8.1f ms  (current %d)\n", ms(t), win->CurrentRow());
+
+  t.restart();
+  win->AccountCombo->setCurrentIndex(1);
+  win->AccountCombo->setCurrentIndex(0);
+  win->grab();
+  std::printf("choosing another account and back:       %8.1f ms\n", ms(t));
+
+  std::printf("opening took %.1f ms of processor time; load average %s\n", openCpu,
+              loadAverage().toLatin1().constData());
+  std::printf("goal: list on screen under 200 ms -> %s\n", open < 200 ? "met" : "not met at this load");
+  win->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dm.Trans.commit();
+  return 0;
+}
