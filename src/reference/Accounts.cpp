@@ -16,7 +16,7 @@ AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject
   setQuery(&QAccounts);
   setColumns({
       {"NAME", "Konto nimi", TableColumn::Text, QString(), 60, 190},
-      {"ANAME", "Konto liik", TableColumn::Lookup, "ATYPE", 0, 150},
+      {"ANAME", "Konto liik", TableColumn::Lookup, "ATYPE", 0, 215},
       {"NUMBER", "Konto/kaardi number", TableColumn::Text, QString(), 40, 170},
       {"BALANCE", "Algsaldo", TableColumn::Money, QString(), 0, 100},
       {"GNAME", "Konto alluvus", TableColumn::Lookup, "GROUPID", 0, 130},
@@ -71,7 +71,7 @@ TFAndmeloend::TFAndmeloend(QWidget* parent) : TFBaseGridForm(parent, 30) {
   setWindowTitle("Kontode haldus");
   Accounts = new AccountsTable(DModule->IBConn, BTrans, this);
   AttachSource(Accounts);
-  resize(800, 400);
+  resize(880, 400);
 }
 
 TFAndmeloend::~TFAndmeloend() = default;

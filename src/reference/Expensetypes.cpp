@@ -174,8 +174,9 @@ void ExpenseTreeView::dragMoveEvent(QDragMoveEvent* event) {
 void ExpenseTreeView::dropEvent(QDropEvent* event) {
   QTreeWidgetItem* target = itemAt(event->position().toPoint());
   QTreeWidgetItem* dragged = dragged_;
-  // The tree does not move the node itself: the editor decides and moves it.
-  event->setDropAction(Qt::CopyAction);
+  // The tree does not move the node itself (this is not QTreeWidget's drop):
+  // the editor decides and moves it.
+  event->setDropAction(Qt::MoveAction);
   event->accept();
   QDragLeaveEvent leave;
   QTreeWidget::dragLeaveEvent(&leave);  // ends the drag state and its scrolling

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -79,11 +80,27 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
   EXPECT_DOUBLE_EQ(committed("select balance from accounts where id=51").asDouble(), -1200.50);
 }
 
-TEST_F(AccountsEditor, TypeAndOwnerAreChosenFromListsInTheGrid) {
+TEST_F(AccountsEditor, EditingInTheGrid) {
   TFAndmeloend dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   const int row = rowOf(t, "Swedbank arvelduskonto");
+
+  // Enter ends a cell edit and leaves the dialog open.
+  const QModelIndex name = t.index(row, AccountsTable::colName);
+  dlg.Grid->setCurrentIndex(name);
+  dlg.Grid->edit(name);
+  auto* line = dlg.Grid->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->maxLength(), 60);
+  line->setText("Swedbank");
+  QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(t.value(row, "NAME").asString(), "Swedbank");
+  EXPECT_EQ(t.state(), RowState::Edit);
+
+  // The type and the owner come from drop-down lists.
   const QModelIndex owner = t.index(row, AccountsTable::colOwner);
   dlg.Grid->setCurrentIndex(owner);
   dlg.Grid->edit(owner);
@@ -100,6 +117,7 @@ TEST_F(AccountsEditor, TypeAndOwnerAreChosenFromListsInTheGrid) {
   EXPECT_EQ(t.text(row, AccountsTable::colOwner), "Jaan");
   dlg.BOKClick();
   EXPECT_EQ(committed("select groupid from accounts where id=1").asInt(), 11);
+  EXPECT_EQ(committed("select name from accounts where id=1").asString(), "Swedbank");
 }
 
 TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
@@ -126,11 +144,14 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     EXPECT_FALSE(t.post());
     EXPECT_EQ(ui->lastText(), c.message);
     EXPECT_FALSE(t.setCurrentRow(0));  // leaving the row would post it
+    dlg.Grid->setCurrentIndex(t.index(0, 0));  // the grid comes back to it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.Grid->currentIndex().row(), row);
     dlg.BOKClick();                    // so would OK: the dialog stays
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();                       // and so would the close box
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(ui->count(), before + 4);
+    EXPECT_EQ(ui->count(), before + 5);
     EXPECT_EQ(t.state(), RowState::Insert);
     EXPECT_EQ(t.currentRow(), row);
     EXPECT_EQ(t.value(row, "NAME").asString(), c.name);
