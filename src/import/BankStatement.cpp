@@ -56,6 +56,12 @@ QString part(const QString& s, qsizetype pos, qsizetype count) {
   return pos < 1 || pos > s.size() ? QString() : s.mid(pos - 1, count);
 }
 
+// A field's text quoted in a message: a junk field can be a megabyte long.
+QString shown(const QString& text) {
+  constexpr int kShown = 40;
+  return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
+}
+
 bool isBlank(const QStringList& row) {
   for (const QString& cell : row)
     if (!cell.isEmpty()) return false;
@@ -321,12 +327,12 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
     // The line will be written: what cannot be stored stops the reading here,
     // before anything of this line is taken.
     if (!ParseDate(line.DateText, line.Date)) {
-      msgs.add(MsgKind::Error, kBadDate.arg(row).arg(line.DateText));
+      msgs.add(MsgKind::Error, kBadDate.arg(row).arg(shown(line.DateText)));
       r.outcome = StatementImport::Outcome::Stopped;
       return r;
     }
     if (!badAmount.isNull()) {
-      msgs.add(MsgKind::Error, kBadAmount.arg(row).arg(badAmount));
+      msgs.add(MsgKind::Error, kBadAmount.arg(row).arg(shown(badAmount)));
       r.outcome = StatementImport::Outcome::Stopped;
       return r;
     }

@@ -387,6 +387,8 @@ TEST_F(BankStatementTest, AnUnreadableDateOrAmountStopsTheReadingAtItsLine) {
        "Rida 3: kuupäeva \"\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
       {"amount", hansa("03.01.2008", "B", "x", "1,00 EEK"),
        "Rida 3: summat \"1,00 EEK\" ei saa lugeda. Lugemine lõpetati sellel real."},
+      {"a long field is shown cut", hansa(QString(5000, '9'), "B", "x", "1,00"),
+       "Rida 3: kuupäeva \"" + QString(40, '9') + "…\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
