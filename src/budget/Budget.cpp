@@ -7,18 +7,17 @@
 #include "core/WindowRegistry.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -232,9 +231,12 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
     return LayoutFromGrid(*Grid, expenseRoot, total);
   });
 
-  resize(1280, 640);
-  RestorePlacement(this, kSection);
   LoadBudget();
+  // Wide enough for every month and the year total, unless placed before.
+  int width = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width() + 20;
+  for (int c = 0; c < BudgetSheet::kColCount; ++c) width += Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c);
+  resize(std::max(width, 900), 640);
+  RestorePlacement(this, kSection);
 }
 
 TFBudget::~TFBudget() = default;
@@ -247,8 +249,7 @@ int TFBudget::ComboYear() const {
 
 void TFBudget::LoadBudget() {
   sheet_->LoadBudget(ComboYear());
-  ShowSheet();
-  SelectFirstEntry();
+  ShowLoaded();
 }
 
 void TFBudget::ShowYear(int year) {
@@ -272,10 +273,10 @@ void TFBudget::ShowSheet() {
       if (it->flags() != flags) it->setFlags(flags);
     }
   }
-  SizeColumns();
+  SizeColumns(false);
 }
 
-void TFBudget::SizeColumns() {
+void TFBudget::SizeColumns(bool fresh) {
   const QFont normal = Grid->font();
   QFont bold = normal;
   bold.setBold(true);
@@ -288,16 +289,23 @@ void TFBudget::SizeColumns() {
     const BudgetRowInfo& row = sheet_->Row(r);
     names = std::max(names, fm.horizontalAdvance(row.name) - (2 - row.level) * indent);
   }
-  Grid->setColumnWidth(2, std::max(Grid->columnWidth(2), names + pad));
+  if (fresh || names + pad > Grid->columnWidth(2)) Grid->setColumnWidth(2, names + pad);
   Grid->setColumnWidth(3, 100);
   Grid->setColumnHidden(3, true);
   // Money columns grow to the widest figure and never shrink while typing.
-  const int least = fmb.horizontalAdvance("-99 999,99") + pad;
+  const int cellPad = 14;
+  const int least = fmb.horizontalAdvance("-9 999,99") + cellPad;
   for (int c = kFirstCol; c <= kLastCol; ++c) {
-    int w = std::max(least, fmb.horizontalAdvance(Grid->Cell(c, 0)) + pad);
-    for (int r = 1; r < sheet_->RowCount(); ++r) w = std::max(w, fmb.horizontalAdvance(Grid->Cell(c, r)) + pad);
-    if (w > Grid->columnWidth(c)) Grid->setColumnWidth(c, w);
+    int w = std::max(least, fmb.horizontalAdvance(Grid->Cell(c, 0)) + cellPad);
+    for (int r = 1; r < sheet_->RowCount(); ++r) w = std::max(w, fmb.horizontalAdvance(Grid->Cell(c, r)) + cellPad);
+    if (fresh || w > Grid->columnWidth(c)) Grid->setColumnWidth(c, w);
   }
+}
+
+void TFBudget::ShowLoaded() {
+  ShowSheet();
+  SizeColumns(true);
+  SelectFirstEntry();
 }
 
 void TFBudget::SelectFirstEntry() {
@@ -359,28 +367,24 @@ void TFBudget::YearComboChange() {
   CommitEditor();
   const int year = ComboYear();
   if (year == sheet_->LoadedYear()) return;
-  if (!sheet_->ChangeYear(year) && sheet_->LoadedYear() != 0 && sheet_->LoadedYear() != year) {
-    ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
-    return;
-  }
-  ShowSheet();
-  SelectFirstEntry();
+  const int loads = sheet_->Loads();
+  sheet_->ChangeYear(year);
+  if (sheet_->Loads() != loads) ShowLoaded();
+  else ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
 }
 
 void TFBudget::BImportClick() {
   CommitEditor();
-  if (sheet_->ImportPreviousYear()) {
-    ShowSheet();
-    SelectFirstEntry();
-  }
+  const int loads = sheet_->Loads();
+  sheet_->ImportPreviousYear();
+  if (sheet_->Loads() != loads) ShowLoaded();
 }
 
 void TFBudget::BDeleteClick() {
   CommitEditor();
-  if (sheet_->DeleteYear()) {
-    ShowSheet();
-    SelectFirstEntry();
-  }
+  const int loads = sheet_->Loads();
+  sheet_->DeleteYear();
+  if (sheet_->Loads() != loads) ShowLoaded();
 }
 
 void TFBudget::BOKClick() {

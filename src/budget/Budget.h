@@ -66,10 +66,13 @@ class TFBudget : public QDialog {
  private:
   void LoadBudget();
   void ShowSheet();
+  // After a load: the figures, the column widths and the first entry row.
+  void ShowLoaded();
   void ShowYear(int year);
   void SelectFirstEntry();
   void CommitEditor();
-  void SizeColumns();
+  // Fresh: to the contents; otherwise only wider where a figure needs it.
+  void SizeColumns(bool fresh);
   void StyleCell(int col, int row, sentor::CellStyle& st) const;
 
   std::unique_ptr<sentor::BudgetSheet> sheet_;

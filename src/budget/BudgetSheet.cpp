@@ -247,6 +247,7 @@ int BudgetSheet::NextSelectableRow(int requested, int previous) const {
 }
 
 bool BudgetSheet::LoadBudget(int year) {
+  ++loads_;
   try {
     layout_ = layoutSource_();
     cells_.assign(layout_.rows.size(), Cells{});

@@ -111,6 +111,8 @@ class BudgetSheet {
 
   // ---- The year ----------------------------------------------------------------
   bool Changed() const { return changed_; }
+  // Grows with every load, so a view knows when to lay itself out again.
+  int Loads() const { return loads_; }
   int LoadedYear() const { return loadedYear_; }
   void SetLoadedYear(int year) { loadedYear_ = year; }
 
@@ -157,6 +159,7 @@ class BudgetSheet {
   std::vector<Cells> cells_;
   bool changed_ = false;
   int loadedYear_ = 0;
+  int loads_ = 0;
 };
 
 }  // namespace sentor
