@@ -59,6 +59,9 @@ int TDModule::YearQuestion() {
   const int year = answer == mrYes ? 2006 : 2007;
   SQLBudgUpdate.setParam("YEAR", year);
   SQLBudgUpdate.execute();
+  // Committed at once: left pending, the rows stay locked and invisible to the
+  // budget window's own transaction, which could then not save that year.
+  Trans.commit();
   return year;
 }
 

@@ -81,7 +81,7 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     ASSERT_TRUE(m.Start(old.params()));
     ASSERT_EQ(answers->count(), 1);
     EXPECT_TRUE(answers->lastText().startsWith("Uues versioonis saab määrata eelarvet aastate kaupa."));
-    m.Trans.commit();
+    // The answer is kept at once, not only when the program ends.
     old.reconnect();
     EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << c.answer;
   }
