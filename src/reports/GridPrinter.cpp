@@ -48,11 +48,378 @@ int AlignOf(int column) {
 // A grid cell as printed: where its merged block begins and how it looks.
 struct CellInfo {
   int anchor = 0;  // logical column where the block begins
+  int span = 1;    // columns the block covers (on its anchor)
   QString text;
   QFont font;
   QColor color;
   QColor background;
   int flags = 0;
+};
+
+// Lays out the pages of one grid on one device; the steps in the order run.
+class PageBuilder {
+ public:
+  PageBuilder(const TReportGrid* grid, const PrintSettings& s, int repeatCols, QPaintDevice* device, QSizeF paper)
+      : grid_(grid), s_(s), repeatCols_(repeatCols), device_(device), paper_(paper),
+        kx_(device->logicalDpiX() / 25.4), ky_(device->logicalDpiY() / 25.4) {}
+
+  std::vector<PrintPage> Build(const QDateTime& now) {
+    ReadCells();
+    MeasureColumns();
+    MeasureRows();
+    FitToWidth();
+    PlaceHeaderAndFooter();
+    const std::vector<std::vector<int>> chunks = SplitRows();
+    const std::vector<std::vector<int>> bands = SplitColumns();
+    std::vector<PrintPage> pages;
+    for (size_t i = 0; i < chunks.size(); ++i)
+      for (const std::vector<int>& band : bands) pages.push_back(GridPage(chunks[i], band, i == 0));
+    AddTexts(pages, now);
+    return pages;
+  }
+
+ private:
+  CellInfo& Cell(int r, int c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
+  double& Height(int r) { return height_[static_cast<size_t>(r)]; }
+  double TextWidth(const CellInfo& info) const {
+    return info.text.isEmpty() ? 0.0 : QFontMetricsF(info.font, device_).horizontalAdvance(info.text) + 2 * Pad();
+  }
+  double Pad() const { return s_.columnSpacing * kx_; }
+  double Left() const { return s_.leftSize * kx_; }
+  double AvailableWidth() const { return std::max(10.0, paper_.width() - Left() - s_.rightSize * kx_); }
+
+  // Every cell's text, font and colours, in screen order; hidden columns and
+  // hidden rows (but never the heading rows) are left out.
+  void ReadCells() {
+    const int rowCount = grid_->RowCount();
+    const int colCount = grid_->ColCount();
+    fixedRows_ = std::min(grid_->FixedRows(), rowCount);
+    for (int v = 0; v < colCount; ++v) {
+      const int c = grid_->horizontalHeader()->logicalIndex(v);
+      if (c >= 0 && !grid_->isColumnHidden(c)) cols_.push_back(c);
+    }
+    for (int r = fixedRows_; r < rowCount; ++r)
+      if (!grid_->isRowHidden(r)) bodyRows_.push_back(r);
+    bodyFont_ = s_.useDisplFont ? grid_->font() : s_.font.Font();
+    const QFont headingFont = s_.headerFont.Font();
+    cells_.assign(static_cast<size_t>(rowCount), std::vector<CellInfo>(static_cast<size_t>(colCount)));
+    for (int r = 0; r < rowCount; ++r) {
+      for (int c = 0; c < colCount; ++c) Cell(r, c).anchor = c;
+      for (int c = 0; c < colCount; ++c) {
+        if (Cell(r, c).anchor != c) continue;
+        CellInfo& info = Cell(r, c);
+        info.span = std::max(1, grid_->MergedWidth(c, r));
+        for (int j = c + 1; j < c + info.span && j < colCount; ++j) Cell(r, j).anchor = c;
+        const CellStyle st = grid_->StyleOf(c, r);
+        const bool heading = r < fixedRows_;
+        info.text = grid_->Cell(c, r);
+        info.font = heading ? headingFont : bodyFont_;
+        if (st.font.bold()) info.font.setBold(true);
+        if (st.font.italic()) info.font.setItalic(true);
+        if (st.font.underline()) info.font.setUnderline(true);
+        info.color = st.foreground.isValid() ? st.foreground : heading ? s_.headerFont.color : s_.font.color;
+        info.background = st.background;
+        info.flags = static_cast<int>(st.alignment) | Qt::TextSingleLine;
+      }
+    }
+  }
+
+  // Columns to their widest text; a merged block widens the last visible
+  // column it covers, so deeper levels stand indented as on the screen.
+  void MeasureColumns() {
+    const double screenToDevice = device_->logicalDpiX() / std::max(1.0, static_cast<double>(grid_->logicalDpiX()));
+    for (int c : cols_) width_[c] = 0;
+    if (s_.useFixedWidth) {
+      for (int c : cols_) width_[c] = s_.fixedWidth * kx_;
+      return;
+    }
+    if (s_.noAutoSize) {
+      for (int c : cols_) width_[c] = grid_->columnWidth(c) * screenToDevice;
+      return;
+    }
+    for (int r = 0; r < grid_->RowCount(); ++r)
+      for (int c : cols_) {
+        const CellInfo& info = Cell(r, c);
+        if (info.anchor == c && info.span == 1) width_[c] = std::max(width_[c], TextWidth(info));
+      }
+    // A column with nothing of its own (an indent under merged names) keeps its screen width.
+    for (int c : cols_)
+      if (width_[c] == 0) width_[c] = std::min(grid_->columnWidth(c) * screenToDevice, 20 * kx_);
+    for (int r = 0; r < grid_->RowCount(); ++r)
+      for (int c = 0; c < grid_->ColCount(); ++c) {
+        const CellInfo& info = Cell(r, c);
+        if (info.anchor != c || info.span <= 1) continue;
+        double have = 0;
+        int last = -1;
+        for (int col : cols_)
+          if (col >= c && col < c + info.span) {
+            have += width_[col];
+            last = col;
+          }
+        const double need = TextWidth(info);
+        if (last >= 0 && need > have) width_[last] += need - have;
+      }
+  }
+
+  // Rows to their tallest font, or all of one height.
+  void MeasureRows() {
+    height_.assign(static_cast<size_t>(grid_->RowCount()), 0.0);
+    for (int r = 0; r < grid_->RowCount(); ++r) {
+      if (s_.useFixedHeight) {
+        Height(r) = s_.fixedHeight * ky_;
+        continue;
+      }
+      double h = cols_.empty() ? QFontMetricsF(bodyFont_, device_).height() : 0.0;
+      for (int c : cols_) h = std::max(h, QFontMetricsF(Cell(r, c).font, device_).height());
+      Height(r) = h + s_.rowSpacing * ky_;
+    }
+  }
+
+  // Scales everything of the grid as FitToPage asks.
+  void FitToWidth() {
+    double total = 0;
+    for (int c : cols_) total += width_[c];
+    if (total <= 0) return;
+    const double fit = AvailableWidth() / total;
+    switch (s_.fitToPage) {
+      case FitToPage::Shrink: scale_ = std::min(1.0, fit); break;
+      case FitToPage::Grow: scale_ = std::max(1.0, fit); break;
+      case FitToPage::Always: scale_ = fit; break;
+      case FitToPage::Never: break;
+    }
+    scale_ = std::clamp(scale_, kMinScale, kMaxScale);
+    for (auto& [c, w] : width_) w *= scale_;
+    for (double& h : height_) h *= scale_;
+    for (auto& row : cells_)
+      for (CellInfo& info : row) info.font = Scaled(info.font, scale_);
+  }
+
+  // Lines of header and footer texts per position; the grid goes between.
+  void PlaceHeaderAndFooter() {
+    topFont_ = s_.headerFont.Font();
+    bottomFont_ = s_.footerFont.Font();
+    topLine_ = QFontMetricsF(topFont_, device_).height();
+    bottomLine_ = QFontMetricsF(bottomFont_, device_).height();
+    auto count = [&](PrintPos p, int n) {
+      if (IsTop(p)) topLines_[Column(p)] += n;
+      if (IsBottom(p)) bottomLines_[Column(p)] += n;
+    };
+    count(s_.title, static_cast<int>(s_.Title().size()));
+    count(s_.date, 1);
+    count(s_.time, 1);
+    count(s_.pageNr, 1);
+    const double topH = *std::max_element(topLines_, topLines_ + 3) * topLine_;
+    const double bottomH = *std::max_element(bottomLines_, bottomLines_ + 3) * bottomLine_;
+    gridTop_ = s_.headerSize * ky_ + topH + (topH > 0 ? s_.titleSpacing * ky_ : 0);
+    gridBottom_ = paper_.height() - s_.footerSize * ky_ - bottomH - (bottomH > 0 ? s_.titleSpacing * ky_ : 0);
+  }
+
+  // The body rows in page-long chunks under the heading rows.
+  std::vector<std::vector<int>> SplitRows() {
+    double headingH = 0;
+    for (int r = 0; r < fixedRows_; ++r) headingH += Height(r);
+    std::vector<std::vector<int>> chunks;
+    size_t i = 0;
+    do {
+      const bool withHeading = chunks.empty() || s_.repeatFixedRows;
+      const double avail = gridBottom_ - gridTop_ - (withHeading ? headingH : 0);
+      std::vector<int> chunk;
+      double h = 0;
+      while (i < bodyRows_.size() && (chunk.empty() || h + Height(bodyRows_[i]) <= avail + 0.5)) {
+        h += Height(bodyRows_[i]);
+        chunk.push_back(bodyRows_[i++]);
+      }
+      chunks.push_back(chunk);
+    } while (i < bodyRows_.size());
+    return chunks;
+  }
+
+  // Columns in page-wide bands; a grid still too wide continues on further
+  // pages with the name columns repeated.
+  std::vector<std::vector<int>> SplitColumns() {
+    std::vector<int> repeat;
+    if (s_.repeatFixedCols)
+      for (size_t i = 0; i < std::min(static_cast<size_t>(std::max(0, repeatCols_)), cols_.size()); ++i)
+        repeat.push_back(cols_[i]);
+    double repeatW = 0;
+    for (int c : repeat) repeatW += width_[c];
+    const double avail = AvailableWidth();
+    auto isRepeat = [&](int c) { return std::find(repeat.begin(), repeat.end(), c) != repeat.end(); };
+    std::vector<std::vector<int>> bands;
+    size_t i = 0;
+    while (i < cols_.size()) {
+      const bool withRepeat = !bands.empty() && !repeat.empty() && repeatW < avail * 0.6;
+      std::vector<int> band = withRepeat ? repeat : std::vector<int>();
+      double w = withRepeat ? repeatW : 0;
+      bool added = false;
+      for (; i < cols_.size(); ++i) {
+        const int c = cols_[i];
+        if (withRepeat && isRepeat(c)) continue;
+        if (added && w + width_[c] > avail + 0.5) break;
+        band.push_back(c);
+        w += width_[c];
+        added = true;
+      }
+      if (added) bands.push_back(band);
+    }
+    if (bands.empty()) bands.emplace_back();
+    return bands;
+  }
+
+  // One page of the grid: the heading rows (on the first page or on every
+  // one), the chunk's rows, the band's columns; merged blocks drawn over the
+  // band columns they cover.
+  PrintPage GridPage(const std::vector<int>& chunk, const std::vector<int>& band, bool first) {
+    PrintPage page;
+    page.paper = paper_;
+    double bandW = 0;
+    for (int c : band) bandW += width_[c];
+    double x = Left() + (s_.centered ? std::max(0.0, (AvailableWidth() - bandW) / 2) : 0);
+    std::map<int, double> colX;
+    for (int c : band) {
+      colX[c] = x;
+      x += width_[c];
+    }
+    std::vector<int> rows;
+    if (first || s_.repeatFixedRows)
+      for (int r = 0; r < fixedRows_; ++r) rows.push_back(r);
+    rows.insert(rows.end(), chunk.begin(), chunk.end());
+    std::vector<QRectF> cellRects;
+    double y = gridTop_;
+    for (int r : rows) {
+      const double h = Height(r);
+      std::set<int> done;
+      for (int c : band) {
+        const int a = Cell(r, c).anchor;
+        if (!done.insert(a).second) continue;
+        double x1 = 1e300, x2 = -1e300;
+        for (int col : band)
+          if (Cell(r, col).anchor == a) {
+            x1 = std::min(x1, colX[col]);
+            x2 = std::max(x2, colX[col] + width_[col]);
+          }
+        const QRectF rect(x1, y, x2 - x1, h);
+        cellRects.push_back(rect);
+        const CellInfo& info = Cell(r, a);
+        if (info.background.isValid()) {
+          PrintItem bg;
+          bg.kind = PrintItem::Fill;
+          bg.role = PrintItem::Background;
+          bg.rect = rect;
+          bg.color = info.background;
+          bg.col = a;
+          bg.row = r;
+          page.items.push_back(bg);
+        }
+        if (info.text.isEmpty()) continue;
+        PrintItem t;
+        t.role = r < fixedRows_ ? PrintItem::Heading : PrintItem::Cell;
+        t.rect = rect.adjusted(Pad() * scale_, 0, -Pad() * scale_, 0);
+        t.text = info.text;
+        t.font = info.font;
+        t.color = info.color;
+        t.flags = info.flags;
+        t.col = a;
+        t.row = r;
+        page.items.push_back(t);
+      }
+      y += h;
+    }
+    AddBorders(page, cellRects);
+    return page;
+  }
+
+  // Lines around cells as the setting asks; none by default.
+  void AddBorders(PrintPage& page, const std::vector<QRectF>& cellRects) const {
+    auto line = [&](QPointF p1, QPointF p2) {
+      PrintItem l;
+      l.kind = PrintItem::Line;
+      l.role = PrintItem::Border;
+      l.rect = QRectF(p1, p2);
+      l.color = Qt::black;
+      l.pen = s_.borderStyle;
+      page.items.push_back(l);
+    };
+    const PrintBorders b = s_.borders;
+    const bool horiz = b == PrintBorders::Single || b == PrintBorders::Horizontal || b == PrintBorders::AroundHorizontal;
+    const bool vert = b == PrintBorders::Single || b == PrintBorders::Vertical || b == PrintBorders::AroundVertical;
+    const bool around = b == PrintBorders::Around || b == PrintBorders::AroundHorizontal ||
+                        b == PrintBorders::AroundVertical || b == PrintBorders::Single;
+    for (const QRectF& rc : cellRects) {
+      if (horiz) {
+        line(rc.topLeft(), rc.topRight());
+        line(rc.bottomLeft(), rc.bottomRight());
+      }
+      if (vert) {
+        line(rc.topLeft(), rc.bottomLeft());
+        line(rc.topRight(), rc.bottomRight());
+      }
+    }
+    if (around && !cellRects.empty()) {
+      QRectF all = cellRects.front();
+      for (const QRectF& rc : cellRects) all = all.united(rc);
+      line(all.topLeft(), all.topRight());
+      line(all.bottomLeft(), all.bottomRight());
+      line(all.topLeft(), all.bottomLeft());
+      line(all.topRight(), all.bottomRight());
+    }
+  }
+
+  // Title lines, date, time and page numbers, once the page count is known.
+  void AddTexts(std::vector<PrintPage>& pages, const QDateTime& now) const {
+    const int pageCount = static_cast<int>(pages.size());
+    const double x1 = Left();
+    const double x2 = paper_.width() - s_.rightSize * kx_;
+    const double bottom = paper_.height() - s_.footerSize * ky_;
+    for (int p = 0; p < pageCount; ++p) {
+      PrintPage& page = pages[static_cast<size_t>(p)];
+      int topAt[3] = {0, 0, 0};
+      int bottomAt[3] = {0, 0, 0};
+      // Every line takes its place, an empty one too.
+      auto put = [&](PrintPos pos, PrintItem::Role role, const QString& text) {
+        if (pos == PrintPos::None) return;
+        const int column = Column(pos);
+        PrintItem t;
+        t.role = role;
+        t.text = text;
+        t.flags = AlignOf(column);
+        if (IsTop(pos)) {
+          t.font = topFont_;
+          t.color = s_.headerFont.color;
+          t.rect = QRectF(x1, s_.headerSize * ky_ + topAt[column]++ * topLine_, x2 - x1, topLine_);
+        } else {
+          t.font = bottomFont_;
+          t.color = s_.footerFont.color;
+          t.rect = QRectF(x1, bottom - (bottomLines_[column] - bottomAt[column]++) * bottomLine_, x2 - x1, bottomLine_);
+        }
+        if (!text.isEmpty()) page.items.push_back(t);
+      };
+      for (const QString& line : s_.Title()) put(s_.title, PrintItem::Title, line);
+      put(s_.date, PrintItem::Date, s_.FormatDate(now.date()));
+      put(s_.time, PrintItem::Time, now.time().toString("HH:mm"));
+      put(s_.pageNr, PrintItem::PageNumber, s_.PageText(p + 1, pageCount));
+    }
+  }
+
+  const TReportGrid* grid_;
+  const PrintSettings& s_;
+  int repeatCols_;
+  QPaintDevice* device_;
+  QSizeF paper_;
+  double kx_, ky_;  // device units per millimetre
+  int fixedRows_ = 0;
+  std::vector<int> cols_;      // printed columns in screen order
+  std::vector<int> bodyRows_;  // printed rows below the headings
+  QFont bodyFont_;
+  std::vector<std::vector<CellInfo>> cells_;
+  std::map<int, double> width_;
+  std::vector<double> height_;
+  double scale_ = 1;
+  QFont topFont_, bottomFont_;
+  double topLine_ = 0, bottomLine_ = 0;
+  int topLines_[3] = {0, 0, 0};
+  int bottomLines_[3] = {0, 0, 0};
+  double gridTop_ = 0, gridBottom_ = 0;
 };
 
 }  // namespace
@@ -84,337 +451,8 @@ std::vector<int> PrintPage::Rows() const {
 GridPrinter::GridPrinter(const TReportGrid* grid, const PrintSettings& settings) : grid_(grid), settings_(settings) {}
 
 std::vector<PrintPage> GridPrinter::Layout(QPaintDevice* device, const QSizeF& paper) const {
-  const PrintSettings& s = settings_;
-  const double kx = device->logicalDpiX() / 25.4;  // device units per millimetre
-  const double ky = device->logicalDpiY() / 25.4;
-  const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
-  const int rowCount = grid_->RowCount();
-  const int colCount = grid_->ColCount();
-  const int fixedRows = std::min(grid_->FixedRows(), rowCount);
-
-  // Columns as the user sees them: in screen order, hidden ones left out.
-  std::vector<int> cols;
-  for (int v = 0; v < colCount; ++v) {
-    const int c = grid_->horizontalHeader()->logicalIndex(v);
-    if (c >= 0 && !grid_->isColumnHidden(c)) cols.push_back(c);
-  }
-  std::vector<int> bodyRows;
-  for (int r = fixedRows; r < rowCount; ++r)
-    if (!grid_->isRowHidden(r)) bodyRows.push_back(r);
-
-  // Every cell's text, font and colours; merged blocks keyed by their first column.
-  const QFont bodyFont = s.useDisplFont ? grid_->font() : s.font.Font();
-  const QFont headingFont = s.headerFont.Font();
-  std::vector<std::vector<CellInfo>> cells(static_cast<size_t>(rowCount), std::vector<CellInfo>(static_cast<size_t>(colCount)));
-  for (int r = 0; r < rowCount; ++r) {
-    auto& row = cells[static_cast<size_t>(r)];
-    for (int c = 0; c < colCount; ++c) row[static_cast<size_t>(c)].anchor = c;
-    for (int c = 0; c < colCount; ++c) {
-      if (row[static_cast<size_t>(c)].anchor != c) continue;
-      const int w = std::max(1, grid_->MergedWidth(c, r));
-      for (int j = c + 1; j < c + w && j < colCount; ++j) row[static_cast<size_t>(j)].anchor = c;
-      CellInfo& info = row[static_cast<size_t>(c)];
-      const CellStyle st = grid_->StyleOf(c, r);
-      const bool heading = r < fixedRows;
-      info.text = grid_->Cell(c, r);
-      info.font = heading ? headingFont : bodyFont;
-      if (st.font.bold()) info.font.setBold(true);
-      if (st.font.italic()) info.font.setItalic(true);
-      if (st.font.underline()) info.font.setUnderline(true);
-      info.color = st.foreground.isValid() ? st.foreground : heading ? s.headerFont.color : s.font.color;
-      info.background = st.background;
-      info.flags = static_cast<int>(st.alignment) | Qt::TextSingleLine;
-    }
-  }
-
-  // Natural sizes (scale 1): columns to their widest text, rows to their tallest font.
-  const double pad = s.columnSpacing * kx;
-  const double screenToDevice = device->logicalDpiX() / std::max(1.0, static_cast<double>(grid_->logicalDpiX()));
-  std::map<int, double> width;
-  for (int c : cols) width[c] = 0;
-  auto textWidth = [&](const CellInfo& info) {
-    return info.text.isEmpty() ? 0.0 : QFontMetricsF(info.font, device).horizontalAdvance(info.text) + 2 * pad;
-  };
-  if (s.useFixedWidth) {
-    for (int c : cols) width[c] = s.fixedWidth * kx;
-  } else if (s.noAutoSize) {
-    for (int c : cols) width[c] = grid_->columnWidth(c) * screenToDevice;
-  } else {
-    for (int r = 0; r < rowCount; ++r)
-      for (int c : cols) {
-        const CellInfo& info = cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        if (info.anchor == c && std::max(1, grid_->MergedWidth(c, r)) == 1) width[c] = std::max(width[c], textWidth(info));
-      }
-    // A column with nothing of its own (an indent under merged names) keeps its screen width.
-    for (int c : cols)
-      if (width[c] == 0) width[c] = std::min(grid_->columnWidth(c) * screenToDevice, 20 * kx);
-    // Merged blocks: the last visible column of the block takes what is missing.
-    for (int r = 0; r < rowCount; ++r)
-      for (int c = 0; c < colCount; ++c) {
-        const CellInfo& info = cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        const int w = grid_->MergedWidth(c, r);
-        if (info.anchor != c || w <= 1) continue;
-        double have = 0;
-        int last = -1;
-        for (int col : cols)
-          if (col >= c && col < c + w) {
-            have += width[col];
-            last = col;
-          }
-        const double need = textWidth(info);
-        if (last >= 0 && need > have) width[last] += need - have;
-      }
-  }
-  std::vector<double> height(static_cast<size_t>(rowCount), 0.0);
-  for (int r = 0; r < rowCount; ++r) {
-    double h = 0;
-    if (s.useFixedHeight) {
-      h = s.fixedHeight * ky;
-    } else {
-      for (int c : cols)
-        h = std::max(h, QFontMetricsF(cells[static_cast<size_t>(r)][static_cast<size_t>(c)].font, device).height());
-      if (cols.empty()) h = QFontMetricsF(bodyFont, device).height();
-      h += s.rowSpacing * ky;
-    }
-    height[static_cast<size_t>(r)] = h;
-  }
-
-  // Fitting to the page width.
-  const double left = s.leftSize * kx;
-  const double availW = std::max(10.0, paper.width() - left - s.rightSize * kx);
-  double totalW = 0;
-  for (int c : cols) totalW += width[c];
-  double scale = 1;
-  if (totalW > 0) {
-    const double fit = availW / totalW;
-    switch (s.fitToPage) {
-      case FitToPage::Shrink: scale = std::min(1.0, fit); break;
-      case FitToPage::Grow: scale = std::max(1.0, fit); break;
-      case FitToPage::Always: scale = fit; break;
-      case FitToPage::Never: break;
-    }
-  }
-  scale = std::clamp(scale, kMinScale, kMaxScale);
-  for (auto& [c, w] : width) w *= scale;
-  for (double& h : height) h *= scale;
-  for (auto& row : cells)
-    for (CellInfo& info : row) info.font = Scaled(info.font, scale);
-
-  // Column bands: a grid still too wide continues on further pages, the name
-  // columns repeated.
-  std::vector<std::vector<int>> bands;
-  {
-    std::vector<int> repeat;
-    if (s.repeatFixedCols)
-      for (int i = 0; i < std::min<int>(repeatCols_, static_cast<int>(cols.size())); ++i) repeat.push_back(cols[static_cast<size_t>(i)]);
-    double repeatW = 0;
-    for (int c : repeat) repeatW += width[c];
-    auto isRepeat = [&](int c) { return std::find(repeat.begin(), repeat.end(), c) != repeat.end(); };
-    size_t i = 0;
-    while (i < cols.size()) {
-      std::vector<int> band;
-      double w = 0;
-      const bool withRepeat = !bands.empty() && !repeat.empty() && repeatW < availW * 0.6;
-      if (withRepeat) {
-        band = repeat;
-        w = repeatW;
-      }
-      bool added = false;
-      while (i < cols.size()) {
-        const int c = cols[i];
-        if (withRepeat && isRepeat(c)) {
-          ++i;
-          continue;
-        }
-        if (added && w + width[c] > availW + 0.5) break;
-        band.push_back(c);
-        w += width[c];
-        added = true;
-        ++i;
-      }
-      if (added) bands.push_back(band);
-    }
-    if (bands.empty()) bands.push_back({});
-  }
-
-  // Header and footer texts: lines per position.
-  const QFont topFont = s.headerFont.Font();
-  const QFont bottomFont = s.footerFont.Font();
-  const double topLine = QFontMetricsF(topFont, device).height();
-  const double bottomLine = QFontMetricsF(bottomFont, device).height();
-  int topLines[3] = {0, 0, 0};
-  int bottomLines[3] = {0, 0, 0};
-  auto count = [&](PrintPos p, int n) {
-    if (IsTop(p)) topLines[Column(p)] += n;
-    if (IsBottom(p)) bottomLines[Column(p)] += n;
-  };
-  const QStringList title = s.Title();
-  count(s.title, static_cast<int>(title.size()));
-  count(s.date, 1);
-  count(s.time, 1);
-  count(s.pageNr, 1);
-  const double topH = *std::max_element(topLines, topLines + 3) * topLine;
-  const double bottomH = *std::max_element(bottomLines, bottomLines + 3) * bottomLine;
-  const double gridTop = s.headerSize * ky + topH + (topH > 0 ? s.titleSpacing * ky : 0);
-  const double gridBottom = paper.height() - s.footerSize * ky - bottomH - (bottomH > 0 ? s.titleSpacing * ky : 0);
-
-  // Row chunks: as many rows as fit under the heading rows.
-  double headingH = 0;
-  for (int r = 0; r < fixedRows; ++r) headingH += height[static_cast<size_t>(r)];
-  std::vector<std::vector<int>> chunks;
-  {
-    size_t i = 0;
-    do {
-      const bool withHeading = chunks.empty() || s.repeatFixedRows;
-      const double avail = gridBottom - gridTop - (withHeading ? headingH : 0);
-      std::vector<int> chunk;
-      double h = 0;
-      while (i < bodyRows.size() && (chunk.empty() || h + height[static_cast<size_t>(bodyRows[i])] <= avail + 0.5)) {
-        h += height[static_cast<size_t>(bodyRows[i])];
-        chunk.push_back(bodyRows[i++]);
-      }
-      chunks.push_back(chunk);
-    } while (i < bodyRows.size());
-  }
-
-  std::vector<PrintPage> pages;
-  for (size_t ci = 0; ci < chunks.size(); ++ci) {
-    for (const std::vector<int>& band : bands) {
-      PrintPage page;
-      page.paper = paper;
-      double bandW = 0;
-      for (int c : band) bandW += width[c];
-      double x0 = left + (s.centered ? std::max(0.0, (availW - bandW) / 2) : 0);
-      std::map<int, double> colX;
-      for (int c : band) {
-        colX[c] = x0;
-        x0 += width[c];
-      }
-      std::vector<int> rows;
-      if (ci == 0 || s.repeatFixedRows)
-        for (int r = 0; r < fixedRows; ++r) rows.push_back(r);
-      rows.insert(rows.end(), chunks[ci].begin(), chunks[ci].end());
-      std::vector<QRectF> cellRects;
-      double y = gridTop;
-      for (int r : rows) {
-        const double h = height[static_cast<size_t>(r)];
-        std::set<int> done;
-        for (int c : band) {
-          const int a = cells[static_cast<size_t>(r)][static_cast<size_t>(c)].anchor;
-          if (!done.insert(a).second) continue;
-          double x1 = 1e300, x2 = -1e300;
-          for (int col : band)
-            if (cells[static_cast<size_t>(r)][static_cast<size_t>(col)].anchor == a) {
-              x1 = std::min(x1, colX[col]);
-              x2 = std::max(x2, colX[col] + width[col]);
-            }
-          const QRectF rect(x1, y, x2 - x1, h);
-          cellRects.push_back(rect);
-          const CellInfo& info = cells[static_cast<size_t>(r)][static_cast<size_t>(a)];
-          if (info.background.isValid()) {
-            PrintItem bg;
-            bg.kind = PrintItem::Fill;
-            bg.role = PrintItem::Background;
-            bg.rect = rect;
-            bg.color = info.background;
-            bg.col = a;
-            bg.row = r;
-            page.items.push_back(bg);
-          }
-          if (info.text.isEmpty()) continue;
-          PrintItem t;
-          t.role = r < fixedRows ? PrintItem::Heading : PrintItem::Cell;
-          t.rect = rect.adjusted(pad * scale, 0, -pad * scale, 0);
-          t.text = info.text;
-          t.font = info.font;
-          t.color = info.color;
-          t.flags = info.flags;
-          t.col = a;
-          t.row = r;
-          page.items.push_back(t);
-        }
-        y += h;
-      }
-
-      // Borders: lines around cells as the setting asks; none by default.
-      auto line = [&](QPointF p1, QPointF p2) {
-        PrintItem l;
-        l.kind = PrintItem::Line;
-        l.role = PrintItem::Border;
-        l.rect = QRectF(p1, p2);
-        l.color = Qt::black;
-        l.pen = s.borderStyle;
-        page.items.push_back(l);
-      };
-      const bool horiz = s.borders == PrintBorders::Single || s.borders == PrintBorders::Horizontal ||
-                         s.borders == PrintBorders::AroundHorizontal;
-      const bool vert = s.borders == PrintBorders::Single || s.borders == PrintBorders::Vertical ||
-                        s.borders == PrintBorders::AroundVertical;
-      const bool around = s.borders == PrintBorders::Around || s.borders == PrintBorders::AroundHorizontal ||
-                          s.borders == PrintBorders::AroundVertical || s.borders == PrintBorders::Single;
-      for (const QRectF& rc : cellRects) {
-        if (horiz) {
-          line(rc.topLeft(), rc.topRight());
-          line(rc.bottomLeft(), rc.bottomRight());
-        }
-        if (vert) {
-          line(rc.topLeft(), rc.bottomLeft());
-          line(rc.topRight(), rc.bottomRight());
-        }
-      }
-      if (around && !cellRects.empty()) {
-        QRectF all = cellRects.front();
-        for (const QRectF& rc : cellRects) all = all.united(rc);
-        line(all.topLeft(), all.topRight());
-        line(all.bottomLeft(), all.bottomRight());
-        line(all.topLeft(), all.bottomLeft());
-        line(all.topRight(), all.bottomRight());
-      }
-      pages.push_back(std::move(page));
-    }
-  }
-
-  // Header and footer texts, now that the page count is known.
-  const int pageCount = static_cast<int>(pages.size());
-  for (int p = 0; p < pageCount; ++p) {
-    PrintPage& page = pages[static_cast<size_t>(p)];
-    int topAt[3] = {0, 0, 0};
-    int bottomAt[3] = {0, 0, 0};
-    auto put = [&](PrintPos pos, PrintItem::Role role, const QString& text) {
-      if (pos == PrintPos::None) return;
-      const int column = Column(pos);
-      PrintItem t;
-      t.role = role;
-      t.text = text;
-      t.flags = AlignOf(column);
-      const double x1 = left;
-      const double x2 = paper.width() - s.rightSize * kx;
-      if (IsTop(pos)) {
-        t.font = topFont;
-        t.color = s.headerFont.color;
-        t.rect = QRectF(x1, s.headerSize * ky + topAt[column]++ * topLine, x2 - x1, topLine);
-      } else {
-        t.font = bottomFont;
-        t.color = s.footerFont.color;
-        const double bottom = paper.height() - s.footerSize * ky;
-        const int n = bottomLines[column];
-        t.rect = QRectF(x1, bottom - (n - bottomAt[column]++) * bottomLine, x2 - x1, bottomLine);
-      }
-      if (!text.isEmpty()) page.items.push_back(t);
-    };
-    for (const QString& line : title) {
-      if (line.isEmpty()) {  // an empty line still takes its place
-        if (IsTop(s.title)) ++topAt[Column(s.title)];
-        if (IsBottom(s.title)) ++bottomAt[Column(s.title)];
-        continue;
-      }
-      put(s.title, PrintItem::Title, line);
-    }
-    put(s.date, PrintItem::Date, s.FormatDate(now.date()));
-    put(s.time, PrintItem::Time, now.time().toString("HH:mm"));
-    put(s.pageNr, PrintItem::PageNumber, s.PageText(p + 1, pageCount));
-  }
-  return pages;
+  PageBuilder builder(grid_, settings_, repeatCols_, device, paper);
+  return builder.Build(now_.isValid() ? now_ : QDateTime::currentDateTime());
 }
 
 void GridPrinter::Paint(QPainter& painter, const PrintPage& page) {

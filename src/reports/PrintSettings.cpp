@@ -126,6 +126,7 @@ PrintSettings PrintSettings::Defaults(const QFont& base) {
   body.setUnderline(false);
   s.font = PrintFont::From(body, Qt::black);
   s.headerFont = PrintFont::From(body, Qt::blue);
+  s.headerFont.bold = true;
   s.footerFont = PrintFont::From(body, Qt::black);
   return s;
 }

@@ -15,10 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace sentor {
@@ -46,11 +47,18 @@ QDoubleSpinBox* MmSpin(QWidget* parent, double value, double max) {
   return s;
 }
 
-QWidget* Page(QTabWidget* tabs, const QString& title, QFormLayout*& form) {
-  auto* page = new QWidget(tabs);
+QWidget* Page(QListWidget* list, QStackedWidget* pages, const QString& title, QFormLayout*& form) {
+  auto* page = new QWidget(pages);
   form = new QFormLayout(page);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  tabs->addTab(page, title);
+  auto* heading = new QLabel(title, page);
+  QFont f = heading->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() + 1);
+  heading->setFont(f);
+  form->addRow(heading);
+  pages->addWidget(page);
+  list->addItem(title);
   return page;
 }
 
@@ -64,21 +72,21 @@ QString Describe(const PrintFont& f) {
 
 }  // namespace
 
-PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSettings& settings, int repeatColumns,
-                                         int helpContext, QWidget* parent)
+PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterFactory makePrinter, int helpContext,
+                                         QWidget* parent)
     : QDialog(parent),
-      grid_(grid),
+      makePrinter_(std::move(makePrinter)),
       base_(settings),
       font_(settings.font),
       headerFont_(settings.headerFont),
       footerFont_(settings.footerFont),
-      repeatColumns_(repeatColumns),
       helpContext_(helpContext) {
   setWindowTitle("Väljatrüki häälestus");
-  Pages = new QTabWidget(this);
+  PageList = new QListWidget(this);
+  Pages = new QStackedWidget(this);
   QFormLayout* f = nullptr;
 
-  QWidget* page = Page(Pages, "Äärised", f);
+  QWidget* page = Page(PageList, Pages, "Äärised", f);
   BordersCombo = new QComboBox(page);
   for (const char* n : {"Ilma joonteta", "Kõik jooned", "Rõhtjooned", "Püstjooned", "Ümber", "Ümber ja rõhtjooned",
                         "Ümber ja püstjooned"})
@@ -93,7 +101,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow("&Jooned:", BordersCombo);
   f->addRow("Joone &stiil:", BorderStyleCombo);
 
-  page = Page(Pages, "Üldine", f);
+  page = Page(PageList, Pages, "Üldine", f);
   CenteredCheck = new QCheckBox("Tabel lehe &keskele", page);
   CenteredCheck->setChecked(settings.centered);
   NoAutoSizeCheck = new QCheckBox("Veerud &ekraanil oleva laiusega", page);
@@ -120,7 +128,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow(UseFixedHeightCheck, FixedHeightSpin);
   f->addRow(UseFixedWidthCheck, FixedWidthSpin);
 
-  page = Page(Pages, "Kirjad", f);
+  page = Page(PageList, Pages, "Kirjad", f);
   UseDisplFontCheck = new QCheckBox("Tabelis &ekraani kiri", page);
   UseDisplFontCheck->setChecked(settings.useDisplFont);
   FontSample = new QLabel(page);
@@ -151,7 +159,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   }
   f->addRow(UseDisplFontCheck);
 
-  page = Page(Pages, "Kuupäev ja kellaaeg", f);
+  page = Page(PageList, Pages, "Kuupäev ja kellaaeg", f);
   DateCombo = PosCombo(page, settings.date);
   DateFormatEdit = new QLineEdit(settings.dateFormat, page);
   DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd/mm/yyyy");
@@ -160,14 +168,14 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow("Kuupäeva &kuju:", DateFormatEdit);
   f->addRow("K&ellaaeg:", TimeCombo);
 
-  page = Page(Pages, "Pealkiri", f);
+  page = Page(PageList, Pages, "Pealkiri", f);
   TitleCombo = PosCombo(page, settings.title);
   TitleEdit = new QPlainTextEdit(settings.titleLines.join('\n'), page);
   TitleEdit->setMinimumSize(260, 90);
   f->addRow("&Asukoht:", TitleCombo);
   f->addRow("&Read:", TitleEdit);
 
-  page = Page(Pages, "Leheküljed", f);
+  page = Page(PageList, Pages, "Leheküljed", f);
   PageNrCombo = PosCombo(page, settings.pageNr);
   PagePrefixEdit = new QLineEdit(settings.pagePrefix, page);
   PageSuffixEdit = new QLineEdit(settings.pageSuffix, page);
@@ -178,7 +186,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow("&Taga:", PageSuffixEdit);
   f->addRow("Lehtede arvu &eraldaja:", PageNumSepEdit);
 
-  page = Page(Pages, "Veerised", f);
+  page = Page(PageList, Pages, "Veerised", f);
   HeaderSpin = MmSpin(page, settings.headerSize, 200);
   FooterSpin = MmSpin(page, settings.footerSize, 200);
   LeftSpin = MmSpin(page, settings.leftSize, 200);
@@ -188,7 +196,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow("&Vasak:", LeftSpin);
   f->addRow("&Parem:", RightSpin);
 
-  page = Page(Pages, "Vahed", f);
+  page = Page(PageList, Pages, "Vahed", f);
   ColumnSpacingSpin = MmSpin(page, settings.columnSpacing, 50);
   RowSpacingSpin = MmSpin(page, settings.rowSpacing, 50);
   TitleSpacingSpin = MmSpin(page, settings.titleSpacing, 100);
@@ -196,7 +204,7 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   f->addRow("&Ridade vahe:", RowSpacingSpin);
   f->addRow("&Pealkirja ja tabeli vahe:", TitleSpacingSpin);
 
-  page = Page(Pages, "Paigutus", f);
+  page = Page(PageList, Pages, "Paigutus", f);
   PortraitRadio = new QRadioButton("&Püstpaigutus", page);
   LandscapeRadio = new QRadioButton("&Rõhtpaigutus", page);
   (settings.orientation == QPageLayout::Portrait ? PortraitRadio : LandscapeRadio)->setChecked(true);
@@ -231,7 +239,11 @@ PrintSettingsDialog::PrintSettingsDialog(const TReportGrid* grid, const PrintSet
   buttons->addWidget(BOK);
   buttons->addWidget(BCancel);
   buttons->addWidget(BHelp);
+  PageList->setFixedWidth(PageList->sizeHintForColumn(0) + 24);
+  connect(PageList, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
+  PageList->setCurrentRow(0);
   auto* top = new QHBoxLayout;
+  top->addWidget(PageList);
   top->addWidget(Pages, 1);
   top->addWidget(previewBox);
   auto* main = new QVBoxLayout(this);
@@ -291,9 +303,8 @@ PrintSettings PrintSettingsDialog::Settings() const {
 }
 
 void PrintSettingsDialog::UpdatePreview() {
-  if (!grid_) return;
-  GridPrinter printer(grid_, Settings());
-  printer.SetRepeatColumns(repeatColumns_);
+  if (!makePrinter_) return;
+  const GridPrinter printer = makePrinter_(Settings());
   // Drawn at twice the size and scaled down, so the small print stays smooth.
   const double dpi = 2.0 * kPreviewWidth / (std::max(printer.PaperMm().width(), printer.PaperMm().height()) / 25.4);
   const QImage page = printer.RenderPage(0, dpi);

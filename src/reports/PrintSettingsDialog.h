@@ -3,29 +3,32 @@
 // fonts, date and time, title, pages, margins, spacing, orientation; sizes in
 // millimetres), with a preview of the first page as the settings stand.
 
+#include "reports/GridPrinter.h"
 #include "reports/PrintSettings.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
+class QStackedWidget;
 
 namespace sentor {
 
-class TReportGrid;
+// The printer of the grid with the given settings, as the window prints it.
+using PrinterFactory = std::function<GridPrinter(const PrintSettings&)>;
 
 class PrintSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  // repeatColumns: the name columns the grid printer repeats (GridPrinter).
-  PrintSettingsDialog(const TReportGrid* grid, const PrintSettings& settings, int repeatColumns, int helpContext,
+  PrintSettingsDialog(const PrintSettings& settings, PrinterFactory makePrinter, int helpContext,
                       QWidget* parent = nullptr);
 
   // The settings as the controls stand.
@@ -33,7 +36,8 @@ class PrintSettingsDialog : public QDialog {
   // The preview as last drawn.
   QImage PreviewImage() const { return preview_; }
 
-  QTabWidget* Pages;
+  QListWidget* PageList;  // the page names; choosing one shows its page
+  QStackedWidget* Pages;
   // Äärised
   QComboBox* BordersCombo;
   QComboBox* BorderStyleCombo;
@@ -93,10 +97,9 @@ class PrintSettingsDialog : public QDialog {
   void ChooseColor(PrintFont& font, QLabel* sample);
   void ShowSample(const PrintFont& font, QLabel* sample);
 
-  const TReportGrid* grid_;
+  PrinterFactory makePrinter_;
   PrintSettings base_;  // what the dialog does not show (job name, title text)
   PrintFont font_, headerFont_, footerFont_;
-  int repeatColumns_;
   int helpContext_;
   QImage preview_;
 };

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kCellPadding = 14;  // pixels beside a cell's text
 constexpr int kIndent = 14;       // width of the name columns a deeper level leaves empty
+constexpr int kMoneyWidth = 96;   // figure columns at least this wide
 
 }  // namespace
 
@@ -150,8 +151,10 @@ void TReportWindow::GridClickCell(int col, int row) {
   list_->activateWindow();
 }
 
-GridPrinter TReportWindow::MakePrinter() const {
-  PrintSettings s = printSettings;
+GridPrinter TReportWindow::MakePrinter() const { return MakePrinter(printSettings); }
+
+GridPrinter TReportWindow::MakePrinter(const PrintSettings& settings) const {
+  PrintSettings s = settings;
   // Which period and owners the sheet shows, after the stored title lines;
   // rebuilt at every print and never stored.
   int at = static_cast<int>(s.titleLines.size());
@@ -167,7 +170,7 @@ QString TReportWindow::PeriodLine() const {
 }
 
 void TReportWindow::BSetupClick() {
-  PrintSettingsDialog dlg(Grid, printSettings, 3, helpContext_, this);
+  PrintSettingsDialog dlg(printSettings, [this](const PrintSettings& s) { return MakePrinter(s); }, helpContext_, this);
   if (dlg.exec() != QDialog::Accepted) return;
   printSettings = dlg.Settings();
   printSettings.Save(PrintIniFile(), printSection_);
@@ -228,6 +231,7 @@ void TReportWindow::FinishGrid() {
   int money = 0;
   for (int c = 4; c < cols; ++c)
     if (!Grid->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
+  money = std::max(money, kMoneyWidth);
   for (int c = 0; c < cols; ++c) {
     if (Grid->isColumnHidden(c)) continue;
     Grid->setColumnWidth(c, c >= 4 ? money : width[static_cast<size_t>(c)]);

@@ -55,8 +55,9 @@ class TReportWindow : public QWidget {
   void GridClickCell(int col, int row);
   virtual bool GridCanClickCell(int col, int row) const = 0;
 
-  // The grid as printed with the window's settings.
+  // The grid as printed with the window's settings (or the given ones).
   GridPrinter MakePrinter() const;
+  GridPrinter MakePrinter(const PrintSettings& settings) const;
   // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
   void BSetupClick();
   // "Prindi...": the print preview.

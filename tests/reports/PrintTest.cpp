@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -347,6 +349,10 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
 
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
+      QStringList pages;
+      for (int i = 0; i < d->PageList->count(); ++i) pages << d->PageList->item(i)->text();
+      EXPECT_EQ(pages, (QStringList{"Äärised", "Üldine", "Kirjad", "Kuupäev ja kellaaeg", "Pealkiri", "Leheküljed",
+                                    "Veerised", "Vahed", "Paigutus"}));
       EXPECT_EQ(d->Pages->count(), 9);
       EXPECT_EQ(d->TitleEdit->toPlainText(), "Nimekiri\n");
       EXPECT_FALSE(d->PreviewImage().isNull());
