@@ -57,7 +57,11 @@ bool MoneyEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
     // Pop-ups and other windows take the focus only for a moment.
-    if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) emit left();
+    if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
+      double v = 0;
+      if (ParseMoney(edit_->text(), v) && v != 0) edit_->setText(FormatAmount2(v));  // "50" reads "50.00"
+      emit left();
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

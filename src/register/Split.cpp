@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -41,7 +40,7 @@ QString ShortAmount(double v) {
 // ---- Leftover line -------------------------------------------------------------
 
 LeftoverLine::LeftoverLine(QWidget* parent)
-    : QWidget(parent), link_(new QLabel(this)), edit_(new QLineEdit(this)), stack_(new QStackedWidget(this)) {
+    : QWidget(parent), link_(new QLabel(this)), edit_(new QLineEdit(this)) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(4);
@@ -53,10 +52,10 @@ LeftoverLine::LeftoverLine(QWidget* parent)
   edit_->setAlignment(Qt::AlignRight);
   edit_->setFixedWidth(80);
   edit_->installEventFilter(this);
-  stack_->addWidget(link_);
-  stack_->addWidget(edit_);
+  edit_->hide();
   lay->addWidget(before);
-  lay->addWidget(stack_);
+  lay->addWidget(link_);
+  lay->addWidget(edit_);
   lay->addWidget(after);
   setToolTip("Kui soovite summat muuta, siis klikake allajoonitud numbril");
   QFont f = font();
@@ -82,7 +81,10 @@ void LeftoverLine::startEdit() {
   if (editing_) return;
   editing_ = true;
   edit_->setText(number_);
-  stack_->setCurrentWidget(edit_);
+  link_->hide();
+  edit_->show();
+  adjustSize();
+  if (auto* split = qobject_cast<TFSplit*>(window())) split->relayout();
   edit_->selectAll();
   edit_->setFocus();
 }
@@ -90,7 +92,10 @@ void LeftoverLine::startEdit() {
 void LeftoverLine::finishEdit(bool keep) {
   if (!editing_) return;
   editing_ = false;
-  stack_->setCurrentWidget(link_);
+  edit_->hide();
+  link_->show();
+  adjustSize();
+  if (auto* split = qobject_cast<TFSplit*>(window())) split->relayout();
   if (keep) emit editDone(edit_->text());
 }
 
@@ -159,7 +164,7 @@ TFSplit::TFSplit(QWidget* owner) : QDialog(owner) {
   connect(BCancel, &QPushButton::clicked, this, &TFSplit::BCancelClick);
   connect(Button3, &QPushButton::clicked, this, &TFSplit::Button3Click);
 
-  resize(kButtonLeft + kButtonSize + 50, 320);
+  resize(kButtonLeft + kButtonSize + 50, 280);
   layoutRows();
 }
 

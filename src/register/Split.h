@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 
 namespace sentor {
@@ -52,7 +51,6 @@ class LeftoverLine : public QWidget {
   void finishEdit(bool keep);
   QLabel* link_;
   QLineEdit* edit_;
-  QStackedWidget* stack_;
   QString number_ = "0.00";
   bool negative_ = false;
   bool editing_ = false;
@@ -94,6 +92,8 @@ class TFSplit : public QDialog {
   void BOKClick();
   void BCancelClick();
   void Button3Click();
+  // Lays the rows and the leftover line out again.
+  void relayout() { layoutRows(); }
 
   // Controls.
   std::vector<CategoryCombo*> Trees;

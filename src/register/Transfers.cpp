@@ -513,6 +513,16 @@ void TFTransfers::keyPressEvent(QKeyEvent* event) {
     BHelpClick();
     return;
   }
+  // Enter saves and Escape discards, as OK and Katkesta of a dialog do.
+  const bool inEditor = Editor->isAncestorOf(focusWidget());
+  if (inEditor && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BOK1->isEnabled()) {
+    BOK1Click();
+    return;
+  }
+  if (inEditor && event->key() == Qt::Key_Escape && BCancel1->isEnabled()) {
+    BCancel1Click();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 
@@ -686,8 +696,6 @@ void TFTransfers::PagesChange() {
   Tree1->setVisible(kind == kindIncome);
   Tree2->setVisible(kind == kindExpense);
   Label1->setBuddy(kind == kindIncome ? static_cast<QWidget*>(Tree1) : Tree2);
-  Date1->setToolTip(kind == kindIncome ? "Sissetuleku kuupäev" : kind == kindExpense ? "Väljamineku kuupäev"
-                                                                                    : "Ülekande kuupäev");
 }
 
 // ---- Editing --------------------------------------------------------------------------

@@ -264,8 +264,19 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   w->AccountCombo->setCurrentIndex(1);
   EXPECT_EQ(total(), "Jääk: 350,00");
 
+  // Enter in the editor saves, as OK does.
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setText("Kiosk");
+  w->Amount1->setText("3,20");
+  w->Tree2->selectId(21);
+  w->Corresp1->setFocus();
+  QTest::keyClick(w->Corresp1, Qt::Key_Return);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(count("movements", "benname='Kiosk' and income=-3.2"), 1);
+
   // The other account chosen again counts as a change of a transfer.
-  w->UserMoveTo(w->Model->size() - 1);
+  w->UserMoveTo(w->Model->size() - 2);
+  ASSERT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   w->Konto2->setCurrentIndex(1);
   EXPECT_TRUE(w->Modified);
   w->BOK1->click();
@@ -395,6 +406,31 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   QCoreApplication::sendEvent(w, &accounts);
   EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott");
   EXPECT_EQ(w->Model->size(), 1);
+}
+
+TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
+  AddAccount(db, 1, "Pank", 0);
+  db::Query fill(db.conn(), db.tra());
+  // 300 entries, one a day, written newest first so that ids and dates run opposite ways.
+  fill.setRawSql(
+      "execute block as declare i integer = 0; declare j integer; begin while (i < 300) do begin "
+      "j = 299 - i; "
+      "insert into movements (id, accid, mdate, benname, income, ttype) "
+      "values (:i + 1, 1, cast('01.01.2008' as date) + :j, 'Nimi ' || :j, -1, -1); "
+      "i = i + 1; end end");
+  fill.execute();
+  db.tra().commit();
+  start();
+  openWindow();
+  ASSERT_EQ(w->Model->size(), 300);
+  EXPECT_LT(w->Model->loadedCount(), 100);
+  EXPECT_EQ(w->Corresp1->text(), "Nimi 299");
+  EXPECT_EQ(total(), "Jääk: -300,00");
+  QTest::keyClick(w->Grid, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(w->CurrentRow(), 0);
+  EXPECT_EQ(w->Corresp1->text(), "Nimi 0");
+  for (int r : {1, 150, 151, 298})
+    EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
 }
 
 TEST_F(TransfersTest, HelpFromTheButtonAndF1) {
