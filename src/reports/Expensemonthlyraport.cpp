@@ -45,6 +45,7 @@ TFExpenseMonthlyRaport::~TFExpenseMonthlyRaport() = default;
 int TFExpenseMonthlyRaport::Month() const { return MonthCombo->currentIndex() + 1; }
 
 void TFExpenseMonthlyRaport::Refresh() {
+  if (!QMovementsRep) return;  // no database
   Grid->SetCell(kActualCol, 0, MonthCombo->currentText() + ", " + YearCombo->currentText());
   const int year = Year();
   const int month = Month();

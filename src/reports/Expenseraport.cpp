@@ -27,6 +27,7 @@ TFExpenseRaport::TFExpenseRaport(QWidget* parent)
 TFExpenseRaport::~TFExpenseRaport() = default;
 
 void TFExpenseRaport::Refresh() {
+  if (!QMovementsRep) return;  // no database
   const int year = Year();
   try {
     const std::vector<MonthAmount> actual =

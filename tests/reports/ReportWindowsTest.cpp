@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -296,6 +297,29 @@ TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
   std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
   EXPECT_EQ(w->List()->geometry().size(), placed.size());
   EXPECT_EQ(w->List()->geometry().topLeft(), placed.topLeft());
+}
+
+TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> monthly(Open<TFExpenseMonthlyRaport>(year, 1));
+  std::unique_ptr<TFExpenseRaport> annual(Open<TFExpenseRaport>(year));
+  for (TReportWindow* w : std::initializer_list<TReportWindow*>{monthly.get(), annual.get()}) {
+    const QString page = QString("%1.html").arg(w->HelpContext());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ui->calls.clear();
+    w->BHelp->click();
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_F1);
+    w->GridClickCell(5, kElekter);
+    QTest::keyClick(w->List(), Qt::Key_F1);  // the list answers with its report's topic
+    ASSERT_EQ(ui->helpFiles().size(), 3) << page.toStdString();
+    for (const QString& f : ui->helpFiles()) EXPECT_TRUE(f.endsWith(page)) << f.toStdString();
+    w->hide();
+  }
+  EXPECT_EQ(monthly->HelpContext(), 110);
+  EXPECT_EQ(annual->HelpContext(), 120);
 }
 
 TEST(ReportRegistry, MainMenuFindsBothReports) {
