@@ -61,10 +61,21 @@ db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
 EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
 EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
 
-QString EntryTables::listSql(const QStringList& conditions, const QStringList& detailConditions) const {
+namespace {
+QString listWhereClause(const EntryTables& t, const QStringList& conditions, const QStringList& detailConditions) {
   QStringList all = conditions;
-  if (!detailConditions.isEmpty()) all << detailExists.arg("(" + detailConditions.join(") and (") + ")");
-  return listSelect + " where " + joinWhere(listWhere, all) + " order by " + listOrder;
+  if (!detailConditions.isEmpty()) all << t.detailExists.arg("(" + detailConditions.join(") and (") + ")");
+  return " where " + joinWhere(t.listWhere, all);
+}
+}  // namespace
+
+QString EntryTables::listSql(const QStringList& conditions, const QStringList& detailConditions) const {
+  return listSelect + listWhereClause(*this, conditions, detailConditions) + " order by " + listOrder;
+}
+
+QString EntryTables::listCountSql(const QStringList& conditions, const QStringList& detailConditions) const {
+  const QString from = listSelect.mid(listSelect.indexOf(" from "));
+  return "select count(*)" + from + listWhereClause(*this, conditions, detailConditions);
 }
 
 QString EntryTables::totalSql(const QStringList& conditions) const {
@@ -244,13 +255,29 @@ void EntryWriter::MoveRow(qint64 id, int accountId) {
 }
 
 std::vector<qint64> EntryWriter::ReadKeys(int accountId, const QStringList& conditions,
-                                          const QStringList& detailConditions) {
+                                          const QStringList& detailConditions, int from, int count) {
   std::vector<qint64> keys;
-  db::Query q(conn_, tra_, tables_.listSql(conditions, detailConditions));
+  if (count == 0) return keys;
+  const bool part = count > 0;
+  db::Query q(conn_, tra_, tables_.listSql(conditions, detailConditions) + (part ? " rows :FIRSTROW to :LASTROW" : ""));
   q.setParam("ID", accountId);
+  if (part) {
+    q.setParam("FIRSTROW", from + 1);
+    q.setParam("LASTROW", from + count);
+    keys.reserve(static_cast<size_t>(count));
+  }
   for (q.open(); !q.eof(); q.next()) keys.push_back(q.field(0).asInt());
   q.close();
   return keys;
+}
+
+int EntryWriter::CountKeys(int accountId, const QStringList& conditions, const QStringList& detailConditions) {
+  db::Query q(conn_, tra_, tables_.listCountSql(conditions, detailConditions));
+  q.setParam("ID", accountId);
+  q.open();
+  const int n = q.eof() ? 0 : static_cast<int>(q.field(0).asInt());
+  q.close();
+  return n;
 }
 
 std::vector<EntryRow> EntryWriter::ReadRows(const std::vector<qint64>& ids) {

@@ -51,6 +51,8 @@ struct EntryTables {
   // The list's keys with extra conditions on entry columns and on split-line
   // columns (an entry passes when one of its lines does), joined by AND.
   QString listSql(const QStringList& conditions = {}, const QStringList& detailConditions = {}) const;
+  // How many rows that list has.
+  QString listCountSql(const QStringList& conditions = {}, const QStringList& detailConditions = {}) const;
   QString totalSql(const QStringList& conditions = {}) const;
 };
 
@@ -130,9 +132,11 @@ class EntryWriter {
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
 
-  // Keys of the account's rows in list order (by date, then id).
+  // Keys of the account's rows in list order (by date, then id); with a
+  // count, only that many from position from (counting from 0).
   std::vector<qint64> ReadKeys(int accountId, const QStringList& conditions = {},
-                               const QStringList& detailConditions = {});
+                               const QStringList& detailConditions = {}, int from = 0, int count = -1);
+  int CountKeys(int accountId, const QStringList& conditions = {}, const QStringList& detailConditions = {});
   // The rows with these ids, in no particular order.
   std::vector<EntryRow> ReadRows(const std::vector<qint64>& ids);
   // Keys and rows together, in list order.

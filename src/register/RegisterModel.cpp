@@ -11,9 +11,22 @@ namespace sentor {
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
+  beginResetModel();
+  keys_.assign(static_cast<size_t>(std::max(0, count)), 0);
+  keyKnown_.assign(keys_.size(), 0);
+  keyLoader_ = std::move(keys);
+  loader_ = std::move(rows);
+  rows_.assign(keys_.size(), EntryRow());
+  loaded_.assign(keys_.size(), 0);
+  endResetModel();
+}
+
 void RegisterModel::setKeys(std::vector<qint64> keys, Loader loader) {
   beginResetModel();
   keys_ = std::move(keys);
+  keyKnown_.assign(keys_.size(), 1);
+  keyLoader_ = nullptr;
   loader_ = std::move(loader);
   rows_.assign(keys_.size(), EntryRow());
   loaded_.assign(keys_.size(), 0);
@@ -24,10 +37,30 @@ void RegisterModel::setRows(std::vector<EntryRow> rows) {
   beginResetModel();
   keys_.clear();
   for (const EntryRow& r : rows) keys_.push_back(r.id);
+  keyKnown_.assign(keys_.size(), 1);
+  keyLoader_ = nullptr;
   rows_ = std::move(rows);
   loaded_.assign(keys_.size(), 1);
   loader_ = nullptr;
   endResetModel();
+}
+
+// Reads the page of keys that holds the row.
+void RegisterModel::ensureKey(int row) const {
+  if (keyKnown_[static_cast<size_t>(row)]) return;
+  const int from = row - row % keyPage_;
+  const int count = std::min(keyPage_, size() - from);
+  std::vector<qint64> got;
+  try {
+    if (keyLoader_) got = keyLoader_(from, count);
+  } catch (const std::exception&) {
+    // Painting cannot report errors; the rows show empty and the editor skips them.
+  }
+  for (int i = 0; i < count; ++i) {
+    const size_t at = static_cast<size_t>(from + i);
+    keys_[at] = static_cast<size_t>(i) < got.size() ? got[static_cast<size_t>(i)] : 0;
+    keyKnown_[at] = 1;
+  }
 }
 
 // Reads the page of rows around the one asked for.
@@ -37,10 +70,14 @@ void RegisterModel::ensure(int row) const {
   constexpr int kHalfPage = 32;
   const size_t from = static_cast<size_t>(std::max(0, row - kHalfPage));
   const size_t to = std::min(keys_.size(), at + kHalfPage);
+  for (int k = static_cast<int>(from); k < static_cast<int>(to); k += keyPage_ - k % keyPage_) ensureKey(k);
   std::vector<qint64> ids;
   std::unordered_map<qint64, size_t> where;
   for (size_t i = from; i < to; ++i) {
-    if (loaded_[i]) continue;
+    if (loaded_[i] || keys_[i] == 0) {
+      loaded_[i] = 1;
+      continue;
+    }
     ids.push_back(keys_[i]);
     where[keys_[i]] = i;
     loaded_[i] = 1;  // a row that cannot be read stays without a date rather than failing every paint
@@ -69,6 +106,15 @@ int RegisterModel::loadedCount() const {
 
 int RegisterModel::findId(qint64 id) const {
   for (size_t i = keys_.size(); i-- > 0;)  // the rows asked for are mostly the newest
+    if (keys_[i] == id) return static_cast<int>(i);
+  bool readMore = false;
+  for (int i = 0; i < size(); ++i) {
+    if (keyKnown_[static_cast<size_t>(i)]) continue;
+    ensureKey(i);
+    readMore = true;
+  }
+  if (!readMore) return -1;
+  for (size_t i = keys_.size(); i-- > 0;)
     if (keys_[i] == id) return static_cast<int>(i);
   return -1;
 }

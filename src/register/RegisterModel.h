@@ -20,15 +20,21 @@ class RegisterModel : public QAbstractTableModel {
 
   explicit RegisterModel(QObject* parent = nullptr);
 
-  // The list by its keys in list order; rows are read a page at a time as
-  // they are needed.
+  // Reads count keys of the list from position from.
+  using KeyLoader = std::function<std::vector<qint64>(int from, int count)>;
+
+  // A list of count rows whose keys and rows are read a page at a time as
+  // they are needed, so that only what is shown is read.
+  void setLazy(int count, KeyLoader keys, Loader rows);
+  // The list by its keys in list order; rows are read as they are needed.
   void setKeys(std::vector<qint64> keys, Loader loader);
+  void setKeyPageSize(int n) { keyPage_ = n; }
   // The list with every row at hand.
   void setRows(std::vector<EntryRow> rows);
   // The row, read first when needed. A row that could not be read has no date.
   const EntryRow& entry(int row) const;
   int size() const { return static_cast<int>(keys_.size()); }
-  int findId(qint64 id) const;  // -1 when absent
+  int findId(qint64 id) const;  // -1 when absent (reads the keys still unread to be sure)
   int loadedCount() const;      // rows read so far
   // Whether a row is painted in the shading colour: every second row.
   static bool isShaded(int row) { return row % 2 == 1; }
@@ -40,8 +46,12 @@ class RegisterModel : public QAbstractTableModel {
 
  private:
   void ensure(int row) const;
-  std::vector<qint64> keys_;
+  void ensureKey(int row) const;
+  mutable std::vector<qint64> keys_;  // 0 where not read yet
+  mutable std::vector<char> keyKnown_;
+  KeyLoader keyLoader_;
   Loader loader_;
+  int keyPage_ = 1024;
   mutable std::vector<EntryRow> rows_;
   mutable std::vector<char> loaded_;
 };

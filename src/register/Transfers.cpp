@@ -433,7 +433,12 @@ void TFTransfers::AccountComboChange() {
 void TFTransfers::reloadList(qint64 selectId) {
   if (!writer_ || CurrentAccountId() < 0) return;
   try {
-    Model->setKeys(writer_->ReadKeys(CurrentAccountId(), FilterItems, DetailFilterItems),
+    const int account = CurrentAccountId();
+    const QStringList items = FilterItems, detailItems = DetailFilterItems;
+    Model->setLazy(writer_->CountKeys(account, items, detailItems),
+                   [this, account, items, detailItems](int from, int count) {
+                     return writer_->ReadKeys(account, items, detailItems, from, count);
+                   },
                    [this](const std::vector<qint64>& ids) { return writer_->ReadRows(ids); });
   } catch (const db::DbError& e) {
     Model->setRows({});

@@ -226,6 +226,9 @@ TEST_F(EntryWriterTest, ListAndTotalTakeExtraConditions) {
   split.split = {{21, 10}, {11, 20}};
   ASSERT_TRUE(writer->Save(split).ok);
   EXPECT_EQ(writer->ReadList(1).size(), 2u);  // one row per entry, however many lines
+  EXPECT_EQ(writer->CountKeys(1), 2);
+  EXPECT_EQ(writer->CountKeys(1, {}, {"EXPENSE=11"}), 1);
+  EXPECT_EQ(writer->ReadKeys(1, {}, {}, 1, 5), std::vector<qint64>{writer->ReadKeys(1).back()});
   EXPECT_EQ(writer->ReadList(1, {}, {"EXPENSE=11"}).size(), 1u);
   EXPECT_EQ(writer->ReadList(1, {}, {"AMOUNT>5"}).size(), 2u);
   EXPECT_EQ(writer->ReadList(1, {"income < -20"}, {"AMOUNT>5"})[0].benName, "Selver");

@@ -431,6 +431,14 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   EXPECT_EQ(w->Corresp1->text(), "Nimi 0");
   for (int r : {1, 150, 151, 298})
     EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
+  // The keys too are read a page at a time.
+  w->Model->setKeyPageSize(40);
+  w->AccountComboChange();
+  EXPECT_EQ(w->Corresp1->text(), "Nimi 299");
+  EXPECT_LT(w->Model->loadedCount(), 100);
+  for (int r : {0, 39, 40, 41, 179, 259})
+    EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
+  EXPECT_EQ(w->Model->findId(300), 0);  // id 300 is the oldest row
 }
 
 TEST_F(TransfersTest, HelpFromTheButtonAndF1) {
