@@ -45,13 +45,17 @@ QMdiSubWindow* subWindowOf(QWidget* w) {
 
 }  // namespace
 
+// Window classes may live in the program's namespace; Qt then knows them by
+// their qualified name.
+static bool inheritsClass(const QWidget* w, const QString& className) {
+  return w->inherits(className.toLatin1().constData()) || w->inherits(("sentor::" + className).toLatin1().constData());
+}
+
 QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& className, const QString& skipClass) {
-  const QByteArray cls = className.toLatin1();
-  const QByteArray skip = skipClass.toLatin1();
   for (auto it = children.crbegin(); it != children.crend(); ++it) {
     QWidget* w = *it;
-    if (!w || !w->inherits(cls.constData())) continue;
-    if (!skip.isEmpty() && w->inherits(skip.constData())) continue;
+    if (!w || !inheritsClass(w, className)) continue;
+    if (!skipClass.isEmpty() && inheritsClass(w, skipClass)) continue;
     return w;
   }
   return nullptr;
@@ -88,7 +92,11 @@ TFMainForm::TFMainForm(QWidget* parent) : QMainWindow(parent) {
   UpdateMenuState();
 
   resize(1024, 720);
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect avail = s->availableGeometry();
+    resize(size().boundedTo(avail.size()));
+    move(avail.center() - rect().center());
+  }
   RestorePlacement(this, kPlacementSection);
 
   SetChildNotifier([this](int message) { NotifyChildren(message); });
