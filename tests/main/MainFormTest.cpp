@@ -61,6 +61,14 @@ class TFCompanyIncomeRaport : public TFCompanyRaport {
   Q_OBJECT
 };
 
+// Window classes of the program's own namespace are known to Qt by their
+// qualified names.
+namespace sentor {
+class TFBudgetGraph : public Child {
+  Q_OBJECT
+};
+}  // namespace sentor
+
 using namespace sentor;
 
 namespace {
@@ -70,6 +78,7 @@ void registerFakeChildren() {
   RegisterChild("TFRepeats", [] { return new TFRepeats; });
   RegisterChild("TFCompanyRaport", [] { return new TFCompanyRaport; });
   RegisterChild("TFCompanyIncomeRaport", [] { return new TFCompanyIncomeRaport; });
+  RegisterChild("TFBudgetGraph", [] { return new sentor::TFBudgetGraph; });
 }
 
 // Class names of the open child windows, in creation order.
@@ -117,6 +126,8 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
        {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyRaport"},
       {"payer list comes to the front", {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "&Maksjate nimekiri",
        {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyIncomeRaport"},
+      {"a class of the namespace comes to the front", {"TFBudgetGraph", "TFTransfers"}, "&Eelarve täitmine...",
+       {"sentor::TFBudgetGraph", "TFTransfers"}, "sentor::TFBudgetGraph"},
   };
   // Each class's command skips the class derived from it.
   const QMap<QString, QString> derived{{"TFTransfers", "TFRepeats"}, {"TFCompanyRaport", "TFCompanyIncomeRaport"}};
