@@ -573,6 +573,21 @@ void Query::bindInput(std::vector<unsigned char>& buffer, IMessageMetadata*& met
   });
 }
 
+template <typename F>
+void Query::withInput(F&& run) {
+  close();
+  prepare();
+  tra_->ensureStarted();
+  std::vector<unsigned char> inBuf;
+  IMessageMetadata* inMeta = nullptr;
+  bindInput(inBuf, inMeta);
+  struct Release {
+    IMessageMetadata* m;
+    ~Release() { if (m) m->release(); }
+  } release{inMeta};
+  guarded([&] { run(inMeta, inBuf.data()); });
+}
+
 void Query::decodeRow() {
   guarded([&] {
     Status st;
@@ -647,27 +662,15 @@ void Query::decodeRow() {
 }
 
 void Query::open() {
-  close();
-  prepare();
-  tra_->ensureStarted();
-  std::vector<unsigned char> inBuf;
-  IMessageMetadata* inMeta = nullptr;
-  bindInput(inBuf, inMeta);
-  try {
-    guarded([&] {
-      Status st;
-      if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
-        stmt_->execute(&st, tra_->handle(), inMeta, inBuf.data(), outMeta_, outBuf_.data());
-        rs_ = nullptr;
-      } else {
-        rs_ = stmt_->openCursor(&st, tra_->handle(), inMeta, inBuf.data(), outMeta_, 0);
-      }
-    });
-  } catch (...) {
-    if (inMeta) inMeta->release();
-    throw;
-  }
-  if (inMeta) inMeta->release();
+  withInput([&](IMessageMetadata* inMeta, unsigned char* inBuf) {
+    Status st;
+    if (stmtType_ == isc_info_sql_stmt_exec_procedure) {
+      stmt_->execute(&st, tra_->handle(), inMeta, inBuf, outMeta_, outBuf_.data());
+      rs_ = nullptr;
+    } else {
+      rs_ = stmt_->openCursor(&st, tra_->handle(), inMeta, inBuf, outMeta_, 0);
+    }
+  });
   open_ = true;
   tra_->queries_.insert(this);
   if (rs_) {
@@ -714,26 +717,13 @@ void Query::close() {
 }
 
 qint64 Query::execute() {
-  close();
-  prepare();
-  tra_->ensureStarted();
-  std::vector<unsigned char> inBuf;
-  IMessageMetadata* inMeta = nullptr;
-  bindInput(inBuf, inMeta);
-  try {
-    guarded([&] {
-      Status st;
-      const bool hasOut = outMeta_->getCount(&st) > 0 && stmtType_ == isc_info_sql_stmt_exec_procedure;
-      stmt_->execute(&st, tra_->handle(), inMeta, inBuf.data(), hasOut ? outMeta_ : nullptr,
-                     hasOut ? outBuf_.data() : nullptr);
-      affected_ = static_cast<qint64>(stmt_->getAffectedRecords(&st));
-      if (hasOut) decodeRow();
-    });
-  } catch (...) {
-    if (inMeta) inMeta->release();
-    throw;
-  }
-  if (inMeta) inMeta->release();
+  withInput([&](IMessageMetadata* inMeta, unsigned char* inBuf) {
+    Status st;
+    const bool hasOut = !fieldNames_.empty() && stmtType_ == isc_info_sql_stmt_exec_procedure;
+    stmt_->execute(&st, tra_->handle(), inMeta, inBuf, hasOut ? outMeta_ : nullptr, hasOut ? outBuf_.data() : nullptr);
+    affected_ = static_cast<qint64>(stmt_->getAffectedRecords(&st));
+    if (hasOut) decodeRow();
+  });
   return affected_;
 }
 

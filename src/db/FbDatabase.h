@@ -204,6 +204,9 @@ class Query {
     SqlValue value;
   };
   void release();
+  // Prepares, binds the parameters and runs the call with the input message.
+  template <typename F>
+  void withInput(F&& run);
   void bindInput(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta);
   void decodeRow();
   void setupOutput();

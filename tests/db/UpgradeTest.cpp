@@ -18,7 +18,7 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 }  // namespace
 
-TEST(Upgrade, NineScriptsAsShipped) {
+TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
   ASSERT_EQ(s.size(), 10u);
   for (int n = 1; n <= 10; ++n) {
