@@ -173,7 +173,7 @@ TEST(Startup, UnreachableDatabaseEndsWithTheClientError) {
   ScopedScriptedUi ui;
   QTemporaryDir dir;
   struct Case { QString server; QString path; };
-  for (const Case& c : {Case{"", dir.path() + "/not-a-database.fdb"}, Case{"127.0.0.1/1", "/tmp/x.fdb"}}) {
+  for (const Case& c : {Case{"", dir.path() + "/not-a-database.fdb"}, Case{"127.0.0.1/1", "sentor.fdb"}}) {
     if (c.server.isEmpty()) {
       QFile f(c.path);  // a file that is there but is no database
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
