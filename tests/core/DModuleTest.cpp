@@ -1,5 +1,6 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "TreeText.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
@@ -14,17 +15,6 @@
 using namespace sentor;
 
 namespace {
-
-// One tree node as text: indent by level, then "text int image".
-QStringList describe(QTreeWidget* tree) {
-  QStringList out;
-  for (QTreeWidgetItem* n : TreeOrder(tree)) {
-    int depth = 0;
-    for (auto* p = n->parent(); p; p = p->parent()) ++depth;
-    out << QString(depth * 2, ' ') + QString("%1 %2 %3").arg(n->text(0)).arg(NodeInt(n)).arg(NodeImageIndex(n));
-  }
-  return out;
-}
 
 void addCategories(test::TestDb& db) {
   db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
@@ -108,15 +98,15 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
-  EXPECT_EQ(describe(&tree), (QStringList{
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
       "  0 0 2",  // the reserved row sorts between income and expense
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
 
   dm.FillExpenseTree(&tree, 1);
-  EXPECT_EQ(describe(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
   dm.FillExpenseTree(&tree, -1);
-  EXPECT_EQ(describe(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
 
   EXPECT_EQ(FindNodeById(&tree, 5)->text(0), "Elekter");
   EXPECT_EQ(FindNodeById(&tree, 99), nullptr);
@@ -132,7 +122,7 @@ TEST_F(DataModule, ExpenseTreeOddNames) {
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
-  EXPECT_EQ(describe(&tree), (QStringList{
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4", "  0 0 2",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Vesi 6 5"}));
 }

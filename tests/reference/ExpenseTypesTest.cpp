@@ -1,4 +1,5 @@
 #include "ReferenceFixture.h"
+#include "TreeText.h"
 #include "core/ExpenseTree.h"
 #include "core/Notifications.h"
 #include "reference/Expensetypes.h"
@@ -11,17 +12,6 @@
 using namespace sentor;
 
 namespace {
-
-// The tree as text: indent by level, then "text integer image".
-QStringList describe(QTreeWidget* tree) {
-  QStringList out;
-  for (QTreeWidgetItem* n : TreeOrder(tree)) {
-    int depth = 0;
-    for (auto* p = n->parent(); p; p = p->parent()) ++depth;
-    out << QString(depth * 2, ' ') + QString("%1 %2 %3").arg(n->text(0)).arg(NodeInt(n)).arg(NodeImageIndex(n));
-  }
-  return out;
-}
 
 // The open label editor (closed ones linger hidden until deleted).
 QLineEdit* labelEditor(QTreeWidget* tree) {
@@ -82,7 +72,7 @@ TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
   TFExpenseTypes dlg;
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "Eelarve struktuur");
-  EXPECT_EQ(describe(dlg.Tree), (QStringList{
+  EXPECT_EQ(test::DescribeTree(dlg.Tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4", "  0 0 2",
       "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5", "    Küte 22 5",
       "  Toit 40 3"}));
@@ -393,11 +383,11 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
   EXPECT_FALSE(ExpenseStructure::CanDropOn(n("0"), n("Elekter")));
   EXPECT_FALSE(ExpenseStructure::CanDropOn(nullptr, n("Elekter")));    // outside every node
   // A refused drop changes nothing.
-  const QStringList before = describe(dlg.Tree);
+  const QStringList before = test::DescribeTree(dlg.Tree);
   dlg.DropNode(n("Sissetulekud"), n("Väljaminekud"));
   dlg.DropNode(n("Elekter"), n("Küte"));
   dlg.DropNode(n("Elekter"), nullptr);
-  EXPECT_EQ(describe(dlg.Tree), before);
+  EXPECT_EQ(test::DescribeTree(dlg.Tree), before);
   EXPECT_FALSE(dlg.Structure->HasChanges());
   EXPECT_EQ(ui->count(), 0);
 }
