@@ -304,13 +304,7 @@ bool BudgetSheet::SaveBudget() {
     }
     BTrans.commit();
   } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-    try {
-      BTrans.rollback();
-    } catch (const db::DbError&) {
-      // The connection is gone; the transaction went with it.
-    }
-    return false;
+    return writeFailed(e);
   }
   changed_ = false;
   return true;
@@ -328,14 +322,19 @@ bool BudgetSheet::runAndReload(const std::function<void()>& write) {
     write();
     BTrans.commitRetaining();
   } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-    try {
-      BTrans.rollback();
-    } catch (const db::DbError&) {
-    }
-    return false;
+    return writeFailed(e);
   }
   return LoadBudget(loadedYear_);
+}
+
+bool BudgetSheet::writeFailed(const db::DbError& e) {
+  ErrorMsg(e.text());
+  try {
+    BTrans.rollback();
+  } catch (const db::DbError&) {
+    // The connection is gone; the transaction went with it.
+  }
+  return false;
 }
 
 bool BudgetSheet::ImportPreviousYear() {

@@ -152,6 +152,8 @@ class BudgetSheet {
   Cells& cells(int row) { return cells_.at(row); }
   bool checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v);
   bool runAndReload(const std::function<void()>& write);
+  // Shows a failed write's error and throws the write away; always false.
+  bool writeFailed(const db::DbError& e);
 
   TDModule& dm_;
   LayoutSource layoutSource_;

@@ -169,7 +169,6 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
 }
 
 TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
-  enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
   struct Case {
     Way way;
     int answer;        // to the cancel question; mrNone when none is expected
@@ -187,18 +186,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
     dlg.show();
     ASSERT_TRUE(dlg.Accounts->insert());
     dlg.Accounts->setText(dlg.Accounts->currentRow(), AccountsTable::colName, name);
-    const int before = ui->count();
-    if (c.answer != mrNone) ui->answers.push_back(c.answer);
-    switch (c.way) {
-      case OkButton: dlg.BOK->click(); break;
-      case CancelButton: dlg.BCancel->click(); break;
-      case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
-      case CloseBox: dlg.close(); break;
-    }
-    EXPECT_EQ(ui->count() - before, c.answer != mrNone ? 1 : 0);
-    if (c.answer != mrNone) {
-      EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
-    }
+    CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {  // the new row is still there, unsaved
       EXPECT_EQ(dlg.Accounts->state(), RowState::Insert);

@@ -393,7 +393,6 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
 }
 
 TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
-  enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
   struct Case {
     Way way;
     int answer;  // mrNone when no question is expected
@@ -412,18 +411,7 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
     dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
     dlg.AskName = [&] { return std::optional<QString>(name); };
     dlg.BAddClick();
-    const int before = ui->count();
-    if (c.answer != mrNone) ui->answers.push_back(c.answer);
-    switch (c.way) {
-      case OkButton: dlg.BOK->click(); break;
-      case CancelButton: dlg.BCancel->click(); break;
-      case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
-      case CloseBox: dlg.close(); break;
-    }
-    EXPECT_EQ(ui->count() - before, c.answer != mrNone ? 1 : 0);
-    if (c.answer != mrNone) {
-      EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
-    }
+    CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {
       EXPECT_NE(node(dlg.Tree, name), nullptr);

@@ -8,6 +8,7 @@
 #include "core/DModule.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -15,6 +16,27 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sentor {
+
+// The ways a user ends an editor dialog.
+enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
+
+// Ends the dialog that way, answering the cancel question with answer (mrNone
+// when no question is expected), and checks the question was asked just then.
+template <class Dialog>
+void CloseAndExpectQuestion(Dialog& dlg, Way way, int answer, ScriptedUi& ui) {
+  const int before = ui.count();
+  if (answer != mrNone) ui.answers.push_back(answer);
+  switch (way) {
+    case OkButton: dlg.BOK->click(); break;
+    case CancelButton: dlg.BCancel->click(); break;
+    case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+    case CloseBox: dlg.close(); break;
+  }
+  EXPECT_EQ(ui.count() - before, answer != mrNone ? 1 : 0);
+  if (answer != mrNone) {
+    EXPECT_EQ(ui.lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+  }
+}
 
 class ReferenceTest : public ::testing::Test {
  protected:
