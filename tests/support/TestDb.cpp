@@ -2,18 +2,77 @@
 
 #include "db/Upgrade.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
 #include <stdexcept>
 
 namespace sentor::test {
+namespace {
+
+// Named by the schema scripts it was made from, so that a changed script
+// makes a new template instead of reusing a stale one.
+QString TemplatePath() {
+  db::UpgradeScripts();  // makes the script resources readable
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  QStringList names;
+  for (QDirIterator it(QStringLiteral(":/sql")); it.hasNext();) names << it.next();
+  names.sort();
+  for (const QString& name : names) {
+    QFile f(name);
+    if (f.open(QIODevice::ReadOnly)) hash.addData(name.toUtf8() + f.readAll());
+  }
+  return QStringLiteral(SENTOR_TEST_BINARY_DIR "/dbtemplate/sentor-") + hash.result().toHex().left(16) + ".fdb";
+}
+
+// One upgraded database per set of scripts, made by the first test that needs
+// it (the others wait on the lock) and copied by every test after it:
+// creating and upgrading takes far longer than a copy.
+QString UpgradedTemplate() {
+  static const QString path = [] {
+    const QString target = TemplatePath();
+    QDir().mkpath(QFileInfo(target).path());
+    QLockFile lock(target + ".lock");
+    if (!lock.lock()) throw std::runtime_error("cannot lock the template database");
+    if (!QFile::exists(target)) {
+      const QString temp = target + ".new";
+      QFile::remove(temp);
+      {
+        db::Connection conn;
+        db::ConnectParams p;
+        p.path = temp;
+        db::CreateVersion1Database(conn, p);
+        {
+          db::Transaction tra(conn);
+          db::UpgradeDatabase(conn, tra);
+          if (tra.active()) tra.commit();
+        }
+        conn.close();
+      }
+      if (!QFile::rename(temp, target)) throw std::runtime_error("cannot store the template database");
+    }
+    return target;
+  }();
+  return path;
+}
+
+}  // namespace
 
 TestDb::TestDb(bool upgrade) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   QDir(dir_.path()).mkpath("DATA");
   conn_ = std::make_unique<db::Connection>();
+  if (upgrade) {
+    if (!QFile::copy(UpgradedTemplate(), path())) throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    conn_->open(params());
+    tra_ = std::make_unique<db::Transaction>(*conn_);
+    return;
+  }
   db::CreateVersion1Database(*conn_, params());
   tra_ = std::make_unique<db::Transaction>(*conn_);
-  if (upgrade) db::UpgradeDatabase(*conn_, *tra_);
 }
 
 TestDb::~TestDb() {
