@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace sentor {
 
 namespace {
@@ -81,16 +83,18 @@ QString PieLabel(const Spending& s, bool groups) {
 }
 
 std::vector<PieShare> PieShares(const std::vector<Spending>& rows, bool groups) {
-  std::vector<const Spending*> drawn;
-  qint64 sum = 0;
-  for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kMaxChartItems); ++i) {
-    if (rows[i].total.units() <= 0) continue;
-    drawn.push_back(&rows[i]);
-    sum += rows[i].total.units();
+  const size_t n = std::min(rows.size(), static_cast<size_t>(kMaxChartItems));
+  qint64 month = 0;  // refunds included
+  qint64 drawn = 0;  // the slices only
+  for (size_t i = 0; i < n; ++i) {
+    month += rows[i].total.units();
+    if (rows[i].total.units() > 0) drawn += rows[i].total.units();
   }
   std::vector<PieShare> shares;
-  if (sum <= 0) return shares;
-  for (const Spending* s : drawn) shares.push_back({PieLabel(*s, groups), static_cast<int>(DivRound(s->total.units() * 1000, sum))});
+  if (month <= 0) return shares;
+  for (size_t i = 0; i < n; ++i)
+    if (rows[i].total.units() > 0)
+      shares.push_back({PieLabel(rows[i], groups), static_cast<int>(DivRound(rows[i].total.units() * 1000, drawn))});
   return shares;
 }
 

@@ -66,9 +66,10 @@ struct PieShare {
 // "Toit", or "Kodu, Toit" when the group's name differs; the group's name
 // alone with the group query.
 QString PieLabel(const Spending& s, bool groups);
-// Shares of the first 17 rows in the total of those drawn, rounded half away
-// from zero. Rows of zero or less have no slice and do not count in the
-// total; when nothing is left the pie is empty.
+// Shares of the first 17 rows, rounded half away from zero. When those rows
+// add up to zero or less (refunds) the pie is empty; otherwise rows of zero
+// or less have no slice, and the shares are of the slices drawn, so they
+// add up to about 100.
 std::vector<PieShare> PieShares(const std::vector<Spending>& rows, bool groups);
 // "66,7"
 QString PercentText(int tenths);

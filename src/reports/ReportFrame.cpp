@@ -65,6 +65,13 @@ void TReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
   toolsBefore_ += 3;
 }
 
+void TReportFrame::AddAfterOwners(QWidget* control) {
+  int at = controls_->indexOf(AccountCombo) + 1;
+  controls_->insertSpacing(at++, 12);
+  controls_->insertWidget(at, control);
+  toolsBefore_ += 2;
+}
+
 void TReportFrame::AddToolButton(QToolButton* button) { controls_->insertWidget(toolsBefore_++, button); }
 
 void TReportFrame::SetMainWidget(QWidget* w) { layout_->addWidget(w, 1); }

@@ -38,6 +38,8 @@ class TReportFrame : public QWidget {
   // (in the order added, or in front of the others), tool buttons after
   // "Prindi...".
   void AddControl(QLabel* label, QWidget* control, bool inFront = false);
+  // A switch of the window's own, after the owner list.
+  void AddAfterOwners(QWidget* control);
   void AddToolButton(QToolButton* button);
   // The window's grid or chart, under the controls.
   void SetMainWidget(QWidget* w);

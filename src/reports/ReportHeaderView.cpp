@@ -59,6 +59,9 @@ void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   opt.text = labels_.value(first);
   opt.textAlignment = Qt::AlignCenter;
   opt.position = QStyleOptionHeader::Middle;
+  if (isSortIndicatorShown() && sortIndicatorSection() == first)  // Qt's own arrows, as QHeaderView draws them
+    opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                   : QStyleOptionHeader::SortUp;
   QFont f = font();
   f.setBold(true);
   painter->save();
