@@ -101,7 +101,11 @@ void TChartWindow::showEvent(QShowEvent* e) {
 void SetChartTitle(QChart* chart, const QStringList& lines) {
   QStringList escaped;
   for (const QString& l : lines) escaped << l.toHtmlEscaped();
-  chart->setTitle(escaped.join("<br>"));
+  chart->setTitle("<div align=\"center\">" + escaped.join("<br>") + "</div>");
+  QFont f = chart->titleFont();
+  f.setBold(true);
+  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() + 2);
+  chart->setTitleFont(f);
 }
 
 void UseProgramNumbers(QChart* chart) {

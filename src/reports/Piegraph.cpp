@@ -1,12 +1,15 @@
 #include "reports/Piegraph.h"
 
 #include "core/DModule.h"
+#include "reports/PieMarks.h"
 
 #include <QChart>
 #include <QCheckBox>
 #include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
+
+#include <memory>
 
 using namespace sentor;
 
@@ -57,20 +60,21 @@ void TFPieGraph::Fill(QChart* chart) const {
   chart->setMargins(m);
   auto* series = new QPieSeries;
   series->setObjectName("Series1");
-  // Room around the pie for the marks. The largest slice begins at three
-  // o'clock, so the smallest ones end up just above it, where their marks
-  // stand one under the other instead of side by side.
-  series->setPieSize(0.6);
+  // The largest slice begins at three o'clock, so the smallest ones end up
+  // just above it, where their marks stand one under the other.
   series->setPieStartAngle(90);
   series->setPieEndAngle(450);
   for (size_t k = 0; k < shares_.size(); ++k) {
     auto* slice = new QPieSlice(SliceText(shares_[k]), shares_[k].tenths / 10.0);
     slice->setColor(SliceColor(static_cast<int>(k)));
     slice->setBorderColor(Qt::darkGray);  // a white slice on white paper
-    slice->setLabelVisible(true);
-    slice->setLabelColor(Qt::black);
-    slice->setLabelPosition(QPieSlice::LabelOutside);
     series->append(slice);
   }
   chart->addSeries(series);
+  // The marks go beside the pie once the chart knows its size, and again at
+  // every new size.
+  auto marks = std::make_shared<std::vector<QGraphicsItem*>>();
+  QObject::connect(chart, &QChart::plotAreaChanged, series, [chart, series, marks](const QRectF& area) {
+    PlacePieMarks(chart, series, area, *marks);
+  });
 }

@@ -35,7 +35,7 @@ class TFPieGraph : public sentor::TChartWindow {
  protected:
   void Read(int year, int month, const sentor::OwnerRange& owners) override;
   void Fill(QChart* chart) const override;
-  QPageLayout::Orientation PrintOrientation() const override { return QPageLayout::Portrait; }
+  QPageLayout::Orientation PrintOrientation() const override { return QPageLayout::Landscape; }
 
  private:
   std::unique_ptr<sentor::db::Query> QExpenseGraphFilter;

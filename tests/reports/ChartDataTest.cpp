@@ -1,6 +1,7 @@
 // What the charts compute from the month's spending: whole-unit bars, shares
 // in tenths of a per cent, the 17 largest, and the labels.
 #include "reports/ChartData.h"
+#include "reports/PieMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,33 @@ TEST(ChartShares, TenthsOfAPerCentOfWhatIsDrawn) {
   EXPECT_EQ(PercentText(667), "66,7");
   EXPECT_EQ(PercentText(1000), "100,0");
   EXPECT_EQ(PercentText(5), "0,5");
+}
+
+TEST(PieMarkHeights, PushedApartAsLittleAsRoomAllows) {
+  struct Case {
+    const char* what;
+    std::vector<double> wanted;
+    std::vector<double> placed;
+  };
+  const Case cases[] = {
+      {"apart already", {10, 40, 70}, {10, 40, 70}},
+      {"two on one height", {50, 50}, {50, 60}},
+      {"a crowd pushed down", {20, 22, 24}, {20, 30, 40}},
+      {"a crowd at the bottom pushed up", {96, 98, 99}, {80, 90, 100}},
+      {"above the top", {-5, 3}, {0, 10}},
+      {"no room: evenly over the height", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+      {"none", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<double> y = SpreadApart(c.wanted, 10, 0, 100);
+    if (c.wanted.size() > 11) {
+      ASSERT_EQ(y.size(), c.wanted.size());
+      EXPECT_DOUBLE_EQ(y.front(), 0);
+      EXPECT_DOUBLE_EQ(y.back(), 100);
+      continue;
+    }
+    ASSERT_EQ(y.size(), c.placed.size());
+    for (size_t i = 0; i < y.size(); ++i) EXPECT_DOUBLE_EQ(y[i], c.placed[i]) << i;
+  }
 }

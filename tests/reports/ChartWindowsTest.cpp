@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -99,7 +100,8 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
   auto w = OpenChart<TFBudgetGraph>(year, 3);
   EXPECT_EQ(w->windowTitle(), "Eelarve järgimine");
   EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Märts, %1").arg(year)}));
-  EXPECT_EQ(w->Chart()->title(), QString("Eelarve järgimine<br>Märts, %1").arg(year));
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(w->Chart()->title()).toPlainText(),
+            QString("Eelarve järgimine\nMärts, %1").arg(year));
   EXPECT_EQ(Bars(*w), (QStringList{"Kodu|Toit 200/150", "Kodu 500/30", "Kodu|Elekter 0/11", "Auto 0/5",
                                    "Riided|H&M 0/2", "Kodu 0/1"}));
   auto* series = qobject_cast<QBarSeries*>(w->Chart()->series().first());
@@ -245,5 +247,30 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     EXPECT_EQ(pages, 1);
     const QString text = PdfText(pdf);
     for (const QString& t : c.texts) EXPECT_TRUE(text.contains(t) || text.contains(QString(t).replace(' ', QChar(0xA0)))) << t.toStdString() << "\n" << text.toStdString();
+  }
+}
+
+TEST_F(PieChart, MarksOfSmallSlicesNeitherOverlapNorLeaveTheChart) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (40, 40, 'Vaba aeg', -1)");
+  for (int i = 1; i <= 17; ++i) {
+    db.exec(QString("insert into expensetypes (id, master, name, inout) values (%1, 40, 'Kategooria %2', -1)")
+                .arg(40 + i)
+                .arg(i));
+    expense(kFamilyAcc, QDate(year, 8, i), 40 + i, i == 1 ? 500 : 3 + i % 3);
+  }
+  start();
+  auto w = OpenChart<TFPieGraph>(year, 8);
+  w->resize(800, 500);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QTest::qWait(50);
+  QList<QRectF> marks;
+  for (QGraphicsItem* item : w->Chart()->childItems())
+    if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) marks << text->mapRectToParent(text->boundingRect());
+  ASSERT_EQ(marks.size(), 17);
+  const QRectF inside = w->Chart()->rect();
+  for (int i = 0; i < marks.size(); ++i) {
+    EXPECT_TRUE(inside.contains(marks[i])) << i;
+    for (int j = i + 1; j < marks.size(); ++j) EXPECT_FALSE(marks[i].intersects(marks[j])) << i << " " << j;
   }
 }
