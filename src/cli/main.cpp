@@ -1,5 +1,6 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
+#include "cli/ReportCommand.h"
 #include "core/AppSettings.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -33,6 +34,7 @@ const char* const kHelp =
     "                   (0/1), sularahakonto number, pakutav kulujaotis;\n"
     "                   seejärel teated, mida importimise aken näitaks, igaüks\n"
     "                   omal real. Lõpeb koodiga 0, või 1, kui faili ei loeta.\n"
+    "%1"
     "\n"
     "Võtmed:\n"
     "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
   QString programDir = QDir::currentPath();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp));
+    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)));
     return 0;
   }
   if (args.first() == QLatin1String("--dir")) {
@@ -131,5 +133,6 @@ int main(int argc, char** argv) {
     args = args.mid(2);
   }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
+  if (args.first() == QLatin1String("report")) return ReportCommand(programDir, args.mid(1));
   return usage();
 }

@@ -1,7 +1,6 @@
 #include "reports/ReportModel.h"
 
 #include "common/Formats.h"
-#include "core/ReportGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +13,11 @@ long long Cents(const std::optional<double>& v) { return std::llround(RoundMoney
 
 }  // namespace
 
-ReportLayout ReportLayout::FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+ReportLayout ReportLayout::FromRows(std::vector<ReportRow> rows, int expenseRootRow, int totalRow) {
   ReportLayout l;
+  l.rows_ = std::move(rows);
   l.expenseRoot_ = expenseRootRow;
   l.total_ = totalRow;
-  l.rows_.resize(static_cast<size_t>(grid.RowCount()));
-  int root = -1;
-  int group = -1;
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    ReportRow& row = l.rows_[static_cast<size_t>(r)];
-    row.id = grid.Cell(3, r).toInt();
-    row.children = grid.Object(2, r);
-    if (r == totalRow) {
-      row.kind = ReportRow::Total;
-    } else if (grid.MergedWidth(0, r) >= 3) {
-      row.kind = ReportRow::Root;
-      root = r;
-      group = -1;
-    } else if (grid.MergedWidth(0, r) <= 1 && grid.MergedWidth(1, r) >= 2) {
-      row.kind = ReportRow::Group;
-      row.parent = root;
-      group = r;
-    } else {
-      row.kind = ReportRow::Category;
-      row.parent = group;
-    }
-  }
   return l;
 }
 

@@ -38,6 +38,8 @@ class ReportLayout {
   // Reads the rows as FillExpenseGrid left them: the kind from the merges
   // (a root over columns 0-2, a group over 1-2, a category over 0-1), the id from column 3 and the child count from column 2's object slot.
   static ReportLayout FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+  // The same rows read without a grid (row 0 the heading).
+  static ReportLayout FromRows(std::vector<ReportRow> rows, int expenseRootRow, int totalRow);
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   const ReportRow& Row(int r) const { return rows_.at(static_cast<size_t>(r)); }
