@@ -33,8 +33,6 @@ const char* const kReportHelp =
 
 namespace {
 
-constexpr int kCurrentVersion = 10;
-
 void out(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
@@ -115,8 +113,10 @@ int ReportCommand(const QString& programDir, const QStringList& given) {
     db::Connection conn;
     if (!OpenBook(programDir, conn)) return 1;
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
+    // The version the program's last upgrade script leaves.
+    const int current = db::UpgradeScripts().empty() ? 1 : db::UpgradeScripts().rbegin()->first + 1;
     const int version = db::ReadVersion(conn, tra);
-    if (version < kCurrentVersion) {
+    if (version < current) {
       err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
               .arg(version));
       return 1;
