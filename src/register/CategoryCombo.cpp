@@ -1,54 +1,71 @@
 #include "register/CategoryCombo.h"
 
+#include "core/CategoryModel.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace sentor {
 
-CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTreeWidget(this)) {
+CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTreeView(this)) {
   setEditable(false);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(10);
   tree_->setWindowFlags(Qt::Popup);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->installEventFilter(this);
   tree_->hide();
-  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) {
-    display(n, n->text(0));
-    hidePopup();
-  });
-  connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* n) {
-    display(n, n->text(0));
-    hidePopup();
-  });
+  connect(tree_, &QTreeView::clicked, this, &CategoryCombo::choose);
+  connect(tree_, &QTreeView::activated, this, &CategoryCombo::choose);
 }
 
 void CategoryCombo::Reload(int branch) {
   branch_ = branch;
-  const int keep = categoryId();
-  const bool hadChoice = hasCategory();
-  const QString shown = text();
-  chosen_ = nullptr;
-  if (DModule) DModule->FillExpenseTree(tree_, branch);
-  tree_->sortItems(0, Qt::AscendingOrder);
+  if (!DModule) return;
+  QSortFilterProxyModel& sorted = DModule->SortedCategories();
+  if (sorted_ != &sorted) {
+    items_ = &DModule->CategoryItems();
+    sorted_ = &sorted;
+    tree_->setModel(&sorted);
+    // Connected after the view's own handler, which forgets its root index.
+    connect(&sorted, &QAbstractItemModel::modelReset, this, &CategoryCombo::follow);
+  }
+  follow();
+}
+
+void CategoryCombo::follow() {
+  if (!items_ || !sorted_ || branch_ == 0) return;
+  tree_->setRootIndex(sorted_->mapFromSource(items_->RootIndex(branch_)));
   const QSignalBlocker block(this);
-  if (hadChoice) selectId(keep);
-  else display(nullptr, shown);
+  if (chosen_) selectId(*chosen_);
+}
+
+QModelIndex CategoryCombo::find(int id) const {
+  if (!items_ || !sorted_ || branch_ == 0) return QModelIndex();
+  const QModelIndex at = items_->IndexOfId(id);
+  if (!at.isValid() || items_->Tree().Node(static_cast<int>(at.internalId())).direction != branch_) return QModelIndex();
+  return sorted_->mapFromSource(at);
 }
 
 QString CategoryCombo::text() const { return count() > 0 ? itemText(0) : QString(); }
 
-void CategoryCombo::display(QTreeWidgetItem* node, const QString& t) {
-  const bool same = node == chosen_ && t == text();
-  chosen_ = node;
-  if (node) tree_->setCurrentItem(node);
+void CategoryCombo::choose(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  display(index.data(CategoryModel::IdRole).toInt(), index.data(Qt::DisplayRole).toString());
+  hidePopup();
+}
+
+void CategoryCombo::display(std::optional<int> id, const QString& t) {
+  const bool same = id == chosen_ && t == text();
+  chosen_ = id;
+  if (id) tree_->setCurrentIndex(find(*id));
   if (t != text() || count() != (t.isEmpty() ? 0 : 1)) {
     QComboBox::clear();
     if (!t.isEmpty()) {
@@ -59,21 +76,23 @@ void CategoryCombo::display(QTreeWidgetItem* node, const QString& t) {
   if (!same) emit changed();
 }
 
-void CategoryCombo::setText(const QString& t) { display(nullptr, t); }
+void CategoryCombo::setText(const QString& t) { display(std::nullopt, t); }
 
 bool CategoryCombo::selectId(int id) {
-  QTreeWidgetItem* n = FindNodeById(tree_, id);
-  display(n, n ? n->text(0) : QString());
-  return n != nullptr;
+  const QModelIndex at = find(id);
+  if (!at.isValid()) {
+    display(std::nullopt, QString());
+    return false;
+  }
+  display(id, at.data(Qt::DisplayRole).toString());
+  return true;
 }
 
-int CategoryCombo::categoryId() const { return chosen_ ? NodeInt(chosen_) : 0; }
-
-void CategoryCombo::clearChoice() { display(nullptr, QString()); }
+void CategoryCombo::clearChoice() { display(std::nullopt, QString()); }
 
 void CategoryCombo::showPopup() {
   tree_->expandAll();
-  if (chosen_) tree_->setCurrentItem(chosen_);
+  if (chosen_) tree_->setCurrentIndex(find(*chosen_));
   const QSize size(std::max(popupSize_.width(), width()), popupSize_.height());
   QPoint pos = mapToGlobal(QPoint(0, height()));
   if (QScreen* s = screen()) {

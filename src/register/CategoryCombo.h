@@ -1,37 +1,42 @@
 #pragma once
 // Category chooser: a drop-down that shows one branch of the category tree
 // (income or expense), expanded, sorted by name. No typing. Besides a chosen
-// category it can show a plain text without a choice ("Jaotatud").
+// category it can show a plain text without a choice ("Jaotatud"). Every
+// chooser shows the data module's one shared category model.
 
 #include <QComboBox>
+#include <QPointer>
+#include <optional>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QSortFilterProxyModel;
+class QTreeView;
 
 namespace sentor {
+
+class CategoryModel;
 
 class CategoryCombo : public QComboBox {
   Q_OBJECT
  public:
   explicit CategoryCombo(QWidget* parent = nullptr);
 
-  // Fills the tree with a branch (1 income, -1 expense) from the data module;
-  // keeps the chosen category when it is still there.
+  // Shows a branch (1 income, -1 expense) of the shared tree; keeps the
+  // chosen category when it is still there.
   void Reload(int branch);
   int branch() const { return branch_; }
-  QTreeWidget* tree() const { return tree_; }
+  QTreeView* tree() const { return tree_; }
   void setPopupSize(const QSize& s) { popupSize_ = s; }
 
   // What the field shows ("" when nothing).
   QString text() const;
   // Shows a text without choosing a category.
   void setText(const QString& text);
-  // Chooses the node with that id and shows its name; with no such node the
-  // field is left empty and false is returned.
+  // Chooses the group or category with that id and shows its name; with no
+  // such node in the branch the field is left empty and false is returned.
   bool selectId(int id);
   // The chosen node's id; 0 when none is chosen.
-  int categoryId() const;
-  bool hasCategory() const { return chosen_ != nullptr; }
+  int categoryId() const { return chosen_.value_or(0); }
+  bool hasCategory() const { return chosen_.has_value(); }
   void clearChoice();
 
   void showPopup() override;
@@ -48,9 +53,16 @@ class CategoryCombo : public QComboBox {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  void display(QTreeWidgetItem* node, const QString& text);
-  QTreeWidget* tree_;
-  QTreeWidgetItem* chosen_ = nullptr;
+  // The node of an id within the branch, in the view's (sorted) model.
+  QModelIndex find(int id) const;
+  void choose(const QModelIndex& index);
+  void display(std::optional<int> id, const QString& text);
+  // After the shared tree was read again: the branch and the choice anew.
+  void follow();
+  QTreeView* tree_;
+  QPointer<CategoryModel> items_;
+  QPointer<QSortFilterProxyModel> sorted_;
+  std::optional<int> chosen_;
   int branch_ = 0;
   QSize popupSize_{200, 200};
 };
