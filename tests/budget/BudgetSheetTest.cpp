@@ -1,7 +1,5 @@
 #include "BudgetFixture.h"
 
-
-
 using namespace sentor;
 using namespace sentor::test;
 
