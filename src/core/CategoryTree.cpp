@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace sentor {
 
@@ -25,12 +26,9 @@ QString CategoryTree::EmptyLabel() { return QStringLiteral("(nimetu)"); }
 
 CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
   std::vector<const CategoryRow*> rows;
-  std::map<int, const CategoryRow*> byId;
-  for (const CategoryRow& r : all) {
-    if (r.id == kReservedId || byId.count(r.id)) continue;
-    rows.push_back(&r);
-    byId[r.id] = &r;
-  }
+  std::set<int> ids;
+  for (const CategoryRow& r : all)
+    if (r.id != kReservedId && ids.insert(r.id).second) rows.push_back(&r);
 
   // Which group each row goes under: the row itself for a group.
   std::map<int, int> groupOf;

@@ -3,14 +3,12 @@
 #include "common/Common.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
-#include "core/ReportGrid.h"
 #include "db/Upgrade.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
-#include <QTreeWidget>
 
 namespace sentor {
 

@@ -146,6 +146,13 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   EXPECT_FALSE(income.hasCategory());
   EXPECT_TRUE(income.text().isEmpty());
   EXPECT_TRUE(changed.isEmpty());  // not a change the user made
-  EXPECT_EQ(expense.tree()->model()->rowCount(expense.tree()->rootIndex()), 2);  // still one branch
+  // Still one branch, sorted by name.
+  QAbstractItemModel* m = expense.tree()->model();
+  const QModelIndex top = expense.tree()->rootIndex();
+  ASSERT_EQ(m->rowCount(top), 2);
+  const QModelIndex toit = m->index(1, 0, top);
+  ASSERT_EQ(m->rowCount(toit), 2);
+  EXPECT_EQ(m->index(0, 0, toit).data().toString(), "Kohvik");
+  EXPECT_EQ(m->index(1, 0, toit).data().toString(), "Turg");
   EXPECT_TRUE(expense.selectId(22));
 }
