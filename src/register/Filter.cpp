@@ -94,6 +94,7 @@ TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
   Date2 = new OptionalDateEdit(this);
   Date2->setObjectName("Date2");
   DateDash = new QLabel("-", this);
+  DateDash->setContentsMargins(3, 0, 3, 0);
   label("&Kuupäev:", 3, Period);
   g->addWidget(Period, 3, 1);
   auto* dates = new QHBoxLayout;
@@ -110,6 +111,7 @@ TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
   Amount1 = amountField(this, "Amount1");
   Amount2 = amountField(this, "Amount2");
   AmountDash = new QLabel("-", this);
+  AmountDash->setContentsMargins(3, 0, 3, 0);
   BClear = new QToolButton(this);
   BClear->setObjectName("BClear");
   BClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
