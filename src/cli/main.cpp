@@ -68,24 +68,31 @@ int usage() {
   return 2;
 }
 
-int statementCommand(const QString& programDir, const QString& fileName) {
-  // The program's own settings file, so that the same database is found.
+// Opens the database of the program folder (found through the program's own
+// settings file, as the program finds it) when it is at the current version;
+// false, with the reason on stderr, otherwise. Throws db::DbError.
+bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
   const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
   const AppSettings settings = AppSettings::Load(programDir, ini);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
-    return 1;
+    return false;
   }
+  conn.open(settings.dbParams);
+  const int version = db::ReadVersion(conn, tra);
+  if (version < kCurrentVersion) {
+    err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
+            .arg(version));
+    return false;
+  }
+  return true;
+}
+
+int statementCommand(const QString& programDir, const QString& fileName) {
   try {
     db::Connection conn;
-    conn.open(settings.dbParams);
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
-    const int version = db::ReadVersion(conn, tra);
-    if (version < kCurrentVersion) {
-      err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
-              .arg(version));
-      return 1;
-    }
+    if (!openDatabase(programDir, conn, tra)) return 1;
 
     const StatementFile file = ReadStatementFile(fileName);
     if (!file.ok) {
@@ -146,22 +153,10 @@ int exportCommand(const QString& programDir, QStringList args) {
     err(QString::fromUtf8("Periood on vigane.\n"));
     return 1;
   }
-  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  const AppSettings settings = AppSettings::Load(programDir, ini);
-  if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
-    err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
-    return 1;
-  }
   try {
     db::Connection conn;
-    conn.open(settings.dbParams);
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
-    const int version = db::ReadVersion(conn, tra);
-    if (version < kCurrentVersion) {
-      err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
-              .arg(version));
-      return 1;
-    }
+    if (!openDatabase(programDir, conn, tra)) return 1;
     const std::vector<AccountMatch> accounts = FindAccounts(conn, tra, args.at(0));
     if (accounts.size() != 1) {
       err(accounts.empty() ? QString::fromUtf8("Kontot ei leitud: %1\n").arg(args.at(0))
