@@ -173,7 +173,11 @@ void TFFilter::showEvent(QShowEvent* event) {
 void TFFilter::ReloadTree() {
   const bool keep = Computing;
   Computing = true;  // a reload is no choice of the user's
-  Tree1->Reload(0);
+  try {
+    Tree1->Reload(0);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
   Computing = keep;
 }
 
