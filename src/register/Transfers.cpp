@@ -561,6 +561,7 @@ void TFTransfers::ApplyFilter(const RegisterFilter& filter) {
   filter_ = filter;
   reloadList(0);
   if (Model->size() > 0) goToRow(Model->size() - 1);
+  else clearEditor();  // no row of the list, so none in the editor
   ShowTotal();
 }
 
