@@ -3,6 +3,7 @@
 // what OK does to the list and the balance line.
 #include "RegisterWindowFixture.h"
 #include "register/CategoryCombo.h"
+#include "register/CorrespEdit.h"
 #include "register/Filter.h"
 #include "register/OptionalDateEdit.h"
 
@@ -103,6 +104,13 @@ TEST_F(FilterDialogTest, TextAndDatesShowTheSumOfTheShownRows) {
   }));
   EXPECT_EQ(shownIds(), (std::vector<qint64>{6}));
   EXPECT_EQ(total(), "Kokku: -10,00");
+
+  // Nothing passes: an empty list, a zero sum and an empty editor.
+  EXPECT_TRUE(filter([](TFFilter& f) { f.BenName->setText("Keegi"); }));
+  EXPECT_EQ(w->Model->size(), 0);
+  EXPECT_EQ(total(), "Kokku: 0,00");
+  EXPECT_EQ(w->EditedRowId(), 0);
+  EXPECT_TRUE(w->Corresp1->text().isEmpty());
 }
 
 TEST_F(FilterDialogTest, AmountAndCategoryHideTheBalanceLine) {
