@@ -41,16 +41,21 @@ void CategoryCombo::Reload(int branch) {
 }
 
 void CategoryCombo::follow() {
-  if (!items_ || !sorted_ || branch_ == 0) return;
-  tree_->setRootIndex(sorted_->mapFromSource(items_->RootIndex(branch_)));
+  if (!items_ || !sorted_) return;
+  tree_->setRootIndex(branch_ == 0 ? QModelIndex() : sorted_->mapFromSource(items_->RootIndex(branch_)));
   const QSignalBlocker block(this);
-  if (chosen_) selectId(*chosen_);
+  if (!chosen_) return;
+  const QModelIndex at = find(*chosen_);
+  display(at.isValid() ? chosen_ : std::nullopt, at.data(Qt::DisplayRole).toString());
 }
 
-QModelIndex CategoryCombo::find(int id) const {
-  if (!items_ || !sorted_ || branch_ == 0) return QModelIndex();
-  const QModelIndex at = items_->IndexOfId(id);
-  if (!at.isValid() || items_->Tree().Node(static_cast<int>(at.internalId())).direction != branch_) return QModelIndex();
+QModelIndex CategoryCombo::find(const Choice& c) const {
+  if (!items_ || !sorted_) return QModelIndex();
+  if (c.level == 0) return branch_ == 0 ? sorted_->mapFromSource(items_->RootIndex(c.id)) : QModelIndex();
+  const QModelIndex at = items_->IndexOfId(c.id);
+  if (!at.isValid()) return QModelIndex();
+  const int direction = items_->Tree().Node(static_cast<int>(at.internalId())).direction;
+  if (branch_ != 0 && direction != branch_) return QModelIndex();
   return sorted_->mapFromSource(at);
 }
 
@@ -58,14 +63,15 @@ QString CategoryCombo::text() const { return count() > 0 ? itemText(0) : QString
 
 void CategoryCombo::choose(const QModelIndex& index) {
   if (!index.isValid()) return;
-  display(index.data(CategoryModel::IdRole).toInt(), index.data(Qt::DisplayRole).toString());
+  const int image = index.data(CategoryModel::ImageRole).toInt();
+  display(Choice{index.data(CategoryModel::IdRole).toInt(), image / 2}, index.data(Qt::DisplayRole).toString());
   hidePopup();
 }
 
-void CategoryCombo::display(std::optional<int> id, const QString& t) {
-  const bool same = id == chosen_ && t == text();
-  chosen_ = id;
-  if (id) tree_->setCurrentIndex(find(*id));
+void CategoryCombo::display(std::optional<Choice> choice, const QString& t) {
+  const bool same = choice == chosen_ && t == text();
+  chosen_ = choice;
+  if (choice) tree_->setCurrentIndex(find(*choice));
   if (t != text() || count() != (t.isEmpty() ? 0 : 1)) {
     QComboBox::clear();
     if (!t.isEmpty()) {
@@ -79,12 +85,12 @@ void CategoryCombo::display(std::optional<int> id, const QString& t) {
 void CategoryCombo::setText(const QString& t) { display(std::nullopt, t); }
 
 bool CategoryCombo::selectId(int id) {
-  const QModelIndex at = find(id);
+  const QModelIndex at = find(Choice{id, 1});  // a group or a category, never a root
   if (!at.isValid()) {
     display(std::nullopt, QString());
     return false;
   }
-  display(id, at.data(Qt::DisplayRole).toString());
+  display(Choice{id, at.data(CategoryModel::ImageRole).toInt() / 2}, at.data(Qt::DisplayRole).toString());
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Category chooser: a drop-down that shows one branch of the category tree
-// (income or expense), expanded, sorted by name. No typing. Besides a chosen
-// category it can show a plain text without a choice ("Jaotatud"). Every
-// chooser shows the data module's one shared category model.
+// (income or expense) or both under their roots, expanded, sorted by name. No
+// typing. Besides a chosen category it can show a plain text without a
+// choice ("Jaotatud"). Every chooser shows the data module's one shared
+// category model.
 
 #include <QComboBox>
 #include <QPointer>
@@ -20,8 +21,8 @@ class CategoryCombo : public QComboBox {
  public:
   explicit CategoryCombo(QWidget* parent = nullptr);
 
-  // Shows a branch (1 income, -1 expense) of the shared tree; keeps the
-  // chosen category when it is still there.
+  // Shows a branch (1 income, -1 expense) of the shared tree, or 0 both
+  // under their roots; keeps the chosen node when it is still there.
   void Reload(int branch);
   int branch() const { return branch_; }
   QTreeView* tree() const { return tree_; }
@@ -34,9 +35,11 @@ class CategoryCombo : public QComboBox {
   // Chooses the group or category with that id and shows its name; with no
   // such node in the branch the field is left empty and false is returned.
   bool selectId(int id);
-  // The chosen node's id; 0 when none is chosen.
-  int categoryId() const { return chosen_.value_or(0); }
+  // The chosen node's id (a root's: 1 or -1); 0 when none is chosen.
+  int categoryId() const { return chosen_ ? chosen_->id : 0; }
   bool hasCategory() const { return chosen_.has_value(); }
+  // 0 a root, 1 a group, 2 a category; -1 when none is chosen.
+  int chosenLevel() const { return chosen_ ? chosen_->level : -1; }
   void clearChoice();
 
   void showPopup() override;
@@ -53,16 +56,21 @@ class CategoryCombo : public QComboBox {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  // The node of an id within the branch, in the view's (sorted) model.
-  QModelIndex find(int id) const;
+  struct Choice {
+    int id;
+    int level;
+    bool operator==(const Choice& o) const { return id == o.id && level == o.level; }
+  };
+  // The node within the branch, in the view's (sorted) model.
+  QModelIndex find(const Choice& c) const;
   void choose(const QModelIndex& index);
-  void display(std::optional<int> id, const QString& text);
+  void display(std::optional<Choice> choice, const QString& text);
   // After the shared tree was read again: the branch and the choice anew.
   void follow();
   QTreeView* tree_;
   QPointer<CategoryModel> items_;
   QPointer<QSortFilterProxyModel> sorted_;
-  std::optional<int> chosen_;
+  std::optional<Choice> chosen_;
   int branch_ = 0;
   QSize popupSize_{200, 200};
 };

@@ -126,12 +126,18 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
 TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   AddCategories(db);
   start();
-  CategoryCombo expense, income;
+  CategoryCombo expense, income, both;
   expense.Reload(-1);
   income.Reload(1);
+  both.Reload(0);  // both branches under their roots, as the register filter shows them
   EXPECT_EQ(expense.tree()->model(), income.tree()->model());
+  EXPECT_EQ(expense.tree()->model(), both.tree()->model());
   ASSERT_TRUE(expense.selectId(21));
   ASSERT_TRUE(income.selectId(2));
+  emit both.tree()->clicked(both.tree()->model()->index(1, 0, both.tree()->rootIndex()));
+  EXPECT_EQ(both.text(), "Väljaminekud");
+  EXPECT_EQ(both.chosenLevel(), 0);
+  EXPECT_EQ(expense.chosenLevel(), 2);
 
   // The structure changes: a category added, the chosen one renamed, the other removed.
   db::Transaction t(dm->IBConn);
@@ -146,6 +152,8 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   EXPECT_FALSE(income.hasCategory());
   EXPECT_TRUE(income.text().isEmpty());
   EXPECT_TRUE(changed.isEmpty());  // not a change the user made
+  EXPECT_EQ(both.categoryId(), -1);
+  EXPECT_EQ(both.chosenLevel(), 0);
   // Still one branch, sorted by name.
   QAbstractItemModel* m = expense.tree()->model();
   const QModelIndex top = expense.tree()->rootIndex();
