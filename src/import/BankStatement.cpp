@@ -386,8 +386,8 @@ bool openFitting(db::Query& query) {
 }  // namespace
 
 DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
-    : exact_(conn, tra, "select id,name from accounts where number=:ACC"),
-      like_(conn, tra, "select id,name from accounts where number like :ACC"),
+    : exact_(conn, tra, "select id,name from accounts where number=:ACC and id>-1"),
+      like_(conn, tra, "select id,name from accounts where number like :ACC and id>-1"),
       references_(conn, tra, "select bref from movements where bref is not null and id<:ID"),
       number_(conn, tra, "select number from accounts where id=:ID"),
       boundary_(boundary) {}
