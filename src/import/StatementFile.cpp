@@ -60,7 +60,7 @@ bool copyLines(const QString& fileName, const QString& copyName, std::vector<Imp
   in.SetName(localPath(fileName));
   TFile out;
   out.SetName(localPath(copyName));
-  const int openError = in.Open(false);
+  const int openError = in.Open(false, TFile::Access::ReadOnly);
   if (out.Create() != 0) return false;
   if (openError != 0) {
     messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2")

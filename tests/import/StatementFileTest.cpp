@@ -7,6 +7,13 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "import/StatementFile.h"
 #include "support/ScriptedUi.h"
 
@@ -81,6 +88,51 @@ TEST_F(StatementFileTest, ACopyChosenAsTheFileIsReadWhereItIsNotDeleted) {
   EXPECT_TRUE(got.ok);
   EXPECT_EQ(got.table.rowCount(), 2);
   EXPECT_EQ(readAll(file), line(8) + "\r\n" + line(8) + "\r\n");
+}
+
+// Makes a file that cannot be opened for writing, also for the superuser
+// (who passes over permission bits) where the file system has the immutable
+// flag. Undone when the object goes.
+class WriteProtected {
+ public:
+  explicit WriteProtected(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (geteuid() == 0) setImmutable(true);
+  }
+  ~WriteProtected() {
+    if (immutable_) setImmutable(false);
+  }
+  bool holds() const {
+    std::FILE* f = std::fopen(path_.c_str(), "r+b");
+    if (f) std::fclose(f);
+    return f == nullptr;
+  }
+
+ private:
+  void setImmutable(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) immutable_ = on;
+    }
+    ::close(fd);
+  }
+  std::string path_;
+  bool immutable_ = false;
+};
+
+TEST_F(StatementFileTest, AWriteProtectedFileIsRead) {
+  const QByteArray text = line(8) + "\r\n" + line(8) + "\r\n";
+  const QString file = write("readonly.csv", text);
+  const WriteProtected guard(file);
+  if (!guard.holds()) GTEST_SKIP() << "the file system cannot write-protect the file here";
+  const StatementFile got = ReadStatementFile(file);
+  EXPECT_TRUE(got.ok);
+  EXPECT_TRUE(got.messages.empty());
+  EXPECT_EQ(got.table.rowCount(), 2);
+  EXPECT_EQ(readAll(got.copyName), text);
 }
 
 TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
