@@ -458,23 +458,62 @@ TEST_F(BankStatementTest, Code1257FileWithEstonianLetters) {
   EXPECT_EQ(r.lines[1].Details, "õun, ärikas, öö, üle, šašlõkk, žürii");
 }
 
-TEST_F(BankStatementTest, ShortAndOddLinesNeverBreakTheRules) {
-  // Every prefix of card and cash lines, for every bank: no field or text is
-  // read past its end, whatever is cut off.
-  const QString lines[] = {
-      hansa("03.01.2008", "", "K4921123412341234 06.01 12:30 ATM TALLINN\\\\X", "500,00", "D", "R", "K"),
-      seb("", "Sularaha kaart ...123456 SEB ATM VIRU #1", "D", "1.00"),
-      sampo("", QString("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION 4930 DEEBET ").leftJustified(99) + "1 A>B/C",
-            "1,00", ""),
+TEST_F(BankStatementTest, CardTextsCutShortGiveEmptyPartsNotOthers) {
+  // The card rules cut the details by fixed positions: a text that ends
+  // early gives empty parts, never text from elsewhere.
+  const QString hansaText = "K4921123412341234 06.01 12:30 ATM TALLINN\\\\X";
+  const QString sebText = "Sularaha kaart ...123456 SEB ATM VIRU #1";
+  const QString sampoText =
+      QString("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION 4930 DEEBET ").leftJustified(99) + "1 A>B/C";
+  const struct {
+    Bank bank;
+    int cut;  // characters of the details kept
+    QString payee;
+    int cash;
+    QString key;
+  } cases[] = {
+      {Bank::Hansapank, 0, "", 0, ""},
+      {Bank::Hansapank, 1, "", 1, ""},
+      {Bank::Hansapank, 2, "", 1, "4"},
+      {Bank::Hansapank, 17, "123412341234", 1, "4921123412341234"},
+      {Bank::Hansapank, 28, "", 1, "4921123412341234"},
+      {Bank::Hansapank, 30, "", 1, "4921123412341234"},
+      {Bank::Hansapank, 31, "A", 1, "4921123412341234"},
+      {Bank::Hansapank, 34, "ATM", 1, "4921123412341234"},
+      {Bank::Hansapank, 42, "ATM TALLINN\\", 1, "4921123412341234"},
+      {Bank::Hansapank, 44, "ATM TALLINN", 1, "4921123412341234"},
+      {Bank::Seb, 0, "SEB Eesti Ühispank", 0, ""},
+      {Bank::Seb, 17, "SEB Eesti Ühispank", 0, ""},
+      {Bank::Seb, 18, "", 0, ""},
+      {Bank::Seb, 21, "", 0, ""},
+      {Bank::Seb, 28, "SEB", 0, ""},
+      {Bank::Seb, 32, "SEB ATM", 1, "%123456"},
+      {Bank::Seb, 38, "SEB ATM VIRU", 1, "%123456"},
+      {Bank::Sampo, 40, "Sampo pank", 0, ""},
+      {Bank::Sampo, 41, "", 1, ""},
+      {Bank::Sampo, 45, "", 1, "4930"},
+      {Bank::Sampo, 52, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 53, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 100, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 102, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 103, "1 A", 1, "4930 DEEBET"},
+      {Bank::Sampo, 106, "1 A", 1, "4930 DEEBET"},
   };
-  const QString numbers[] = {kHansa, kSeb, kSampo};
-  for (int b = 0; b < 3; ++b) {
-    for (int cut = 0; cut <= lines[b].size(); ++cut) {
-      const QString text = kHeader + numbers[b] + ";10;x;x;x;x;x;x;x\r\n" + lines[b].left(cut) + "\r\n" +
-                           lines[b].left(cut).replace(';', ' ') + "\r\n;\r\n";
-      const StatementImport r = run(text);
-      EXPECT_NE(r.outcome, StatementImport::Outcome::Refused);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(BankName(c.bank).toStdString() + " " + std::to_string(c.cut));
+    ImportLine l;
+    if (c.bank == Bank::Hansapank) {
+      l = only(run(kHeader + hansa("03.01.2008", "", hansaText.left(c.cut), "5,00", "D", "R1", "K")));
+    } else if (c.bank == Bank::Seb) {
+      l = only(run(kHeader + seb("", sebText.left(c.cut), "D", "1.00")));
+    } else {
+      const StatementImport r = run(sampoFile(sampo("", sampoText.left(c.cut), "1,00", "")));
+      ASSERT_EQ(r.lines.size(), 5u);
+      l = r.lines[1];
     }
+    EXPECT_EQ(l.Correspondent, c.payee);
+    EXPECT_EQ(l.Cash, c.cash);
+    EXPECT_EQ(l.CashKey, c.key);
   }
 }
 
