@@ -31,6 +31,10 @@ class AnyLookups : public ImportLookups {
     if (pattern.size() % 2) return std::nullopt;
     return AccountRef{2, "Sularaha", pattern};
   }
+  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override {
+    if (number.size() % 3 == 0) return std::nullopt;
+    return AccountRef{3, "Kaart", number};
+  }
   bool ImportedBefore(const QString& reference) override { return reference.endsWith(QLatin1Char('1')); }
 };
 

@@ -25,18 +25,7 @@ const char* const kHansa = "221012345678";
 const char* const kSeb = "10220012345678";
 const char* const kSampo = "33012345678";
 
-// One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
-QString describe(const ImportLine& l) {
-  return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
-                     FormatAmount2(l.Amount), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
-                     l.CashAccount.number, l.CashDetails, l.ProposalName}
-      .join('|');
-}
-QStringList describe(const StatementImport& r) {
-  QStringList out;
-  for (const ImportLine& l : r.lines) out << describe(l);
-  return out;
-}
+using test::Describe;
 
 QString dataFile(const char* name) { return QString(SENTOR_SOURCE_DIR "/tests/import/data/") + name; }
 
@@ -136,7 +125,7 @@ TEST_F(BankStatementTest, HansapankStatement) {
   const StatementImport r = runFile("hansapank.csv");
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(r.account.name, "Hansa arvelduskonto");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "2|1|-1|03.01.2008|-350.00|ELION ETTEVÕTTED AS|Arve 123456|2008010300001|0|||",
       "3|1|-1|04.01.2008|-125.50|KAUBAMAJA|05.01.2008 10:15 KAUBAMAJA\\\\TALLINN|2008010400002|0|||",
       "4|1|-1|05.01.2008|-15.00|Hansapank|Kuutasu jaanuar|2008010500003|0|||",
@@ -236,7 +225,7 @@ TEST_F(BankStatementTest, SebCardPayeesAndCashWithdrawals) {
 
 TEST_F(BankStatementTest, SebStatementWithQuotedFields) {
   const StatementImport r = runFile("seb.csv");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "1|1|-1|02.01.2008|-250.00|ELEKTRILEVI OÜ|Elekter detsember|RE20080102001|0|||",
       "2|1|-1|03.01.2008|-89.90|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE20080103002|0|||",
       "3|1|-1|04.01.2008|-45.00|SELVER KRISTIINE|Ost kaart ...123456 SELVER KRISTIINE|RE20080104003|0|||",
@@ -250,7 +239,7 @@ TEST_F(BankStatementTest, SebStatementWithQuotedFields) {
 
 TEST_F(BankStatementTest, SampoTenLineFile) {
   const StatementImport r = runFile("sampo.csv");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "1|-1|1|01.01.2008|5000.00|Sampo pank|Algsaldo||0|||",
       "2|1|-1|03.01.2008|-640.25|EESTI ENERGIA AS|Arve 2008-01|SA080103001|0|||",
       "3|1|1|05.01.2008|12000.00|TÖÖANDJA OÜ|Palk|SA080105002|0|||",
@@ -330,7 +319,7 @@ TEST_F(BankStatementTest, LinesOfAnotherAccountGiveOneErrorBlankLinesNone) {
   const StatementImport s = run(kHeader + seb("A", "x", "D", "1.00") + ";;;;\r\n\r\n" +
                                 seb("B", "x", "D", "1.00", "0", "R2", "EEK", "10229999") +
                                 seb("C", "x", "D", "1.00", "0", "R3", "EEK", "10228888") + seb("D", "x", "D", "1.00"));
-  EXPECT_EQ(describe(s).size(), 2);
+  EXPECT_EQ(Describe(s).size(), 2);
   EXPECT_EQ(s.messages, (Msgs{{E, "Palun eksportige pangast üks konto korraga!"}}));
 
   const StatementImport p = run(sampoFile(sampo("B", "x", "1,00", "", "R2", "EEK", "33999")));

@@ -171,6 +171,21 @@ TEST_F(LookupsTest, DeletedAccountsAreNeverFound) {
   db.tra().commit();
 }
 
+TEST_F(LookupsTest, NumbersFoundWithTheirBlanksLeftOut) {
+  db.exec("insert into accounts (id, name, atype, number) values (12, 'IBAN', 1, 'EE35 2200 2210 1234 5678')");
+  db.exec("insert into accounts (id, name, atype, number) values (-13, 'Kustutatud', 1, 'EE66 1010 2200 1234 5678')");
+  DbImportLookups look(db.conn(), db.tra(), 6);
+  const auto iban = look.AccountByCompactNumber("EE352200221012345678");
+  ASSERT_TRUE(iban);
+  EXPECT_EQ(iban->id, 12);
+  EXPECT_EQ(iban->number, "EE35 2200 2210 1234 5678");
+  EXPECT_EQ(look.AccountByCompactNumber("221012345678")->id, 1);
+  EXPECT_FALSE(look.AccountByCompactNumber("EE661010220012345678"));  // deleted
+  EXPECT_FALSE(look.AccountByCompactNumber("EE35"));
+  EXPECT_FALSE(look.AccountByCompactNumber(QString(60, '2')));
+  db.tra().commit();
+}
+
 TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
   DbImportLookups look(db.conn(), db.tra(), 100);
   EXPECT_FALSE(look.AccountByNumber(QString::fromUtf8("22ā")));    // outside WIN1252
