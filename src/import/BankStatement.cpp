@@ -5,7 +5,6 @@
 #include "import/StatementRules.h"
 
 #include <algorithm>
-#include <array>
 
 namespace sentor {
 
@@ -258,8 +257,8 @@ bool recognise(const StatementTable& t, ImportLookups& lookups, StatementRules& 
   }
   const QString& number = t.field(1, 0);
   const QString iban = CompactIban(number);
-  std::optional<AccountRef> account;
-  if (iban.startsWith(QLatin1String("EE"))) {
+  const bool byIban = iban.startsWith(QLatin1String("EE"));  // other countries' banks send camt.053
+  if (byIban) {
     if (!IsEstonianIbanForm(iban) || !IbanCheckDigitsOk(iban)) {
       rules.message(MsgKind::Error, kBadIban.arg(ShownField(number)));
       return false;
@@ -272,7 +271,8 @@ bool recognise(const StatementTable& t, ImportLookups& lookups, StatementRules& 
     rules.message(MsgKind::Error, kUnknownBank);
     return false;
   }
-  account = iban.startsWith(QLatin1String("EE")) ? FindAccountByIban(lookups, iban) : lookups.AccountByNumber(number);
+  const std::optional<AccountRef> account =
+      byIban ? FindAccountByIban(lookups, iban) : lookups.AccountByNumber(number);
   if (!account) {
     rules.message(MsgKind::Error, kUnknownAccount.arg(number));
     return false;
