@@ -1,15 +1,9 @@
 #include "cli/ReportCommand.h"
 
 #include "common/Formats.h"
-#include "core/AppSettings.h"
 #include "db/FbDatabase.h"
-#include "db/Upgrade.h"
 #include "reports/PayeeList.h"
 #include "reports/ReportSheet.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -60,21 +54,9 @@ std::optional<QDate> DayOf(const QString& text) {
   return std::nullopt;
 }
 
-// Opens the program folder's database as the program would find it.
-bool OpenBook(const QString& programDir, db::Connection& conn) {
-  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  const AppSettings settings = AppSettings::Load(programDir, ini);
-  if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
-    err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
-    return false;
-  }
-  conn.open(settings.dbParams);
-  return true;
-}
-
 }  // namespace
 
-int ReportCommand(const QString& programDir, const QStringList& given) {
+int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
   QStringList args = given;
   OwnerRange owners;
   const int at = static_cast<int>(args.indexOf("--owner"));
@@ -111,16 +93,8 @@ int ReportCommand(const QString& programDir, const QStringList& given) {
 
   try {
     db::Connection conn;
-    if (!OpenBook(programDir, conn)) return 1;
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
-    // The version the program's last upgrade script leaves.
-    const int current = db::UpgradeScripts().empty() ? 1 : db::UpgradeScripts().rbegin()->first + 1;
-    const int version = db::ReadVersion(conn, tra);
-    if (version < current) {
-      err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
-              .arg(version));
-      return 1;
-    }
+    if (!openDatabase(conn, tra)) return 1;
     if (list) {
       const PayeeListDef& def = PayeeList(what == QLatin1String("payees") ? PayeeListKind::Payees : PayeeListKind::Payers);
       db::Query q(conn, tra, def.sql);

@@ -1,43 +1,11 @@
 #include "reports/ReportData.h"
 
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
 
 #include <QComboBox>
 #include <QLabel>
 
 namespace sentor {
-
-// Kept apart from the rest of ReportLayout, which works without widgets.
-ReportLayout ReportLayout::FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
-  ReportLayout l;
-  l.expenseRoot_ = expenseRootRow;
-  l.total_ = totalRow;
-  l.rows_.resize(static_cast<size_t>(grid.RowCount()));
-  int root = -1;
-  int group = -1;
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    ReportRow& row = l.rows_[static_cast<size_t>(r)];
-    row.id = grid.Cell(3, r).toInt();
-    row.children = grid.Object(2, r);
-    if (r == totalRow) {
-      row.kind = ReportRow::Total;
-    } else if (grid.MergedWidth(0, r) >= 3) {
-      row.kind = ReportRow::Root;
-      root = r;
-      group = -1;
-    } else if (grid.MergedWidth(0, r) <= 1 && grid.MergedWidth(1, r) >= 2) {
-      row.kind = ReportRow::Group;
-      row.parent = root;
-      group = r;
-    } else {
-      row.kind = ReportRow::Category;
-      row.parent = group;
-    }
-  }
-  return l;
-}
-
 
 OwnerFilter OwnerFilter::Load(TDModule& dm) {
   std::vector<Item> owners;

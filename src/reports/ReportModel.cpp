@@ -1,6 +1,7 @@
 #include "reports/ReportModel.h"
 
 #include "common/Formats.h"
+#include "core/CategoryTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,23 @@ long long Cents(const std::optional<double>& v) { return std::llround(RoundMoney
 
 }  // namespace
 
-ReportLayout ReportLayout::FromRows(std::vector<ReportRow> rows, int expenseRootRow, int totalRow) {
+ReportLayout ReportLayout::FromTree(const CategoryTree& tree) {
   ReportLayout l;
-  l.rows_ = std::move(rows);
-  l.expenseRoot_ = expenseRootRow;
-  l.total_ = totalRow;
+  l.expenseRoot_ = tree.ExpenseRoot() + 1;
+  l.total_ = tree.Size() + 1;
+  l.rows_.resize(static_cast<size_t>(l.total_ + 1));
+  for (int i = 0; i < tree.Size(); ++i) {
+    const CategoryNode& n = tree.Node(i);
+    ReportRow& row = l.rows_[static_cast<size_t>(i + 1)];
+    row.kind = n.level == 0 ? ReportRow::Root : n.level == 1 ? ReportRow::Group : ReportRow::Category;
+    row.id = n.level == 0 ? -1 : n.id;
+    row.children = static_cast<int>(n.children.size());
+    row.parent = n.parent < 0 ? -1 : n.parent + 1;
+  }
+  ReportRow& total = l.rows_[static_cast<size_t>(l.total_)];
+  total.kind = ReportRow::Total;
+  total.id = -1;
+  total.children = 1;
   return l;
 }
 

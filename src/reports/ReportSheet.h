@@ -12,19 +12,6 @@
 
 namespace sentor {
 
-// One row of a report grid below its heading.
-struct SheetRow {
-  int level = 0;  // 0 a root or the total, 1 a group, 2 a category
-  QString name;
-  ReportRow row;
-};
-
-// The rows of the report grids from the category tree: "Sissetulekud", its
-// groups each followed by its categories, "Väljaminekud" and its groups,
-// then "Kokku"; row 0 stands empty for the heading.
-std::vector<SheetRow> ReadSheetRows(db::Connection& conn, db::Transaction& tra);
-ReportLayout SheetLayout(const std::vector<SheetRow>& rows);
-
 struct Sheet {
   QStringList columns;  // the figure columns' headings
   // Per row: the name (two blanks in front per level), then the figures as

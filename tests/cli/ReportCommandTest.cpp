@@ -88,7 +88,7 @@ TEST_F(ReportCommand, PrintsWhatTheWindowsShow) {
       {"payers", {"payers", "2009-03-01", "2009-03-31"}, {"Tööandja\t1500.00"}},
       {"nothing in the period", {"payers", "2009-04-01", "2009-04-30"}, {}},
       {"a month", {"monthly", "2009-03"},
-       {"Sissetulekud\t0.00\t1500.00", "  Palk\t\t1500.00", "  0\t\t", "Väljaminekud\t200.00\t12503.37",
+       {"Sissetulekud\t0.00\t1500.00", "  Palk\t\t1500.00", "Väljaminekud\t200.00\t12503.37",
         "  Kodu\t200.00\t12503.37", "    Toit\t200.00\t157.70", "Kokku\t-200.00\t-11003.37"}},
   };
   for (const Case& c : cases) {
@@ -99,8 +99,8 @@ TEST_F(ReportCommand, PrintsWhatTheWindowsShow) {
   }
   const CliOutput annual = report({"annual", "2009", "--owner", "1"});
   EXPECT_EQ(annual.status, 0) << annual.err.toStdString();
-  ASSERT_EQ(annual.out.size(), 7);
-  const QStringList toit = annual.out[5].split('\t');
+  ASSERT_EQ(annual.out.size(), 6);
+  const QStringList toit = annual.out[4].split('\t');
   ASSERT_EQ(toit.size(), 15);
   EXPECT_EQ(toit[0], "    Toit");
   EXPECT_EQ(toit[3], "7.50");     // March
