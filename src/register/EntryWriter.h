@@ -81,6 +81,9 @@ struct EntryDraft {
   int kind = kindIncome;
   qint64 rowId = 0;    // the row being edited; 0 for a new one
   qint64 rowPair = 0;  // its PAIR
+  // The row is a transfer's receiving leg: a save keeps the money coming in,
+  // so a positive amount still moves it from the other account to this one.
+  bool receiving = false;
   int accountId = 0;   // the register's account
   QString accountName;
   std::optional<int> otherAccountId;  // transfer: the account chosen as the other one

@@ -31,7 +31,7 @@ QString ShortAmount(double v) {
   const long long a = std::llabs(c);
   QString s = QString::number(a / 100);
   if (a % 100 != 0) {
-    s += '.' + QString::number(a % 100).rightJustified(2, '0');
+    s += ',' + QString::number(a % 100).rightJustified(2, '0');
     if (s.endsWith('0')) s.chop(1);
   }
   return c < 0 ? "-" + s : s;

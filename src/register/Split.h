@@ -51,12 +51,12 @@ class LeftoverLine : public QWidget {
   void finishEdit(bool keep);
   QLabel* link_;
   QLineEdit* edit_;
-  QString number_ = "0.00";
+  QString number_ = "0";
   bool negative_ = false;
   bool editing_ = false;
 };
 
-// The shortest form of an amount rounded to cents: 40, 12.5, -20.05.
+// The shortest form of an amount rounded to cents: 40, 12,5, -20,05.
 QString ShortAmount(double v);
 
 class TFSplit : public QDialog {

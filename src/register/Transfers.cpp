@@ -581,6 +581,7 @@ void TFTransfers::QTransfersAfterScroll() {
     isNew_ = false;
     editRowId_ = r.id;
     editPair_ = r.pair;
+    editReceiving_ = r.ttype == kindTransfer && r.income > 0;
     // A loaded row starts with no pending split of its own: the split editor
     // must offer this entry's lines, not those of the entry seen before.
     PendingSplit.clear();
@@ -591,7 +592,10 @@ void TFTransfers::QTransfersAfterScroll() {
     Date1->setDate(r.date);
     Corresp1->setText(r.benName);
     Details1->setText(r.details);
-    Amount1->setValue(std::fabs(r.income));
+    // Signed as its tab counts money, so that a save without a change of
+    // amount writes the same money: a refund on the expense tab shows
+    // negative. A transfer shows what it moves; its leg is remembered.
+    Amount1->setValue(kind == kindIncome ? r.income : kind == kindExpense ? -r.income : std::fabs(r.income));
     if (r.period && !PeriodCodes.empty()) {
       for (size_t i = 0; i < PeriodCodes.size(); ++i)
         if (PeriodCodes[i] == *r.period) {
@@ -619,6 +623,7 @@ void TFTransfers::clearEditor() {
   isNew_ = false;
   editRowId_ = 0;
   editPair_ = 0;
+  editReceiving_ = false;
   PendingSplit.clear();
   Date1->setDate(QDate::currentDate());
   Corresp1->clear();
@@ -710,6 +715,7 @@ void TFTransfers::BUusClick() {
   isNew_ = true;
   editRowId_ = 0;
   editPair_ = 0;
+  editReceiving_ = false;
   Grid->selectionModel()->clear();  // the new entry is no row of the list yet
   Loading = true;
   Date1->setDate(QDate::currentDate());
@@ -753,6 +759,7 @@ EntryDraft TFTransfers::draft() const {
   d.kind = CurrentKind();
   d.rowId = isNew_ ? 0 : editRowId_;
   d.rowPair = isNew_ ? 0 : editPair_;
+  d.receiving = !isNew_ && editReceiving_;
   d.accountId = CurrentAccountId();
   d.accountName = AccountCombo->currentText();
   if (Konto2->currentIndex() >= 0) {

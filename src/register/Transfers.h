@@ -159,6 +159,7 @@ class TFTransfers : public QWidget {
   bool moveAllowed_ = false;  // more than one account: rows may move to another
   qint64 editRowId_ = 0;
   qint64 editPair_ = 0;
+  bool editReceiving_ = false;
   qint64 rowBeforeNew_ = 0;
 };
 

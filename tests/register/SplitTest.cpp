@@ -129,7 +129,7 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   EXPECT_EQ(s->TotalAmount(), 110);
   s->LeftoverParamEditDone("12,5");
   EXPECT_EQ(s->TotalAmount(), 112.5);
-  EXPECT_EQ(s->Leftover->number(), "12.5");
+  EXPECT_EQ(s->Leftover->number(), "12,5");
 }
 
 TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
@@ -182,8 +182,8 @@ TEST_F(SplitTest, RowGeometry) {
   EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->geometry().bottom() + 1 + 4);
   EXPECT_EQ(s->Leftover->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
   EXPECT_EQ(ShortAmount(40), "40");
-  EXPECT_EQ(ShortAmount(12.5), "12.5");
-  EXPECT_EQ(ShortAmount(-20.049), "-20.05");
+  EXPECT_EQ(ShortAmount(12.5), "12,5");
+  EXPECT_EQ(ShortAmount(-20.049), "-20,05");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   EXPECT_EQ(w->Pages->tabText(w->Pages->currentIndex()), "Ülekanne");
   EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
-  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_EQ(w->Amount1->text(), "200,00");
   EXPECT_FALSE(w->Corresp1->isVisible());
   EXPECT_FALSE(w->BJaota->isVisible());
   // A split expense.
@@ -138,7 +138,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   w->AccountCombo->setCurrentIndex(1);
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   EXPECT_EQ(w->Konto2->currentText(), "Pank");
-  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_EQ(w->Amount1->text(), "200,00");
   EXPECT_EQ(total(), "Jääk: 250,00");
 }
 
@@ -281,6 +281,55 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   EXPECT_TRUE(w->Modified);
   w->BOK1->click();
   EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
+}
+
+// Re-saving a row whose amount was not touched must not move money: not for a
+// refund on the expense tab, a negative income, a split refund, nor for
+// either leg of a transfer.
+TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
+  addBook();
+  AddEntry(db, 5, 1, QDate(2008, 3, 6), "Selver", 20, -1, 0, "Tagastus");
+  AddLine(db, 105, 5, -20, 21);
+  AddEntry(db, 6, 1, QDate(2008, 3, 7), "Tööandja", -30, 1, 0, "Ettemaks tagasi");
+  AddLine(db, 106, 6, -30, 2);
+  AddEntry(db, 8, 1, QDate(2008, 3, 8), "Rimi", 20, -1, 0, "Jaotatud tagastus");
+  AddLine(db, 108, 8, -12, 21);
+  AddLine(db, 109, 8, -8, 11);
+  start();
+  openWindow();
+  // The balance of every account and the total of every category.
+  auto money = [&] {
+    QStringList out;
+    db::Transaction t(dm->IBConn);
+    db::Query q(dm->IBConn, t, "select accid, sum(income) from movements group by accid order by accid");
+    for (q.open(); !q.eof(); q.next()) out << QString("konto %1: %2").arg(q.field(0).asInt()).arg(q.field(1).asDouble());
+    q.close();
+    db::Query l(dm->IBConn, t, "select expense, sum(amount) from movement_details group by expense order by expense");
+    for (l.open(); !l.eof(); l.next()) out << QString("liik %1: %2").arg(l.field(0).asInt()).arg(l.field(1).asDouble());
+    l.close();
+    t.commit();
+    return out;
+  };
+  const QStringList before = money();
+  struct Case { int account; const char* row; int tab; QString shown; };
+  const std::vector<Case> cases = {
+      {0, "id=5", TFTransfers::tabExpense, "-20,00"},           // money back on the expense tab
+      {0, "id=6", TFTransfers::tabIncome, "-30,00"},            // an income paid back
+      {0, "id=8", TFTransfers::tabExpense, "-20,00"},           // a split refund
+      {0, "accid=1 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the sending leg
+      {1, "accid=2 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the receiving leg
+  };
+  for (const Case& c : cases) {
+    w->AccountCombo->setCurrentIndex(c.account);
+    w->UserMoveTo(rowOf(value(QString("select id from movements where ") + c.row).asInt()));
+    ASSERT_EQ(w->Pages->currentIndex(), c.tab) << c.row;
+    EXPECT_EQ(w->Amount1->text(), c.shown) << c.row;
+    w->Details1->setText("Parandatud selgitus");
+    w->BOK1->click();
+    EXPECT_TRUE(ui->texts().isEmpty()) << c.row << ": " << ui->lastText().toStdString();
+    EXPECT_EQ(money(), before) << c.row;
+  }
+  EXPECT_EQ(count("movements", "details='Parandatud selgitus'"), 5);  // three entries and both legs of the transfer
 }
 
 TEST_F(TransfersTest, SplittingAnExpense) {

@@ -3,6 +3,7 @@
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
+#include "register/EntryWriter.h"
 #include "register/MoneyEdit.h"
 
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValidator>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -18,23 +20,59 @@ using namespace sentor::test;
 TEST(MoneyEdit, TakesASignAndTwoDecimals) {
   struct Case { const char* typed; const char* shown; double value; };
   for (const Case& c : {Case{"-12,50", "-12,50", -12.5}, Case{"+3.5", "+3.5", 3.5}, Case{"12.345", "12.34", 12.34},
-                        Case{"1a2b", "12", 12}, Case{"1 234,5", "1 234,5", 1234.5}}) {
+                        Case{"1a2b", "12", 12}, Case{"1 234,5", "1 234,5", 1234.5},
+                        // a blank only between groups of three, as the save reads it
+                        Case{"1000 000", "1000 ", 1000}, Case{"1 0000", "1 000", 1000}}) {
     MoneyEdit m;
     QTest::keyClicks(m.lineEdit(), c.typed);
     EXPECT_EQ(m.text(), c.shown) << c.typed;
     EXPECT_EQ(m.value(), c.value) << c.typed;
   }
   MoneyEdit m;
-  EXPECT_EQ(m.lineEdit()->placeholderText(), "0.00");
+  EXPECT_EQ(m.lineEdit()->placeholderText(), "0,00");
   EXPECT_EQ(m.lineEdit()->maxLength(), 15);
   EXPECT_EQ(m.calcButton()->text(), "+-");
   EXPECT_EQ(m.calcButton()->toolTip(), "Arvuta");
   m.setValue(1234.5);
-  EXPECT_EQ(m.text(), "1234.50");
+  EXPECT_EQ(m.text(), "1234,50");
+  m.setValue(-0.1);
+  EXPECT_EQ(m.text(), "-0,10");
   m.setValue(0);
   EXPECT_TRUE(m.isEmpty());
   m.setText("-");
   EXPECT_EQ(m.value(), 0);  // unreadable counts as nothing
+  EXPECT_FALSE(m.money());
+  // Leaving the field shows the amount in full, with a decimal comma.
+  QWidget box;
+  auto* field = new MoneyEdit(&box);
+  auto* next = new QLineEdit(&box);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  field->setFocus();
+  QTest::keyClicks(field->lineEdit(), "50.5");
+  next->setFocus();
+  EXPECT_EQ(field->text(), "50,50");
+  EXPECT_EQ(field->money(), Cents(5050));
+}
+
+// The field's check takes exactly what the save reads, and beginnings of it.
+TEST(MoneyEdit, CheckAcceptsWhatTheParserReads) {
+  struct Case { const char* text; QValidator::State state; };
+  for (const Case& c : {Case{"", QValidator::Acceptable}, Case{"1 234,56", QValidator::Acceptable},
+                        Case{"-0,5", QValidator::Acceptable}, Case{"12.", QValidator::Acceptable},
+                        Case{"1\u00a0234", QValidator::Acceptable}, Case{" 7 ", QValidator::Acceptable},
+                        Case{"-", QValidator::Intermediate}, Case{",", QValidator::Intermediate},
+                        Case{"1 2", QValidator::Intermediate}, Case{"12 345 6", QValidator::Intermediate},
+                        Case{"1000 000", QValidator::Invalid}, Case{"1 2,5", QValidator::Invalid},
+                        Case{"1,234", QValidator::Invalid}, Case{"1.234,56", QValidator::Invalid},
+                        Case{"12a", QValidator::Invalid}, Case{"--1", QValidator::Invalid}}) {
+    const QString text = QString::fromUtf8(c.text);  // \u00a0: a no-break space
+    EXPECT_EQ(MoneyTextState(text), c.state) << c.text;
+    // Whatever the check accepts, the save reads.
+    if (c.state == QValidator::Acceptable && !text.trimmed().isEmpty()) {
+      EXPECT_TRUE(ReadAmount(text)) << c.text;
+    }
+  }
 }
 
 TEST(MoneyEdit, CalculatorWorksOutExpressions) {
@@ -48,7 +86,7 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
     }
   }
   CalcDialog calc(10);
-  EXPECT_EQ(calc.expression()->text(), "10.00");
+  EXPECT_EQ(calc.expression()->text(), "10,00");
   calc.expression()->setText("10/3");
   calc.accept();
   EXPECT_EQ(calc.result(), 3.33);
