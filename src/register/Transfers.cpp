@@ -456,6 +456,7 @@ void TFTransfers::goToRow(int row) {
 void TFTransfers::ReloadAccounts() {
   if (!DModule) return;
   const int keepId = CurrentAccountId();
+  const QString keepName = AccountCombo->currentText();
   const QVariant keepOther = Konto2->currentIndex() >= 0 ? Konto2->currentData() : QVariant();
   try {
     if (!readAccounts()) {
@@ -478,7 +479,14 @@ void TFTransfers::ReloadAccounts() {
     accountGuard_ = false;
     ShowTotal();  // the opening balance may have changed
   } else {
-    // The account shown is gone: its rows must not stay under another name.
+    // The account shown is gone: its rows must not stay under another name,
+    // and an edit begun on it must not be saved under the next account.
+    if (Modified) {
+      isNew_ = false;
+      Modified = false;
+      Corresp1->clearSuggestions();
+      ErrorMsg(QString("Konto \"%1\" on kustutatud. Salvestamata muudatused tühistati.").arg(keepName));
+    }
     accountGuard_ = true;
     AccountCombo->setCurrentIndex(0);
     accountGuard_ = false;

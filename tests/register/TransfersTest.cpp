@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -455,6 +456,52 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   QCoreApplication::sendEvent(w, &accounts);
   EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott");
   EXPECT_EQ(w->Model->size(), 1);
+}
+
+// An edit pending on an account that is deleted meanwhile is dropped with a
+// word, never saved under the account shown next.
+TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
+  addBook();
+  start();
+  openWindow();
+  const std::vector<std::function<void()>> edits = {
+      [&] { w->UserMoveTo(rowOf(1)); w->Details1->setText("Muudetud"); },
+      [&] {
+        w->ClickTab(TFTransfers::tabExpense);
+        w->Corresp1->setText("Muudetud");
+        w->Amount1->setText("5");
+        w->Tree2->selectId(21);
+      },
+      [&] {
+        w->ClickTab(TFTransfers::tabTransfer);
+        w->Konto2->setCurrentIndex(1);
+        w->Amount1->setText("5");
+        w->Details1->setText("Muudetud");
+      },
+  };
+  NotifyEvent accounts(AccountsChanged);
+  for (size_t i = 0; i < edits.size(); ++i) {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update accounts set id=1 where id=-1");
+    t.commit();
+    QCoreApplication::sendEvent(w, &accounts);
+    w->AccountCombo->setCurrentIndex(0);
+    ASSERT_EQ(w->AccountCombo->currentText(), "Pank");
+    ui->calls.clear();
+    edits[i]();
+    ASSERT_TRUE(w->Modified) << i;
+    db::Transaction t2(dm->IBConn);
+    db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+    t2.commit();
+    QCoreApplication::sendEvent(w, &accounts);
+    EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
+    EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott") << i;
+    EXPECT_FALSE(w->Modified) << i;
+    EXPECT_TRUE(w->AccountCombo->isEnabled()) << i;
+    EXPECT_EQ(w->Corresp1->text(), "Pank") << i;  // Rahakott's own row is shown
+    EXPECT_EQ(count("movements", "details='Muudetud' or benname='Muudetud'"), 0) << i;
+    EXPECT_EQ(count("movements"), 4) << i;
+  }
 }
 
 TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
