@@ -310,7 +310,7 @@ void TFTransfers::build() {
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
     if (!accountGuard_) AccountComboChange();
   });
-  connect(Date1, &QDateEdit::dateChanged, this, &TFTransfers::Date1Change);
+  connect(Date1, &QLineEdit::textChanged, this, &TFTransfers::Date1Change);
   connect(Corresp1, &QLineEdit::textChanged, this, &TFTransfers::Date1Change);
   connect(Details1, &QLineEdit::textChanged, this, &TFTransfers::Date1Change);
   connect(Amount1, &MoneyEdit::changed, this, &TFTransfers::Date1Change);

@@ -333,6 +333,28 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
   EXPECT_EQ(count("movements", "details='Parandatud selgitus'"), 5);  // three entries and both legs of the transfer
 }
 
+TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
+  addBook();
+  start();
+  openWindow();
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setText("Kiosk");
+  w->Amount1->setText("3");
+  w->Tree2->selectId(21);
+  w->Date1->selectAll();
+  QTest::keyClicks(w->Date1, "31.02.2026");
+  w->BOK1->click();
+  EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage kuupäev õigel kujul (PP.KK.AA)."});
+  EXPECT_TRUE(w->Modified);
+  EXPECT_EQ(w->Date1->text(), "31.02.2026");
+  EXPECT_EQ(count("movements"), 4);
+  w->Date1->selectAll();
+  QTest::keyClicks(w->Date1, "28.02.2026");
+  w->BOK1->click();
+  EXPECT_EQ(ui->count(), 1);
+  EXPECT_EQ(value("select cast(mdate as date) from movements where benname='Kiosk'").asDate(), QDate(2026, 2, 28));
+}
+
 TEST_F(TransfersTest, SplittingAnExpense) {
   addBook();
   start();

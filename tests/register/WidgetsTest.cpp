@@ -6,6 +6,9 @@
 #include "register/EntryWriter.h"
 #include "register/MoneyEdit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -94,14 +97,50 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
 
 TEST(DateEdit, EstonianCalendarWithToday) {
   DateEdit d;
-  EXPECT_TRUE(d.calendarPopup());
-  EXPECT_EQ(d.displayFormat(), "dd.MM.yyyy");
+  d.setDate(QDate(2001, 5, 6));
+  EXPECT_EQ(d.text(), "06.05.2001");
   EXPECT_EQ(d.calendar()->dayInitials(), (QStringList{"E", "T", "K", "N", "R", "L", "P"}));
   EXPECT_EQ(d.calendar()->locale().standaloneMonthName(1), "jaanuar");
   EXPECT_EQ(d.calendar()->todayButton()->text(), "Täna");
-  d.setDate(QDate(2001, 5, 6));
+  d.show();
+  d.calendarAction()->trigger();
+  ASSERT_TRUE(d.calendar()->isVisible());
+  EXPECT_EQ(d.calendar()->selectedDate(), QDate(2001, 5, 6));  // opens on the date shown
   d.calendar()->todayButton()->click();
   EXPECT_EQ(d.date(), QDate::currentDate());
+  EXPECT_FALSE(d.calendar()->isVisible());  // closes after a pick
+}
+
+// A whole date is typed or pasted over the one shown; what is not a date
+// stays as typed, so that the save can refuse it.
+TEST(DateEdit, WholeDateTypedOrPasted) {
+  struct Case { const char* typed; QDate date; const char* shownAfterLeaving; };
+  for (const Case& c : {Case{"15.03.2026", QDate(2026, 3, 15), "15.03.2026"},
+                        Case{"1.3.26", QDate(2026, 3, 1), "01.03.2026"},
+                        Case{"31.02.2026", QDate(), "31.02.2026"},
+                        Case{"29.02.2023", QDate(), "29.02.2023"},
+                        Case{"15a.0x3.2026", QDate(2026, 3, 15), "15.03.2026"},  // only digits and dots are taken
+                        Case{"", QDate(), ""}}) {
+    QWidget box;
+    auto* d = new DateEdit(&box);
+    auto* next = new QLineEdit(&box);
+    d->setDate(QDate(2008, 3, 5));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClicks(d, c.typed);
+    EXPECT_EQ(d->date(), c.date) << c.typed;
+    next->setFocus();
+    EXPECT_EQ(d->text(), c.shownAfterLeaving) << c.typed;
+  }
+  DateEdit d;
+  d.setDate(QDate(2008, 3, 5));
+  QGuiApplication::clipboard()->setText("24.12.2025");
+  d.selectAll();
+  d.paste();
+  EXPECT_EQ(d.date(), QDate(2025, 12, 24));
 }
 
 TEST(CorrespEdit, SuggestsAfterFiveCharactersAtMostSix) {
