@@ -116,7 +116,7 @@ bool BudgetSheet::IsEntryRow(int row) const {
 }
 
 bool BudgetSheet::CanEdit(int col, int row) const {
-  return IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
+  return Loaded() && IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
 }
 
 std::optional<BudgetAmount> BudgetSheet::Value(int col, int row) const {
@@ -135,6 +135,7 @@ QString BudgetSheet::EditText(int col, int row) const {
 }
 
 int BudgetSheet::FirstEntryRow() const {
+  if (!Loaded()) return -1;
   for (int r = 1; r < layout_.balanceRow; ++r) {
     if (IsEntryRow(r)) return r;
   }
@@ -161,7 +162,7 @@ bool BudgetSheet::EnterText(int col, int row, const QString& text) {
 }
 
 bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v) {
-  if (!IsEntryRow(row)) return false;
+  if (!Loaded() || !IsEntryRow(row)) return false;
   v = Value(col, row).value_or(0);
   if (std::llabs(v) < kBudgetScale / 100) {
     ErrorMsg(emptyMessage);
