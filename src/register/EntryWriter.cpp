@@ -95,6 +95,10 @@ bool SameMoney(double a, double b) {
   return std::llabs(ca - cb) <= 1;
 }
 
+QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amount.toEditText(); }
+
+QString AmountFieldText(double amount) { return AmountFieldText(Money::fromDouble(amount).value_or(Money())); }
+
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
     : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
 

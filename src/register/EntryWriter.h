@@ -4,6 +4,7 @@
 // orders and the import all write through EntryWriter; the statements are data
 // (EntryTables), so the same code runs on MOVEMENTS or on REPEAT.
 
+#include "common/Money.h"
 #include "db/FbDatabase.h"
 
 #include <QDate>
@@ -167,5 +168,9 @@ std::optional<double> ReadAmount(const QString& text);
 
 // Two amounts are the same money when they differ by at most one cent.
 bool SameMoney(double a, double b);
+
+// The amount as the money field shows it: "1234,50"; empty for 0.
+QString AmountFieldText(Money amount);
+QString AmountFieldText(double amount);
 
 }  // namespace sentor

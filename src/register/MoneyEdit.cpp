@@ -1,5 +1,7 @@
 #include "register/MoneyEdit.h"
 
+#include "register/EntryWriter.h"
+
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -32,8 +34,6 @@ class MoneyValidator : public QValidator {
   using QValidator::QValidator;
   State validate(QString& input, int&) const override { return MoneyTextState(input); }
 };
-
-QString editText(Money m) { return m.isZero() ? QString() : m.toEditText(); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ double MoneyEdit::value() const {
 std::optional<Money> MoneyEdit::money() const { return Money::parse(edit_->text()); }
 
 void MoneyEdit::setValue(double v) { setMoney(Money::fromDouble(v).value_or(Money())); }
-void MoneyEdit::setMoney(Money m) { edit_->setText(editText(m)); }
+void MoneyEdit::setMoney(Money m) { edit_->setText(AmountFieldText(m)); }
 void MoneyEdit::clear() { edit_->clear(); }
 
 void MoneyEdit::setReadOnly(bool readOnly) {
@@ -82,7 +82,7 @@ bool MoneyEdit::eventFilter(QObject* watched, QEvent* event) {
     // Pop-ups and other windows take the focus only for a moment.
     if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
       const std::optional<Money> m = money();
-      if (m && !m->isZero()) edit_->setText(editText(*m));  // "50" reads "50,00"
+      if (m && !m->isZero()) edit_->setText(AmountFieldText(*m));  // "50" reads "50,00"
       emit left();
     }
   }
@@ -191,7 +191,7 @@ CalcDialog::CalcDialog(double start, QWidget* parent) : QDialog(parent) {
   auto* lay = new QVBoxLayout(this);
   expr_ = new QLineEdit(this);
   expr_->setAlignment(Qt::AlignRight);
-  if (const auto m = Money::fromDouble(start)) expr_->setText(editText(*m));
+  if (const auto m = Money::fromDouble(start)) expr_->setText(AmountFieldText(*m));
   lay->addWidget(expr_);
   hint_ = new QLabel(this);
   hint_->setStyleSheet("color: #a00000");
@@ -232,7 +232,7 @@ bool CalcDialog::evaluate() {
   }
   hint_->clear();
   result_ = m->toDouble();
-  expr_->setText(m->isZero() ? QStringLiteral("0,00") : editText(*m));
+  expr_->setText(m->isZero() ? QStringLiteral("0,00") : AmountFieldText(*m));
   return true;
 }
 

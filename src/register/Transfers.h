@@ -1,10 +1,10 @@
 #pragma once
 // The register window: the entries of one account, the balance line and the
-// entry editor on three tabs (income, expense, transfer). Its statements are
-// data (EntryTables), so the standing orders window runs this same window on
-// its own tables.
+// entry editor on three tabs (income, expense, transfer). A view over
+// RegisterEditor, which decides and writes; its tables and periods are data,
+// so the standing orders window runs this same window on its own tables.
 
-#include "register/EntryWriter.h"
+#include "register/RegisterEditor.h"
 
 #include <QWidget>
 #include <functional>
@@ -31,6 +31,16 @@ class RegisterView;
 class TFSplit;
 struct Suggestion;
 
+// What makes a register: its tables, its period choices (standing orders
+// only), and whether it offers the filter, the export and the balance line
+// (entries only).
+struct RegisterSetup {
+  EntryTables tables = EntryTables::Movements();
+  RegisterEditor::Periods periods;
+  bool filterAndExport = true;
+  bool balance = true;
+};
+
 class TFTransfers : public QWidget {
   Q_OBJECT
  public:
@@ -39,11 +49,14 @@ class TFTransfers : public QWidget {
   enum Tab { tabIncome = 0, tabExpense = 1, tabTransfer = 2 };
 
   explicit TFTransfers(QWidget* parent = nullptr);
+  TFTransfers(RegisterSetup setup, QWidget* parent);
   ~TFTransfers() override;
 
   // How the split editor is shown; tests put their own hand here.
   using SplitRunner = std::function<int(TFSplit& dialog)>;
   static void SetSplitRunner(SplitRunner runner);
+
+  RegisterEditor& editor() { return *editor_; }
 
   // ---- Operations ----
   void FormShow();
@@ -52,19 +65,16 @@ class TFTransfers : public QWidget {
   // Saves a pending entry before it is left. True when it may be left: it was
   // saved, or nothing was entered into a begun entry (which is then dropped).
   bool SaveIfEntered();
-  void Date1Change();
   void PagesChange();
   void PagesMouseUp();
   void ShowTotal();
   void UpdateEditButtons();
   void ReloadExpenseTrees();
   void ReloadAccounts();
-  void BUusClick();
   bool BOK1Click();
   void BCancel1Click();
   void BJaotaClick();
   void Corresp1Accept(const Suggestion& s);
-  void LoadCorrespondents(int kind);
   void BHelpClick();
   // Filter conditions on entry columns and on split-line columns.
   void ApplyFilter(const QStringList& items, const QStringList& detailItems);
@@ -73,21 +83,12 @@ class TFTransfers : public QWidget {
   int CurrentKind() const;        // kind of the active tab
   int CurrentAccountId() const;   // -1 without accounts
   int CurrentRow() const;         // list row, -1 for none (a new entry)
-  bool IsNewEntry() const { return isNew_; }
-  qint64 EditedRowId() const { return editRowId_; }
+  bool IsNewEntry() const;
+  bool Modified() const;
   bool Opened() const { return opened_; }
-  const std::vector<double>& Balances() const { return Balances_; }
   // As the user does it: move to a row, click a tab.
   void UserMoveTo(int row);
   void ClickTab(int tab);
-  EntryWriter& writer() { return *writer_; }
-
-  bool Modified = false;
-  bool Loading = false;
-  std::vector<SplitLine> PendingSplit;  // the split the next save writes
-  QStringList FilterItems;
-  QStringList DetailFilterItems;
-  std::vector<int> PeriodCodes;
 
   // ---- Controls ----
   QLabel* KontoLabel;
@@ -124,43 +125,28 @@ class TFTransfers : public QWidget {
   QPushButton* BCancel1;
 
  protected:
-  // For the standing orders window: other tables, and the period chooser.
-  TFTransfers(EntryTables tables, QWidget* parent);
-  void SetPeriods(const std::vector<std::pair<QString, int>>& periods);
-
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
-  EntryTables tables_;
-  std::unique_ptr<db::Transaction> Trans;
-  std::unique_ptr<EntryWriter> writer_;
-
  private:
-  void build();
-  bool readAccounts();
-  void reloadList(qint64 selectId);
-  void goToRow(int row);
-  void setTab(int tab);
+  void build(const RegisterSetup& setup);
+  bool readAccounts(std::vector<RegisterAccount>& accounts);
+  // Shows what an operation of the editor left: its message, the fields, the
+  // tab and the list row; with the balance line when it may have changed.
+  void showOutcome(const RegisterEditor::Outcome& outcome, bool total = false);
+  void refresh();
+  void focusNewEntry();
   void onTabChanged(int tab);
-  CategoryCombo* chooser() const;
-  EntryDraft draft() const;
   void closeWindow();
-  void clearEditor();
+  CategoryCombo* chooser() const;
 
-  std::vector<double> Balances_;
-  int activeTab_ = tabIncome;
-  bool tabGuard_ = false;
-  bool accountGuard_ = false;
+  std::unique_ptr<RegisterEditor> editor_;
+  bool refreshing_ = false;  // the window fills its controls; their changes are not the user's
+  bool balanceShown_ = true;
   bool shown_ = false;
   bool opened_ = false;
-  bool isNew_ = false;
-  bool moveAllowed_ = false;  // more than one account: rows may move to another
-  qint64 editRowId_ = 0;
-  qint64 editPair_ = 0;
-  bool editReceiving_ = false;
-  qint64 rowBeforeNew_ = 0;
 };
 
 }  // namespace sentor

@@ -86,7 +86,7 @@ TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   EXPECT_EQ(w->Model->data(w->Model->index(0, RegisterModel::colAmount)).toString(), "1 500,00");
   EXPECT_EQ(w->Model->headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
   EXPECT_EQ(total(), "Jääk: 2 200,00");  // 1000 + 1500 - 100 - 200
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_FALSE(w->BOK1->isEnabled());
   // Every second row is shaded.
   for (int r = 0; r < 3; ++r)
@@ -134,7 +134,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
   EXPECT_EQ(w->CorrespLabel->text(), "&Maksja:");
   EXPECT_EQ(w->Tree1->text(), "Põhipalk");
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   // The receiving leg, from the other account's register: positive amount.
   w->AccountCombo->setCurrentIndex(1);
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
@@ -148,10 +148,10 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   start();
   openWindow();
   w->UserMoveTo(0);  // loading changes nothing
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_TRUE(w->AccountCombo->isEnabled());
   w->Details1->setText("Aprilli palk");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->BOK1->isEnabled());
   EXPECT_TRUE(w->BCancel1->isEnabled());
   EXPECT_FALSE(w->AccountCombo->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   w->Amount1->clear();
   w->BOK1->click();
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->BOK1->isEnabled());
   EXPECT_TRUE(w->BCancel1->isEnabled());
   EXPECT_FALSE(w->AccountCombo->isEnabled());
@@ -182,7 +182,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   w->UserMoveTo(0);
   EXPECT_EQ(w->CurrentRow(), 0);
   EXPECT_EQ(count("movements"), 4);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_TRUE(ui->texts().isEmpty());
 
   // A changed row is saved before the move.
@@ -197,7 +197,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   w->UserMoveTo(0);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka maksja/saaja nimi.");
   EXPECT_EQ(w->CurrentRow(), 1);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->Corresp1->text().isEmpty());
   // The same by the keyboard.
   QTest::keyClick(w->Grid, Qt::Key_Up);
@@ -245,7 +245,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   w->Details1->setText("Sünnipäev");
   w->BOK1->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(w->Model->size(), 4);
   EXPECT_EQ(w->CurrentRow(), 3);  // today's entry is the newest
   EXPECT_EQ(w->Tree1->text(), "Preemia");
@@ -272,14 +272,14 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   w->Tree2->selectId(21);
   w->Corresp1->setFocus();
   QTest::keyClick(w->Corresp1, Qt::Key_Return);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(count("movements", "benname='Kiosk' and income=-3.2"), 1);
 
   // The other account chosen again counts as a change of a transfer.
   w->UserMoveTo(w->Model->size() - 2);
   ASSERT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   w->Konto2->setCurrentIndex(1);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   w->BOK1->click();
   EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
 }
@@ -345,7 +345,7 @@ TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
   QTest::keyClicks(w->Date1, "31.02.2026");
   w->BOK1->click();
   EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage kuupäev õigel kujul (PP.KK.AA)."});
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_EQ(w->Date1->text(), "31.02.2026");
   EXPECT_EQ(count("movements"), 4);
   w->Date1->selectAll();
@@ -377,7 +377,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   w->BJaota->click();
   EXPECT_EQ(shownRows, 1);
   EXPECT_EQ(w->Tree2->text(), "Jaotatud");
-  EXPECT_EQ(w->PendingSplit, (std::vector<SplitLine>{{21, 70}, {11, 30}}));
+  EXPECT_EQ(w->editor().pendingSplit(), (std::vector<SplitLine>{{21, 70}, {11, 30}}));
   w->BOK1->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   const qint64 id = value("select id from movements where benname='Rimi'").asInt();
@@ -402,7 +402,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   w->UserMoveTo(rowOf(2));
   w->BJaota->click();
   EXPECT_EQ(shownRows, 2);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
 }
 
 TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
@@ -459,7 +459,7 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
 
   NotifyEvent trees(ExpenseTypesChanged);
   QCoreApplication::sendEvent(w, &trees);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(w->Tree1->text(), "Põhipalk");  // the row's category stays shown
   EXPECT_TRUE(w->Tree1->selectId(4));
   w->BCancel1->click();
@@ -511,14 +511,14 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
     ASSERT_EQ(w->AccountCombo->currentText(), "Pank");
     ui->calls.clear();
     edits[i]();
-    ASSERT_TRUE(w->Modified) << i;
+    ASSERT_TRUE(w->Modified()) << i;
     db::Transaction t2(dm->IBConn);
     db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
     t2.commit();
     QCoreApplication::sendEvent(w, &accounts);
     EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
     EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott") << i;
-    EXPECT_FALSE(w->Modified) << i;
+    EXPECT_FALSE(w->Modified()) << i;
     EXPECT_TRUE(w->AccountCombo->isEnabled()) << i;
     EXPECT_EQ(w->Corresp1->text(), "Pank") << i;  // Rahakott's own row is shown
     EXPECT_EQ(count("movements", "details='Muudetud' or benname='Muudetud'"), 0) << i;
