@@ -572,6 +572,7 @@ void TFTransfers::UpdateEditButtons() {
 }
 
 bool TFTransfers::SaveIfEntered() {
+  if (!editor_->modified()) return true;  // nothing to save: moving on costs nothing
   const RegisterEditor::Outcome left = editor_->LeaveEntry();
   showOutcome(left, true);
   return left.ok;
