@@ -33,7 +33,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 namespace sentor {
 
@@ -511,9 +511,18 @@ void TFTransfers::refresh() {
     }
   }
   if (f.period != Period->currentIndex() && f.period < Period->count()) Period->setCurrentIndex(f.period);
-  std::vector<Suggestion> suggestions;
-  for (const auto& c : e.suggestions()) suggestions.push_back({c.name, c.expense, c.amount, c.details});
-  Corresp1->setSuggestions(std::move(suggestions));
+  // The suggestions change only with a new entry, a save or a discard.
+  const auto& offered = Corresp1->suggestions();
+  const bool sameSuggestions =
+      std::equal(offered.begin(), offered.end(), e.suggestions().begin(), e.suggestions().end(),
+                 [](const Suggestion& a, const EntryWriter::Correspondent& b) {
+                   return a.name == b.name && a.expense == b.expense && a.amount == b.amount && a.details == b.details;
+                 });
+  if (!sameSuggestions) {
+    std::vector<Suggestion> suggestions;
+    for (const auto& c : e.suggestions()) suggestions.push_back({c.name, c.expense, c.amount, c.details});
+    Corresp1->setSuggestions(std::move(suggestions));
+  }
   // The list follows the row the editor shows; a new entry is no row of it yet.
   if (e.row() >= 0) {
     if (Grid->currentRow() != e.row()) Grid->goTo(e.row());
