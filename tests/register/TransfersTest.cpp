@@ -559,6 +559,38 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   EXPECT_EQ(w->Model->findId(300), 0);  // id 300 is the oldest row
 }
 
+// The standing orders compose the same window from their tables and periods.
+TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
+  addBook();
+  start();
+  RegisterSetup setup;
+  setup.tables = EntryTables::Repeats();
+  setup.periods = {{"Igakuine", 100}, {"Iga kvartal", 200}};
+  setup.filterAndExport = false;
+  setup.balance = false;
+  w = new TFTransfers(setup, nullptr);
+  w->resize(900, 600);
+  w->show();
+  EXPECT_FALSE(w->BFilter->isVisible());
+  EXPECT_FALSE(w->BExport->isVisible());
+  EXPECT_FALSE(w->Total->isVisible());
+  ASSERT_TRUE(w->Period->isVisible());
+  EXPECT_EQ(w->Period->count(), 2);
+  EXPECT_EQ(w->Model->size(), 0);
+  w->ClickTab(TFTransfers::tabExpense);
+  EXPECT_EQ(w->Period->currentIndex(), 0);
+  w->Corresp1->setText("Kindlustus");
+  w->Amount1->setText("30");
+  w->Tree2->selectId(12);
+  w->Period->setCurrentIndex(1);
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(count("repeat", "benname='Kindlustus' and period=200 and income=-30"), 1);
+  EXPECT_EQ(count("movements"), 4);
+  EXPECT_EQ(w->Model->size(), 1);
+  EXPECT_FALSE(w->Total->isVisible());
+}
+
 TEST_F(TransfersTest, HelpFromTheButtonAndF1) {
   addBook();
   start();
