@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace sentor {
@@ -24,7 +25,8 @@ int kindOfType(int ttype) {
 
 RegisterEditor::RegisterEditor(db::Connection& conn, EntryTables tables, Periods periods)
     : tra_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted)),
-      writer_(std::make_unique<EntryWriter>(conn, *tra_, std::move(tables))),
+      writer_(std::make_unique<EntryWriter>(conn, *tra_, tables)),
+      entries_(std::make_unique<EntryList>(conn, *tra_, std::move(tables))),
       list_(std::make_unique<RegisterModel>()),
       periods_(std::move(periods)) {
   clearFields();
@@ -121,15 +123,24 @@ RegisterEditor::Outcome RegisterEditor::AccountsChanged(std::vector<RegisterAcco
   return then(out, showNewest());
 }
 
-RegisterEditor::Outcome RegisterEditor::ApplyFilter(QStringList items, QStringList detailItems) {
+RegisterEditor::Outcome RegisterEditor::ApplyFilter(const RegisterFilter& filter) {
   if (modified_) {
     const Outcome left = LeaveEntry();
     if (!left.ok) return left;
   }
-  filterItems_ = std::move(items);
-  detailFilterItems_ = std::move(detailItems);
+  filter_ = filter;
+  return showNewest();
+}
+
+RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
   Outcome out = reload(0);
-  if (list_->size() > 0) out = then(out, ShowRow(list_->size() - 1));
+  if (list_->size() > 0) {
+    out = then(out, ShowRow(std::clamp(nearRow, 0, list_->size() - 1)));
+  } else {
+    isNew_ = false;
+    clearFields();
+  }
+  modified_ = false;
   return out;
 }
 
@@ -138,14 +149,7 @@ RegisterEditor::Outcome RegisterEditor::reload(qint64 selectId) {
   if (account_ < 0) return {};
   Outcome out;
   try {
-    const int id = accountId();
-    const QStringList items = filterItems_, detailItems = detailFilterItems_;
-    EntryWriter* w = writer_.get();
-    list_->setLazy(w->CountKeys(id, items, detailItems),
-                   [w, id, items, detailItems](int from, int count) {
-                     return w->ReadKeys(id, items, detailItems, from, count);
-                   },
-                   [w](const std::vector<qint64>& ids) { return w->ReadRows(ids); });
+    list_->load(*entries_, accountId(), filter_);
   } catch (const db::DbError& e) {
     list_->setRows({});
     out = {false, e.text()};
@@ -159,11 +163,12 @@ RegisterEditor::Outcome RegisterEditor::reload(qint64 selectId) {
 
 std::optional<BalanceLine> RegisterEditor::ReadBalance() {
   if (account_ < 0) return std::nullopt;
-  const double sum = writer_->ReadTotal(accountId(), filterItems_);
+  const Money sum = entries_->Total(accountId(), filter_);
   BalanceLine b;
-  b.filtered = !filterItems_.isEmpty() || !detailFilterItems_.isEmpty();
-  b.value = b.filtered ? sum : accounts_[static_cast<size_t>(account_)].balance + sum;
-  b.shown = detailFilterItems_.isEmpty();
+  b.filtered = !filter_.isEmpty();
+  const Money opening = Money::fromDouble(accounts_[static_cast<size_t>(account_)].balance).value_or(Money());
+  b.value = b.filtered ? sum : opening + sum;
+  b.shown = !filter_.hasLineConditions();
   return b;
 }
 

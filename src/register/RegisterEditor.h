@@ -9,7 +9,9 @@
 // may come with ok too (a notice, or a list that could not be read again
 // after a save that went through).
 
+#include "register/EntryList.h"
 #include "register/EntryWriter.h"
+#include "register/RegisterFilter.h"
 #include "register/RegisterModel.h"
 
 #include <QString>
@@ -44,7 +46,7 @@ struct EditorFields {
 struct BalanceLine {
   bool filtered = false;  // the sum of the rows shown ("Kokku:"), not the balance ("Jääk:")
   bool shown = true;      // conditions on split lines leave no total to tell
-  double value = 0;
+  Money value;
 };
 
 class RegisterEditor {
@@ -68,6 +70,7 @@ class RegisterEditor {
   static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
 
   EntryWriter& writer() { return *writer_; }
+  EntryList& entries() { return *entries_; }
   db::Transaction& transaction() { return *tra_; }
   RegisterModel& list() { return *list_; }
   const Periods& periods() const { return periods_; }
@@ -88,10 +91,13 @@ class RegisterEditor {
   // it is gone, an edit pending on it is dropped with a message and the first
   // account is shown. Not ok when no account is left.
   Outcome AccountsChanged(std::vector<RegisterAccount> accounts);
-  // Conditions of the filter on entry columns and on split-line columns.
-  Outcome ApplyFilter(QStringList items, QStringList detailItems);
-  const QStringList& filterItems() const { return filterItems_; }
-  const QStringList& detailFilterItems() const { return detailFilterItems_; }
+  // The list narrowed by a filter; a pending entry is saved first. A list
+  // left empty leaves the editor empty too.
+  Outcome ApplyFilter(const RegisterFilter& filter);
+  const RegisterFilter& filter() const { return filter_; }
+  // Rows were deleted or moved: the list is read again and the row nearest
+  // to where they were is shown.
+  Outcome RowsChanged(int nearRow);
   // Nothing before an account is chosen; throws db::DbError.
   std::optional<BalanceLine> ReadBalance();
 
@@ -146,6 +152,7 @@ class RegisterEditor {
 
  private:
   Outcome reload(qint64 selectId);
+  // The newest row of the list, or an empty editor when there is none.
   Outcome showNewest();
   EntryDraft draft() const;
   QString categoryName(int kind, int id) const;
@@ -153,14 +160,14 @@ class RegisterEditor {
 
   std::unique_ptr<db::Transaction> tra_;
   std::unique_ptr<EntryWriter> writer_;
+  std::unique_ptr<EntryList> entries_;
   std::unique_ptr<RegisterModel> list_;
   Periods periods_;
   CategoryNames categoryNames_;
 
   std::vector<RegisterAccount> accounts_;
   int account_ = -1;
-  QStringList filterItems_;
-  QStringList detailFilterItems_;
+  RegisterFilter filter_;
 
   int row_ = -1;
   bool isNew_ = false;

@@ -8,6 +8,7 @@
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
+#include "register/Filter.h"
 #include "register/MoneyEdit.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
@@ -128,8 +129,8 @@ void TFTransfers::build(const RegisterSetup& setup) {
   BFilter = tool("BFilter", "Filter", "Andmete valiku määramine", QStyle::SP_FileDialogContentsView);
   BExport = tool("BExport", "Eksport", "Andmete eksport Excelisse", QStyle::SP_DialogSaveButton);
   BHelp = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
-  BFilter->setEnabled(false);  // the filter and the export come later
-  BExport->setEnabled(false);
+  connect(BFilter, &QToolButton::clicked, this, &TFTransfers::BFilterClick);
+  connect(BExport, &QToolButton::clicked, this, &TFTransfers::BExportClick);
   BFilter->setVisible(setup.filterAndExport);
   BExport->setVisible(setup.filterAndExport);
   top->addWidget(KontoLabel);
@@ -169,9 +170,12 @@ void TFTransfers::build(const RegisterSetup& setup) {
   Teisalda->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   Teisalda->setStatusTip("Vaheta valitud ridade konto");
   Teisalda->setToolTip("Vaheta valitud ridade konto");
-  // Deleting and moving rows come with a later step.
-  Kustuta1->setEnabled(false);
-  Teisalda->setEnabled(false);
+  // Del and Ctrl+T act on the list only, never while typing in the editor.
+  Kustuta1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Teisalda->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Teisalda->setEnabled(false);  // until a second account is known
+  connect(Kustuta1, &QAction::triggered, this, &TFTransfers::Kustuta1Click);
+  connect(Teisalda, &QAction::triggered, this, &TFTransfers::TeisaldaClick);
   Grid->addAction(Kustuta1);
   Grid->addAction(Teisalda);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -381,6 +385,7 @@ void TFTransfers::FormShow() {
   }
   opened_ = true;
   showOutcome(opened, true);
+  if (!Filter) Filter = new TFFilter(this);
 }
 
 // Accounts in the database's order, into both choosers.
@@ -399,6 +404,8 @@ bool TFTransfers::readAccounts(std::vector<RegisterAccount>& accounts) {
     Konto2->addItem(a.name, a.id);
   }
   refreshing_ = false;
+  moveAllowed_ = accounts.size() > 1;
+  Teisalda->setEnabled(moveAllowed_);
   return true;
 }
 
@@ -551,20 +558,24 @@ void TFTransfers::ShowTotal() {
   }
   if (!b) return;
   acLabel1->setText(b->filtered ? "Kokku:" : "Jääk:");
-  Total->setText(FormatMoney(b->value));
+  Total->setText(b->value.toText());
   // Split-line conditions leave no total that could be told correctly.
   acLabel1->setVisible(b->shown && balanceShown_);
   Total->setVisible(b->shown && balanceShown_);
 }
 
-void TFTransfers::ApplyFilter(const QStringList& items, const QStringList& detailItems) {
-  showOutcome(editor_->ApplyFilter(items, detailItems), true);
+void TFTransfers::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
+
+const RegisterFilter& TFTransfers::CurrentFilter() const {
+  static const RegisterFilter none;
+  return editor_ ? editor_->filter() : none;
 }
 
 // ---- Following the list ------------------------------------------------------------
 
 int TFTransfers::CurrentRow() const { return editor_ ? editor_->row() : -1; }
 bool TFTransfers::IsNewEntry() const { return editor_ && editor_->isNew(); }
+qint64 TFTransfers::EditedRowId() const { return editor_ ? editor_->editedRowId() : 0; }
 bool TFTransfers::Modified() const { return editor_ && editor_->modified(); }
 int TFTransfers::CurrentKind() const { return editor_ ? editor_->kind() : kindIncome; }
 int TFTransfers::CurrentAccountId() const { return editor_ ? editor_->accountId() : -1; }

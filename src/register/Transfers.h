@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,6 +29,7 @@ class DateEdit;
 class MoneyEdit;
 class RegisterModel;
 class RegisterView;
+class TFFilter;
 class TFSplit;
 struct Suggestion;
 
@@ -55,6 +57,9 @@ class TFTransfers : public QWidget {
   // How the split editor is shown; tests put their own hand here.
   using SplitRunner = std::function<int(TFSplit& dialog)>;
   static void SetSplitRunner(SplitRunner runner);
+  // How the filter and the account choice are shown; tests put their own hand here.
+  using DialogRunner = std::function<int(QDialog& dialog)>;
+  static void SetDialogRunner(DialogRunner runner);
 
   RegisterEditor& editor() { return *editor_; }
 
@@ -76,19 +81,27 @@ class TFTransfers : public QWidget {
   void BJaotaClick();
   void Corresp1Accept(const Suggestion& s);
   void BHelpClick();
-  // Filter conditions on entry columns and on split-line columns.
-  void ApplyFilter(const QStringList& items, const QStringList& detailItems);
+  // The filter, the row operations and the export.
+  void BFilterClick();
+  void ApplyFilter(const RegisterFilter& filter);
+  const RegisterFilter& CurrentFilter() const;
+  void Kustuta1Click();
+  void TeisaldaClick();
+  void BExportClick();
 
   // ---- State, for the window's users and tests ----
   int CurrentKind() const;        // kind of the active tab
   int CurrentAccountId() const;   // -1 without accounts
   int CurrentRow() const;         // list row, -1 for none (a new entry)
   bool IsNewEntry() const;
+  qint64 EditedRowId() const;
   bool Modified() const;
   bool Opened() const { return opened_; }
   // As the user does it: move to a row, click a tab.
   void UserMoveTo(int row);
   void ClickTab(int tab);
+
+  TFFilter* Filter = nullptr;  // kept while the window lives, so it keeps its settings
 
   // ---- Controls ----
   QLabel* KontoLabel;
@@ -141,8 +154,13 @@ class TFTransfers : public QWidget {
   void onTabChanged(int tab);
   void closeWindow();
   CategoryCombo* chooser() const;
+  std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
+  std::vector<qint64> chosenIds() const;
+  void afterRowOperation(int nearRow);
 
   std::unique_ptr<RegisterEditor> editor_;
+  QString exportDir_;
+  bool moveAllowed_ = false;  // more than one account: rows may move to another
   bool refreshing_ = false;  // the window fills its controls; their changes are not the user's
   bool balanceShown_ = true;
   bool shown_ = false;

@@ -75,7 +75,7 @@ TEST_F(RegisterEditorTest, OpensOnTheNewestRowOfTheFirstAccount) {
   const auto balance = ed->ReadBalance();
   ASSERT_TRUE(balance);
   EXPECT_FALSE(balance->filtered);
-  EXPECT_EQ(balance->value, 2200);  // 1000 + 1500 - 100 - 200
+  EXPECT_EQ(balance->value, Cents(220000));  // 1000 + 1500 - 100 - 200
 }
 
 TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
@@ -91,7 +91,7 @@ TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
   EXPECT_EQ(ed->row(), -1);
   EXPECT_EQ(ed->fields().date, FormatDate(QDate::currentDate()));
   EXPECT_TRUE(ed->fields().corresp.isEmpty());
-  EXPECT_EQ(ed->ReadBalance()->value, 500);
+  EXPECT_EQ(ed->ReadBalance()->value, Cents(50000));
 }
 
 // Each kind of row fills the fields its own way.
@@ -298,24 +298,39 @@ TEST_F(RegisterEditorTest, SplitTakenFromTheSplitEditor) {
 TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
   addBook();
   open();
-  struct Case { QStringList items, detailItems; bool filtered, shown; double value; int rows; };
+  RegisterFilter payee;
+  payee.payee = {"Selver", TextMode::Exact};
+  RegisterFilter category;
+  category.category = 21;
+  RegisterFilter nobody;
+  nobody.payee = {"Keegi", TextMode::Exact};
+  struct Case { const char* what; RegisterFilter filter; bool filtered, shown; Money value; int rows; };
   const std::vector<Case> cases = {
-      {{}, {}, false, true, 2200, 3},
-      {{"benname='Selver'"}, {}, true, true, -100, 1},
-      {{}, {"expense=21"}, true, false, 0, 1},  // no total under split-line conditions
+      {"none", {}, false, true, Cents(220000), 3},
+      {"payee", payee, true, true, Cents(-10000), 1},
+      {"category", category, true, false, Money(), 1},  // no total under split-line conditions
+      {"nothing passes", nobody, true, true, Money(), 0},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(ed->ApplyFilter(c.items, c.detailItems).ok);
-    EXPECT_EQ(ed->list().size(), c.rows) << c.value;
-    EXPECT_EQ(ed->row(), c.rows - 1) << c.value;
+    ed->ShowRow(0);
+    ASSERT_TRUE(ed->ApplyFilter(c.filter).ok) << c.what;
+    EXPECT_EQ(ed->list().size(), c.rows) << c.what;
+    EXPECT_EQ(ed->row(), c.rows - 1) << c.what;
+    EXPECT_EQ(ed->editedRowId(), c.rows ? ed->list().entry(c.rows - 1).id : 0) << c.what;
     const auto b = ed->ReadBalance();
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->filtered, c.filtered) << c.value;
-    EXPECT_EQ(b->shown, c.shown) << c.value;
+    EXPECT_EQ(b->filtered, c.filtered) << c.what;
+    EXPECT_EQ(b->shown, c.shown) << c.what;
     if (c.shown) {
-      EXPECT_EQ(b->value, c.value);
+      EXPECT_EQ(b->value, c.value) << c.what;
     }
   }
+  // A changed entry is saved before the list is narrowed.
+  ed->ApplyFilter({});
+  ed->ShowRow(rowOf(1));
+  ed->SetDetails("Enne filtrit");
+  ASSERT_TRUE(ed->ApplyFilter(payee).ok);
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Enne filtrit");
 }
 
 // The standing orders run this editor on their own tables, with periods.
