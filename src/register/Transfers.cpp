@@ -3,7 +3,7 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
+#include "core/CategoryTree.h"
 #include "core/Notifications.h"
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
@@ -32,7 +32,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -89,10 +88,12 @@ TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent)
   setWindowTitle("Rahavoogude liikumine");
   if (DModule) {
     editor_ = std::make_unique<RegisterEditor>(DModule->IBConn, setup.tables, setup.periods);
-    // The choosers say which categories there are to show.
-    editor_->SetCategoryNames([this](int kind, int id) {
-      const QTreeWidgetItem* node = FindNodeById((kind == kindIncome ? Tree1 : Tree2)->tree(), id);
-      return node ? node->text(0) : QString();
+    // Named as the choosers show them: from the shared tree, in the kind's branch.
+    editor_->SetCategoryNames([](int kind, int id) {
+      const CategoryTree& tree = DModule->Categories();
+      const int at = tree.IndexOf(id);
+      const int direction = kind == kindIncome ? 1 : -1;
+      return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
     });
   }
   build(setup);
