@@ -106,7 +106,8 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.Load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
-    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{programSettings(programDir).importCurrency});
+    const StatementImport result =
+        InterpretStatement(file, lookups, &learning, ImportOptions{programSettings(programDir).importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {
