@@ -1,4 +1,4 @@
-#include "standing/RepeatPayoff.h"
+#include "standing/StandingPayment.h"
 
 #include "standing/Periods.h"
 
