@@ -45,8 +45,8 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 11);
+  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 12);
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.Start(p));
@@ -209,18 +209,20 @@ TEST(Startup, SettingsAndArguments) {
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n");
+    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \n");
   }
   AppSettings s = AppSettings::Load(dir.path(), ini);
   EXPECT_EQ(s.marvik, 1);
   EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
   EXPECT_EQ(s.dbParams.user, "SYSDBA");
   EXPECT_EQ(s.dbParams.password, "masterkey");
+  EXPECT_EQ(s.importCurrency, "EUR");
 
   AppSettings d = AppSettings::Load(dir.path(), dir.path() + "/missing.ini");
   EXPECT_EQ(d.marvik, 0);
   EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
+  EXPECT_EQ(d.importCurrency, "");
 
   const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
   EXPECT_EQ(o.programDir, dir.path());
