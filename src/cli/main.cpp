@@ -70,14 +70,14 @@ int usage() {
   return 2;
 }
 
-// The program's own settings file, read as the program reads it.
-AppSettings programSettings(const QString& programDir) {
-  return AppSettings::Load(programDir, QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini");
-}
-
 // Opens the database of the program folder (found through the program's own
 // settings file, as the program finds it) when it is at the current version;
 // false, with the reason on stderr, otherwise. Throws db::DbError.
+AppSettings programSettings(const QString& programDir) {
+  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
+  return AppSettings::Load(programDir, ini);
+}
+
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
   const AppSettings settings = programSettings(programDir);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
