@@ -1,4 +1,5 @@
 #include "cli/ReportCommand.h"
+#include "cli/CliOutput.h"
 
 #include "common/Formats.h"
 #include "db/FbDatabase.h"
@@ -27,21 +28,9 @@ const char* const kReportHelp =
 
 namespace {
 
-void out(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-void err(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-}
-
-// A field on one output line: tabs and line ends would break the columns.
-QString Field(QString text) {
-  for (QChar& c : text)
-    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-  return text;
-}
+using cli::err;
+using cli::Field;
+using cli::out;
 
 int Wrong(const QString& text) {
   err(text + "\n" + QString::fromUtf8("Vaadake: sentor-cli --help\n"));

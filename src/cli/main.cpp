@@ -1,6 +1,7 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
 #include "cli/ReportCommand.h"
+#include "cli/CliOutput.h"
 #include "core/AppSettings.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -49,21 +50,8 @@ const char* const kHelp =
     "                   kasutatakse; vaikimisi jooksev kaust\n"
     "  --help           see abitekst\n";
 
-void out(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-void err(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-}
-
-// A field on one output line: tabs and line ends would break the columns.
-QString cell(QString text) {
-  for (QChar& c : text)
-    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-  return text;
-}
+using cli::err;
+using cli::out;
 
 int usage() {
   err(QString::fromUtf8("Tundmatu käsk. Vaadake: sentor-cli --help\n"));
@@ -116,18 +104,18 @@ int statementCommand(const QString& programDir, const QString& fileName) {
       const QStringList fields{QString::number(l.LineNo),
                                QString::number(l.State),
                                QString::number(l.Kind),
-                               cell(l.DateText),
+                               cli::Field(l.DateText),
                                FormatAmount2(l.Amount),
-                               cell(l.Correspondent),
-                               cell(l.Details),
-                               cell(l.Reference),
+                               cli::Field(l.Correspondent),
+                               cli::Field(l.Details),
+                               cli::Field(l.Reference),
                                QString::number(l.Cash),
-                               cell(l.CashAccount.number),
-                               l.ProposalId ? cell(l.ProposalName) : QString()};
+                               cli::Field(l.CashAccount.number),
+                               l.ProposalId ? cli::Field(l.ProposalName) : QString()};
       out(fields.join(QLatin1Char('\t')) + "\n");
     }
-    for (const ImportMessage& m : file.messages) out(cell(m.text) + "\n");
-    for (const ImportMessage& m : result.messages) out(cell(m.text) + "\n");
+    for (const ImportMessage& m : file.messages) out(cli::Field(m.text) + "\n");
+    for (const ImportMessage& m : result.messages) out(cli::Field(m.text) + "\n");
     return result.outcome == StatementImport::Outcome::Read ? 0 : 1;
   } catch (const db::DbError& e) {
     err(e.text() + "\n");

@@ -14,15 +14,7 @@ class EntryListTest : public RegisterDbTest {
   void SetUp() override {
     RegisterDbTest::SetUp();
     AddCategories(db);
-    AddAccount(db, 1, "Pank", 100);
-    AddAccount(db, 2, "Rahakott", 0);
-    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
-    AddLine(db, 101, 1, 1500, 2);
-    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
-    AddLine(db, 102, 2, 60, 21);
-    AddLine(db, 103, 2, 40, 11);
-    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
-    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddSmallBook(db, 100, 0);
     AddEntry(db, 5, 1, QDate(2008, 3, 7), "pood", -15.5, -1, 0, "Leib");
     AddLine(db, 105, 5, 15.5, 21);
     AddEntry(db, 6, 1, QDate(2008, 3, 8), "Kodupood OÜ", -20.5, -1);

@@ -21,15 +21,7 @@ class RegisterEditorTest : public RegisterDbTest {
   // Pank (opening balance 1000) with an income, a split expense and a
   // transfer to Rahakott (50).
   void addBook() {
-    AddAccount(db, 1, "Pank", 1000);
-    AddAccount(db, 2, "Rahakott", 50);
-    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
-    AddLine(db, 101, 1, 1500, 2);
-    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
-    AddLine(db, 102, 2, 60, 21);
-    AddLine(db, 103, 2, 40, 11);
-    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
-    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddSmallBook(db);
   }
   void open(EntryTables tables = EntryTables::Movements(), RegisterEditor::Periods periods = {}) {
     start();

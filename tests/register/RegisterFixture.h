@@ -48,6 +48,20 @@ inline void AddLine(TestDb& db, int id, int master, double amount, int expense) 
               .arg(id).arg(master).arg(amount, 0, 'f', 2).arg(expense));
 }
 
+// Pank (id 1) and Rahakott (2) with an income, an expense
+// split over two categories and a transfer of 200 from Pank to Rahakott.
+inline void AddSmallBook(TestDb& db, double pankBalance = 1000, double walletBalance = 50) {
+  AddAccount(db, 1, "Pank", pankBalance);
+  AddAccount(db, 2, "Rahakott", walletBalance);
+  AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
+  AddLine(db, 101, 1, 1500, 2);
+  AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
+  AddLine(db, 102, 2, 60, 21);
+  AddLine(db, 103, 2, 40, 11);
+  AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
+  AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+}
+
 // Keeps generated ids clear of the ids the tests give by hand.
 inline void RaiseGenerators(TestDb& db) {
   db.exec("set generator GEN_TRANSFER to 1000");

@@ -28,15 +28,7 @@ class RegisterWindowTest : public RegisterDbTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   void addBook() {
-    AddAccount(db, 1, "Pank", 1000);
-    AddAccount(db, 2, "Rahakott", 50);
-    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
-    AddLine(db, 101, 1, 1500, 2);
-    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
-    AddLine(db, 102, 2, 60, 21);
-    AddLine(db, 103, 2, 40, 11);
-    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
-    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddSmallBook(db);
     AddEntry(db, 5, 1, QDate(2008, 3, 7), "Kodupood", -20.5, -1, 0, "Leib & piim");
     AddLine(db, 105, 5, 20.5, 21);
     AddEntry(db, 6, 1, QDate(2008, 3, 10), "O''Brien", -10, -1);

@@ -42,15 +42,7 @@ class TransfersTest : public RegisterDbTest {
   // Accounts Pank (opening balance 1000) and Rahakott (50) with a few entries
   // in Pank: an income, a split expense and a transfer to Rahakott.
   void addBook() {
-    AddAccount(db, 1, "Pank", 1000);
-    AddAccount(db, 2, "Rahakott", 50);
-    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
-    AddLine(db, 101, 1, 1500, 2);
-    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
-    AddLine(db, 102, 2, 60, 21);
-    AddLine(db, 103, 2, 40, 11);
-    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
-    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddSmallBook(db);
   }
   void openWindow() {
     w = new TFTransfers;
