@@ -1,5 +1,6 @@
 #include "reference/ExpenseStructure.h"
 
+#include "common/Charset.h"
 #include "common/Common.h"
 #include "core/ExpenseTree.h"
 #include "core/Notifications.h"
@@ -22,6 +23,10 @@ ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra, Q
 
 bool ExpenseStructure::IsReserved(const QTreeWidgetItem* node) {
   return node && isGroup(node) && NodeInt(node) == 0;
+}
+
+QString ExpenseStructure::NameProblem(const QString& name) {
+  return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
 }
 
 bool ExpenseStructure::CanRename(const QTreeWidgetItem* node) {
@@ -67,6 +72,10 @@ QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAske
   try {
     const std::optional<QString> name = askName();
     if (!name) return nullptr;
+    if (const QString problem = NameProblem(*name); !problem.isEmpty()) {
+      ErrorMsg(problem);
+      return nullptr;
+    }
     const int id = static_cast<int>(db::GenId(conn_, tra_, "EXPENSE_ID", 1));
     const bool atRoot = isRoot(place);
     const int direction = atRoot ? NodeInt(place) : NodeInt(place->parent());
@@ -88,6 +97,10 @@ QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAske
 
 bool ExpenseStructure::Rename(QTreeWidgetItem* node, const QString& text) {
   if (!CanRename(node)) return false;
+  if (const QString problem = NameProblem(text); !problem.isEmpty()) {
+    ErrorMsg(problem);
+    return false;
+  }
   try {
     Exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", NodeInt(node)}});
   } catch (const db::DbError& e) {

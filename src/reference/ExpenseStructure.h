@@ -32,9 +32,13 @@ class ExpenseStructure {
   // nullptr when nothing was added (the reason shown, if any).
   QTreeWidgetItem* Add(QTreeWidgetItem* selected, const NameAsker& askName);
 
+  // Why the database cannot hold a name; empty when it can.
+  static QString NameProblem(const QString& name);
+
   // Groups and categories can be renamed; the roots and the reserved row not.
   static bool CanRename(const QTreeWidgetItem* node);
-  // Stores the new name (an empty one too) and shows it on the node.
+  // Stores the new name (an empty one too) and shows it on the node. A name
+  // the database cannot hold is refused with a message.
   bool Rename(QTreeWidgetItem* node, const QString& text);
 
   // Asks, deletes the item with its split lines, standing-order lines and
