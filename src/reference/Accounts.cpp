@@ -87,7 +87,7 @@ void TFAndmeloend::CloseData() {
 }
 
 bool TFAndmeloend::ConfirmDelete() {
-  return MsgBox(1,
+  return MsgBox(msYesNo, mrNo,
                 "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.") ==
          mrYes;
 }

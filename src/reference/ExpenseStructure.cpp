@@ -125,13 +125,15 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
       ErrorMsg("Alamliike omavat eelarverida ei saa kustutada");
       return false;
     }
-    if (MsgBox(1, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes) return false;
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes)
+      return false;
     const int id = NodeInt(node);
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
-    if (lines > 0 && MsgBox(1, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
+    if (lines > 0 &&
+        MsgBox(msYesNo, mrNo, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
       return false;
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",

@@ -392,7 +392,7 @@ void TFExpenseTypes::reject() {
     return;
   }
   if (Structure->HasChanges()) {
-    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
       Commit();  // No keeps what was done so far
       return;
     }

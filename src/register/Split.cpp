@@ -322,7 +322,7 @@ void TFSplit::BOKClick() {
 }
 
 void TFSplit::BCancelClick() {
-  if (Modified_ && MsgBox(msYesNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
+  if (Modified_ && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
   QDialog::reject();
 }
 

@@ -258,6 +258,7 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   dlg.BDeleteRow->click();
   EXPECT_EQ(ui->lastText(),
             "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(t.state(), RowState::Browse);
 
   ui->answers.push_back(mrYes);

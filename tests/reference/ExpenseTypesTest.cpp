@@ -361,6 +361,8 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     for (int a : c.answers) ui->answers.push_back(a);
     QTest::keyClick(dlg.Tree, Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
+    for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
+      EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
     EXPECT_EQ(node(dlg.Tree, c.node) == nullptr, c.deleted);
     EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
     const QString where = QString(" where expense=%1").arg(id);

@@ -61,6 +61,7 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     ui->answers.push_back(mrYes);
     dlg.BDeleteRow->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
     dlg.BPost->click();
