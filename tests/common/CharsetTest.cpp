@@ -44,11 +44,13 @@ TEST(Charset, MessageNamesTheFieldAndTheLetters) {
       {"Selgitus", "Jūrmala, Ģertrūde",
        "Selgitus sisaldab märke, mida ei saa salvestada: ū, Ģ. Palun asendage need."},
       // What cannot be seen is named by its code.
-      {"Nimetus", "Kohvik\u200b e\u0301", "Nimetus sisaldab märke, mida ei saa salvestada: U+200B, U+0301. Palun asendage need."},
+      {"Nimetus", "Kohvik\u200b e\u0301",
+       "Nimetus sisaldab märke, mida ei saa salvestada: U+200B, U+0301. Palun asendage need."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(UnstorableTextMessage(QString::fromUtf8(c.field), QString::fromUtf8(c.text)), QString::fromUtf8(c.message));
+    EXPECT_EQ(UnstorableTextMessage(QString::fromUtf8(c.field), QString::fromUtf8(c.text)),
+              QString::fromUtf8(c.message));
   }
 }
 

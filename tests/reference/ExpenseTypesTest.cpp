@@ -270,7 +270,8 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   labelEditor(dlg.Tree)->setText("Jūrmala");
   dlg.BOK->click();
   QCoreApplication::processEvents();
-  EXPECT_EQ(ui->lastText(), "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
+  EXPECT_EQ(ui->lastText(),
+            "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_FALSE(dlg.Tree->IsEditing());
   EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
