@@ -87,7 +87,7 @@ class TReportWindow : public QWidget {
   virtual QString PeriodText() const = 0;
   // The heading row before FillExpenseGrid lays out the rest.
   void ClearBody();
-  // Rows from FillExpenseGrid; keeps the layout for the figures.
+  // Rows from the category tree; keeps their layout for the figures.
   void LayOutRows();
   // How FinishGrid sizes the figure columns.
   enum class ColumnFit {
