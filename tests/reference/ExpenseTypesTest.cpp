@@ -204,6 +204,13 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
     EXPECT_EQ(n->text(0), c.label);
     EXPECT_EQ(row(dlg, id), c.stored);
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
+    if (!c.message.isEmpty()) {  // a refused name comes back to be mended
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(dlg.Tree->IsEditing());
+      EXPECT_EQ(labelEditor(dlg.Tree)->text(), c.text);
+      QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Escape);
+      EXPECT_EQ(n->text(0), c.label);
+    }
     ui->calls.clear();
   }
   // The roots keep their names.
