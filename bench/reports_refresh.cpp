@@ -1,17 +1,27 @@
-// How fast the monthly report and the annual summary refresh on 20 years of
-// a family's entries (about 200,000 entries and 300,000 split lines), beside
-// the time of the bare report query on the same database. The database is
-// built in a temporary folder: one transaction, prepared statements reused.
+// How fast the monthly report, the annual summary and the payee list refresh
+// and the two charts draw on 20 years of a family's entries (about 200,000
+// entries and 300,000 split lines), each beside the time of its bare query
+// on the same database. The database is built in a temporary folder: one
+// transaction, prepared statements reused.
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 #include "core/ReportGrid.h"
 #include "db/FbDatabase.h"
+#include "db/IndexStatistics.h"
+#include "reports/Budgetgraph.h"
+#include "reports/ChartData.h"
+#include "reports/Companyraport.h"
 #include "reports/Expensemonthlyraport.h"
 #include "reports/Expenseraport.h"
+#include "reports/PayeeList.h"
+#include "reports/Piegraph.h"
 #include "reports/ReportData.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -182,10 +192,24 @@ int main(int argc, char** argv) {
   Fill(dm, lastYear, lines);
   std::printf("Database: %d entries, %d split lines over %d years, built in %.1f s\n", kEntries, lines, kYears,
               Ms(build) / 1000);
+
+  // The indexes were made on empty tables; the program recomputes their
+  // selectivity at its next start, as the entries have more than doubled.
+  // Until then the chart query walks every split line.
+  const int year = lastYear - 1;
+  {
+    db::Query spending(dm.IBConn, dm.Trans, dm.QExpenseGraphFilter.sql());
+    QElapsedTimer t;
+    t.start();
+    ReadSpending(spending, MonthStart(year, 3), MonthEnd(year, 3), OwnerRange{});
+    std::printf("SQL of the charts, one month, index statistics as built: %.1f ms\n", Ms(t));
+    t.restart();
+    const bool ran = db::RefreshIndexStatisticsIfGrown(dm.IBConn, dm.Trans);
+    std::printf("Index statistics recomputed as at the next start (%s): %.1f ms\n", ran ? "ran" : "not needed", Ms(t));
+  }
   std::printf("Times in ms over %d runs:                      min   median      max\n", kRuns);
 
   // The bare report query, read to the end.
-  const int year = lastYear - 1;
   db::Query q(dm.IBConn, dm.Trans, kMovementsRepSql);
   Print("SQL of the report, one month", Time([&](int i) {
           const int m = 1 + i % 12;
@@ -215,5 +239,52 @@ int main(int argc, char** argv) {
           annual.Refresh();
         }));
   std::printf("Rows in the report grid: %d\n", annual.Grid->RowCount());
+
+  // The payee list of a whole year: the bare query read to the end, then the
+  // window's refresh (query, sorting, grid).
+  db::Query payees(dm.IBConn, dm.Trans, PayeeList(PayeeListKind::Payees).sql);
+  Print("SQL of the payee list, one year", Time([&](int i) {
+          payees.close();
+          BindPeriod(payees, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
+          for (payees.open(); !payees.eof(); payees.next()) {
+          }
+          payees.close();
+        }));
+  TFCompanyRaport payeeList;
+  payeeList.FormShow();
+  Print("Payee list refresh, one year (Saajate nimekiri)", Time([&](int i) {
+          const QSignalBlocker quiet1(payeeList.Date1);
+          const QSignalBlocker quiet2(payeeList.Date2);
+          payeeList.Date1->setDate(QDate(year - i % 3, 1, 1));
+          payeeList.Date2->setDate(QDate(year - i % 3, 12, 31));
+          payeeList.Refresh();
+        }));
+  std::printf("Rows in the payee list: %d\n", payeeList.Grid->RowCount() - 1);
+
+  // The charts of a month: the bare spending query, then reading, building
+  // and painting the chart (900 x 600).
+  db::Query spending(dm.IBConn, dm.Trans, dm.QExpenseGraphFilter.sql());
+  Print("SQL of the charts, one month", Time([&](int i) {
+          ReadSpending(spending, MonthStart(year, 1 + i % 12), MonthEnd(year, 1 + i % 12), OwnerRange{});
+        }));
+  auto drawing = [&](TChartWindow& w) {
+    w.resize(900, 660);
+    w.FormShow();
+    w.YearCombo->setCurrentText(QString::number(year));
+    return Time([&](int i) {
+      {
+        const QSignalBlocker quiet(w.MonthCombo);
+        w.MonthCombo->setCurrentIndex(i % 12);
+      }
+      w.Redraw();
+      w.ChartView->grab();
+    });
+  };
+  TFBudgetGraph bars;
+  Print("Budget chart drawing (Eelarve järgimine)", drawing(bars));
+  TFPieGraph pie;
+  Print("Pie chart drawing (Kulude jaotus)", drawing(pie));
+  pie.Check->setChecked(true);
+  Print("Pie chart by groups (Üldkulud)", drawing(pie));
   return 0;
 }

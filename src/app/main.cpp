@@ -11,6 +11,7 @@
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"
+#include "standing/Repeatpayoff.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   RegisterReferenceWindows();
   RegisterRegisterWindows();
   RegisterReportWindows();
+  RegisterStandingWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();

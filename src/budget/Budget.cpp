@@ -222,6 +222,8 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   sheet_ = std::make_unique<BudgetSheet>(*DModule);
 
   LoadBudget();
+  // Typing goes into the grid from the start, not into the year list.
+  Grid->setFocus();
   // Wide enough for every month and the year total, unless placed before.
   int width = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width() + 20;
   for (int c = 0; c < BudgetSheet::kColCount; ++c) width += Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c);

@@ -115,7 +115,7 @@ bool BudgetSheet::IsEntryRow(int row) const {
 }
 
 bool BudgetSheet::CanEdit(int col, int row) const {
-  return IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
+  return Loaded() && IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
 }
 
 std::optional<BudgetAmount> BudgetSheet::Value(int col, int row) const {
@@ -134,6 +134,7 @@ QString BudgetSheet::EditText(int col, int row) const {
 }
 
 int BudgetSheet::FirstEntryRow() const {
+  if (!Loaded()) return -1;
   for (int r = 1; r < layout_.balanceRow; ++r) {
     if (IsEntryRow(r)) return r;
   }
@@ -160,7 +161,7 @@ bool BudgetSheet::EnterText(int col, int row, const QString& text) {
 }
 
 bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v) {
-  if (!IsEntryRow(row)) return false;
+  if (!Loaded() || !IsEntryRow(row)) return false;
   v = Value(col, row).value_or(0);
   if (std::llabs(v) < kBudgetScale / 100) {
     ErrorMsg(emptyMessage);

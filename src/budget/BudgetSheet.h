@@ -81,14 +81,16 @@ class BudgetSheet {
   // A category or a group without categories.
   bool IsEntryRow(int row) const;
   // Only the month cells of entry rows take figures; "Kokku" is always the
-  // sum of the months, so it is read-only.
+  // sum of the months, so it is read-only. Nothing takes figures while no
+  // year is loaded (its reading failed): there would be no year to save
+  // them under.
   bool CanEdit(int col, int row) const;
   // The cell's figure, none for an empty cell (columns 4 to 16).
   std::optional<BudgetAmount> Value(int col, int row) const;
   // Text for the grid: the money format, empty for an empty cell.
   QString DisplayText(int col, int row) const;
   QString EditText(int col, int row) const;
-  // The first entry row, -1 when there is none.
+  // The first entry row, -1 when there is none or no year is loaded.
   int FirstEntryRow() const;
 
   // ---- Editing ---------------------------------------------------------------
@@ -112,6 +114,8 @@ class BudgetSheet {
   // Grows with every load, so a view knows when to lay itself out again.
   int Loads() const { return loads_; }
   int LoadedYear() const { return loadedYear_; }
+  // False after a load that failed.
+  bool Loaded() const { return loadedYear_ != 0; }
   void SetLoadedYear(int year) { loadedYear_ = year; }
 
   // Lays out the rows from the data module's category tree and reads the

@@ -1,5 +1,6 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
+#include "cli/ReportCommand.h"
 #include "core/AppSettings.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -41,6 +42,7 @@ const char* const kHelp =
     "                   kujul aaaa-kk-pp või pp.kk.aaaa, mõlemad otsad kaasa\n"
     "                   arvatud. Olemasolev fail kirjutatakse üle. Lõpeb koodiga\n"
     "                   0, või 1, kui kontot ei leita või faili ei saa kirjutada.\n"
+    "%1"
     "\n"
     "Võtmed:\n"
     "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
@@ -71,9 +73,13 @@ int usage() {
 // Opens the database of the program folder (found through the program's own
 // settings file, as the program finds it) when it is at the current version;
 // false, with the reason on stderr, otherwise. Throws db::DbError.
-bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
+AppSettings programSettings(const QString& programDir) {
   const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  const AppSettings settings = AppSettings::Load(programDir, ini);
+  return AppSettings::Load(programDir, ini);
+}
+
+bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
+  const AppSettings settings = programSettings(programDir);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
     return false;
@@ -102,7 +108,8 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.Load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
-    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
+    const StatementImport result =
+        InterpretStatement(file, lookups, &learning, ImportOptions{programSettings(programDir).importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {
@@ -187,7 +194,7 @@ int main(int argc, char** argv) {
   QString programDir = QDir::currentPath();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp));
+    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)));
     return 0;
   }
   if (args.first() == QLatin1String("--dir")) {
@@ -197,5 +204,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
   if (args.size() >= 3 && args.first() == QLatin1String("export")) return exportCommand(programDir, args.mid(1));
+  if (args.first() == QLatin1String("report"))
+    return ReportCommand(args.mid(1), [&](db::Connection& conn, db::Transaction& tra) {
+      return openDatabase(programDir, conn, tra);
+    });
   return usage();
 }

@@ -1,5 +1,6 @@
 #include "core/MainForm.h"
 
+#include "common/Clock.h"
 #include "common/Common.h"
 #include "core/AboutBox.h"
 #include "core/AppSettings.h"
@@ -272,7 +273,7 @@ void TFMainForm::Timer1Timer() {
   if (!DModule) return;
   bool due = false;
   try {
-    due = StandingOrdersDue(*DModule, QDate::currentDate());
+    due = StandingOrdersDue(*DModule, CurrentDate());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;

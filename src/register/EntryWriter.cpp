@@ -80,6 +80,10 @@ bool SameMoney(double a, double b) {
   return std::llabs(ca - cb) <= 1;
 }
 
+QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amount.toEditText(); }
+
+QString AmountFieldText(double amount) { return AmountFieldText(Money::fromDouble(amount).value_or(Money())); }
+
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
     : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
 
@@ -101,7 +105,7 @@ QString EntryWriter::Check(EntryDraft& d) {
     double sum = 0;
     for (const SplitLine& l : d.split) sum += l.amount;
     if (!SameMoney(sum, *amount))
-      return QString::asprintf("Kulude jaotuse summa %.2lf ei võrdu üldsummaga %.2lf .", sum, *amount);
+      return QString("Kulude jaotuse summa %1 ei võrdu üldsummaga %2 .").arg(FormatMoney(sum), FormatMoney(*amount));
   } else {
     d.split.clear();
   }
@@ -139,7 +143,7 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
   if (d.kind == kindTransfer) {
     if (d.rowPair > 0) DeletePair(d.rowPair, d.rowId);
     row.benName = d.otherAccountName;
-    row.income = -amount;
+    row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
     row.pair = db::GenId(conn_, tra_, "ID", 1);
     const qint64 id = StoreRow(row);
@@ -149,7 +153,7 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
     other.id = 0;
     other.accid = *d.otherAccountId;
     other.benName = d.accountName;
-    other.income = amount;
+    other.income = -row.income;
     StoreRow(other);
     return id;
   }

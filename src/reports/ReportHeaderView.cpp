@@ -99,6 +99,9 @@ void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   opt.text = Lines(first).join('\n');
   opt.textAlignment = Qt::AlignCenter;
   opt.position = QStyleOptionHeader::Middle;
+  if (isSortIndicatorShown() && sortIndicatorSection() == first)  // Qt's own arrows, as QHeaderView draws them
+    opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                   : QStyleOptionHeader::SortUp;
   painter->save();
   painter->setFont(LabelFont());
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);

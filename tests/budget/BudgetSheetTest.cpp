@@ -296,6 +296,34 @@ TEST_F(BudgetSheetTest, FailedSaveKeepsTheRowsAndTheEdits) {
   EXPECT_EQ(stored(2030, idElekter, 1), A(55));
 }
 
+// A year that could not be read takes no figures, so nothing typed can be
+// lost by an OK that has no year to save it under.
+TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
+  budget(2030, idElekter, 1, "40");
+  const QString readBudget = dm.CBudget.sql();
+  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  EXPECT_FALSE(sheet->LoadBudget(2030));
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  ui->calls.clear();
+  for (int row = 1; row < sheet->RowCount(); ++row) {
+    for (int col = kJan; col <= kTotal; ++col) EXPECT_FALSE(sheet->CanEdit(col, row)) << row << " " << col;
+  }
+  EXPECT_FALSE(sheet->EnterText(kJan, rElekter, "55"));
+  EXPECT_FALSE(sheet->CopyToMonths(kJan, rElekter));
+  EXPECT_FALSE(sheet->SpreadOverMonths(kJan, rElekter));
+  EXPECT_FALSE(sheet->Value(kJan, rElekter));
+  EXPECT_FALSE(sheet->Changed());
+  EXPECT_EQ(sheet->FirstEntryRow(), -1);  // no cell to put the cursor on
+  EXPECT_TRUE(sheet->ConfirmOk());
+  EXPECT_EQ(ui->count(), 0);
+  EXPECT_EQ(stored(2030, idElekter, 1), A(40));
+  // Read again once the database answers: the year takes figures again.
+  dm.CBudget.setSql(readBudget);
+  ASSERT_TRUE(sheet->LoadBudget(2030));
+  EXPECT_TRUE(sheet->CanEdit(kJan, rElekter));
+  EXPECT_EQ(at(kJan, rElekter), A(40));
+}
+
 TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
   struct Case { int answer; bool copied; };
   for (const Case& c : {Case{mrNo, false}, Case{mrYes, true}}) {

@@ -89,6 +89,47 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_EQ(g.StyleOf(kFeb, rBalance).foreground, QColor(Qt::red));
 }
 
+// Typing at once goes into the first month of the first entry row, and
+// Enter ends the typing instead of closing the window.
+TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
+  TFBudget w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), w.Grid);
+  // Sent where the keyboard is, as a person types.
+  QTest::keyClicks(static_cast<QWidget*>(nullptr), "150");
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.Grid->Cell(kJan, rPohipalk), "150,00");
+  EXPECT_EQ(w.Grid->Cell(kJan, rIncome), "150,00");
+  EXPECT_TRUE(w.Sheet().Changed());
+}
+
+// After a year that could not be read the grid takes nothing, so OK has no
+// typed figures to lose.
+TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
+  budget(thisYear, idElekter, 1, "40");
+  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  TFBudget w;
+  w.show();
+  ASSERT_EQ(ui->count(), 1);
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  for (int row = 1; row < w.Grid->RowCount(); ++row) {
+    for (int col = kJan; col <= kTotal; ++col) {
+      EXPECT_FALSE(w.Grid->item(row, col)->flags() & Qt::ItemIsEditable) << row << " " << col;
+    }
+  }
+  w.Grid->setCurrentCell(rElekter, kJan);
+  w.Grid->edit(w.Grid->currentIndex());
+  EXPECT_EQ(openEditor(w), nullptr);
+  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ui->count(), 1);
+  EXPECT_EQ(stored(thisYear, idElekter, 1), A(40));
+}
+
 TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
   budget(thisYear, idElekter, 1, "40");
   TFBudget w;
