@@ -30,8 +30,9 @@ class Status {
   ThrowStatusWrapper wrap_;
 };
 
-DbError toError(const FbException& e) {
-  IStatus* st = e.getStatus();
+}  // namespace
+
+DbError ErrorFromStatus(IStatus* st) {
   std::vector<long> codes;
   const intptr_t* v = st->getErrors();
   while (v && *v != isc_arg_end) {
@@ -44,6 +45,10 @@ DbError toError(const FbException& e) {
   master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
   return DbError(QString::fromUtf8(buf), std::move(codes));
 }
+
+namespace {
+
+DbError toError(const FbException& e) { return ErrorFromStatus(e.getStatus()); }
 
 template <typename F>
 auto guarded(F&& f) -> decltype(f()) {

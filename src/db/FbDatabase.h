@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Firebird {
+class IStatus;
 class IAttachment;
 class ITransaction;
 class IStatement;
@@ -39,11 +40,20 @@ class DbError : public std::runtime_error {
   std::vector<long> codes_;
 };
 
+// The error of a failed call of Firebird's interface, with the client's text.
+DbError ErrorFromStatus(Firebird::IStatus* status);
+
 // Well-known error codes.
 constexpr long kErrValidation = 335544347;   // isc_not_valid
 constexpr long kErrForeignKey = 335544466;   // isc_foreign_key
 constexpr long kErrUniqueKey = 335544665;    // isc_unique_key_violation
 constexpr long kErrLockConflict = 335544345; // isc_lock_conflict
+constexpr long kErrDeadlock = 335544336;     // isc_deadlock: a lock could not be had
+constexpr long kErrUpdateConflict = 335544451; // isc_update_conflict: the row was changed by another transaction
+constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be opened or read
+constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
+constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
+constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {
