@@ -29,19 +29,32 @@ namespace sentor::db {
 // vector (e.g. 335544569 for a DSQL error); hasCode() looks through all of them.
 class DbError : public std::runtime_error {
  public:
-  DbError(const QString& text, std::vector<long> codes);
+  DbError(const QString& text, std::vector<long> codes, int osError = 0);
   explicit DbError(const QString& text);
   long code() const { return codes_.empty() ? 0 : codes_.front(); }
   bool hasCode(long c) const;
   const std::vector<long>& codes() const { return codes_; }
   QString text() const { return QString::fromUtf8(what()); }
+  // The operating system's error number the client reported (ENOENT, ...), or 0.
+  int osError() const { return osError_; }
 
  private:
   std::vector<long> codes_;
+  int osError_ = 0;
 };
 
-// The error of a failed call of Firebird's interface, with the client's text.
+// The error of a failed call of Firebird's interface, with the client's text;
+// a conflict with another user's change gets a message of its own.
 DbError ErrorFromStatus(Firebird::IStatus* status);
+
+struct ConnectParams;
+
+// The error of a failed attach (to a database or to the service manager) in
+// the user's words: server unreachable, wrong password, missing book.
+DbError ExplainAttachError(const DbError& e, const ConnectParams& params, bool creating = false);
+
+// Whether the error is a conflict with another transaction's change.
+bool IsConflict(const DbError& e);
 
 // Well-known error codes.
 constexpr long kErrValidation = 335544347;   // isc_not_valid
@@ -122,6 +135,7 @@ class Connection {
  private:
   friend class Transaction;
   void attach(const ConnectParams& params, bool create);
+  void attachOrThrow(const ConnectParams& params, bool create);
   Firebird::IAttachment* att_ = nullptr;
   unsigned generation_ = 0;
   ConnectParams params_;

@@ -53,7 +53,7 @@ class Service {
       spb->dispose();
       prov->release();
     } catch (const FbException& e) {
-      throw ErrorFromStatus(e.getStatus());
+      throw ExplainAttachError(ErrorFromStatus(e.getStatus()), p);
     }
   }
   ~Service() {

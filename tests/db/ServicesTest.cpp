@@ -13,7 +13,7 @@ namespace {
 
 ConnectParams beside(const test::TestDb& db, const QString& name) {
   ConnectParams p = db.params();
-  p.path = QFileInfo(db.path()).absolutePath() + "/" + name;
+  p.path = QFileInfo(db.path()).absolutePath() + "/" + QFileInfo(db.path()).completeBaseName() + "-" + name;
   return p;
 }
 
