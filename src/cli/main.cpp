@@ -1,5 +1,6 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
+#include "cli/BookCommands.h"
 #include "core/AppSettings.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   QString programDir = QDir::currentPath();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp));
+    out(QString::fromUtf8(kHelp).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
     return 0;
   }
   if (args.first() == QLatin1String("--dir")) {
@@ -131,5 +132,6 @@ int main(int argc, char** argv) {
     args = args.mid(2);
   }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
+  if (int rc = 0; cli::RunBookCommand(programDir, args, rc)) return rc;
   return usage();
 }
