@@ -104,6 +104,7 @@ class Service {
 };
 
 constexpr unsigned kAnswerSize = 32768;
+constexpr qint64 kSendChunk = 32768;
 
 void stopped() { throw DbError(QString::fromUtf8("Töö katkestati.")); }
 
@@ -165,10 +166,9 @@ void RestoreFromDevice(QIODevice& in, const ConnectParams& target, const Service
   for (;;) {
     send.clear();
     if (wanted > 0) {
-      // Never more than the service asked for, and one item holds at most 64 KB.
-      const qint64 chunk = std::min<qint64>(wanted, 65535);
-      QByteArray data = in.read(chunk);
-      if (data.isNull()) data = QByteArray();
+      // Never more than the service asked for, and the whole send block
+      // (tag and length included) must stay within 64 KB.
+      const QByteArray data = in.read(std::min<qint64>(wanted, kSendChunk));
       send.push_back(isc_info_svc_line);
       send.push_back(static_cast<unsigned char>(data.size() & 0xff));
       send.push_back(static_cast<unsigned char>((data.size() >> 8) & 0xff));
