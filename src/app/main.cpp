@@ -2,6 +2,7 @@
 #include "budget/Budget.h"
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
+#include "core/BackupActions.h"
 #include "core/DModule.h"
 #include "core/MainForm.h"
 #include "core/PasswordDialogs.h"
@@ -46,5 +47,9 @@ int main(int argc, char** argv) {
   main.show();
   const int rc = app.exec();
   dm.Trans.commit();
+  if (rc == 0) {
+    dm.IBConn.close();
+    BackupAtEnd();
+  }
   return rc;
 }

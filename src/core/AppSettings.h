@@ -15,6 +15,8 @@ struct AppSettings {
   // Edition switch ("Type"/"Marvik").
   int marvik = 0;
   db::ConnectParams dbParams;
+  // How many automatic backups are kept ("Backup"/"Keep"); 0 makes none.
+  int backupKeep = 10;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
   QString printIni() const { return programDir + "/print.ini"; }
@@ -26,6 +28,7 @@ struct AppSettings {
   //              Path=DATA/sentor.fdb (relative to programDir)
   //              User=SYSDBA
   //              Password=masterkey
+  //   [Backup]   Keep=10
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 

@@ -223,7 +223,9 @@ class Builder {
     for (int i = 0; i < o_.purchasesPerMonth; ++i) {
       const QDate d = day(1 + static_cast<int>(draw(static_cast<quint32>(month.daysInMonth()))));
       const Shop& s = kShops[draw(static_cast<quint32>(kShops.size()))];
-      const int account = 2 + static_cast<int>(draw(3));  // Mari's card, Jaan's card or cash
+      // Most purchases are paid with the debit card of the family's account.
+      const quint32 payer = draw(10);
+      const int account = payer < 6 ? 1 : payer < 8 ? 2 : payer < 9 ? 3 : 4;
       if (d > last) continue;
       std::vector<std::pair<int, Money>> split{{category(s.category), near(s.typical)}};
       if (s.otherCategory && draw(5) == 0) split.push_back({category(s.otherCategory), near(s.typical / 3 + 1)});

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "core/AboutBox.h"
 #include "core/AppSettings.h"
+#include "core/BackupActions.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
@@ -123,6 +124,12 @@ void TFMainForm::buildMenu() {
   QMenuBar* bar = menuBar();
 
   QMenu* file = bar->addMenu("&Fail");
+  connect(addItem(file, "Varukoopia...", "Andmetest varukoopia tegemine", "Varukoopia1", {}), &QAction::triggered,
+          this, [this] { RunBackupDialog(this); });
+  connect(addItem(file, "Taasta varukoopiast...", "Andmete taastamine varukoopiast", "Taastavarukoopiast1", {}),
+          &QAction::triggered, this, [this] {
+            if (!RunRestoreDialog(this)) QApplication::exit(1);
+          });
   file->addSeparator();
   connect(addItem(file, "&Lõpp", "Lõpeta programmi töö", "Lopp1", {}), &QAction::triggered, this, &QWidget::close);
 

@@ -41,6 +41,11 @@ DbError ErrorFromStatus(IStatus* st) {
     const intptr_t kind = v[0];
     if (kind == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
     if (kind == isc_arg_unix && !osError) osError = static_cast<int>(v[1]);
+    // Through a server the system's error arrives as its text.
+    if (kind == isc_arg_interpreted && !osError && v[1] &&
+        (std::strcmp(reinterpret_cast<const char*>(v[1]), "No such file or directory") == 0 ||
+         std::strcmp(reinterpret_cast<const char*>(v[1]), std::strerror(ENOENT)) == 0))
+      osError = ENOENT;
     if (kind == isc_arg_cstring) v += 3;
     else v += 2;
   }
@@ -77,9 +82,9 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
                : QString::fromUtf8("Andmebaasi \"%1\" ei ole serveris \"%2\". Uue andmebaasi saab serveris luua "
                                    "käsuga sentor-cli create.").arg(path, server);
   } else if (e.hasCode(kErrIo)) {
-    text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2: %3")
+    text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2.%3")
                .arg(path, creating ? QString::fromUtf8("luua") : QString::fromUtf8("avada"),
-                    QString::fromLocal8Bit(std::strerror(e.osError())));
+                    e.osError() ? " (" + QString::fromLocal8Bit(std::strerror(e.osError())) + ")" : QString());
   } else if (e.hasCode(kErrNotDatabase)) {
     text = QString::fromUtf8("Fail \"%1\" ei ole andmebaas.").arg(path);
   } else {
