@@ -1,5 +1,6 @@
 #include "cli/BookCommands.h"
 
+#include "common/Common.h"
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DemoBook.h"
@@ -90,6 +91,15 @@ int demo(const QStringList& args) {
   return 0;
 }
 
+int paths(const QString& programDir) {
+  const AppSettings s = settingsFor(programDir);
+  print(stdout, QString::fromUtf8("kaust\t%1").arg(QDir::toNativeSeparators(s.programDir)));
+  print(stdout, QString::fromUtf8("andmebaas\t%1").arg(where(s.dbParams)));
+  print(stdout, QString::fromUtf8("varukoopiad\t%1").arg(QDir::toNativeSeparators(BackupFolder(s.programDir))));
+  print(stdout, QString::fromUtf8("spikker\t%1").arg(QDir::toNativeSeparators(HelpDir())));
+  return 0;
+}
+
 }  // namespace
 
 QString BookCommandsHelp() {
@@ -98,6 +108,8 @@ QString BookCommandsHelp() {
       "  restore FAIL     taastab andmebaasi varukoopiast: taastab uude faili,\n"
       "                   kontrollib selle ja alles siis vahetab vana välja; vana\n"
       "                   andmebaas jääb alles kõrvalfailina\n"
+      "  paths            trükib, kus on programmi kaust, andmebaas, varukoopiad\n"
+      "                   ja spikri lehed\n"
       "  create           loob uue tühja andmebaasi (ka serveris, kui sentor.ini\n"
       "                   nimetab serveri: siis loob faili server ise)\n"
       "  demo KAUST [--years N] [--seed S] [--until AAAA-KK-PP]\n"
@@ -114,6 +126,7 @@ bool RunBookCommand(const QString& programDir, const QStringList& args, int& exi
     if (cmd == "backup" && oneArg) exitCode = backup(programDir, args.at(1));
     else if (cmd == "restore" && oneArg) exitCode = restore(programDir, args.at(1));
     else if (cmd == "create" && args.size() == 1) exitCode = create(programDir);
+    else if (cmd == "paths" && args.size() == 1) exitCode = paths(programDir);
     else if (cmd == "demo") exitCode = demo(args.mid(1));
     else return false;
   } catch (const db::DbError& e) {

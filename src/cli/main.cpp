@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  QString programDir = QDir::currentPath();
+  QString programDir = DefaultProgramDir();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
     out(QString::fromUtf8(kHelp).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));

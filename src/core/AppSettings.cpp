@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace sentor {
 
@@ -28,6 +29,18 @@ QString DefaultIniFile() {
   const QString exe = QCoreApplication::applicationFilePath();
   const QFileInfo fi(exe);
   return fi.absolutePath() + "/" + fi.completeBaseName() + ".ini";
+}
+
+bool InstalledProgram() {
+  const QString app = QCoreApplication::applicationDirPath();
+  return !app.isEmpty() && QFileInfo::exists(app + "/../share/sentor/help/index.html");
+}
+
+QString DefaultProgramDir() {
+  if (!InstalledProgram()) return QDir::currentPath();
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sentor";
+  QDir().mkpath(dir);
+  return dir;
 }
 
 namespace {

@@ -35,6 +35,12 @@ struct AppSettings {
 // The settings file named like the program, beside the program file.
 QString DefaultIniFile();
 
+// Whether this is an installed program (bin/ with share/sentor/ beside it).
+bool InstalledProgram();
+// The program folder when none is given: the current folder, but for an
+// installed program the user's own ~/.local/share/sentor, never the install folder.
+QString DefaultProgramDir();
+
 // Settings of this run; set once at start.
 const AppSettings& Settings();
 void SetSettings(const AppSettings& s);
