@@ -27,6 +27,7 @@ class Progress {
     dlg_.setWindowTitle("Sentor");
     dlg_.setWindowModality(Qt::WindowModal);
     dlg_.setMinimumDuration(500);
+    dlg_.setMinimumWidth(320);
     dlg_.setValue(0);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
