@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   InstallQtUi();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
-  SetSettings(AppSettings::Load(opts.programDir, DefaultIniFile()));
+  SetSettings(AppSettings::Load(opts.programDir, SettingsFileFor(opts.programDir)));
 
   // One copy per user and program folder; a second start wakes the first.
   SingleInstance instance(InstanceKey(Settings().programDir));

@@ -23,8 +23,7 @@ void print(FILE* to, const QString& text) {
 }
 
 AppSettings settingsFor(const QString& programDir) {
-  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  return AppSettings::Load(programDir, ini);
+  return AppSettings::Load(programDir, SettingsFileFor(programDir));
 }
 
 QString where(const db::ConnectParams& p) {
@@ -96,6 +95,7 @@ int paths(const QString& programDir) {
   print(stdout, QString::fromUtf8("kaust\t%1").arg(QDir::toNativeSeparators(s.programDir)));
   print(stdout, QString::fromUtf8("andmebaas\t%1").arg(where(s.dbParams)));
   print(stdout, QString::fromUtf8("varukoopiad\t%1").arg(QDir::toNativeSeparators(BackupFolder(s.programDir))));
+  print(stdout, QString::fromUtf8("seaded\t%1").arg(QDir::toNativeSeparators(s.iniFile)));
   print(stdout, QString::fromUtf8("spikker\t%1").arg(QDir::toNativeSeparators(HelpDir())));
   return 0;
 }

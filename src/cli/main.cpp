@@ -73,8 +73,7 @@ int usage() {
 // settings file, as the program finds it) when it is at the current version;
 // false, with the reason on stderr, otherwise. Throws db::DbError.
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
-  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  const AppSettings settings = AppSettings::Load(programDir, ini);
+  const AppSettings settings = AppSettings::Load(programDir, SettingsFileFor(programDir));
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
     return false;

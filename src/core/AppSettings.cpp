@@ -43,6 +43,11 @@ QString DefaultProgramDir() {
   return dir;
 }
 
+QString SettingsFileFor(const QString& programDir) {
+  if (InstalledProgram()) return QDir(programDir).filePath("sentor.ini");
+  return QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
+}
+
 namespace {
 AppSettings& current() {
   static AppSettings s;

@@ -40,6 +40,10 @@ bool InstalledProgram();
 // The program folder when none is given: the current folder, but for an
 // installed program the user's own ~/.local/share/sentor, never the install folder.
 QString DefaultProgramDir();
+// The settings file of a run on this program folder: sentor.ini beside the
+// program file, but for an installed program the one in the program folder,
+// which the user may edit.
+QString SettingsFileFor(const QString& programDir);
 
 // Settings of this run; set once at start.
 const AppSettings& Settings();
