@@ -20,6 +20,10 @@ using namespace sentor;
 int main(int argc, char** argv) {
   QuitOnTerminationSignals();
   QApplication app(argc, argv);
+  // Last of all, after the data module has closed its connection.
+  struct EngineShutdown {
+    ~EngineShutdown() { db::ShutdownEngine(); }
+  } engineShutdown;
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
   InstallQtUi();

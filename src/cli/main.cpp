@@ -182,6 +182,10 @@ int exportCommand(const QString& programDir, QStringList args) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A service that failed may still be winding down inside the engine.
+  struct EngineShutdown {
+    ~EngineShutdown() { db::ShutdownEngine(); }
+  } engineShutdown;
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   QString programDir = DefaultProgramDir();

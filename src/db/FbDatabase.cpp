@@ -817,6 +817,16 @@ std::vector<std::vector<SqlValue>> Query::fetchAll() {
 
 // ---------------------------------------------------------------- helpers
 
+void ShutdownEngine() {
+  try {
+    Status st;
+    IProvider* prov = master()->getDispatcher();
+    prov->shutdown(&st, 5000, fb_shutrsn_app_stopped);
+    prov->release();
+  } catch (const FbException&) {
+  }
+}
+
 qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step) {
   static const QRegularExpression ident("^[A-Za-z][A-Za-z0-9_$]*$");
   if (!ident.match(generator).hasMatch()) throw DbError(QString("Vigane generaatori nimi: %1").arg(generator));

@@ -258,6 +258,10 @@ class Query {
 // and returns the names in order (empty for a bare "?").
 std::string ParseParams(const QString& sql, QStringList& names);
 
+// Ends the database engine's own threads (a service's work among them) before
+// the process ends; a program calls it once, last.
+void ShutdownEngine();
+
 // Next value of a generator (gen_id(NAME, step)).
 qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step = 1);
 

@@ -20,5 +20,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (sentor::test::OnServer() && !sentor::test::Server().available())
     ::testing::AddGlobalTestEnvironment(new NoServer);
-  return RUN_ALL_TESTS();
+  const int rc = RUN_ALL_TESTS();
+  sentor::db::ShutdownEngine();
+  return rc;
 }
