@@ -214,7 +214,7 @@ ImportSession::Progress TFImportForm::progress(const QString& label) {
   };
 }
 
-void TFImportForm::show(const std::vector<ImportMessage>& messages) {
+void TFImportForm::showMessages(const std::vector<ImportMessage>& messages) {
   for (const ImportMessage& m : messages) {
     if (m.kind == MsgKind::Error)
       ErrorMsg(m.text);
@@ -253,7 +253,7 @@ void TFImportForm::ReadFile(const QString& fileName) {
   }
   model_->refresh();
   BImport->setEnabled(!session_->fileTaken());
-  show(r.messages);
+  showMessages(r.messages);
   if (r.formatRefused) showStatement(r.table);
 }
 
@@ -304,7 +304,7 @@ void TFImportForm::BOKClick() {
     ErrorMsg(e.text());
     return;
   }
-  show(messages);
+  showMessages(messages);
   closing_ = true;
   if (session_->Confirmed())
     accept();

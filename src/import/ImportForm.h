@@ -97,7 +97,7 @@ class TFImportForm : public QDialog {
 
  private:
   void showStatement(const StatementTable& table);
-  static void show(const std::vector<ImportMessage>& messages);
+  static void showMessages(const std::vector<ImportMessage>& messages);
   ImportSession::Progress progress(const QString& label);
 
   std::unique_ptr<ImportSession> session_;

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "core/WindowRegistry.h"
 #include "import/ImportForm.h"
 #include "register/RegisterFixture.h"
 #include "register/Split.h"
@@ -156,6 +157,14 @@ TEST_F(ImportFormTest, BankButtonsOpenTheirPagesThroughTheSeam) {
   ASSERT_EQ(ui->urls().size(), 4);
   for (const QString& url : ui->urls()) EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
   EXPECT_EQ(ui->count(), 0);
+}
+
+// The main menu enables "Toimingute &import" when the window is registered.
+TEST_F(ImportFormTest, TheWindowIsRegisteredForTheMainMenu) {
+  RegisterDialog("TFImportForm", nullptr);
+  RegisterImportWindows();
+  EXPECT_TRUE(FindDialogRunner("TFImportForm"));
+  RegisterDialog("TFImportForm", nullptr);
 }
 
 TEST(BankPagesTest, SettingsReplaceTheDefaultPages) {
