@@ -30,7 +30,6 @@ namespace sentor {
 namespace {
 
 const char* const kSection = "TFImportForm";
-const char* const kFileFilter = "CSV failid|*.csv|Kõik failid|*.*";
 
 }  // namespace
 
@@ -122,7 +121,7 @@ TFImportForm::TFImportForm(QWidget* owner, db::Connection* conn) : QDialog(owner
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn);
+  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
 
@@ -235,7 +234,7 @@ void TFImportForm::showStatement(const StatementTable& table) {
 }
 
 void TFImportForm::BImportClick() {
-  const QString name = ui().openFileName("Importfail", QDir::currentPath(), kFileFilter);
+  const QString name = ui().openFileName("Importfail", QDir::currentPath(), kStatementFileFilter);
   if (!name.isEmpty()) ReadFile(name);
 }
 

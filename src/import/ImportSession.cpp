@@ -13,7 +13,8 @@ constexpr int kProgressStep = 250;
 
 }  // namespace
 
-ImportSession::ImportSession(db::Connection& conn) : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted) {
+ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
+    : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted) {
   auto q = [this](const char* sql) { return std::make_unique<db::Query>(conn_, tra_, QString::fromUtf8(sql)); };
   insert_ = q("INSERT INTO MOVEMENTS( ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR,BREF) "
               "VALUES ( :ID, :ACCID, :MDATE, :BENNAME, :DETAILS, :INCOME, :TTYPE, :PAIR,:BREF)");
@@ -62,7 +63,7 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
   learning.Load(conn_, tra_);
   const qint64 boundary = DbImportLookups::TakeBoundary(conn_, tra_);
   DbImportLookups lookups(conn_, tra_, boundary);
-  StatementImport read = InterpretStatement(file.table, lookups, &learning);
+  StatementImport read = InterpretStatement(file, lookups, &learning, options_);
   result.messages.insert(result.messages.end(), read.messages.begin(), read.messages.end());
   if (read.outcome == StatementImport::Outcome::Refused) return result;
 

@@ -26,7 +26,7 @@ extern const char* const kTransferText;
 
 class ImportSession {
  public:
-  explicit ImportSession(db::Connection& conn);
+  explicit ImportSession(db::Connection& conn, ImportOptions options = {});
   ~ImportSession();  // rolls back whatever was not confirmed
   ImportSession(const ImportSession&) = delete;
   ImportSession& operator=(const ImportSession&) = delete;
@@ -98,6 +98,7 @@ class ImportSession {
   bool report(const Progress& progress, int done, int total) const;
 
   db::Connection& conn_;
+  ImportOptions options_;
   db::Transaction tra_;
   std::unique_ptr<db::Query> insert_;
   std::unique_ptr<db::Query> insertLine_;

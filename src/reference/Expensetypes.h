@@ -109,4 +109,5 @@ class TFExpenseTypes : public QDialog {
   bool Commit();
   bool opened_ = false;
   bool closed_ = false;
+  bool structureChanged_ = false;  // something was committed
 };

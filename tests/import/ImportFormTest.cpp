@@ -68,7 +68,7 @@ TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
   const UiCall& dialog = ui->calls.at(0);
   EXPECT_EQ(dialog.kind, UiCall::OpenFile);
   EXPECT_EQ(dialog.caption, "Importfail");
-  EXPECT_EQ(dialog.filter, "CSV failid|*.csv|Kõik failid|*.*");
+  EXPECT_EQ(dialog.filter, kStatementFileFilter);
   ASSERT_EQ(f.Model()->rowCount(), 3);
   EXPECT_EQ(cell(f, 0, colAccount), "Hansa");
   EXPECT_EQ(cell(f, 1, colAmount), "-30,00");

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "TestDb.h"
 #include "import/ImportSession.h"
 
@@ -315,6 +317,43 @@ TEST_F(ImportSessionTest, AnUnreadableDateStopsTheReadingAtItsLine) {
   EXPECT_TRUE(r.messages.back().text.contains("2")) << r.messages.back().text.toStdString();
   s.Cancel();
   EXPECT_EQ(db.count("movements"), 0);
+}
+
+// A statement of each bank into a fresh book: every line given a category is
+// an entry of the account afterwards, with its split line for the reports.
+TEST_F(ImportSessionTest, AStatementOfEachBankBecomesEntries) {
+  struct Case {
+    const char* file;
+    const char* number;
+  };
+  const std::vector<Case> cases = {
+      {"hansapank.csv", "221012345678"},     {"seb.csv", "10220012345678"},
+      {"sampo.csv", "33012345678"},          {"swedbank.csv", "EE352200221012345678"},
+      {"seb_semicolon.csv", "EE661010220012345678"}, {"lhv.csv", "EE597700771000123456"},
+      {"camt053.xml", "EE597700771000123456"},
+  };
+  int id = 10;
+  for (const Case& c : cases) {
+    ++id;
+    db.exec(QString("update accounts set number=null where number='%1'").arg(c.number));
+    db.exec(QString("insert into accounts (id, name, atype, number) values (%1, 'Konto %1', 1, '%2')").arg(id).arg(c.number));
+    // The file is copied, since the reading leaves its copy beside it.
+    const QString name = dir.filePath(c.file);
+    QFile::copy(QString(SENTOR_SOURCE_DIR "/tests/import/data/") + c.file, name);
+    ImportSession s(db.conn());
+    const auto r = s.ReadFile(name);
+    ASSERT_EQ(r.outcome, ImportSession::ReadOutcome::Read) << c.file << texts(r.messages).join('|').toStdString();
+    int kept = 0;
+    for (int i = 0; i < s.rowCount(); ++i) {
+      if (s.CanChoose(i) == ImportSession::Choice::Allowed && s.line(i).CategoryText.isEmpty())
+        s.ApplySplit(i, Money::fromDouble(s.line(i).Amount).value().abs(), {{s.line(i).Kind > 0 ? 8 : 6, std::abs(s.line(i).Amount)}});
+      if (s.line(i).State == 1 && !s.line(i).CategoryText.isEmpty() && s.line(i).Cash == 0) ++kept;
+    }
+    EXPECT_GT(kept, 0) << c.file;
+    s.Confirm();
+    EXPECT_EQ(db.count("movements", QString("accid=%1 and ttype<>0").arg(id)), kept) << c.file;
+    EXPECT_EQ(db.count("v_movements", QString("accid=%1").arg(id)), kept) << c.file;
+  }
 }
 
 }  // namespace
