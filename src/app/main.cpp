@@ -8,6 +8,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "import/ImportForm.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
+  RegisterImportWindows();
   RegisterReferenceWindows();
   RegisterRegisterWindows();
   RegisterReportWindows();

@@ -1,6 +1,7 @@
 #include "common/QtUi.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace sentor {
@@ -158,6 +160,8 @@ bool QtUi::showHelp(const QString& htmlFile) {
   v->activateWindow();
   return true;
 }
+
+bool QtUi::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 QString QtUi::qtFilter(const QString& filter) {
   if (!filter.contains(QLatin1Char('|')) || filter.contains(QLatin1String(";;"))) return filter;

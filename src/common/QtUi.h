@@ -20,6 +20,7 @@ class QtUi : public UiSeam {
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
   // Shows the page in the help window, opening it when needed.
   bool showHelp(const QString& htmlFile) override;
+  bool openUrl(const QString& url) override;
 
   // The box message() shows, built but not run: icon by kind, Estonian
   // buttons in the order Yes, No, OK, Cancel, Abort, Retry, the first default.
