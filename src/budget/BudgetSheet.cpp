@@ -340,7 +340,7 @@ bool BudgetSheet::writeFailed(const db::DbError& e) {
 
 bool BudgetSheet::ImportPreviousYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
+  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
     return false;
   }
   return runAndReload([&] {
@@ -351,7 +351,7 @@ bool BudgetSheet::ImportPreviousYear() {
 
 bool BudgetSheet::DeleteYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
   return runAndReload([&] {
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
@@ -360,19 +360,19 @@ bool BudgetSheet::DeleteYear() {
 
 bool BudgetSheet::ConfirmOk() {
   if (SaveBudget()) return true;
-  return MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
+  return MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
 }
 
 bool BudgetSheet::ConfirmCancel() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
   changed_ = false;
   return true;
 }
 
 bool BudgetSheet::ConfirmClose() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
   return ConfirmOk();
 }
 

@@ -106,24 +106,30 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
   const struct {
     bool offered;
     QMessageBox::StandardButton button;
+    int result;
     const char* text;
   } order[] = {
-      {buttons.yes, QMessageBox::Yes, "&Jah"},       {buttons.no, QMessageBox::No, "&Ei"},
-      {buttons.ok, QMessageBox::Ok, "OK"},           {buttons.cancel, QMessageBox::Cancel, "Loobu"},
-      {buttons.abort, QMessageBox::Abort, "&Katkesta"}, {buttons.retry, QMessageBox::Retry, "&Proovi uuesti"},
+      {buttons.yes, QMessageBox::Yes, mrYes, "&Jah"},
+      {buttons.no, QMessageBox::No, mrNo, "&Ei"},
+      {buttons.ok, QMessageBox::Ok, mrOk, "OK"},
+      {buttons.cancel, QMessageBox::Cancel, mrCancel, "Loobu"},
+      {buttons.abort, QMessageBox::Abort, mrAbort, "&Katkesta"},
+      {buttons.retry, QMessageBox::Retry, mrRetry, "&Proovi uuesti"},
   };
   QPushButton* first = nullptr;
+  QPushButton* named = nullptr;
   for (const auto& b : order) {
     if (!b.offered) continue;
     QPushButton* button = box->addButton(b.button);
     button->setText(QString::fromUtf8(b.text));
     if (!first) first = button;
+    if (b.result == buttons.defaultButton) named = button;
   }
   if (!first) {
     first = box->addButton(QMessageBox::Ok);
     first->setText(QStringLiteral("OK"));
   }
-  box->setDefaultButton(first);
+  box->setDefaultButton(named ? named : first);
   return box;
 }
 

@@ -23,7 +23,8 @@ class QtUi : public UiSeam {
   bool openUrl(const QString& url) override;
 
   // The box message() shows, built but not run: icon by kind, Estonian
-  // buttons in the order Yes, No, OK, Cancel, Abort, Retry, the first default.
+  // buttons in the order Yes, No, OK, Cancel, Abort, Retry; the default is the
+  // one the buttons name, else the first.
   static std::unique_ptr<QMessageBox> makeMessageBox(MsgKind kind, const QString& caption, const QString& text,
                                                      const MsgButtons& buttons, QWidget* parent = nullptr);
 

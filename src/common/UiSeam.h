@@ -17,6 +17,8 @@ enum class MsgKind { Error, Confirmation, Information };
 // Buttons offered, as a set of MsgResult values.
 struct MsgButtons {
   bool ok = false, cancel = false, yes = false, no = false, abort = false, retry = false;
+  // The button Enter presses (a MsgResult); mrNone: the first one offered.
+  int defaultButton = mrNone;
 };
 
 class UiSeam {

@@ -325,8 +325,9 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
     try {
       DModule->Trans.commit();
     } catch (const db::DbError& err) {
-      if (MsgBox(msYesNo, QString("Muudatuste salvestamine ebaõnnestus:\n%1\n\nKas lõpetada programmi töö?")
-                              .arg(err.text())) != mrYes) {
+      if (MsgBox(msYesNo, mrNo,
+                 QString("Muudatuste salvestamine ebaõnnestus:\n%1\n\nKas lõpetada programmi töö?").arg(err.text())) !=
+          mrYes) {
         e->ignore();
         return;
       }

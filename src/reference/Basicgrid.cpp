@@ -395,7 +395,7 @@ void TFBaseGridForm::BCancelClick() { reject(); }
 void TFBaseGridForm::reject() {
   FinishCellEdit();
   if (DSource && DSource->hasChanges()) {
-    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
     DSource->cancel();
   }
   try {

@@ -1,5 +1,6 @@
 #include "reference/ExpenseStructure.h"
 
+#include "common/Charset.h"
 #include "common/Common.h"
 #include "core/CategoryTree.h"
 #include "core/ExpenseTree.h"
@@ -27,9 +28,14 @@ ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra, Q
 
 bool ExpenseStructure::CanRename(const QTreeWidgetItem* node) { return node && node->parent(); }
 
+QString ExpenseStructure::NameProblem(const QString& name) {
+  return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
+}
+
 std::optional<QString> ExpenseStructure::NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
                                                      const QString& name) {
   if (name.trimmed().isEmpty()) return QString::fromUtf8(kEmptyName);
+  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
   if (!parent) return std::nullopt;
   if (isGroup(parent) && CategoryTree::SameName(NodeName(parent), name)) return QString::fromUtf8(kGroupsName);
   for (int i = 0; i < parent->childCount(); ++i) {
@@ -122,13 +128,15 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
     return false;
   }
   try {
-    if (MsgBox(1, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes) return false;
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes)
+      return false;
     const int id = NodeInt(node);
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
-    if (lines > 0 && MsgBox(1, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
+    if (lines > 0 &&
+        MsgBox(msYesNo, mrNo, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
       return false;
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",

@@ -33,6 +33,9 @@ class ExpenseStructure {
   // nullptr when nothing was added (the reason shown, if any).
   QTreeWidgetItem* Add(QTreeWidgetItem* selected, const NameAsker& askName);
 
+  // Why the database cannot hold a name; empty when it can.
+  static QString NameProblem(const QString& name);
+
   // Groups and categories can be renamed; the roots not.
   static bool CanRename(const QTreeWidgetItem* node);
   // Stores the new name and shows it on the node, unless the name is refused
@@ -41,8 +44,8 @@ class ExpenseStructure {
 
   // Why an item under parent (a root or a group) cannot have the name, self
   // being the item itself or nullptr for a new one; none when it can. Refused:
-  // an empty name, the group's own name and a sibling's name, which would
-  // leave two rows that nobody can tell apart.
+  // an empty name, one the database cannot hold, the group's own name and a
+  // sibling's name, which would leave two rows that nobody can tell apart.
   static std::optional<QString> NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
                                             const QString& name);
 

@@ -37,6 +37,8 @@ class ExpenseTreeView : public QTreeWidget {
   void EndEdit(bool keep);
   // Starts editing the node's label when it may be renamed.
   bool EditNode(QTreeWidgetItem* node);
+  // Opens the label edit again with the text, once the current edit is over.
+  void EditAgain(const QModelIndex& index, const QString& text);
 
  signals:
   void insertPressed();

@@ -1,5 +1,6 @@
 #include "register/EntryWriter.h"
 
+#include "common/Charset.h"
 #include "common/Formats.h"
 
 #include <cmath>
@@ -60,6 +61,18 @@ std::optional<double> ReadAmount(const QString& text) {
   return v;
 }
 
+namespace {
+// Texts the database's character set cannot hold, checked last so that the
+// server never refuses them with its English error.
+QString TextProblem(const EntryDraft& d) {
+  if (d.kind != kindTransfer) {
+    const QString problem = UnstorableTextMessage(d.kind == kindIncome ? "Maksja nimi" : "Saaja nimi", d.corresp);
+    if (!problem.isEmpty()) return problem;
+  }
+  return UnstorableTextMessage("Selgitus", d.details);
+}
+}  // namespace
+
 bool SameMoney(double a, double b) {
   // Compared in whole cents, so that 100 - 99.99 is one cent and not a hair more.
   const long long ca = std::llround(RoundMoney(a) * 100);
@@ -83,7 +96,7 @@ QString EntryWriter::Check(EntryDraft& d) {
   if (d.kind == kindTransfer) {
     if (!d.otherAccountId) return "Palun valige konto, kuhu raha üle kanda.";
     if (*d.otherAccountId == d.accountId) return "Palun valige erinev konto.";
-    return QString();
+    return TextProblem(d);
   }
   if (d.categoryText.isEmpty()) return "Palun sisestage ka liigitus.";
   if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
@@ -96,7 +109,7 @@ QString EntryWriter::Check(EntryDraft& d) {
   } else {
     d.split.clear();
   }
-  return QString();
+  return TextProblem(d);
 }
 
 SaveResult EntryWriter::Save(EntryDraft& d) {

@@ -322,7 +322,7 @@ void TFSplit::BOKClick() {
 }
 
 void TFSplit::BCancelClick() {
-  if (Modified() && MsgBox(msYesNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
+  if (Modified() && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
   QDialog::reject();
 }
 

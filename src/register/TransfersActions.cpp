@@ -66,7 +66,7 @@ void TFTransfers::Kustuta1Click() {
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  if (MsgBox(msYesNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
   if (!SaveIfEntered()) return;
   try {
     const RowRun run = RowOperations(editor_->transaction(), editor_->writer()).Delete(chosenRows(ids));
@@ -117,7 +117,7 @@ void TFTransfers::BExportClick() {
     if (file.isEmpty()) return;
     file = WithWorkbookSuffix(file);
     if (!QFileInfo::exists(file)) break;
-    if (MsgBox(msYesNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
+    if (MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
   }
   exportDir_ = QFileInfo(file).absolutePath();  // the next export starts there, without a name
   QApplication::setOverrideCursor(Qt::WaitCursor);

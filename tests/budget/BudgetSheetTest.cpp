@@ -339,6 +339,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
     ui->answers.push_back(c.answer);
     EXPECT_EQ(sheet->ImportPreviousYear(), c.copied);
     EXPECT_EQ(ui->lastText(), "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?");
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     if (!c.copied) {
       EXPECT_EQ(at(kJan, rAuto), A(10));
       EXPECT_EQ(stored(2030, idKyte, 2), A(80));
@@ -375,6 +376,7 @@ TEST_F(BudgetSheetTest, DeleteRemovesOnlyTheLoadedYear) {
   EXPECT_EQ(rows("byear=2030"), 1);
   EXPECT_TRUE(sheet->DeleteYear());
   EXPECT_EQ(ui->lastText(), "Kas soovite selle aasta eelarve kustutada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(rows("byear=2030"), 0);
   EXPECT_EQ(rows("byear=2031"), 1);
   EXPECT_FALSE(sheet->Value(kFeb, rKyte));

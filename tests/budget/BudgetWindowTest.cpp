@@ -238,6 +238,9 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
       case CloseButton: w.close(); break;
     }
     EXPECT_EQ(ui->count() ? ui->lastText() : QString(), c.question);
+    if (ui->count()) {
+      EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+    }
     EXPECT_EQ(!w.isVisible(), c.closed);
     EXPECT_EQ(stored(thisYear, idAuto, 1), c.stored ? A(25) : -1);
     if (c.edit && c.closed && c.stored) {
@@ -258,6 +261,7 @@ TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   ASSERT_EQ(ui->count(), 2);
   EXPECT_EQ(ui->calls[0].msgKind, MsgKind::Error);
   EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "25,00");
   other.rollback();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -34,6 +35,10 @@ TEST(QtUi, MessageBoxesSpeakEstonian) {
       {{true, true, false, false, false, false}, {"Loobu", "OK"}, "OK"},
       {{false, false, false, false, true, true}, {"&Katkesta", "&Proovi uuesti"}, "&Katkesta"},
       {{}, {"OK"}, "OK"},  // a box always has a way out
+      // A question that throws work away names its safe answer.
+      {{false, false, true, true, false, false, mrNo}, {"&Ei", "&Jah"}, "&Ei"},
+      {{false, true, true, true, false, false, mrCancel}, {"&Ei", "&Jah", "Loobu"}, "Loobu"},
+      {{false, false, true, true, false, false, mrRetry}, {"&Ei", "&Jah"}, "&Jah"},  // not offered: the first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaultText);
@@ -65,6 +70,33 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
   });
   EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), mrNo);
   EXPECT_EQ(seenText, "Kas kustutada?");
+}
+
+// Enter goes to the button that has the focus when the box opens: the
+// default one, so a hasty Enter gives the answer the question names as safe.
+TEST(QtUi, EnterGivesTheDefaultAnswer) {
+  const struct {
+    int defaultButton;
+    int result;
+  } cases[] = {{mrNone, mrYes}, {mrNo, mrNo}, {mrYes, mrYes}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.defaultButton);
+    QtUi qtUi;
+    MsgButtons yesNo;
+    yesNo.yes = yesNo.no = true;
+    yesNo.defaultButton = c.defaultButton;
+    QTimer enter;
+    enter.setSingleShot(true);
+    QObject::connect(&enter, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+      }
+    });
+    enter.start(0);
+    EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas tühistada?", yesNo), c.result);
+  }
 }
 
 TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {

@@ -212,6 +212,69 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
   EXPECT_EQ(ui->count(), 0);
 }
 
+// Letters outside the database's character set: said in Estonian before
+// anything is written, and what was typed stays to be mended.
+TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
+  const QString message =
+      "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ī, ā. Palun asendage need.";
+  TFExpenseTypes dlg;
+  dlg.show();
+
+  // Adding.
+  dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
+  dlg.AskName = [] { return std::optional<QString>("Rīgas māja"); };
+  dlg.BAddClick();
+  EXPECT_EQ(ui->lastText(), message);
+  EXPECT_EQ(node(dlg.Tree, "Rīgas māja"), nullptr);
+  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
+  EXPECT_FALSE(dlg.Structure->HasChanges());
+
+  // The name dialog keeps the text and stays open.
+  {
+    TFStringForm form;
+    form.show();
+    form.Edit->setText("Rīgas māja");
+    form.OKBtn->click();
+    EXPECT_EQ(ui->lastText(), message);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit->text(), "Rīgas māja");
+  }
+
+  // Renaming: Enter brings the label editor back with the text typed.
+  QTreeWidgetItem* n = node(dlg.Tree, "Toit");
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Rīgas māja");
+  const int before = ui->count();
+  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  QCoreApplication::processEvents();  // the edit ends once the key is through,
+  QCoreApplication::processEvents();  // and comes back after that
+  EXPECT_EQ(ui->count(), before + 1);
+  EXPECT_EQ(ui->lastText(), message);
+  EXPECT_EQ(n->text(0), "Toit");
+  EXPECT_EQ(row(dlg, 40), "Toit -1 40");
+  ASSERT_TRUE(dlg.Tree->IsEditing());
+  EXPECT_EQ(dlg.Tree->currentItem(), n);
+  EXPECT_EQ(labelEditor(dlg.Tree)->text(), "Rīgas māja");
+
+  // Mended, it goes in.
+  labelEditor(dlg.Tree)->setText("Riia maja");
+  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
+
+  // Ended by OK, the refusal is said once and the editor stays closed.
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Jūrmala");
+  dlg.BOK->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->lastText(),
+            "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
+}
+
 // Names that would leave two rows nobody can tell apart are refused, with
 // nothing written; the same names elsewhere are fine.
 TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
@@ -401,6 +464,8 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     for (int a : c.answers) ui->answers.push_back(a);
     QTest::keyClick(dlg.Tree, Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
+    for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
+      EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
     EXPECT_EQ(node(dlg.Tree, c.node) == nullptr, c.deleted);
     EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
     const QString where = QString(" where expense=%1").arg(id);

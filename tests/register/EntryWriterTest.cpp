@@ -64,6 +64,28 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
       {"no other account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId.reset(); },
        "Palun valige konto, kuhu raha üle kanda."},
       {"same account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId = 1; }, "Palun valige erinev konto."},
+      // Letters the database cannot hold come last, named.
+      {"payee's letters", [](EntryDraft& d) { d.corresp = "Rimi Rīga"; d.details = "Jūrmala"; },
+       "Saaja nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
+      {"payer's letters", [](EntryDraft& d) { d.kind = kindIncome; d.corresp = "Банк"; },
+       "Maksja nimi sisaldab märke, mida ei saa salvestada: Б, а, н, к. Palun asendage need."},
+      {"explanation's letters", [](EntryDraft& d) { d.details = "Kaunas, Šiauliai ąžuolas"; },
+       "Selgitus sisaldab märke, mida ei saa salvestada: ą. Palun asendage need."},
+      {"split entry's payee",
+       [](EntryDraft& d) {
+         d.categoryText = kSplitText;
+         d.split = {{21, 10}, {11, 2.5}};
+         d.corresp = "Ąžuolas";
+       },
+       "Saaja nimi sisaldab märke, mida ei saa salvestada: Ą. Palun asendage need."},
+      {"transfer's explanation",
+       [](EntryDraft& d) {
+         d.kind = kindTransfer;
+         d.otherAccountId = 2;
+         d.corresp = "Ā";  // not written for a transfer
+         d.details = "Liepāja";
+       },
+       "Selgitus sisaldab märke, mida ei saa salvestada: ā. Palun asendage need."},
   };
   for (const Case& c : cases) {
     EntryDraft d = expense("12,50");

@@ -53,6 +53,7 @@ TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
   ui->answers.push_back(mrYes);
   w->Kustuta1->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
   EXPECT_EQ(count("movements", "pair=7"), 0);
   EXPECT_EQ(total(), "Jääk: 2 369,50");

@@ -235,6 +235,7 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
   ui->answers = {mrNo};
   QTest::keyClick(s.get(), Qt::Key_Escape);
   EXPECT_EQ(ui->lastText(), "Kas soovite oma muudatused tühistada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(s->isVisible());
   ui->answers = {mrYes};
   s->BCancelClick();

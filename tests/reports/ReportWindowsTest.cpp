@@ -6,12 +6,17 @@
 #include "reports/Expenselist.h"
 #include "reports/Expensemonthlyraport.h"
 #include "reports/Expenseraport.h"
+#include "reports/ReportHeaderView.h"
 #include "reports/Reports.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -257,6 +262,59 @@ TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   ASSERT_FALSE(w.isNull());
   EXPECT_TRUE(w->isVisible());
   delete w;
+}
+
+// A busy year, maximised in the main window of a screen 1400 pixels wide: the
+// whole year shows without scrolling sideways, and no figure or heading is cut.
+TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
+  for (int m = 1; m <= 12; ++m) {
+    expense(kFamilyAcc, QDate(year, m, 5), 21, 12345.67);
+    income(kFamilyAcc, QDate(year, m, 10), 11, 23456.78);
+    budget(year, m, 21, 10000);
+  }
+  start();
+  QMdiArea area;
+  area.resize(1400, 800);
+  auto* w = new TFExpenseRaport;
+  QMdiSubWindow* sub = area.addSubWindow(w);
+  area.show();
+  sub->showMaximized();
+  w->YearCombo->setCurrentText(QString::number(year));
+  QCoreApplication::processEvents();  // the header takes its height after the columns
+  TReportGrid* g = w->Grid;
+  ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
+
+  int total = 0;
+  for (int c = 0; c < g->ColCount(); ++c) total += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+  EXPECT_LE(total, g->viewport()->width());
+  EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+
+  // Every text within its cell, the view's own margins included.
+  const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+  for (int r = 1; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c) {
+      if (g->isColumnHidden(c) || g->Cell(c, r).isEmpty()) continue;
+      int width = 0;
+      for (int k = c; k < c + std::max(1, g->MergedWidth(c, r)); ++k)
+        width += g->isColumnHidden(k) ? 0 : g->columnWidth(k);
+      const int need = QFontMetrics(g->StyleOf(c, r).font).horizontalAdvance(g->Cell(c, r)) + margins;
+      EXPECT_LE(need, width) << g->Cell(c, r).toStdString() << " in column " << c;
+    }
+
+  // The headings too: a long one in lines that fit, the header tall enough for them.
+  auto* header = qobject_cast<ReportHeaderView*>(g->horizontalHeader());
+  ASSERT_NE(header, nullptr);
+  QFont bold = header->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  for (int c = 5; c < g->ColCount(); ++c) {
+    for (const QString& line : header->Lines(c))
+      EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(c)) << line.toStdString();
+    EXPECT_EQ(header->Lines(c).join(' '), g->Cell(c, 0));
+    EXPECT_GE(header->height(), header->Lines(c).size() * fm.height()) << c;
+  }
+  EXPECT_EQ(header->Lines(18), (QStringList{"Tulemused", "kokku"}));
+  EXPECT_EQ(header->Lines(5), QStringList{"Jaanuar"});
 }
 
 TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
