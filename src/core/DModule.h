@@ -22,11 +22,12 @@ class TDModule : public QObject {
   explicit TDModule(QObject* parent = nullptr);
   ~TDModule() override;
 
-  // Start-up: connect (creating the empty database when the file is missing
-  // and no server is named), bring the schema to the current version, check
-  // the password and ask the year question. Throws DbError when the database
-  // cannot be reached or an upgrade fails; returns false when the login is
-  // refused or cancelled, and the program must end.
+  // Start-up: connect, bring the schema to the current version, check the
+  // password and ask the year question. A missing file (no server named) is
+  // made empty at a first start (IsFirstStart with the settings' program
+  // folder), otherwise only when the user agrees. Throws DbError when the
+  // database cannot be reached or an upgrade fails; returns false when the
+  // program must end: login refused or cancelled, or no new database wanted.
   bool Start(const db::ConnectParams& params);
 
   db::Connection IBConn;
@@ -83,6 +84,10 @@ class TDModule : public QObject {
  private:
   std::vector<int> scriptsRun_;
 };
+
+// Whether a missing database may be made without asking: only the default
+// DATA/sentor.fdb of an existing program folder that has no DATA folder yet.
+bool IsFirstStart(const QString& programDir, const QString& databasePath);
 
 // The one instance, reachable by every window; set while a TDModule lives.
 extern TDModule* DModule;

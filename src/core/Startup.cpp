@@ -26,7 +26,7 @@ StartOptions ParseArguments(const QStringList& args) {
 
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
-    return dm.Start(settings.dbParams) ? StartResult::Ok : StartResult::LoginRefused;
+    return dm.Start(settings.dbParams) ? StartResult::Ok : StartResult::Declined;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     ErrorMsg(e.text());

@@ -15,7 +15,8 @@ struct StartOptions {
 };
 StartOptions ParseArguments(const QStringList& args);
 
-enum class StartResult { Ok, LoginRefused, Failed };
+// Declined: the login was refused or no new database was wanted.
+enum class StartResult { Ok, Declined, Failed };
 
 // Connects, upgrades and checks the login. A database error is shown with the
 // client's own text and gives Failed; the caller then ends the program.
