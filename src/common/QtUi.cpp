@@ -20,6 +20,8 @@ class HelpViewer : public QWidget {
   HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Help alone never keeps the program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Sentor - spikker"));
     resize(640, 520);
 
@@ -95,6 +97,9 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
                                                   const MsgButtons& buttons, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);
   box->setWindowTitle(caption);
+  // Texts carry names the user typed and descriptions from the network:
+  // "<b>" must show as typed, never as markup.
+  box->setTextFormat(Qt::PlainText);
   box->setText(text);
   switch (kind) {
     case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
@@ -152,6 +157,17 @@ bool QtUi::showHelp(const QString& htmlFile) {
   if (!QFileInfo::exists(htmlFile)) return false;
   QPointer<HelpViewer>& v = viewer();
   if (!v) v = new HelpViewer;
+  // A modal dialog blocks every window except its own: help asked for from
+  // one becomes that dialog's window, so it can be read and clicked while
+  // the dialog is open, and goes with it.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == v) owner = nullptr;
+  if (v->parentWidget() != owner) {
+    const QRect geometry = v->geometry();
+    const bool placed = v->isVisible();
+    v->setParent(owner, Qt::Window);
+    if (placed) v->setGeometry(geometry);
+  }
   v->open(htmlFile);
   v->show();
   v->raise();
@@ -169,6 +185,10 @@ QString QtUi::qtFilter(const QString& filter) {
     out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
   }
   return out.join(QLatin1String(";;"));
+}
+
+void QtUi::closeHelp() {
+  if (QWidget* v = viewer().data()) v->close();
 }
 
 QWidget* QtUi::helpWindow() { return viewer().data(); }

@@ -18,8 +18,11 @@ class QtUi : public UiSeam {
   int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
-  // Shows the page in the help window, opening it when needed.
+  // Shows the page in the help window, opening it when needed. Asked for
+  // from a modal dialog, the window belongs to that dialog so that the
+  // dialog's modality does not block it.
   bool showHelp(const QString& htmlFile) override;
+  void closeHelp() override;
 
   // The box message() shows, built but not run: icon by kind, Estonian
   // buttons in the order Yes, No, OK, Cancel, Abort, Retry, the first default.

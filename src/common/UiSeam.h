@@ -29,6 +29,8 @@ class UiSeam {
   virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
   // Shows the help page at the given file (absolute path); false when it cannot be shown.
   virtual bool showHelp(const QString& htmlFile) = 0;
+  // Closes the help window, if one is open (the program is ending).
+  virtual void closeHelp() {}
 };
 
 // The current seam. Until something is installed, a console seam is used that

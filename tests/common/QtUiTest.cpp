@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -47,6 +50,16 @@ TEST(QtUi, MessageBoxesSpeakEstonian) {
   EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Error, "Viga", "x", {})->icon(), QMessageBox::Critical);
   EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Confirmation, "", "x", {})->icon(), QMessageBox::Question);
   EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Information, "", "x", {})->icon(), QMessageBox::Information);
+}
+
+TEST(QtUi, MessageTextsShowAsTyped) {
+  const QString text = "Saaja <b>Rimi</b> & <i>Co</i>";
+  const auto box = QtUi::makeMessageBox(MsgKind::Information, "Teade", text, {});
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), text);
 }
 
 TEST(QtUi, MessageReturnsTheClickedButton) {
@@ -94,6 +107,43 @@ TEST(QtUi, HelpOpensOneReusedWindow) {
   EXPECT_EQ(browser->source().toLocalFile(), contents);
   EXPECT_TRUE(browser->isBackwardAvailable());
   window->close();  // deletes itself
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(QtUi::helpWindow(), nullptr);
+}
+
+// A modal dialog blocks input to every other window; help asked for from it
+// must still take clicks, here on its contents button.
+TEST(QtUi, HelpOpenedFromAModalDialogTakesClicks) {
+  QtUi qtUi;
+  const QString topic = HelpFile(HELP_CONTEXT, 80);
+  const QString contents = HelpFile(HELP_FINDER, 0);
+  QDialog dialog;
+  dialog.setWindowTitle("Modaalne");
+  QString shownAfterClick;
+  bool helpVisible = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    ASSERT_TRUE(qtUi.showHelp(topic));
+    QWidget* help = QtUi::helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
+    helpVisible = help->isVisible();
+    auto* button = help->findChild<QPushButton*>("helpContents");
+    ASSERT_NE(button, nullptr);
+    // Through the window system, where a blocked window drops the click.
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(help, button->rect().center()));
+    shownAfterClick = help->findChild<QTextBrowser*>()->source().toLocalFile();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(helpVisible);
+  EXPECT_EQ(shownAfterClick.toStdString(), contents.toStdString());
+
+  // Outside a dialog the window stands on its own again.
+  ASSERT_TRUE(qtUi.showHelp(topic));
+  EXPECT_EQ(QtUi::helpWindow()->parentWidget(), nullptr);
+  EXPECT_FALSE(QtUi::helpWindow()->testAttribute(Qt::WA_QuitOnClose));
+  qtUi.closeHelp();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(QtUi::helpWindow(), nullptr);
 }
