@@ -45,6 +45,6 @@ int main(int argc, char** argv) {
 
   main.show();
   const int rc = app.exec();
-  dm.Trans.commit();
+  EndRun(dm);
   return rc;
 }

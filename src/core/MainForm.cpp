@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 namespace sentor {
@@ -329,9 +330,19 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
       }
+      // The user gave up what could not be kept; nothing is left to try
+      // again when the program ends.
+      try {
+        DModule->Trans.rollback();
+      } catch (const db::DbError& gone) {
+        std::fprintf(stderr, "%s\n", gone.what());
+      }
     }
   }
   SavePlacement(this, kPlacementSection);
+  // Help open beside the program would keep it running, the database
+  // open and the single-instance lock held.
+  ui().closeHelp();
   e->accept();
 }
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
@@ -31,6 +33,18 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     ErrorMsg(e.text());
     return StartResult::Failed;
+  }
+}
+
+void EndRun(TDModule& dm) {
+  try {
+    dm.Trans.commit();
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    try {
+      dm.Trans.rollback();
+    } catch (const db::DbError&) {
+    }
   }
 }
 

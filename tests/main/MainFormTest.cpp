@@ -1,12 +1,15 @@
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "common/Common.h"
+#include "common/QtUi.h"
 #include "core/AboutBox.h"
 #include "core/DModule.h"
 #include "core/MainForm.h"
 #include "core/Notifications.h"
 #include "core/SingleInstance.h"
 #include "core/Splash.h"
+#include "core/Startup.h"
 #include "core/WindowRegistry.h"
 
 #include <QAction>
@@ -244,6 +247,53 @@ TEST_F(MainForm, ClosingCommitsTheSharedTransactionOnceEveryChildHasClosed) {
   EXPECT_EQ(db.count("version", "passw='x'"), 2);
 }
 
+TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
+  std::unique_ptr<UiSeam> scripted = setUi(std::make_unique<QtUi>());
+  {
+    TFMainForm main;
+    main.show();
+    ASSERT_TRUE(RunHelp(kHelpBaseName, HELP_FINDER, 0));
+    QPointer<QWidget> help = QtUi::helpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_TRUE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!help || !help->isVisible());
+  }
+  setUi(std::move(scripted));
+}
+
+// The commit at the end fails (here a commit trigger refuses it): No keeps the
+// program open with the work, Yes ends it cleanly without the work.
+TEST_F(MainForm, FailedClosingCommitThenYesEndsCleanly) {
+  test::TestDb db;
+  db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
+  db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
+          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  db.disconnect();
+  {
+    TDModule dm;
+    ASSERT_TRUE(dm.Start(db.params()));
+    TFMainForm main;
+    main.show();
+    db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'");
+    db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+
+    ui->answers = {mrNo, mrYes};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(dm.Trans.active());
+    EXPECT_TRUE(ui->lastText().startsWith("Muudatuste salvestamine ebaõnnestus:\n")) << ui->lastText().toStdString();
+    EXPECT_TRUE(ui->lastText().contains("Salvestamine keelatud"));
+    EXPECT_TRUE(ui->lastText().endsWith("\n\nKas lõpetada programmi töö?"));
+
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(dm.Trans.active());
+    EXPECT_NO_THROW(EndRun(dm));  // what the program does after its message loop
+    EXPECT_EQ(ui->count(), 2);
+  }
+  db.reconnect();
+  EXPECT_EQ(db.count("version", "passw='x'"), 0);
+}
+
 TEST_F(MainForm, PlacementKeptInFormsIni) {
   {
     TFMainForm main;
@@ -290,8 +340,9 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
     main.show();
     EXPECT_TRUE(main.Timer1->isActive()) << c.what;  // armed by the first show
     EXPECT_EQ(main.Timer1->interval(), 500);
-    main.Timer1Timer();
-    EXPECT_FALSE(main.Timer1->isActive()) << c.what;  // once per run
+    EXPECT_EQ(payments, 0) << c.what;  // not before it fires
+    // The timer fires by itself; the check stops it first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.Timer1->isActive(); }, 10000)) << c.what;
     EXPECT_EQ(payments, c.opened) << c.what;
     main.hide();
     main.show();
