@@ -48,7 +48,7 @@ bool TDModule::Start(const db::ConnectParams& params) {
   });
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
-    if (!loginCheck || !loginCheck(stored)) return false;
+    if (!loginCheck || !loginCheck(*this, stored)) return false;
   }
   YearQuestion();
   return true;

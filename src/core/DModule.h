@@ -59,10 +59,10 @@ class TDModule : public QObject {
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
   db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 
-  // The login check: given the stored password (not empty), answers whether
-  // start-up may go on. Installed by the password dialogs; without one, a
-  // stored password refuses the start.
-  std::function<bool(const QString& stored)> loginCheck;
+  // The login check: given this module and the stored password (not empty),
+  // answers whether start-up may go on. Installed by the password dialogs;
+  // without one, a stored password refuses the start.
+  std::function<bool(TDModule& dm, const QString& stored)> loginCheck;
 
   // Reads the stored password (empty when none).
   QString StoredPassword();

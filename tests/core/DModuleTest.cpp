@@ -156,7 +156,11 @@ TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
 TEST_F(DataModule, StoredPasswordGoesThroughTheLoginCheck) {
   db.exec("update version set passw='Salasõna'");
   QString seen;
-  dm.loginCheck = [&](const QString& stored) { seen = stored; return false; };
+  dm.loginCheck = [&](TDModule& m, const QString& stored) {
+    EXPECT_EQ(&m, &dm);
+    seen = stored;
+    return false;
+  };
   EXPECT_FALSE(start());
   EXPECT_EQ(seen, "Salasõna");
   dm.loginCheck = nullptr;  // without a check a stored password never lets the program in
