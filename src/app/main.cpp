@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
   InstallQtUi();
+  InstallQtTranslation();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
   SetSettings(AppSettings::Load(opts.programDir, DefaultIniFile()));

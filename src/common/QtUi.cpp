@@ -9,7 +9,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+// Resources of a static library are registered by hand; the macro only works
+// outside a namespace.
+static void initTranslationResources() { Q_INIT_RESOURCE(qt_translations); }
 
 namespace sentor {
 namespace {
@@ -194,5 +199,19 @@ void QtUi::closeHelp() {
 QWidget* QtUi::helpWindow() { return viewer().data(); }
 
 void InstallQtUi() { setUi(std::make_unique<QtUi>()); }
+
+bool InstallQtTranslation() {
+  static QPointer<QTranslator> installed;
+  if (installed) return true;
+  initTranslationResources();
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral(":/i18n/qt_et.qm"))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
+}
 
 }  // namespace sentor

@@ -1,6 +1,7 @@
 #pragma once
-// The program's real dialogs behind the UI seam. Qt has no Estonian
-// translation, so every button and label text is set here by hand.
+// The program's real dialogs behind the UI seam, and the Estonian texts of
+// Qt's own dialogs. The message box buttons and file dialog labels are set
+// here by hand as well, so that they keep the program's access keys.
 
 
 #include <memory>
@@ -39,5 +40,10 @@ class QtUi : public UiSeam {
 
 // Installs QtUi as the program's seam.
 void InstallQtUi();
+
+// Loads the Estonian texts of Qt's own dialogs (standard buttons, file and
+// print dialogs, context menus), which Qt does not ship, into the running
+// application. Returns whether they were found; once is enough.
+bool InstallQtTranslation();
 
 }  // namespace sentor

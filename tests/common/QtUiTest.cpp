@@ -5,6 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,6 +85,44 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
   });
   EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), mrNo);
   EXPECT_EQ(seenText, "Kas kustutada?");
+}
+
+// Qt's own dialogs and menus speak Estonian once the program's translation
+// is loaded, as the program does at start.
+TEST(QtUi, QtDialogsSpeakEstonian) {
+  ASSERT_TRUE(InstallQtTranslation());
+  EXPECT_TRUE(InstallQtTranslation());  // a second call changes nothing
+
+  QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No |
+                       QDialogButtonBox::Close | QDialogButtonBox::Help);
+  QStringList buttons;
+  for (QAbstractButton* b : box.buttons()) buttons << b->text();
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"&Ei", "&Jah", "Loobu", "OK", "Spikker", "Sulge"}));
+
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(files.labelText(QFileDialog::LookIn), "Kaust:");
+  EXPECT_EQ(files.labelText(QFileDialog::FileName), "&Faili nimi:");
+  EXPECT_EQ(files.labelText(QFileDialog::FileType), "Faili tüüp:");
+  EXPECT_EQ(files.labelText(QFileDialog::Reject), "Loobu");
+  auto* view = files.findChild<QTreeView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Nimi");
+  EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Suurus");
+
+  QPrinter printer;
+  QPrintDialog print(&printer);
+  EXPECT_EQ(print.windowTitle(), "Printimine");
+
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList actions;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) actions << a->text().section('\t', 0, 0);
+  EXPECT_TRUE(actions.contains("&Kopeeri")) << actions.join('|').toStdString();
+  EXPECT_TRUE(actions.contains("Kl&eebi"));
+  EXPECT_TRUE(actions.contains("Vali kõik"));
 }
 
 TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {
