@@ -342,12 +342,14 @@ void TFExpenseTypes::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
 void TFExpenseTypes::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 bool TFExpenseTypes::Commit() {
+  const bool changes = Structure->HasChanges();
   try {
     if (BTrans.active()) BTrans.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
+  saved_ = saved_ || changes;
   Structure->ForgetChanges();
   return true;
 }

@@ -100,6 +100,9 @@ class TFExpenseTypes : public QDialog {
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
+  // Whether a commit of this dialog kept a change (OK, the close box, No to
+  // the discard question).
+  bool Saved() const { return saved_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -109,4 +112,5 @@ class TFExpenseTypes : public QDialog {
   bool Commit();
   bool opened_ = false;
   bool closed_ = false;
+  bool saved_ = false;
 };
