@@ -4,7 +4,7 @@
 #include "core/DModule.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
-#include "register/EntryWriter.h"
+#include "register/EntryList.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
 #include "register/Transfers.h"
@@ -89,16 +89,16 @@ int main(int argc, char** argv) {
 
   {
     db::Transaction tra(dm.IBConn);
-    EntryWriter w(dm.IBConn, tra, EntryTables::Movements());
+    EntryList w(dm.IBConn, tra, EntryTables::Movements());
     t.restart();
-    const int n = w.CountKeys(1);
-    const std::vector<qint64> tail = w.ReadKeys(1, {}, {}, n - 1024, 1024);
+    const int n = w.Count(1);
+    const std::vector<qint64> tail = w.Keys(1, {}, n - 1024, 1024);
     std::printf("counting %d rows, keys of the last 1024: %8.1f ms\n", n, ms(t));
     t.restart();
-    const std::vector<qint64> keys = w.ReadKeys(1);
+    const std::vector<qint64> keys = w.Keys(1);
     std::printf("reading every key (not done on opening): %8.1f ms\n", ms(t));
     t.restart();
-    const std::vector<EntryRow> rows = w.ReadList(1);
+    const std::vector<EntryRow> rows = w.Rows(1);
     std::printf("reading every row (not done on opening): %8.1f ms\n", ms(t));
     tra.commit();
   }

@@ -7,6 +7,8 @@
 #include "import/PayeeLearning.h"
 #include "import/StatementFile.h"
 #include "common/Formats.h"
+#include "register/EntryList.h"
+#include "register/RegisterExport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +35,12 @@ const char* const kHelp =
     "                   (0/1), sularahakonto number, pakutav kulujaotis;\n"
     "                   seejärel teated, mida importimise aken näitaks, igaüks\n"
     "                   omal real. Lõpeb koodiga 0, või 1, kui faili ei loeta.\n"
+    "  export KONTO FAIL.xlsx [--from KUUPÄEV] [--to KUUPÄEV]\n"
+    "                   kirjutab konto sissekanded (konto nime või numbri järgi)\n"
+    "                   Exceli tööraamatusse nagu registri eksport; kuupäevad\n"
+    "                   kujul aaaa-kk-pp või pp.kk.aaaa, mõlemad otsad kaasa\n"
+    "                   arvatud. Olemasolev fail kirjutatakse üle. Lõpeb koodiga\n"
+    "                   0, või 1, kui kontot ei leita või faili ei saa kirjutada.\n"
     "\n"
     "Võtmed:\n"
     "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
@@ -60,24 +68,31 @@ int usage() {
   return 2;
 }
 
-int statementCommand(const QString& programDir, const QString& fileName) {
-  // The program's own settings file, so that the same database is found.
+// Opens the database of the program folder (found through the program's own
+// settings file, as the program finds it) when it is at the current version;
+// false, with the reason on stderr, otherwise. Throws db::DbError.
+bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
   const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
   const AppSettings settings = AppSettings::Load(programDir, ini);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
-    return 1;
+    return false;
   }
+  conn.open(settings.dbParams);
+  const int version = db::ReadVersion(conn, tra);
+  if (version < kCurrentVersion) {
+    err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
+            .arg(version));
+    return false;
+  }
+  return true;
+}
+
+int statementCommand(const QString& programDir, const QString& fileName) {
   try {
     db::Connection conn;
-    conn.open(settings.dbParams);
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
-    const int version = db::ReadVersion(conn, tra);
-    if (version < kCurrentVersion) {
-      err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
-              .arg(version));
-      return 1;
-    }
+    if (!openDatabase(programDir, conn, tra)) return 1;
 
     const StatementFile file = ReadStatementFile(fileName);
     if (!file.ok) {
@@ -113,6 +128,56 @@ int statementCommand(const QString& programDir, const QString& fileName) {
   }
 }
 
+// yyyy-mm-dd or dd.mm.yyyy.
+std::optional<QDate> commandDate(const QString& text) {
+  QDate d = QDate::fromString(text, Qt::ISODate);
+  if (d.isValid() || ParseDate(text, d)) return d;
+  return std::nullopt;
+}
+
+int exportCommand(const QString& programDir, QStringList args) {
+  RegisterFilter filter;
+  for (const char* option : {"--from", "--to"}) {
+    const qsizetype at = args.indexOf(QLatin1String(option));
+    if (at < 0) continue;
+    const std::optional<QDate> d = at + 1 < args.size() ? commandDate(args.at(at + 1)) : std::nullopt;
+    if (!d) {
+      err(QString::fromUtf8("Vigane kuupäev võtmele %1 (aaaa-kk-pp või pp.kk.aaaa)\n").arg(option));
+      return 2;
+    }
+    (QLatin1String(option) == QLatin1String("--from") ? filter.from : filter.to) = *d;
+    args.remove(at, 2);
+  }
+  if (args.size() != 2) return usage();
+  if (filter.from && filter.to && *filter.from > *filter.to) {
+    err(QString::fromUtf8("Periood on vigane.\n"));
+    return 1;
+  }
+  try {
+    db::Connection conn;
+    db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
+    if (!openDatabase(programDir, conn, tra)) return 1;
+    const std::vector<AccountMatch> accounts = FindAccounts(conn, tra, args.at(0));
+    if (accounts.size() != 1) {
+      err(accounts.empty() ? QString::fromUtf8("Kontot ei leitud: %1\n").arg(args.at(0))
+                           : QString::fromUtf8("Selle nimega kontosid on mitu: %1\n").arg(args.at(0)));
+      return 1;
+    }
+    const std::vector<EntryRow> rows =
+        EntryList(conn, tra, EntryTables::Movements()).Rows(accounts.front().id, filter);
+    tra.rollback();
+    WriteRegisterWorkbook(WithWorkbookSuffix(args.at(1)), rows);
+    out(QString::fromUtf8("Eksport lõppes edukalt. Ridu: %1\n").arg(rows.size()));
+    return 0;
+  } catch (const db::DbError& e) {
+    err(e.text() + "\n");
+    return 1;
+  } catch (const std::exception& e) {
+    err(QString::fromUtf8("Viga eksportimisel. %1\n").arg(QString::fromUtf8(e.what())));
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,5 +196,6 @@ int main(int argc, char** argv) {
     args = args.mid(2);
   }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
+  if (args.size() >= 3 && args.first() == QLatin1String("export")) return exportCommand(programDir, args.mid(1));
   return usage();
 }

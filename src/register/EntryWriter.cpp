@@ -4,19 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace sentor {
 
 const char* const kSplitText = "Jaotatud";
 
 namespace {
-
-QString joinWhere(const QString& own, const QStringList& conditions) {
-  QString where = own;
-  for (const QString& c : conditions) where += " and (" + c + ")";
-  return where;
-}
 
 // Statements of an entry table and its split-line table; PERIOD only for the
 // standing orders.
@@ -60,27 +53,6 @@ db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
 
 EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
 EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
-
-namespace {
-QString listWhereClause(const EntryTables& t, const QStringList& conditions, const QStringList& detailConditions) {
-  QStringList all = conditions;
-  if (!detailConditions.isEmpty()) all << t.detailExists.arg("(" + detailConditions.join(") and (") + ")");
-  return " where " + joinWhere(t.listWhere, all);
-}
-}  // namespace
-
-QString EntryTables::listSql(const QStringList& conditions, const QStringList& detailConditions) const {
-  return listSelect + listWhereClause(*this, conditions, detailConditions) + " order by " + listOrder;
-}
-
-QString EntryTables::listCountSql(const QStringList& conditions, const QStringList& detailConditions) const {
-  const QString from = listSelect.mid(listSelect.indexOf(" from "));
-  return "select count(*)" + from + listWhereClause(*this, conditions, detailConditions);
-}
-
-QString EntryTables::totalSql(const QStringList& conditions) const {
-  return totalSelect + " where " + joinWhere(totalWhere, conditions);
-}
 
 std::optional<double> ReadAmount(const QString& text) {
   double v = 0;
@@ -252,87 +224,6 @@ void EntryWriter::MoveRow(qint64 id, int accountId) {
   q.setParam("accid", accountId);
   q.setParam("ID", id);
   q.execute();
-}
-
-std::vector<qint64> EntryWriter::ReadKeys(int accountId, const QStringList& conditions,
-                                          const QStringList& detailConditions, int from, int count) {
-  std::vector<qint64> keys;
-  if (count == 0) return keys;
-  const bool part = count > 0;
-  db::Query q(conn_, tra_, tables_.listSql(conditions, detailConditions) + (part ? " rows :FIRSTROW to :LASTROW" : ""));
-  q.setParam("ID", accountId);
-  if (part) {
-    q.setParam("FIRSTROW", from + 1);
-    q.setParam("LASTROW", from + count);
-    keys.reserve(static_cast<size_t>(count));
-  }
-  for (q.open(); !q.eof(); q.next()) keys.push_back(q.field(0).asInt());
-  q.close();
-  return keys;
-}
-
-int EntryWriter::CountKeys(int accountId, const QStringList& conditions, const QStringList& detailConditions) {
-  db::Query q(conn_, tra_, tables_.listCountSql(conditions, detailConditions));
-  q.setParam("ID", accountId);
-  q.open();
-  const int n = q.eof() ? 0 : static_cast<int>(q.field(0).asInt());
-  q.close();
-  return n;
-}
-
-std::vector<EntryRow> EntryWriter::ReadRows(const std::vector<qint64>& ids) {
-  // One prepared statement for every page: unused places ask for id -1, which no row has.
-  constexpr int kPage = 64;
-  QStringList places;
-  for (int i = 0; i < kPage; ++i) places << QString(":K%1").arg(i);
-  db::Query q(conn_, tra_, tables_.rowsSelect + " where id in (" + places.join(",") + ")");
-  std::vector<EntryRow> rows;
-  rows.reserve(ids.size());
-  for (size_t from = 0; from < ids.size(); from += kPage) {
-    for (int i = 0; i < kPage; ++i) {
-      const size_t k = from + static_cast<size_t>(i);
-      q.setParam(QString("K%1").arg(i), k < ids.size() ? ids[k] : qint64(-1));
-    }
-    q.open();
-    const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
-              iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
-              iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
-    for (; !q.eof(); q.next()) {
-      EntryRow r;
-      r.id = q.field(iId).asInt();
-      r.accid = static_cast<int>(q.field(iAcc).asInt());
-      if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
-      r.benName = q.field(iBen).asString();
-      r.details = q.field(iDet).asString();
-      r.income = q.field(iInc).asDouble();
-      r.ttype = static_cast<int>(q.field(iType).asInt());
-      r.pair = q.field(iPair).asInt();
-      if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
-      rows.push_back(std::move(r));
-    }
-    q.close();
-  }
-  return rows;
-}
-
-std::vector<EntryRow> EntryWriter::ReadList(int accountId, const QStringList& conditions,
-                                            const QStringList& detailConditions) {
-  const std::vector<qint64> keys = ReadKeys(accountId, conditions, detailConditions);
-  std::vector<EntryRow> rows = ReadRows(keys);
-  std::unordered_map<qint64, size_t> at;
-  for (size_t i = 0; i < keys.size(); ++i) at[keys[i]] = i;
-  std::vector<EntryRow> ordered(keys.size());
-  for (EntryRow& r : rows) ordered[at[r.id]] = std::move(r);
-  return ordered;
-}
-
-double EntryWriter::ReadTotal(int accountId, const QStringList& conditions) {
-  db::Query q(conn_, tra_, tables_.totalSql(conditions));
-  q.setParam("AID", accountId);
-  q.open();
-  const double v = q.eof() ? 0 : q.field(0).asDouble();  // no rows: NULL, read as 0
-  q.close();
-  return v;
 }
 
 std::vector<EntryWriter::Correspondent> EntryWriter::ReadCorrespondents(int kind) {

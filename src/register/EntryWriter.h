@@ -21,7 +21,7 @@ enum EntryKind { kindTransfer = 0, kindIncome = 1, kindExpense = -1 };
 extern const char* const kSplitText;  // "Jaotatud"
 
 // Statements of one pair of entry tables. Conditions of the list and of the
-// total are kept apart so that a filter can add its own.
+// total are kept apart so that a filter can add its own (EntryList).
 struct EntryTables {
   // The list reads the keys of the account's rows in list order first and the
   // rows themselves only as they are shown, so a long account opens at once.
@@ -47,13 +47,6 @@ struct EntryTables {
 
   static EntryTables Movements();  // entries
   static EntryTables Repeats();    // standing orders
-
-  // The list's keys with extra conditions on entry columns and on split-line
-  // columns (an entry passes when one of its lines does), joined by AND.
-  QString listSql(const QStringList& conditions = {}, const QStringList& detailConditions = {}) const;
-  // How many rows that list has.
-  QString listCountSql(const QStringList& conditions = {}, const QStringList& detailConditions = {}) const;
-  QString totalSql(const QStringList& conditions = {}) const;
 };
 
 struct SplitLine {
@@ -131,18 +124,6 @@ class EntryWriter {
   void DeletePair(qint64 pair, qint64 id);
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
-
-  // Keys of the account's rows in list order (by date, then id); with a
-  // count, only that many from position from (counting from 0).
-  std::vector<qint64> ReadKeys(int accountId, const QStringList& conditions = {},
-                               const QStringList& detailConditions = {}, int from = 0, int count = -1);
-  int CountKeys(int accountId, const QStringList& conditions = {}, const QStringList& detailConditions = {});
-  // The rows with these ids, in no particular order.
-  std::vector<EntryRow> ReadRows(const std::vector<qint64>& ids);
-  // Keys and rows together, in list order.
-  std::vector<EntryRow> ReadList(int accountId, const QStringList& conditions = {},
-                                 const QStringList& detailConditions = {});
-  double ReadTotal(int accountId, const QStringList& conditions = {});
 
   struct Correspondent {
     QString name;

@@ -22,6 +22,13 @@ void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
   endResetModel();
 }
 
+void RegisterModel::load(EntryList& list, int accountId, const RegisterFilter& filter) {
+  EntryList* l = &list;
+  setLazy(l->Count(accountId, filter),
+          [l, accountId, filter](int from, int count) { return l->Keys(accountId, filter, from, count); },
+          [l](const std::vector<qint64>& ids) { return l->RowsById(ids); });
+}
+
 void RegisterModel::setKeys(std::vector<qint64> keys, Loader loader) {
   beginResetModel();
   keys_ = std::move(keys);
@@ -149,14 +156,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
 
 QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return QVariant();
-  if (role == Qt::DisplayRole) {
-    switch (section) {
-      case colDate: return QStringLiteral("Kuupäev");
-      case colName: return QStringLiteral("Maksja/saaja");
-      case colDetails: return QStringLiteral("Selgitus");
-      case colAmount: return QStringLiteral("Summa");
-    }
-  }
+  if (role == Qt::DisplayRole && section >= 0 && section < colCount) return RegisterColumns::caption(section);
   if (role == Qt::TextAlignmentRole && section == colAmount) return int(Qt::AlignRight | Qt::AlignVCenter);
   return QVariant();
 }

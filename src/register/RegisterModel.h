@@ -2,6 +2,7 @@
 // The register list: rows read once from the database, formatted only when
 // the view asks, so that a long account opens at once.
 
+#include "register/EntryList.h"
 #include "register/EntryWriter.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +14,13 @@ namespace sentor {
 class RegisterModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { colDate, colName, colDetails, colAmount, colCount };
+  enum Column {
+    colDate = RegisterColumns::colDate,
+    colName = RegisterColumns::colName,
+    colDetails = RegisterColumns::colDetails,
+    colAmount = RegisterColumns::colAmount,
+    colCount = RegisterColumns::colCount
+  };
 
   // Reads the rows with the given ids (in any order).
   using Loader = std::function<std::vector<EntryRow>(const std::vector<qint64>& ids)>;
@@ -26,6 +33,10 @@ class RegisterModel : public QAbstractTableModel {
   // A list of count rows whose keys and rows are read a page at a time as
   // they are needed, so that only what is shown is read.
   void setLazy(int count, KeyLoader keys, Loader rows);
+  // The account's list as the filter narrows it, read lazily through list
+  // (which must outlive the model's use of it). Throws db::DbError when the
+  // rows cannot be counted.
+  void load(EntryList& list, int accountId, const RegisterFilter& filter);
   // The list by its keys in list order; rows are read as they are needed.
   void setKeys(std::vector<qint64> keys, Loader loader);
   void setKeyPageSize(int n) { keyPage_ = n; }

@@ -7,6 +7,8 @@
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
+#include "register/EntryList.h"
+#include "register/Filter.h"
 #include "register/MoneyEdit.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
@@ -87,6 +89,7 @@ TFTransfers::TFTransfers(EntryTables tables, QWidget* parent) : QWidget(parent),
   if (DModule) {
     Trans = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::ReadCommitted);
     writer_ = std::make_unique<EntryWriter>(DModule->IBConn, *Trans, tables_);
+    list_ = std::make_unique<EntryList>(DModule->IBConn, *Trans, tables_);
   }
   build();
 }
@@ -121,8 +124,8 @@ void TFTransfers::build() {
   BFilter = tool("BFilter", "Filter", "Andmete valiku määramine", QStyle::SP_FileDialogContentsView);
   BExport = tool("BExport", "Eksport", "Andmete eksport Excelisse", QStyle::SP_DialogSaveButton);
   BHelp = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
-  BFilter->setEnabled(false);  // the filter and the export come later
-  BExport->setEnabled(false);
+  connect(BFilter, &QToolButton::clicked, this, &TFTransfers::BFilterClick);
+  connect(BExport, &QToolButton::clicked, this, &TFTransfers::BExportClick);
   top->addWidget(KontoLabel);
   top->addWidget(AccountCombo);
   top->addSpacing(12);
@@ -160,9 +163,12 @@ void TFTransfers::build() {
   Teisalda->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   Teisalda->setStatusTip("Vaheta valitud ridade konto");
   Teisalda->setToolTip("Vaheta valitud ridade konto");
-  // Deleting and moving rows come with a later step.
-  Kustuta1->setEnabled(false);
-  Teisalda->setEnabled(false);
+  // Del and Ctrl+T act on the list only, never while typing in the editor.
+  Kustuta1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Teisalda->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Teisalda->setEnabled(false);  // until a second account is known
+  connect(Kustuta1, &QAction::triggered, this, &TFTransfers::Kustuta1Click);
+  connect(Teisalda, &QAction::triggered, this, &TFTransfers::TeisaldaClick);
   Grid->addAction(Kustuta1);
   Grid->addAction(Teisalda);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -374,6 +380,7 @@ void TFTransfers::FormShow() {
     Loading = false;
     opened_ = true;
     AccountComboChange();
+    if (!Filter) Filter = new TFFilter(this);
   } catch (const db::DbError& e) {
     accountGuard_ = false;
     ErrorMsg(e.text());
@@ -405,6 +412,7 @@ bool TFTransfers::readAccounts() {
   q.close();
   accountGuard_ = false;
   moveAllowed_ = AccountCombo->count() > 1;
+  Teisalda->setEnabled(moveAllowed_);
   return AccountCombo->count() > 0;
 }
 
@@ -433,13 +441,7 @@ void TFTransfers::AccountComboChange() {
 void TFTransfers::reloadList(qint64 selectId) {
   if (!writer_ || CurrentAccountId() < 0) return;
   try {
-    const int account = CurrentAccountId();
-    const QStringList items = FilterItems, detailItems = DetailFilterItems;
-    Model->setLazy(writer_->CountKeys(account, items, detailItems),
-                   [this, account, items, detailItems](int from, int count) {
-                     return writer_->ReadKeys(account, items, detailItems, from, count);
-                   },
-                   [this](const std::vector<qint64>& ids) { return writer_->ReadRows(ids); });
+    Model->load(*list_, CurrentAccountId(), filter_);
   } catch (const db::DbError& e) {
     Model->setRows({});
     ErrorMsg(e.text());
@@ -538,28 +540,28 @@ void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpConte
 void TFTransfers::ShowTotal() {
   const int pos = AccountCombo->currentIndex();
   if (!writer_ || pos < 0) return;
-  double sum = 0;
+  Money sum;
   try {
-    sum = writer_->ReadTotal(CurrentAccountId(), FilterItems);
+    sum = list_->Total(CurrentAccountId(), filter_);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
   }
-  const bool filtered = !FilterItems.isEmpty() || !DetailFilterItems.isEmpty();
+  const bool filtered = !filter_.isEmpty();
   acLabel1->setText(filtered ? "Kokku:" : "Jääk:");
   const double opening = pos < static_cast<int>(Balances_.size()) ? Balances_[static_cast<size_t>(pos)] : 0;
-  Total->setText(FormatMoney(filtered ? sum : opening + sum));
+  Total->setText((filtered ? sum : Money::fromDouble(opening).value_or(Money()) + sum).toText());
   // Split-line conditions leave no total that could be told correctly.
-  acLabel1->setVisible(DetailFilterItems.isEmpty());
-  Total->setVisible(DetailFilterItems.isEmpty());
+  acLabel1->setVisible(!filter_.hasLineConditions());
+  Total->setVisible(!filter_.hasLineConditions());
 }
 
-void TFTransfers::ApplyFilter(const QStringList& items, const QStringList& detailItems) {
+void TFTransfers::ApplyFilter(const RegisterFilter& filter) {
   if (Modified && !SaveIfEntered()) return;
-  FilterItems = items;
-  DetailFilterItems = detailItems;
+  filter_ = filter;
   reloadList(0);
   if (Model->size() > 0) goToRow(Model->size() - 1);
+  else clearEditor();  // no row of the list, so none in the editor
   ShowTotal();
 }
 

@@ -5,6 +5,7 @@
 // its own tables.
 
 #include "register/EntryWriter.h"
+#include "register/RegisterFilter.h"
 
 #include <QWidget>
 #include <functional>
@@ -13,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,9 +27,11 @@ namespace sentor {
 class CategoryCombo;
 class CorrespEdit;
 class DateEdit;
+class EntryList;
 class MoneyEdit;
 class RegisterModel;
 class RegisterView;
+class TFFilter;
 class TFSplit;
 struct Suggestion;
 
@@ -44,6 +48,9 @@ class TFTransfers : public QWidget {
   // How the split editor is shown; tests put their own hand here.
   using SplitRunner = std::function<int(TFSplit& dialog)>;
   static void SetSplitRunner(SplitRunner runner);
+  // How the filter and the account choice are shown; tests put their own hand here.
+  using DialogRunner = std::function<int(QDialog& dialog)>;
+  static void SetDialogRunner(DialogRunner runner);
 
   // ---- Operations ----
   void FormShow();
@@ -66,8 +73,13 @@ class TFTransfers : public QWidget {
   void Corresp1Accept(const Suggestion& s);
   void LoadCorrespondents(int kind);
   void BHelpClick();
-  // Filter conditions on entry columns and on split-line columns.
-  void ApplyFilter(const QStringList& items, const QStringList& detailItems);
+  // The filter, the row operations and the export.
+  void BFilterClick();
+  void ApplyFilter(const RegisterFilter& filter);
+  const RegisterFilter& CurrentFilter() const { return filter_; }
+  void Kustuta1Click();
+  void TeisaldaClick();
+  void BExportClick();
 
   // ---- State, for the window's users and tests ----
   int CurrentKind() const;        // kind of the active tab
@@ -85,8 +97,7 @@ class TFTransfers : public QWidget {
   bool Modified = false;
   bool Loading = false;
   std::vector<SplitLine> PendingSplit;  // the split the next save writes
-  QStringList FilterItems;
-  QStringList DetailFilterItems;
+  TFFilter* Filter = nullptr;  // kept while the window lives, so it keeps its settings
   std::vector<int> PeriodCodes;
 
   // ---- Controls ----
@@ -136,6 +147,7 @@ class TFTransfers : public QWidget {
   EntryTables tables_;
   std::unique_ptr<db::Transaction> Trans;
   std::unique_ptr<EntryWriter> writer_;
+  std::unique_ptr<EntryList> list_;
 
  private:
   void build();
@@ -148,8 +160,13 @@ class TFTransfers : public QWidget {
   EntryDraft draft() const;
   void closeWindow();
   void clearEditor();
+  std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
+  std::vector<qint64> chosenIds() const;
+  void afterRowOperation(int nearRow);
 
   std::vector<double> Balances_;
+  RegisterFilter filter_;
+  QString exportDir_;
   int activeTab_ = tabIncome;
   bool tabGuard_ = false;
   bool accountGuard_ = false;

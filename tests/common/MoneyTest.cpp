@@ -35,7 +35,9 @@ TEST(Money, ParsesWhatAPersonTypes) {
   for (const Case& c : cases) {
     const auto m = Money::parse(QString::fromUtf8(c.text), c.extra);
     ASSERT_EQ(m.has_value(), c.cents.has_value()) << c.text;
-    if (m) EXPECT_EQ(m->units(), *c.cents) << c.text;
+    if (m) {
+      EXPECT_EQ(m->units(), *c.cents) << c.text;
+    }
   }
 }
 

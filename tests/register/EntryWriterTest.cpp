@@ -1,6 +1,7 @@
 // The write pattern: checks in their order, incomes, expenses, splits,
 // transfers, correspondents, and what a database error leaves behind.
 #include "RegisterFixture.h"
+#include "register/EntryList.h"
 #include "register/EntryWriter.h"
 
 using namespace sentor;
@@ -41,6 +42,7 @@ class EntryWriterTest : public RegisterDbTest {
     return d;
   }
   SaveResult save(EntryDraft d) { return writer->Save(d); }
+  double total(int account) { return EntryList(dm->IBConn, *tra, EntryTables::Movements()).Total(account).toDouble(); }
   std::unique_ptr<db::Transaction> tra;
   std::unique_ptr<EntryWriter> writer;
 };
@@ -98,7 +100,7 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   EXPECT_EQ(value("select details from companies where name='Selver'").asString(), "Toidukraam");
   ASSERT_EQ(writer->ReadCorrespondents(kindExpense).size(), 1u);
   EXPECT_EQ(writer->ReadCorrespondents(kindExpense)[0].amount, -20.5);
-  EXPECT_EQ(writer->ReadTotal(1), 1520.5);
+  EXPECT_EQ(total(1), 1520.5);
 }
 
 TEST_F(EntryWriterTest, SplitSumsWithinOneCentPass) {
@@ -160,7 +162,7 @@ TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {
   EXPECT_EQ(value("select benname from movements where accid=2").asString(), "Pank");
   EXPECT_EQ(count("movements", "ttype=0 and pair>0"), 2);
   EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
-  EXPECT_EQ(writer->ReadTotal(1) + writer->ReadTotal(2), 0);
+  EXPECT_EQ(total(1) + total(2), 0);
 }
 
 TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
@@ -208,32 +210,10 @@ TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
   ASSERT_TRUE(orders.Save(d).ok);
   EXPECT_EQ(count("repeat", "period=600"), 2);
   EXPECT_EQ(count("movements"), 0);
-  const std::vector<EntryRow> rows = orders.ReadList(1);
+  const std::vector<EntryRow> rows = EntryList(dm->IBConn, *tra, EntryTables::Repeats()).Rows(1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].period, 600);
   EXPECT_EQ(rows[0].benName, "Rahakott");
-}
-
-TEST_F(EntryWriterTest, ListAndTotalTakeExtraConditions) {
-  EntryTables t = EntryTables::Movements();
-  EXPECT_EQ(t.listSql({"BenName='X'"}, {"EXPENSE=5", "AMOUNT>1"}),
-            "select movements.id from movements where accid=:ID and (BenName='X') and "
-            "(exists (select 1 from movement_details where master_id=movements.id and (EXPENSE=5) and (AMOUNT>1))) "
-            "order by mdate,movements.id");
-  ASSERT_TRUE(save(expense("10")).ok);
-  EntryDraft split = expense("30");
-  split.categoryText = kSplitText;
-  split.split = {{21, 10}, {11, 20}};
-  ASSERT_TRUE(writer->Save(split).ok);
-  EXPECT_EQ(writer->ReadList(1).size(), 2u);  // one row per entry, however many lines
-  EXPECT_EQ(writer->CountKeys(1), 2);
-  EXPECT_EQ(writer->CountKeys(1, {}, {"EXPENSE=11"}), 1);
-  EXPECT_EQ(writer->ReadKeys(1, {}, {}, 1, 5), std::vector<qint64>{writer->ReadKeys(1).back()});
-  EXPECT_EQ(writer->ReadList(1, {}, {"EXPENSE=11"}).size(), 1u);
-  EXPECT_EQ(writer->ReadList(1, {}, {"AMOUNT>5"}).size(), 2u);
-  EXPECT_EQ(writer->ReadList(1, {"income < -20"}, {"AMOUNT>5"})[0].benName, "Selver");
-  EXPECT_EQ(writer->ReadTotal(1, {"income < -20"}), -30);
-  EXPECT_EQ(writer->ReadTotal(2), 0);  // no rows: no sum, read as 0
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   // Every second row is shaded.
   for (int r = 0; r < 3; ++r)
     EXPECT_EQ(w->Model->data(w->Model->index(r, 0), Qt::BackgroundRole).isValid(), r % 2 == 1) << r;
-  // Not yet offered: filter, export, deleting and moving rows.
-  EXPECT_FALSE(w->BFilter->isEnabled());
-  EXPECT_FALSE(w->BExport->isEnabled());
-  EXPECT_FALSE(w->Kustuta1->isEnabled());
-  EXPECT_FALSE(w->Teisalda->isEnabled());
+  // Filter, export, deleting, and moving rows between the two accounts.
+  EXPECT_TRUE(w->BFilter->isEnabled());
+  EXPECT_TRUE(w->BExport->isEnabled());
+  EXPECT_TRUE(w->Kustuta1->isEnabled());
+  EXPECT_TRUE(w->Teisalda->isEnabled());
   EXPECT_EQ(w->Teisalda->text(), "&Teisalda teise konto alla");
 
   // An account without rows: empty list, the opening balance.

@@ -1,0 +1,144 @@
+#include "register/EntryList.h"
+
+#include <unordered_map>
+
+namespace sentor {
+
+QString RegisterColumns::caption(int column) {
+  switch (column) {
+    case colDate: return QStringLiteral("Kuupäev");
+    case colName: return QStringLiteral("Maksja/saaja");
+    case colDetails: return QStringLiteral("Selgitus");
+    case colAmount: return QStringLiteral("Summa");
+  }
+  return QString();
+}
+
+namespace {
+
+QString joinWhere(const QString& own, const std::vector<SqlCondition>& conditions) {
+  QString where = own;
+  for (const SqlCondition& c : conditions) where += " and (" + c.text + ")";
+  return where;
+}
+
+// An entry passes the split-line conditions when one of its lines passes them
+// all; the list still shows it once.
+QString listWhere(const EntryTables& t, const FilterConditions& c) {
+  std::vector<SqlCondition> all = c.entry;
+  if (!c.lines.empty()) {
+    QStringList parts;
+    for (const SqlCondition& l : c.lines) parts << "(" + l.text + ")";
+    all.push_back({t.detailExists.arg(parts.join(" and ")), {}});
+  }
+  return " where " + joinWhere(t.listWhere, all);
+}
+
+void bindAll(db::Query& q, const FilterConditions& c) {
+  BindConditions(q, c.entry);
+  BindConditions(q, c.lines);
+}
+
+}  // namespace
+
+EntryList::EntryList(db::Connection& conn, db::Transaction& tra, EntryTables tables)
+    : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
+
+QString EntryList::keysSql(const RegisterFilter& filter) const {
+  return tables_.listSelect + listWhere(tables_, BuildConditions(filter)) + " order by " + tables_.listOrder;
+}
+
+QString EntryList::countSql(const RegisterFilter& filter) const {
+  const QString from = tables_.listSelect.mid(tables_.listSelect.indexOf(" from "));
+  return "select count(*)" + from + listWhere(tables_, BuildConditions(filter));
+}
+
+QString EntryList::totalSql(const RegisterFilter& filter) const {
+  return tables_.totalSelect + " where " + joinWhere(tables_.totalWhere, BuildConditions(filter).entry);
+}
+
+std::vector<qint64> EntryList::Keys(int accountId, const RegisterFilter& filter, int from, int count) {
+  std::vector<qint64> keys;
+  if (count == 0) return keys;
+  const bool part = count > 0;
+  db::Query q(conn_, tra_, keysSql(filter) + (part ? " rows :FIRSTROW to :LASTROW" : ""));
+  q.setParam("ID", accountId);
+  bindAll(q, BuildConditions(filter));
+  if (part) {
+    q.setParam("FIRSTROW", from + 1);
+    q.setParam("LASTROW", from + count);
+    keys.reserve(static_cast<size_t>(count));
+  }
+  for (q.open(); !q.eof(); q.next()) keys.push_back(q.field(0).asInt());
+  q.close();
+  return keys;
+}
+
+int EntryList::Count(int accountId, const RegisterFilter& filter) {
+  db::Query q(conn_, tra_, countSql(filter));
+  q.setParam("ID", accountId);
+  bindAll(q, BuildConditions(filter));
+  q.open();
+  const int n = q.eof() ? 0 : static_cast<int>(q.field(0).asInt());
+  q.close();
+  return n;
+}
+
+std::vector<EntryRow> EntryList::RowsById(const std::vector<qint64>& ids) {
+  // One prepared statement for every page: unused places ask for id -1, which no row has.
+  constexpr int kPage = 64;
+  QStringList places;
+  for (int i = 0; i < kPage; ++i) places << QString(":K%1").arg(i);
+  db::Query q(conn_, tra_, tables_.rowsSelect + " where id in (" + places.join(",") + ")");
+  std::vector<EntryRow> rows;
+  rows.reserve(ids.size());
+  for (size_t from = 0; from < ids.size(); from += kPage) {
+    for (int i = 0; i < kPage; ++i) {
+      const size_t k = from + static_cast<size_t>(i);
+      q.setParam(QString("K%1").arg(i), k < ids.size() ? ids[k] : qint64(-1));
+    }
+    q.open();
+    const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
+              iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
+              iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
+    for (; !q.eof(); q.next()) {
+      EntryRow r;
+      r.id = q.field(iId).asInt();
+      r.accid = static_cast<int>(q.field(iAcc).asInt());
+      if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
+      r.benName = q.field(iBen).asString();
+      r.details = q.field(iDet).asString();
+      r.income = q.field(iInc).asDouble();
+      r.ttype = static_cast<int>(q.field(iType).asInt());
+      r.pair = q.field(iPair).asInt();
+      if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
+      rows.push_back(std::move(r));
+    }
+    q.close();
+  }
+  return rows;
+}
+
+std::vector<EntryRow> EntryList::Rows(int accountId, const RegisterFilter& filter) {
+  const std::vector<qint64> keys = Keys(accountId, filter);
+  std::vector<EntryRow> rows = RowsById(keys);
+  std::unordered_map<qint64, size_t> at;
+  for (size_t i = 0; i < keys.size(); ++i) at[keys[i]] = i;
+  std::vector<EntryRow> ordered(keys.size());
+  for (EntryRow& r : rows) ordered[at[r.id]] = std::move(r);
+  return ordered;
+}
+
+Money EntryList::Total(int accountId, const RegisterFilter& filter) {
+  db::Query q(conn_, tra_, totalSql(filter));
+  q.setParam("AID", accountId);
+  BindConditions(q, BuildConditions(filter).entry);
+  q.open();
+  // No rows: a NULL sum, which counts as 0. The column keeps cents, so the
+  // sum is whole cents up to the double's last bit.
+  const Money v = q.eof() ? Money() : Money::fromDouble(q.field(0).asDouble()).value_or(Money());
+  q.close();
+  return v;
+}
+
+}  // namespace sentor

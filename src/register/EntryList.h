@@ -1,0 +1,53 @@
+#pragma once
+// Reading the register list: the keys of one account's rows in list order
+// (by date, then id), the rows themselves a page at a time, and the sum of
+// the shown rows, each narrowed by a filter whose values are bound.
+
+#include "register/EntryWriter.h"
+#include "register/RegisterFilter.h"
+
+#include "common/Money.h"
+
+#include <QString>
+#include <vector>
+
+namespace sentor {
+
+// The list's visible columns, in the order shown and exported.
+struct RegisterColumns {
+  enum Column { colDate, colName, colDetails, colAmount, colCount };
+  static QString caption(int column);
+};
+
+class EntryList {
+ public:
+  EntryList(db::Connection& conn, db::Transaction& tra, EntryTables tables);
+
+  const EntryTables& tables() const { return tables_; }
+
+  // How many rows the account's list has.
+  int Count(int accountId, const RegisterFilter& filter = {});
+  // Keys in list order; with a count, only that many from position from
+  // (counting from 0).
+  std::vector<qint64> Keys(int accountId, const RegisterFilter& filter = {}, int from = 0, int count = -1);
+  // The rows with these ids, in no particular order.
+  std::vector<EntryRow> RowsById(const std::vector<qint64>& ids);
+  // Keys and rows together, in list order.
+  std::vector<EntryRow> Rows(int accountId, const RegisterFilter& filter = {});
+  // The sum of the signed amounts of the rows that pass the filter's
+  // conditions on entry columns (conditions on split lines cannot apply to a
+  // sum of entries). No rows: zero.
+  Money Total(int accountId, const RegisterFilter& filter = {});
+
+  // The statements, for a look at their shape.
+  QString keysSql(const RegisterFilter& filter) const;
+  QString countSql(const RegisterFilter& filter) const;
+  QString totalSql(const RegisterFilter& filter) const;
+
+ private:
+  db::Connection& conn_;
+  db::Transaction& tra_;
+  EntryTables tables_;
+};
+
+}  // namespace sentor

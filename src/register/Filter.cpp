@@ -1,0 +1,262 @@
+#include "register/Filter.h"
+
+#include "common/Common.h"
+#include "core/ExpenseTree.h"
+#include "register/CategoryCombo.h"
+#include "register/OptionalDateEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+namespace {
+
+// Chooser positions and what they mean; no choice (-1) is None.
+const TextMode kTextModes[] = {TextMode::Exact, TextMode::StartsWith, TextMode::EndsWith, TextMode::Contains};
+const AmountMode kAmountModes[] = {AmountMode::Less, AmountMode::Equal, AmountMode::Greater, AmountMode::Between};
+
+QComboBox* textModes(QWidget* parent, const QString& name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->addItems({"Täpselt", "Algab", "Lõpeb", "Sisaldab"});
+  c->setCurrentIndex(0);
+  return c;
+}
+
+TextMode textMode(const QComboBox* c) {
+  const int i = c->currentIndex();
+  return i >= 0 && i < 4 ? kTextModes[i] : TextMode::None;
+}
+
+QLineEdit* amountField(QWidget* parent, const QString& name) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(15);
+  e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression("^[+-]?[0-9 .,]*$"), e));
+  e->setFixedWidth(110);
+  return e;
+}
+
+}  // namespace
+
+TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
+  setObjectName("TFFilter");
+  setWindowTitle("Filter");
+  auto* g = new QGridLayout;
+  g->setHorizontalSpacing(8);
+  g->setVerticalSpacing(6);
+  auto label = [this, g](const QString& text, int row, QWidget* buddy) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    g->addWidget(l, row, 0);
+  };
+
+  Tree1 = new CategoryCombo(this);
+  Tree1->setObjectName("Tree1");
+  Tree1->setPopupSize(QSize(260, 300));
+  label("&Liigitus:", 0, Tree1);
+  g->addWidget(Tree1, 0, 1, 1, 4);
+
+  CBenName = textModes(this, "CBenName");
+  BenName = new QLineEdit(this);
+  BenName->setObjectName("BenName");
+  BenName->setMaxLength(100);  // the column's length
+  label("&Maksja/saaja:", 1, BenName);
+  g->addWidget(CBenName, 1, 1);
+  g->addWidget(BenName, 1, 2, 1, 3);
+
+  CDetails = textModes(this, "CDetails");
+  Details = new QLineEdit(this);
+  Details->setObjectName("Details");
+  Details->setMaxLength(250);
+  label("&Selgitus:", 2, Details);
+  g->addWidget(CDetails, 2, 1);
+  g->addWidget(Details, 2, 2, 1, 3);
+
+  Period = new QComboBox(this);
+  Period->setObjectName("Period");
+  Period->addItems({"Eelmine kuu", "Eelmine nädal", "Eile", "Jooksev nädal", "Jooksev kuu", "Vaba"});
+  Period->setCurrentIndex(-1);
+  Date1 = new OptionalDateEdit(this);
+  Date1->setObjectName("Date1");
+  Date2 = new OptionalDateEdit(this);
+  Date2->setObjectName("Date2");
+  DateDash = new QLabel("-", this);
+  DateDash->setContentsMargins(3, 0, 3, 0);
+  label("&Kuupäev:", 3, Period);
+  g->addWidget(Period, 3, 1);
+  auto* dates = new QHBoxLayout;
+  dates->addWidget(Date1);
+  dates->addWidget(DateDash);
+  dates->addWidget(Date2);
+  dates->addStretch(1);
+  g->addLayout(dates, 3, 2, 1, 3);
+
+  CAmount = new QComboBox(this);
+  CAmount->setObjectName("CAmount");
+  CAmount->addItems({"Väiksem kui", "Võrdne", "Suurem kui", "Vahemikus"});
+  CAmount->setCurrentIndex(-1);
+  Amount1 = amountField(this, "Amount1");
+  Amount2 = amountField(this, "Amount2");
+  AmountDash = new QLabel("-", this);
+  AmountDash->setContentsMargins(3, 0, 3, 0);
+  BClear = new QToolButton(this);
+  BClear->setObjectName("BClear");
+  BClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  BClear->setToolTip("Tühjenda filter");
+  label("Su&mma:", 4, CAmount);
+  g->addWidget(CAmount, 4, 1);
+  auto* amounts = new QHBoxLayout;
+  amounts->addWidget(Amount1);
+  amounts->addWidget(AmountDash);
+  amounts->addWidget(Amount2);
+  amounts->addStretch(1);
+  amounts->addWidget(BClear);
+  g->addLayout(amounts, 4, 2, 1, 3);
+  g->setColumnStretch(2, 1);
+
+  BOK = new QPushButton("OK", this);
+  BOK->setObjectName("BOK");
+  BOK->setDefault(true);
+  BCancel = new QPushButton("Katkesta", this);
+  BCancel->setObjectName("BCancel");
+  BCancel->setAutoDefault(false);
+  BHelp = new QPushButton("Spikker", this);
+  BHelp->setObjectName("BHelp");
+  BHelp->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(BHelp);
+
+  auto* lay = new QVBoxLayout(this);
+  lay->addLayout(g);
+  lay->addSpacing(6);
+  lay->addLayout(buttons);
+
+  connect(BOK, &QPushButton::clicked, this, &TFFilter::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BHelp, &QPushButton::clicked, this, &TFFilter::BHelpClick);
+  connect(BClear, &QToolButton::clicked, this, &TFFilter::BClearClick);
+  // As in the original dialog, a new text mode also sets the dates again
+  // from the period chosen.
+  for (QComboBox* c : {Period, CBenName, CDetails})
+    connect(c, &QComboBox::currentIndexChanged, this, &TFFilter::PeriodChange);
+  connect(Tree1, &CategoryCombo::changed, this, &TFFilter::Date1Change);
+  connect(Date1, &OptionalDateEdit::changed, this, &TFFilter::Date1Change);
+  connect(Date2, &OptionalDateEdit::changed, this, &TFFilter::Date1Change);
+  connect(CAmount, &QComboBox::currentIndexChanged, this, &TFFilter::CAmountChange);
+
+  CAmountChange();
+  setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+}
+
+void TFFilter::showEvent(QShowEvent* event) {
+  ReloadTree();
+  CAmountChange();
+  QDialog::showEvent(event);
+}
+
+void TFFilter::ReloadTree() {
+  const bool keep = Computing;
+  Computing = true;  // a reload is no choice of the user's
+  try {
+    Tree1->Reload(0);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  Computing = keep;
+}
+
+void TFFilter::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    BHelpClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFFilter::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+
+void TFFilter::PeriodChange() {
+  const int i = Period->currentIndex();
+  const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
+                                 today_.isValid() ? today_ : QDate::currentDate());
+  if (!range) return;
+  Computing = true;
+  Date1->setDate(range->first);
+  Date2->setDate(range->second);
+  Computing = false;
+}
+
+void TFFilter::Date1Change() {
+  if (Computing) return;
+  const QSignalBlocker block(Period);  // "Vaba" leaves the dates as they are
+  Period->setCurrentIndex(static_cast<int>(FilterPeriod::Free));
+}
+
+void TFFilter::CAmountChange() {
+  const bool between = CAmount->currentIndex() == 3;
+  AmountDash->setVisible(between);
+  Amount2->setVisible(between);
+}
+
+void TFFilter::BClearClick() {
+  Computing = true;
+  Date1->clear();
+  Date2->clear();
+  BenName->clear();
+  Details->clear();
+  for (QComboBox* c : {CBenName, CDetails, Period, CAmount}) c->setCurrentIndex(-1);
+  Tree1->clearChoice();
+  Amount1->clear();
+  Amount2->clear();
+  Computing = false;
+}
+
+FilterInput TFFilter::Input() const {
+  FilterInput in;
+  // The roots stand for a whole branch, not a category of their own.
+  const QTreeWidgetItem* node = Tree1->hasCategory() ? Tree1->tree()->currentItem() : nullptr;
+  if (node && NodeLevel(node) > 0 && Tree1->categoryId() != 0) in.category = Tree1->categoryId();
+  in.payee = {BenName->text(), textMode(CBenName)};
+  in.details = {Details->text(), textMode(CDetails)};
+  in.date1 = Date1->text();
+  in.date2 = Date2->text();
+  const int a = CAmount->currentIndex();
+  in.amountMode = a >= 0 && a < 4 ? kAmountModes[a] : AmountMode::None;
+  in.amount1 = Amount1->text();
+  in.amount2 = Amount2->text();
+  return in;
+}
+
+void TFFilter::BOKClick() {
+  const FilterReading r = ReadFilter(Input());
+  if (!r.filter) {
+    ErrorMsg(r.message);
+    using Field = FilterReading::Field;
+    QWidget* w = r.field == Field::Date1 ? static_cast<QWidget*>(Date1)
+               : r.field == Field::Date2 ? static_cast<QWidget*>(Date2)
+               : r.field == Field::Amount2 ? Amount2
+               : Amount1;
+    w->setFocus();
+    return;
+  }
+  result_ = *r.filter;
+  accept();
+}
+
+}  // namespace sentor

@@ -1,0 +1,75 @@
+#pragma once
+// The register's filter dialog: category, payer or payee, explanation, a
+// period and an amount condition. The register keeps one for its whole life,
+// so the dialog shows the last settings each time. OK reads the fields into a
+// RegisterFilter (refusing what cannot be read); Katkesta changes nothing.
+
+#include "register/RegisterFilter.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace sentor {
+
+class CategoryCombo;
+class OptionalDateEdit;
+
+class TFFilter : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 40;
+
+  explicit TFFilter(QWidget* parent = nullptr);
+
+  // The filter the last OK gave (empty before the first).
+  const RegisterFilter& Result() const { return result_; }
+  // The day the period choices count from; the calendar's today when not set.
+  void SetToday(const QDate& day) { today_ = day; }
+
+  // ---- Operations ----
+  void BOKClick();
+  void PeriodChange();
+  void Date1Change();
+  void CAmountChange();
+  void BClearClick();
+  void BHelpClick();
+  // The category tree again from the database (the choice stays when it is still there).
+  void ReloadTree();
+  // The fields as they stand, for reading.
+  FilterInput Input() const;
+
+  // ---- Controls ----
+  CategoryCombo* Tree1;
+  QComboBox* CBenName;
+  QLineEdit* BenName;
+  QComboBox* CDetails;
+  QLineEdit* Details;
+  QComboBox* Period;
+  OptionalDateEdit* Date1;
+  QLabel* DateDash;
+  OptionalDateEdit* Date2;
+  QComboBox* CAmount;
+  QLineEdit* Amount1;
+  QLabel* AmountDash;
+  QLineEdit* Amount2;
+  QToolButton* BClear;
+  QPushButton* BOK;
+  QPushButton* BCancel;
+  QPushButton* BHelp;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  RegisterFilter result_;
+  QDate today_;
+  bool Computing = false;
+};
+
+}  // namespace sentor

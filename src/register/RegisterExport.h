@@ -1,0 +1,32 @@
+#pragma once
+// The register list written to a workbook (.xlsx) that a spreadsheet can
+// count with: one column per list column under its caption, dates as dates
+// and amounts as numbers with two decimals.
+
+#include "register/EntryWriter.h"
+
+#include <QString>
+#include <vector>
+
+namespace sentor {
+
+// The file dialog's choice of files.
+extern const char* const kWorkbookFilter;  // "All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx"
+
+// The name with ".xlsx" added when it has no extension of its own.
+QString WithWorkbookSuffix(const QString& fileName);
+
+// Writes the rows in the order given, replacing a file of that name. Throws
+// std::runtime_error with the reason when the file cannot be written.
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows);
+
+struct AccountMatch {
+  int id = 0;
+  QString name;
+};
+
+// The accounts (deleted ones left out) named so, or else those whose account
+// number it is.
+std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tra, const QString& nameOrNumber);
+
+}  // namespace sentor

@@ -1,0 +1,65 @@
+#include "register/RowOperations.h"
+
+namespace sentor {
+
+namespace {
+
+// Commits the row's write, or rolls back what it wrote when it stops half way.
+class RowWrite {
+ public:
+  explicit RowWrite(db::Transaction& tra) : tra_(tra) {}
+  ~RowWrite() {
+    if (committed_ || !tra_.active()) return;
+    try {
+      tra_.rollback();
+    } catch (const db::DbError&) {
+      // The connection is gone; the server drops the transaction with it.
+    }
+  }
+  void commit() {
+    tra_.commit();
+    committed_ = true;
+  }
+
+ private:
+  db::Transaction& tra_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+template <typename F>
+RowRun RowOperations::run(const std::vector<EntryRow>& rows, F&& write) {
+  RowRun r;
+  for (const EntryRow& row : rows) {
+    try {
+      RowWrite w(tra_);
+      write(row);
+      w.commit();
+      ++r.done;
+    } catch (const db::DbError& e) {
+      r.error = e.text();
+      break;
+    }
+  }
+  return r;
+}
+
+RowRun RowOperations::Delete(const std::vector<EntryRow>& rows) {
+  return run(rows, [this](const EntryRow& row) {
+    // Every row of the pair goes, both legs of the transfer.
+    if (row.pair > 0) writer_.DeletePair(row.pair, -1);
+    else writer_.DeleteRow(row.id);
+  });
+}
+
+RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
+  return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row.id, accountId); });
+}
+
+std::vector<int> RowsToProcess(const std::vector<int>& selected, int currentRow) {
+  if (selected.empty()) return currentRow >= 0 ? std::vector<int>{currentRow} : std::vector<int>{};
+  return std::vector<int>(selected.rbegin(), selected.rend());
+}
+
+}  // namespace sentor

@@ -1,0 +1,147 @@
+// The register window's filter, row operations and export: thin handlers
+// over RegisterFilter, RowOperations and the workbook writer.
+#include "register/Transfers.h"
+
+#include "common/Common.h"
+#include "register/AccountSelect.h"
+#include "register/EntryList.h"
+#include "register/Filter.h"
+#include "register/RegisterExport.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterView.h"
+#include "register/RowOperations.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <algorithm>
+#include <unordered_map>
+
+namespace sentor {
+
+namespace {
+
+TFTransfers::DialogRunner& dialogRunner() {
+  static TFTransfers::DialogRunner r;
+  return r;
+}
+
+int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec(); }
+
+}  // namespace
+
+void TFTransfers::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
+
+void TFTransfers::BFilterClick() {
+  if (!Filter) return;
+  if (runDialog(*Filter) == QDialog::Accepted) ApplyFilter(Filter->Result());
+}
+
+// The ids of the rows an operation takes, as the list shows them now.
+std::vector<qint64> TFTransfers::chosenIds() const {
+  std::vector<int> selected;
+  for (const QModelIndex& i : Grid->selectionModel()->selectedRows()) selected.push_back(i.row());
+  std::vector<qint64> ids;
+  for (int row : RowsToProcess(selected, CurrentRow()))
+    if (row < Model->size() && Model->entry(row).id > 0) ids.push_back(Model->entry(row).id);
+  return ids;
+}
+
+// The rows as stored now, in the order of ids: saving the entry being edited
+// may have given a transfer leg a new pair.
+std::vector<EntryRow> TFTransfers::chosenRows(const std::vector<qint64>& ids) {
+  std::unordered_map<qint64, EntryRow> byId;
+  for (EntryRow& r : list_->RowsById(ids)) byId.emplace(r.id, std::move(r));
+  std::vector<EntryRow> rows;
+  for (qint64 id : ids)
+    if (const auto it = byId.find(id); it != byId.end()) rows.push_back(it->second);
+  return rows;
+}
+
+void TFTransfers::afterRowOperation(int nearRow) {
+  reloadList(0);
+  if (Model->size() > 0) goToRow(std::clamp(nearRow, 0, Model->size() - 1));
+  else clearEditor();
+  Modified = false;
+  UpdateEditButtons();
+  ShowTotal();
+}
+
+void TFTransfers::Kustuta1Click() {
+  if (!writer_) return;
+  const std::vector<qint64> ids = chosenIds();
+  if (ids.empty()) return;
+  const int nearRow = Model->findId(ids.back());
+  if (MsgBox(msYesNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
+  if (Modified && !SaveIfEntered()) return;
+  try {
+    const RowRun run = RowOperations(*Trans, *writer_).Delete(chosenRows(ids));
+    if (!run.ok()) {
+      qWarning("%s", qUtf8Printable(*run.error));
+      ErrorMsg("Viga kirjete kustutamisel");
+    }
+  } catch (const db::DbError& e) {
+    qWarning("%s", qUtf8Printable(e.text()));
+    ErrorMsg("Viga kirjete kustutamisel");
+  }
+  afterRowOperation(nearRow);
+}
+
+void TFTransfers::TeisaldaClick() {
+  if (!writer_ || !moveAllowed_) return;
+  const std::vector<qint64> ids = chosenIds();
+  if (ids.empty()) return;
+  const int nearRow = Model->findId(ids.back());
+  TFAccountSelect dialog(this, CurrentAccountId());
+  try {
+    dialog.FormShow();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return;
+  }
+  if (runDialog(dialog) != QDialog::Accepted || dialog.ChosenAccountId() < 0) return;
+  if (Modified && !SaveIfEntered()) return;
+  try {
+    const RowRun run = RowOperations(*Trans, *writer_).Move(chosenRows(ids), dialog.ChosenAccountId());
+    if (!run.ok()) {
+      qWarning("%s", qUtf8Printable(*run.error));
+      ErrorMsg("Viga kirjete teisaldamisel");
+    }
+  } catch (const db::DbError& e) {
+    qWarning("%s", qUtf8Printable(e.text()));
+    ErrorMsg("Viga kirjete teisaldamisel");
+  }
+  afterRowOperation(nearRow);
+}
+
+void TFTransfers::BExportClick() {
+  if (!list_ || CurrentAccountId() < 0) return;
+  QString file;
+  for (;;) {
+    file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);
+    if (file.isEmpty()) return;
+    file = WithWorkbookSuffix(file);
+    if (!QFileInfo::exists(file)) break;
+    if (MsgBox(msYesNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
+  }
+  exportDir_ = QFileInfo(file).absolutePath();  // the next export starts there, without a name
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString failure;
+  try {
+    // The rows shown: the account and the filter, read again as stored.
+    WriteRegisterWorkbook(file, list_->Rows(CurrentAccountId(), filter_));
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  QApplication::restoreOverrideCursor();
+  if (failure.isEmpty()) {
+    MsgBox(msOk, "Eksport lõppes edukalt.");
+  } else {
+    qWarning("%s", qUtf8Printable(failure));
+    ErrorMsg("Viga eksportimisel.");
+  }
+}
+
+}  // namespace sentor

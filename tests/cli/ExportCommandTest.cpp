@@ -1,0 +1,117 @@
+// sentor-cli export: the workbook of one account, found by name or number,
+// with an optional period; what it refuses and the exit status.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "TestDb.h"
+#include "XlsxRead.h"
+
+namespace sentor {
+namespace {
+
+struct ExportRun {
+  int status = -1;
+  QString out, err;
+};
+
+class ExportCommand : public ::testing::Test {
+ protected:
+  ExportCommand() {
+    db.exec("insert into accounts (id, name, atype, number, balance) values (1, 'Pank', 1, 'EE123', 0)");
+    db.exec("insert into accounts (id, name, atype, number, balance) values (2, 'Rahakott', 1, '', 0)");
+    db.exec("insert into accounts (id, name, atype, number, balance) values (3, 'Topelt', 1, '', 0)");
+    db.exec("insert into accounts (id, name, atype, number, balance) values (4, 'Topelt', 1, '', 0)");
+    db.exec("insert into accounts (id, name, atype, number, balance) values (-5, 'Suletud', 1, '', 0)");
+    const char* rows[] = {"1, 1, '28.02.2008', 'Selver', -10", "2, 1, '01.03.2008', 'Rimi', -20.5",
+                          "3, 1, '31.03.2008', 'Tööandja', 1500", "4, 2, '15.03.2008', 'Kiosk', -3"};
+    for (const char* r : rows)
+      db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, -1, 0)")
+                  .arg(r));
+    db.disconnect();
+  }
+  ~ExportCommand() override { db.reconnect(); }
+
+  ExportRun cli(QStringList args) {
+    args.prepend(db.dir());
+    args.prepend("--dir");
+    QProcess p;
+    p.start(SENTOR_CLI, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    ExportRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  QStringList names(const QString& file) {
+    QStringList out;
+    const test::XlsxSheet s = test::ReadXlsx(file);
+    for (size_t r = 1; r < s.rows.size(); ++r) out << s.at(r, 1).value;
+    return out;
+  }
+  QString file(const QString& name) const { return QDir(files.path()).filePath(name); }
+
+  test::TestDb db;
+  QTemporaryDir files;
+};
+
+TEST_F(ExportCommand, AccountAndPeriod) {
+  struct Case {
+    QStringList args;
+    QStringList rows;
+  };
+  const std::vector<Case> cases = {
+      {{"Pank"}, {"Selver", "Rimi", "Tööandja"}},
+      {{"EE123"}, {"Selver", "Rimi", "Tööandja"}},  // by the account number
+      {{"Pank", "--from", "2008-03-01"}, {"Rimi", "Tööandja"}},
+      {{"Pank", "--to", "29.02.2008"}, {"Selver"}},
+      {{"Pank", "--from", "01.03.2008", "--to", "2008-03-30"}, {"Rimi"}},
+      {{"Rahakott"}, {"Kiosk"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString out = file(QString("k%1.xlsx").arg(++n));
+    QStringList args{"export", c.args.front(), out};
+    args << c.args.mid(1);
+    const ExportRun r = cli(args);
+    EXPECT_EQ(r.status, 0) << args.join(' ').toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, QString("Eksport lõppes edukalt. Ridu: %1\n").arg(c.rows.size()));
+    EXPECT_EQ(names(out), c.rows) << args.join(' ').toStdString();
+  }
+  // The extension is added when missing.
+  EXPECT_EQ(cli({"export", "Pank", file("ilma")}).status, 0);
+  EXPECT_EQ(names(file("ilma.xlsx")).size(), 3);
+}
+
+TEST_F(ExportCommand, Refusals) {
+  struct Case {
+    QStringList args;
+    int status;
+    QString err;
+  };
+  const std::vector<Case> cases = {
+      {{"export", "Puudub", file("x.xlsx")}, 1, "Kontot ei leitud: Puudub\n"},
+      {{"export", "Suletud", file("x.xlsx")}, 1, "Kontot ei leitud: Suletud\n"},
+      {{"export", "Topelt", file("x.xlsx")}, 1, "Selle nimega kontosid on mitu: Topelt\n"},
+      {{"export", "Pank", file("x.xlsx"), "--from", "31.02.2008"}, 2,
+       "Vigane kuupäev võtmele --from (aaaa-kk-pp või pp.kk.aaaa)\n"},
+      {{"export", "Pank", file("x.xlsx"), "--to"}, 2, "Vigane kuupäev võtmele --to (aaaa-kk-pp või pp.kk.aaaa)\n"},
+      {{"export", "Pank", file("x.xlsx"), "--from", "2008-03-02", "--to", "2008-03-01"}, 1, "Periood on vigane.\n"},
+      {{"export", "Pank", file("x.xlsx"), "lisa"}, 2, "Tundmatu käsk. Vaadake: sentor-cli --help\n"},
+  };
+  for (const Case& c : cases) {
+    const ExportRun r = cli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(file("x.xlsx")));
+  }
+  const ExportRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.contains("Viga eksportimisel.")) << r.err.toStdString();
+}
+
+}  // namespace
+}  // namespace sentor

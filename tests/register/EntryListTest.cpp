@@ -1,0 +1,145 @@
+// The register list narrowed by a filter on real rows: the text modes, quotes
+// and other text that must stay a value, amounts and categories on split
+// lines, dates, the sum of the shown rows, and reading the keys a page at a time.
+#include "RegisterFixture.h"
+#include "register/EntryList.h"
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class EntryListTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+    AddAccount(db, 1, "Pank", 100);
+    AddAccount(db, 2, "Rahakott", 0);
+    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
+    AddLine(db, 101, 1, 1500, 2);
+    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
+    AddLine(db, 102, 2, 60, 21);
+    AddLine(db, 103, 2, 40, 11);
+    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
+    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddEntry(db, 5, 1, QDate(2008, 3, 7), "pood", -15.5, -1, 0, "Leib");
+    AddLine(db, 105, 5, 15.5, 21);
+    AddEntry(db, 6, 1, QDate(2008, 3, 8), "Kodupood OÜ", -20.5, -1);
+    AddLine(db, 106, 6, 20.5, 21);
+    AddEntry(db, 7, 1, QDate(2008, 3, 9), "poodium", -9.99, -1);
+    AddLine(db, 107, 7, 9.99, 20);  // the group Toit itself, not its category Pood
+    AddEntry(db, 8, 1, QDate(2008, 3, 10), "O''Brien", -10, -1);
+    AddLine(db, 108, 8, 10, 12);
+    AddEntry(db, 9, 1, QDate(2008, 3, 11), "Vanapood", -30, -1);
+    AddLine(db, 109, 9, 30, 21);
+    start();
+    tra = std::make_unique<db::Transaction>(dm->IBConn);
+    list = std::make_unique<EntryList>(dm->IBConn, *tra, EntryTables::Movements());
+  }
+  std::vector<qint64> ids(const RegisterFilter& f) {
+    std::vector<qint64> out;
+    for (const EntryRow& r : list->Rows(1, f)) out.push_back(r.id);
+    return out;
+  }
+  static RegisterFilter payee(const QString& text, TextMode mode) {
+    RegisterFilter f;
+    f.payee = {text, mode};
+    return f;
+  }
+  static RegisterFilter amount(AmountMode mode, qint64 cents1, qint64 cents2 = 0) {
+    RegisterFilter f;
+    f.amountMode = mode;
+    f.amount1 = Cents(cents1);
+    f.amount2 = Cents(cents2);
+    return f;
+  }
+  std::unique_ptr<db::Transaction> tra;
+  std::unique_ptr<EntryList> list;
+};
+
+using Ids = std::vector<qint64>;
+
+TEST_F(EntryListTest, FilterNarrowsTheRows) {
+  struct Case {
+    const char* what;
+    RegisterFilter filter;
+    Ids rows;
+  };
+  RegisterFilter details;
+  details.details = {"elekter", TextMode::Contains};
+  RegisterFilter category;
+  category.category = 21;
+  RegisterFilter categoryAndAmount = amount(AmountMode::Greater, 5000);
+  categoryAndAmount.category = 21;
+  RegisterFilter otherLine = amount(AmountMode::Greater, 5000);
+  otherLine.category = 11;  // Elekter's line is 40: no single line passes both
+  RegisterFilter dates;
+  dates.from = QDate(2008, 3, 3);
+  dates.to = QDate(2008, 3, 8);
+  RegisterFilter from;
+  from.from = QDate(2008, 3, 10);
+  RegisterFilter to;
+  to.to = QDate(2008, 3, 1);
+  const std::vector<Case> cases = {
+      {"no filter", {}, {1, 2, 3, 5, 6, 7, 8, 9}},
+      {"Sisaldab pood", payee("pood", TextMode::Contains), {5, 6, 7, 9}},
+      {"Täpselt pood", payee("pood", TextMode::Exact), {5}},
+      {"Algab pood", payee("pood", TextMode::StartsWith), {5, 7}},
+      {"Lõpeb pood", payee("pood", TextMode::EndsWith), {5, 9}},
+      {"no mode: only typed wildcards", payee("%pood", TextMode::None), {5, 9}},
+      {"no mode, no wildcards", payee("pood", TextMode::None), {5}},
+      {"case counts", payee("Pood", TextMode::Contains), {}},
+      {"a quote", payee("O'Brien", TextMode::Exact), {8}},
+      {"a quote inside", payee("'B", TextMode::Contains), {8}},
+      {"text that would be SQL", payee("x' or '1'='1", TextMode::Contains), {}},
+      {"text that would be SQL, exact", payee("x' or '1'='1", TextMode::Exact), {}},
+      {"a character the database cannot hold", payee("Жпood", TextMode::Contains), {}},
+      {"as long as the column", payee(QString(100, 'p'), TextMode::Contains), {}},
+      {"explanation", details, {2}},
+      {"Vahemikus 10 and 20,50", amount(AmountMode::Between, 1000, 2050), {5, 6, 8}},
+      {"Väiksem kui 15,50", amount(AmountMode::Less, 1550), {7, 8}},
+      {"Võrdne 60", amount(AmountMode::Equal, 6000), {2}},
+      {"Võrdne 9,99", amount(AmountMode::Equal, 999), {7}},
+      {"Suurem kui 1000", amount(AmountMode::Greater, 100000), {1}},
+      {"category: that category only", category, {2, 5, 6, 9}},
+      {"category and amount on one line", categoryAndAmount, {2}},
+      {"category and amount on different lines", otherLine, {}},
+      {"dates, both ends included", dates, {2, 3, 5, 6}},
+      {"from a date on", from, {8, 9}},
+      {"up to a date", to, {1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ids(c.filter), c.rows) << c.what;
+    EXPECT_EQ(list->Count(1, c.filter), static_cast<int>(c.rows.size())) << c.what;
+  }
+}
+
+TEST_F(EntryListTest, TotalOfTheShownRows) {
+  EXPECT_EQ(list->Total(1), Cents(150000 - 10000 - 20000 - 1550 - 2050 - 999 - 1000 - 3000));
+  EXPECT_EQ(list->Total(2), Cents(20000));
+  RegisterFilter dates;
+  dates.from = QDate(2008, 3, 3);
+  dates.to = QDate(2008, 3, 8);
+  EXPECT_EQ(list->Total(1, dates), Cents(-10000 - 20000 - 1550 - 2050));
+  // Conditions on split lines cannot narrow a sum of entries.
+  RegisterFilter lines = dates;
+  lines.category = 21;
+  EXPECT_EQ(list->Total(1, lines), list->Total(1, dates));
+  // No rows: zero.
+  EXPECT_EQ(list->Total(3), Money());
+  EXPECT_EQ(list->Total(1, payee("nobody", TextMode::Exact)), Money());
+}
+
+TEST_F(EntryListTest, KeysAPageAtATime) {
+  const Ids all = list->Keys(1);
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(list->Keys(1, {}, 1, 3), Ids(all.begin() + 1, all.begin() + 4));
+  EXPECT_EQ(list->Keys(1, {}, 6, 5), Ids(all.begin() + 6, all.end()));
+  EXPECT_TRUE(list->Keys(1, {}, 0, 0).empty());
+  EXPECT_EQ(list->Keys(1, payee("pood", TextMode::Contains), 1, 2), (Ids{6, 7}));
+  // Rows by id come whatever the order asked, and unknown ids are left out.
+  EXPECT_EQ(list->RowsById({9, 12345, 1}).size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The register's export read back from the workbook: the rows shown (account
+// and filter), captions, dates and amounts a spreadsheet can count with, the
+// question before overwriting, and a file that cannot be written.
+#include "RegisterWindowFixture.h"
+#include "XlsxRead.h"
+#include "register/RegisterExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class RegisterExportTest : public RegisterWindowTest {
+ protected:
+  QString file(const QString& name) const { return QDir(files.path()).filePath(name); }
+  QTemporaryDir files;
+};
+
+TEST_F(RegisterExportTest, TheShownRowsWithTheFilterApplied) {
+  addBook();
+  start();
+  openWindow();
+  RegisterFilter f;
+  f.from = QDate(2008, 3, 3);
+  f.to = QDate(2008, 3, 31);
+  f.amountMode = AmountMode::Greater;
+  f.amount1 = Cents(1500);
+  w->ApplyFilter(f);
+  ASSERT_EQ(shownIds(), (std::vector<qint64>{2, 5}));
+  ui->fileNames.push_back(file("märts"));  // no extension: the workbook's is added
+  w->BExport->click();
+  ASSERT_EQ(ui->texts(), QStringList{"Eksport lõppes edukalt."});
+  const UiCall& dialog = ui->calls.front();
+  EXPECT_EQ(dialog.kind, UiCall::SaveFile);
+  EXPECT_EQ(dialog.filter, "All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx");
+
+  const XlsxSheet s = ReadXlsx(file("märts.xlsx"));
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.name, "Sheet 1");
+  EXPECT_EQ(s.footer, "&CPage &P of &N");
+  ASSERT_EQ(s.rows.size(), 3u);
+  const QStringList captions{"Kuupäev", "Maksja/saaja", "Selgitus", "Summa"};
+  for (size_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(s.at(0, c).value, captions[static_cast<int>(c)]);
+    EXPECT_TRUE(s.at(0, c).bold) << c;
+  }
+  // Dates as dates, amounts as numbers with two decimals.
+  EXPECT_TRUE(s.at(1, 0).number);
+  EXPECT_EQ(s.at(1, 0).value.toInt(), XlsxDateSerial(2008, 3, 3));
+  EXPECT_EQ(s.at(1, 0).format, "dd.mm.yyyy");
+  EXPECT_EQ(s.at(1, 1).value, "Selver");
+  EXPECT_EQ(s.at(1, 2).value, "Toit ja elekter");
+  EXPECT_TRUE(s.at(1, 3).number);
+  EXPECT_EQ(s.at(1, 3).value.toDouble(), -100);
+  EXPECT_EQ(s.at(1, 3).format, "#,##0.00");
+  EXPECT_FALSE(s.at(1, 3).bold);
+  EXPECT_EQ(s.at(2, 0).value.toInt(), XlsxDateSerial(2008, 3, 7));
+  EXPECT_EQ(s.at(2, 2).value, "Leib & piim");
+  EXPECT_EQ(s.at(2, 3).value.toDouble(), -20.5);
+  // The list is as it was.
+  EXPECT_EQ(shownIds(), (std::vector<qint64>{2, 5}));
+}
+
+TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
+  addBook();
+  start();
+  openWindow();
+  const QString old = file("konto.xlsx");
+  {
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vana");
+  }
+  // No: the file dialog again; cancelled there, nothing is written.
+  ui->fileNames.push_back(old);
+  ui->answers.push_back(mrNo);
+  w->BExport->click();
+  EXPECT_EQ(ui->texts(), QStringList{"Fail on juba olemas. Kas kirjutame üle?"});
+  int dialogs = 0;
+  for (const UiCall& c : ui->calls) dialogs += c.kind == UiCall::SaveFile;
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_FALSE(ReadXlsx(old).ok);
+
+  // Yes: written over; the next dialog starts in the same folder.
+  ui->calls.clear();
+  ui->fileNames.push_back(old);
+  ui->answers.push_back(mrYes);
+  w->BExport->click();
+  EXPECT_EQ(ui->texts(), (QStringList{"Fail on juba olemas. Kas kirjutame üle?", "Eksport lõppes edukalt."}));
+  const XlsxSheet s = ReadXlsx(old);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.rows.size(), 6u);  // captions and Pank's five rows
+  EXPECT_EQ(s.at(5, 1).value, "O'Brien");
+  ui->calls.clear();
+  w->BExport->click();
+  ASSERT_FALSE(ui->calls.empty());
+  EXPECT_EQ(QDir(ui->calls.front().text), QDir(files.path()));
+}
+
+TEST_F(RegisterExportTest, AFileThatCannotBeWritten) {
+  addBook();
+  start();
+  openWindow();
+  ui->fileNames.push_back(file("puudub/konto.xlsx"));
+  w->BExport->click();
+  EXPECT_EQ(ui->texts(), QStringList{"Viga eksportimisel."});
+  EXPECT_EQ(w->Model->size(), 5);
+}
+
+TEST(RegisterWorkbook, ValuesKeepTheirCents) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("read.xlsx");
+  std::vector<EntryRow> rows(3);
+  rows[0].date = QDate(1999, 12, 31);
+  rows[0].benName = "Õunapuu <OÜ>";
+  rows[0].income = 1234567.89;
+  rows[1].income = -0.1;  // a row without a date or names keeps its place
+  rows[2].date = QDate(2008, 2, 29);
+  rows[2].details = "\"jutumärgid\"";
+  rows[2].income = 0.29;
+  WriteRegisterWorkbook(name, rows);
+  const XlsxSheet s = ReadXlsx(name);
+  ASSERT_TRUE(s.ok);
+  ASSERT_EQ(s.rows.size(), 4u);
+  EXPECT_EQ(s.at(1, 0).value.toInt(), XlsxDateSerial(1999, 12, 31));
+  EXPECT_EQ(s.at(1, 1).value, "Õunapuu <OÜ>");
+  EXPECT_EQ(s.at(1, 3).value, "1234567.89");
+  EXPECT_TRUE(s.at(2, 0).value.isEmpty());
+  EXPECT_EQ(s.at(2, 3).value, "-0.1");
+  EXPECT_EQ(s.at(3, 0).value.toInt(), XlsxDateSerial(2008, 2, 29));
+  EXPECT_EQ(s.at(3, 2).value, "\"jutumärgid\"");
+  EXPECT_EQ(s.at(3, 3).value, "0.29");
+  EXPECT_EQ(WithWorkbookSuffix("/a/konto"), "/a/konto.xlsx");
+  EXPECT_EQ(WithWorkbookSuffix("/a/konto.xls"), "/a/konto.xls");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// The register window open on a small book, for the tests of the filter, the
+// row operations and the export: Pank (opening balance 1000) with an income,
+// a split expense, a transfer to Rahakott (opening balance 50) and two plain
+// expenses, one of them to a payee with a quote in the name.
+
+#include "RegisterFixture.h"
+#include "register/RegisterModel.h"
+#include "register/Transfers.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace sentor::test {
+
+class RegisterWindowTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+  }
+  void TearDown() override {
+    TFTransfers::SetDialogRunner(nullptr);
+    if (w) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void addBook() {
+    AddAccount(db, 1, "Pank", 1000);
+    AddAccount(db, 2, "Rahakott", 50);
+    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
+    AddLine(db, 101, 1, 1500, 2);
+    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
+    AddLine(db, 102, 2, 60, 21);
+    AddLine(db, 103, 2, 40, 11);
+    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
+    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+    AddEntry(db, 5, 1, QDate(2008, 3, 7), "Kodupood", -20.5, -1, 0, "Leib & piim");
+    AddLine(db, 105, 5, 20.5, 21);
+    AddEntry(db, 6, 1, QDate(2008, 3, 10), "O''Brien", -10, -1);
+    AddLine(db, 106, 6, 10, 12);
+  }
+  void openWindow() {
+    w = new TFTransfers;
+    w->resize(900, 600);
+    w->show();
+  }
+  // Shortcuts reach only the active window.
+  void activate() {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  QString total() const {
+    if (!w->Total->isVisible()) return "(hidden)";
+    return w->acLabel1->text() + " " + w->Total->text();
+  }
+  // The ids of the list's rows, in list order.
+  std::vector<qint64> shownIds() const {
+    std::vector<qint64> ids;
+    for (int r = 0; r < w->Model->size(); ++r) ids.push_back(w->Model->entry(r).id);
+    return ids;
+  }
+  QPointer<TFTransfers> w;
+};
+
+}  // namespace sentor::test
