@@ -247,6 +247,7 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);      // passed by the payee item, not derived from it
 
   // A renamed class is found by its key, and still passed by the register's item.
+  RegisterChild<TFTransfers>();
   RegisterChild<RepeatsWindow>();
   ScopedScriptedUi ui;
   test::ScopedSettings settings;
