@@ -3,7 +3,6 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
 
 #include <QHash>
 #include <cmath>
@@ -77,31 +76,31 @@ QString BudgetAmountEditText(BudgetAmount v) {
   return (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / kBudgetScale) + QLatin1Char(',') + decimals;
 }
 
-BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+BudgetLayout LayoutFromTree(const CategoryTree& tree) {
   BudgetLayout l;
-  l.expenseRootRow = expenseRootRow;
-  l.balanceRow = totalRow;
-  l.rows.resize(totalRow + 1);
-  for (int r = 1; r <= totalRow; ++r) {
-    BudgetRowInfo& info = l.rows[r];
-    // Root and total rows are merged over 0-2, categories over 0-1; a group
-    // row leaves column 0 alone.
-    const int span = grid.MergedWidth(0, r);
-    info.level = span >= 3 ? 0 : span == 2 ? 2 : 1;
-    info.name = grid.Cell(info.level, r);
-    info.id = grid.Cell(BudgetSheet::kIdCol, r).toInt();
-    info.childCount = grid.Object(2, r);
+  l.expenseRootRow = tree.ExpenseRoot() + 1;
+  l.balanceRow = tree.Size() + 1;
+  l.rows.resize(static_cast<size_t>(l.balanceRow + 1));
+  for (int i = 0; i < tree.Size(); ++i) {
+    const CategoryNode& n = tree.Node(i);
+    BudgetRowInfo& info = l.rows[static_cast<size_t>(i + 1)];
+    info.level = n.level;
+    info.name = n.label;
+    info.id = n.level == 0 ? -1 : n.id;
+    info.childCount = static_cast<int>(n.children.size());
   }
+  BudgetRowInfo& balance = l.rows[static_cast<size_t>(l.balanceRow)];
+  balance.name = QString::fromUtf8("Jääk");
+  balance.childCount = 1;
   return l;
 }
 
-BudgetSheet::BudgetSheet(TDModule& dm, LayoutSource layout)
+BudgetSheet::BudgetSheet(TDModule& dm)
     : BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot),
       SQLDelete(dm.IBConn, BTrans, "delete from budget where byear=:year"),
       SQLAdd(dm.IBConn, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
       CopyProc(dm.IBConn, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
-      dm_(dm),
-      layoutSource_(std::move(layout)) {}
+      dm_(dm) {}
 
 BudgetSheet::~BudgetSheet() = default;
 
@@ -249,7 +248,8 @@ int BudgetSheet::NextSelectableRow(int requested, int previous) const {
 bool BudgetSheet::LoadBudget(int year) {
   ++loads_;
   try {
-    layout_ = layoutSource_();
+    tree_ = dm_.Categories();
+    layout_ = LayoutFromTree(tree_);
     cells_.assign(layout_.rows.size(), Cells{});
     loadedYear_ = year;
     QHash<int, int> rowOfId;
@@ -291,7 +291,7 @@ bool BudgetSheet::SaveBudget() {
     SQLDelete.execute();
     for (int r = 1; r < RowCount(); ++r) {
       const int id = layout_.rows[r].id;
-      if (id <= 0) continue;  // roots, the balance row and the reserved row 0
+      if (id <= 0) continue;  // roots and the balance row
       for (int m = 0; m < 12; ++m) {
         const auto& v = cells_[r][m];
         if (!v) continue;

@@ -4,6 +4,7 @@
 // tree, copy and spread over the months, which cells take input, where the
 // cursor may go, and loading, saving, copying and deleting a year.
 
+#include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 namespace sentor {
 
 class TDModule;
-class TReportGrid;
 
 // Budget amounts in ten-thousandths: the four decimals the database keeps.
 using BudgetAmount = qint64;
@@ -51,10 +51,9 @@ struct BudgetLayout {
   int balanceRow = 0;
 };
 
-// Reads the rows that TDModule::FillExpenseGrid laid out in the grid. The
-// level comes from the merges (root 0-2, group 1-2, category 0-1), so it does
-// not depend on the names.
-BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+// The rows FillExpenseGrid lays out for the tree: the header, one row per
+// node in tree order, then the balance row "Jääk".
+BudgetLayout LayoutFromTree(const CategoryTree& tree);
 
 class BudgetSheet {
  public:
@@ -65,15 +64,14 @@ class BudgetSheet {
   static constexpr int kColCount = 17;
   static constexpr int kIncomeRootRow = 1;
 
-  // Lays out the rows afresh (the category tree); called on every load.
-  using LayoutSource = std::function<BudgetLayout()>;
-
-  BudgetSheet(TDModule& dm, LayoutSource layout);
+  explicit BudgetSheet(TDModule& dm);
   ~BudgetSheet();
   BudgetSheet(const BudgetSheet&) = delete;
   BudgetSheet& operator=(const BudgetSheet&) = delete;
 
   // ---- Rows and cells ------------------------------------------------------
+  // The category tree the rows were laid out from at the last load.
+  const CategoryTree& Tree() const { return tree_; }
   int RowCount() const { return static_cast<int>(layout_.rows.size()); }
   const BudgetRowInfo& Row(int row) const { return layout_.rows.at(row); }
   int ExpenseRootRow() const { return layout_.expenseRootRow; }
@@ -116,7 +114,8 @@ class BudgetSheet {
   int LoadedYear() const { return loadedYear_; }
   void SetLoadedYear(int year) { loadedYear_ = year; }
 
-  // Lays out the rows and reads the year's figures; changed is cleared.
+  // Lays out the rows from the data module's category tree and reads the
+  // year's figures; changed is cleared.
   // A database error is shown and leaves false.
   bool LoadBudget(int year);
   // Writes the loaded year as a whole: its rows are deleted and every filled
@@ -156,7 +155,7 @@ class BudgetSheet {
   bool writeFailed(const db::DbError& e);
 
   TDModule& dm_;
-  LayoutSource layoutSource_;
+  CategoryTree tree_;
   BudgetLayout layout_;
   std::vector<Cells> cells_;
   bool changed_ = false;

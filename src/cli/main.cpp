@@ -102,7 +102,7 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.Load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
-    const StatementImport result = InterpretStatement(file.table, lookups, &learning);
+    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {

@@ -20,6 +20,7 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
   s.dbParams.path = QDir::cleanPath(path);
   s.dbParams.user = ini.value("Database/User", "SYSDBA").toString();
   s.dbParams.password = ini.value("Database/Password", "masterkey").toString();
+  s.importCurrency = ini.value("Import/Currency").toString().trimmed().toUpper();
   return s;
 }
 

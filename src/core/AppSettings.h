@@ -15,6 +15,9 @@ struct AppSettings {
   // Edition switch ("Type"/"Marvik").
   int marvik = 0;
   db::ConnectParams dbParams;
+  // The one home currency of statement lines ("Import"/"Currency"); empty:
+  // the national currency at each line's date.
+  QString importCurrency;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
   QString printIni() const { return programDir + "/print.ini"; }
@@ -26,6 +29,7 @@ struct AppSettings {
   //              Path=DATA/sentor.fdb (relative to programDir)
   //              User=SYSDBA
   //              Password=masterkey
+  //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 

@@ -3,17 +3,19 @@
 // queries several windows share; it also lays out category trees and report rows.
 
 #include "core/AppSettings.h"
+#include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
+class QSortFilterProxyModel;
 class QTreeWidget;
-class QWidget;
 
 namespace sentor {
 
+class CategoryModel;
 class TReportGrid;
 
 class TDModule : public QObject {
@@ -70,19 +72,34 @@ class TDModule : public QObject {
   // Returns the year given, or 0 when nothing was asked.
   int YearQuestion();
 
+  // The budget structure, read from the database on first use and again
+  // after each change of it; throws DbError when it cannot be read.
+  const CategoryTree& Categories();
+  // The budget structure has changed: reads it again at once, and every view
+  // of the shared model follows. Throws DbError (the next use tries again).
+  void CategoriesChanged();
+  // The one item model over the tree, for every category chooser, and the
+  // same sorted by name, as the choosers show it.
+  CategoryModel& CategoryItems();
+  QSortFilterProxyModel& SortedCategories();
+
   // Loads the categories into a tree: filter 0 the whole tree under the two
   // roots, 1 only the income and -1 only the expense groups (no roots).
   void FillExpenseTree(QTreeWidget* tree, int filter);
   // Lays out the rows of a report grid from the category tree (row 0 the
   // caller's header, one row per node, then "Kokku"). Column 3 holds the id
   // text; the object slot of column 2 the child count.
-  void FillExpenseGrid(QWidget* owner, TReportGrid* grid, int& expenseRootRow, int& totalRow);
+  void FillExpenseGrid(TReportGrid* grid, int& expenseRootRow, int& totalRow);
 
   // The scripts run by the last Start(), in order (for the record and tests).
   const std::vector<int>& ScriptsRun() const { return scriptsRun_; }
 
  private:
+  void readCategories();
   std::vector<int> scriptsRun_;
+  CategoryModel* categoryItems_;
+  QSortFilterProxyModel* sortedCategories_;
+  bool categoriesRead_ = false;
 };
 
 // Whether a missing database may be made without asking: only the default

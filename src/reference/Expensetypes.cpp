@@ -342,14 +342,14 @@ void TFExpenseTypes::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
 void TFExpenseTypes::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 bool TFExpenseTypes::Commit() {
-  const bool changes = Structure->HasChanges();
   try {
+    const bool changes = Structure->HasChanges();
     if (BTrans.active()) BTrans.commit();
+    if (changes) structureChanged_ = true;
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
-  saved_ = saved_ || changes;
   Structure->ForgetChanges();
   return true;
 }
@@ -408,6 +408,14 @@ void TFExpenseTypes::done(int result) {
     closed_ = true;
     if (opened_) SavePlacement(this, "TFExpenseTypes");
     DModule->QExpenseTypes.close();
+    // Every other window reads the structure from the data module's copy.
+    if (structureChanged_) {
+      try {
+        DModule->CategoriesChanged();
+      } catch (const db::DbError& e) {
+        ErrorMsg(e.text());
+      }
+    }
   }
   QDialog::done(result);
 }

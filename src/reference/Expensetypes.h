@@ -102,7 +102,7 @@ class TFExpenseTypes : public QDialog {
   void done(int result) override;
   // Whether a commit of this dialog kept a change (OK, the close box, No to
   // the discard question).
-  bool Saved() const { return saved_; }
+  bool Saved() const { return structureChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -112,5 +112,5 @@ class TFExpenseTypes : public QDialog {
   bool Commit();
   bool opened_ = false;
   bool closed_ = false;
-  bool saved_ = false;
+  bool structureChanged_ = false;  // something was committed
 };

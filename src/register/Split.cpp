@@ -45,7 +45,7 @@ LeftoverLine::LeftoverLine(QWidget* parent)
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(4);
   auto* before = new QLabel("Jagamata on veel", this);
-  auto* after = new QLabel("krooni", this);
+  auto* after = new QLabel("eurot", this);
   link_->setTextFormat(Qt::RichText);
   link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -75,7 +75,7 @@ void LeftoverLine::setValue(double v) {
 }
 
 QString LeftoverLine::number() const { return number_; }
-QString LeftoverLine::text() const { return "Jagamata on veel " + number_ + " krooni"; }
+QString LeftoverLine::text() const { return "Jagamata on veel " + number_ + " eurot"; }
 
 void LeftoverLine::startEdit() {
   if (editing_) return;

@@ -27,7 +27,7 @@ class MoneyEdit;
 
 constexpr int kSplitHelpContext = 90;
 
-// "Jagamata on veel <number> krooni": the number is underlined; a click on it
+// "Jagamata on veel <number> eurot": the number is underlined; a click on it
 // opens it for typing in place.
 class LeftoverLine : public QWidget {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
+#include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
 #include "reports/Expenselist.h"
 #include "reports/GridPrinter.h"
@@ -189,9 +190,10 @@ void TReportWindow::ClearBody() {
 }
 
 void TReportWindow::LayOutRows() {
-  DModule->FillExpenseGrid(this, Grid, expenseRootRow_, totalRow_);
+  const CategoryTree& tree = DModule->Categories();
+  FillExpenseGrid(tree, Grid, expenseRootRow_, totalRow_);
   Grid->setColumnHidden(3, true);
-  layout_ = ReportLayout::FromGrid(*Grid, expenseRootRow_, totalRow_);
+  layout_ = ReportLayout::FromTree(tree);
 }
 
 void TReportWindow::FinishGrid() {

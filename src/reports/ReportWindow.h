@@ -86,7 +86,7 @@ class TReportWindow : public QWidget {
   virtual QString PeriodText() const = 0;
   // The heading row before FillExpenseGrid lays out the rest.
   void ClearBody();
-  // Rows from FillExpenseGrid; keeps the layout for the figures.
+  // Rows from the category tree; keeps their layout for the figures.
   void LayOutRows();
   // Columns to their contents; headings taken into the frozen header.
   void FinishGrid();

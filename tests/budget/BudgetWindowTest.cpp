@@ -65,6 +65,7 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_EQ(g.Cell(0, rBalance), "Jääk");
   EXPECT_EQ(g.MergedWidth(0, rBalance), 3);
   EXPECT_EQ(g.Cell(2, rElekter), "Elekter");
+  for (int r = 1; r < rBalance; ++r) EXPECT_NE(g.Cell(3, r), "0") << r;  // no row for the reserved row
   EXPECT_EQ(g.Cell(kFeb, rElekter), "45,50");
   EXPECT_EQ(g.Cell(kFeb, rBalance), "-45,50");
   EXPECT_EQ(g.Cell(kJan, rElekter), "");
@@ -120,7 +121,7 @@ TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
   TReportGrid& g = *w.Grid;
   struct Step { int key; int from; int expected; };
   for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
-                        Step{Qt::Key_Down, rReserved, rAuto}, Step{Qt::Key_Up, rAuto, rReserved},
+                        Step{Qt::Key_Down, rPreemia, rAuto}, Step{Qt::Key_Up, rAuto, rPreemia},
                         Step{Qt::Key_Up, rPohipalk, rPohipalk}, Step{Qt::Key_Down, rKyte, rKyte}}) {
     g.setCurrentCell(s.from, kMar);
     QTest::keyClick(&g, static_cast<Qt::Key>(s.key));

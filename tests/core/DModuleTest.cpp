@@ -2,6 +2,7 @@
 #include "TestDb.h"
 #include "TreeText.h"
 #include "core/AppSettings.h"
+#include "core/CategoryModel.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
@@ -61,8 +62,8 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 11);
+  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 12);
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.Start(p));
@@ -172,9 +173,10 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
+  // The reserved row 0 stays in the table but is no node.
+  ASSERT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from expensetypes where id=0").asInt(), 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
-      "  0 0 2",  // the reserved row sorts between income and expense
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
 
   dm.FillExpenseTree(&tree, 1);
@@ -186,34 +188,55 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   EXPECT_EQ(FindNodeById(&tree, 99), nullptr);
 }
 
-TEST_F(DataModule, ExpenseTreeOddNames) {
+TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Kodu', -1)");   // same as its group
   db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Vesi', -1)");   // twin, adjacent
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 4, '', -1)");      // no name
   db.exec("insert into expensetypes (id, master, name, inout) values (8, 8, 'Kodu', 1)");    // income group, same name
   db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
-      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4", "  0 0 2",
-      "Väljaminekud -1 1", "  Kodu 4 3", "    Vesi 6 5"}));
+      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4",
+      "Väljaminekud -1 1", "  Kodu 4 3", "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
+  // Each can be chosen by its id, and the stored name stays with the node.
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(FindNodeById(&tree, 7)->text(0), "Vesi (2)");
+  EXPECT_EQ(NodeName(FindNodeById(&tree, 7)), "Vesi");
+  EXPECT_EQ(NodeName(FindNodeById(&tree, 10)), "");
+}
+
+TEST_F(DataModule, ExpenseTreeIsReadOnceForEachChange) {
+  addCategories(db);
+  ASSERT_TRUE(start());
+  QTreeWidget tree;
+  dm.FillExpenseTree(&tree, -1);
+  db.reconnect();
+  db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
+  dm.CategoriesChanged();
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5", "  Vesi 6 5"}));
+  EXPECT_EQ(dm.CategoryItems().rowCount(dm.CategoryItems().RootIndex(-1)), 1);
+  EXPECT_EQ(dm.CategoryItems().IndexOfId(6).data().toString(), "Vesi");
 }
 
 TEST_F(DataModule, ExpenseGridLayout) {
-  db.exec("delete from expensetypes");  // only the two groups, as in the example
+  // Only the two groups beside the reserved row 0, which is never a row.
   db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
   ASSERT_TRUE(start());
-  QWidget owner;
-  TReportGrid grid(&owner);
+  TReportGrid grid;
   grid.SetColCount(17);
   int expenseRow = 0, totalRow = 0;
-  dm.FillExpenseGrid(&owner, &grid, expenseRow, totalRow);
+  dm.FillExpenseGrid(&grid, expenseRow, totalRow);
   ASSERT_EQ(grid.RowCount(), 9);
   EXPECT_EQ(expenseRow, 5);
   EXPECT_EQ(totalRow, 8);
@@ -260,18 +283,20 @@ TEST(Startup, SettingsAndArguments) {
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n");
+    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \n");
   }
   AppSettings s = AppSettings::Load(dir.path(), ini);
   EXPECT_EQ(s.marvik, 1);
   EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
   EXPECT_EQ(s.dbParams.user, "SYSDBA");
   EXPECT_EQ(s.dbParams.password, "masterkey");
+  EXPECT_EQ(s.importCurrency, "EUR");
 
   AppSettings d = AppSettings::Load(dir.path(), dir.path() + "/missing.ini");
   EXPECT_EQ(d.marvik, 0);
   EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
+  EXPECT_EQ(d.importCurrency, "");
 
   const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
   EXPECT_EQ(o.programDir, dir.path());

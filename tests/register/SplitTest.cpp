@@ -44,7 +44,7 @@ TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
   EXPECT_EQ(s->RowAmount(0), 100);
   EXPECT_EQ(s->Leftover->number(), "0");
   EXPECT_FALSE(s->Leftover->negative());
-  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 krooni");
+  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 eurot");
   EXPECT_FALSE(s->Modified());
   EXPECT_EQ(s->windowTitle(), "Summa jagamine");
   // Rows given by the caller come as they are; an amount of 0 leaves the field empty.

@@ -385,6 +385,7 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   db::ExecSql(dm->IBConn, t, "update accounts set balance=2000 where id=1");
   t.commit();
 
+  dm->CategoriesChanged();  // as the budget structure editor does before the news goes out
   NotifyEvent trees(ExpenseTypesChanged);
   QCoreApplication::sendEvent(w, &trees);
   EXPECT_FALSE(w->Modified);

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -93,8 +93,10 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   start();
   CategoryCombo c;
   c.Reload(-1);
-  ASSERT_EQ(c.tree()->topLevelItemCount(), 2);  // Kodu and Toit, no income and no roots
-  EXPECT_EQ(c.tree()->topLevelItem(0)->text(0), "Kodu");
+  QAbstractItemModel* m = c.tree()->model();
+  const QModelIndex top = c.tree()->rootIndex();
+  ASSERT_EQ(m->rowCount(top), 2);  // Kodu and Toit, no income and no roots
+  EXPECT_EQ(m->index(0, 0, top).data().toString(), "Kodu");
   EXPECT_TRUE(c.text().isEmpty());
   EXPECT_FALSE(c.isEditable());
 
@@ -113,18 +115,52 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   // The drop-down is the tree, expanded; a click chooses.
   c.showPopup();
   ASSERT_TRUE(c.tree()->isVisible());
-  QTreeWidgetItem* pood = c.tree()->topLevelItem(1)->child(0);
-  ASSERT_EQ(pood->text(0), "Pood");
-  EXPECT_TRUE(pood->parent()->isExpanded());
-  QTest::mouseClick(c.tree()->viewport(), Qt::LeftButton, {}, c.tree()->visualItemRect(pood).center());
+  const QModelIndex pood = m->index(0, 0, m->index(1, 0, top));
+  ASSERT_EQ(pood.data().toString(), "Pood");
+  EXPECT_TRUE(c.tree()->isExpanded(pood.parent()));
+  QTest::mouseClick(c.tree()->viewport(), Qt::LeftButton, {}, c.tree()->visualRect(pood).center());
   EXPECT_FALSE(c.tree()->isVisible());
   EXPECT_EQ(c.categoryId(), 21);
+}
 
-  // A new category after a reload; the choice stays.
+TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
+  AddCategories(db);
+  start();
+  CategoryCombo expense, income, both;
+  expense.Reload(-1);
+  income.Reload(1);
+  both.Reload(0);  // both branches under their roots, as the register filter shows them
+  EXPECT_EQ(expense.tree()->model(), income.tree()->model());
+  EXPECT_EQ(expense.tree()->model(), both.tree()->model());
+  ASSERT_TRUE(expense.selectId(21));
+  ASSERT_TRUE(income.selectId(2));
+  emit both.tree()->clicked(both.tree()->model()->index(1, 0, both.tree()->rootIndex()));
+  EXPECT_EQ(both.text(), "Väljaminekud");
+  EXPECT_EQ(both.chosenLevel(), 0);
+  EXPECT_EQ(expense.chosenLevel(), 2);
+
+  // The structure changes: a category added, the chosen one renamed, the other removed.
   db::Transaction t(dm->IBConn);
   db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (22, 20, 'Kohvik', -1)");
+  db::ExecSql(dm->IBConn, t, "update expensetypes set name='Turg' where id=21");
+  db::ExecSql(dm->IBConn, t, "delete from expensetypes where id=2");
   t.commit();
-  c.Reload(-1);
-  EXPECT_EQ(c.categoryId(), 21);
-  EXPECT_TRUE(c.selectId(22));
+  QSignalSpy changed(&expense, &CategoryCombo::changed);
+  dm->CategoriesChanged();
+  EXPECT_EQ(expense.categoryId(), 21);
+  EXPECT_EQ(expense.text(), "Turg");
+  EXPECT_FALSE(income.hasCategory());
+  EXPECT_TRUE(income.text().isEmpty());
+  EXPECT_TRUE(changed.isEmpty());  // not a change the user made
+  EXPECT_EQ(both.categoryId(), -1);
+  EXPECT_EQ(both.chosenLevel(), 0);
+  // Still one branch, sorted by name.
+  QAbstractItemModel* m = expense.tree()->model();
+  const QModelIndex top = expense.tree()->rootIndex();
+  ASSERT_EQ(m->rowCount(top), 2);
+  const QModelIndex toit = m->index(1, 0, top);
+  ASSERT_EQ(m->rowCount(toit), 2);
+  EXPECT_EQ(m->index(0, 0, toit).data().toString(), "Kohvik");
+  EXPECT_EQ(m->index(1, 0, toit).data().toString(), "Turg");
+  EXPECT_TRUE(expense.selectId(22));
 }
