@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
   InstallQtUi();
+  InstallQtTranslation();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
   SetSettings(AppSettings::Load(opts.programDir, DefaultIniFile()));
@@ -49,6 +50,6 @@ int main(int argc, char** argv) {
 
   main.show();
   const int rc = app.exec();
-  dm.Trans.commit();
+  EndRun(dm);
   return rc;
 }

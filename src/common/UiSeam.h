@@ -33,6 +33,8 @@ class UiSeam {
   virtual bool showHelp(const QString& htmlFile) = 0;
   // Opens a web address in the system's browser; false when it cannot.
   virtual bool openUrl(const QString& url) { (void)url; return false; }
+  // Closes the help window, if one is open (the program is ending).
+  virtual void closeHelp() {}
 };
 
 // The current seam. Until something is installed, a console seam is used that

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
@@ -26,11 +28,23 @@ StartOptions ParseArguments(const QStringList& args) {
 
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
-    return dm.Start(settings.dbParams) ? StartResult::Ok : StartResult::LoginRefused;
+    return dm.Start(settings.dbParams) ? StartResult::Ok : StartResult::Declined;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     ErrorMsg(e.text());
     return StartResult::Failed;
+  }
+}
+
+void EndRun(TDModule& dm) {
+  try {
+    dm.Trans.commit();
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    try {
+      dm.Trans.rollback();
+    } catch (const db::DbError&) {
+    }
   }
 }
 
