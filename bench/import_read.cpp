@@ -36,6 +36,9 @@ class MemoryLookups : public ImportLookups {
       if (number.endsWith(QStringView(p).mid(p.startsWith('%') ? 1 : 0))) return a;
     return std::nullopt;
   }
+  std::optional<AccountRef> AccountByCompactNumber(const QString& n) override {
+    return AccountByNumber(QString(n).remove(QLatin1Char(' ')));
+  }
   bool ImportedBefore(const QString& r) override { return r.endsWith(QLatin1String("00")); }
 };
 

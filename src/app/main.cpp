@@ -9,9 +9,11 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "import/ImportForm.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"
+#include "standing/Repeatpayoff.h"
 
 #include <QApplication>
 
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
   InstallQtUi();
+  InstallQtTranslation();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
   SetSettings(AppSettings::Load(opts.programDir, SettingsFileFor(opts.programDir)));
@@ -37,9 +40,11 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
+  RegisterImportWindows();
   RegisterReferenceWindows();
   RegisterRegisterWindows();
   RegisterReportWindows();
+  RegisterStandingWindows();
   TFMainForm main;
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();
@@ -50,8 +55,9 @@ int main(int argc, char** argv) {
 
   main.show();
   const int rc = app.exec();
-  dm.Trans.commit();
-  if (rc == 0) {
+  const bool ended = rc == 0;
+  EndRun(dm);
+  if (ended) {
     dm.IBConn.close();
     BackupAtEnd();
   }

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "core/DModule.h"
+#include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
 #include "core/ReportGrid.h"
 #include "core/WindowRegistry.h"
@@ -218,20 +219,11 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(f1, &QShortcut::activated, this, &TFBudget::BHelpClick);
 
-  sheet_ = std::make_unique<BudgetSheet>(*DModule, [this] {
-    Grid->ClearAll();
-    Grid->SetColCount(BudgetSheet::kColCount);
-    if (Grid->RowCount() < 1) Grid->SetRowCount(1);
-    for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, QString::fromUtf8(kMonthNames[m]));
-    Grid->SetCell(kLastCol, 0, "Kokku");
-    int expenseRoot = 0, total = 0;
-    DModule->FillExpenseGrid(this, Grid, expenseRoot, total);
-    Grid->SetCell(0, total, "Jääk");
-    Grid->SetObject(3, total, 1);  // the balance is never typed into
-    return LayoutFromGrid(*Grid, expenseRoot, total);
-  });
+  sheet_ = std::make_unique<BudgetSheet>(*DModule);
 
   LoadBudget();
+  // Typing goes into the grid from the start, not into the year list.
+  Grid->setFocus();
   // Wide enough for every month and the year total, unless placed before.
   int width = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width() + 20;
   for (int c = 0; c < BudgetSheet::kColCount; ++c) width += Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c);
@@ -302,7 +294,20 @@ void TFBudget::SizeColumns(bool fresh) {
   }
 }
 
+void TFBudget::LayOutRows() {
+  Grid->ClearAll();
+  Grid->SetColCount(BudgetSheet::kColCount);
+  if (Grid->RowCount() < 1) Grid->SetRowCount(1);
+  for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, QString::fromUtf8(kMonthNames[m]));
+  Grid->SetCell(kLastCol, 0, "Kokku");
+  int expenseRoot = 0, total = 0;
+  FillExpenseGrid(sheet_->Tree(), Grid, expenseRoot, total);
+  Grid->SetCell(0, total, "Jääk");
+  Grid->SetObject(3, total, 1);  // the balance is never typed into
+}
+
 void TFBudget::ShowLoaded() {
+  LayOutRows();
   ShowSheet();
   SizeColumns(true);
   SelectFirstEntry();
@@ -426,10 +431,7 @@ void TFBudget::done(int result) {
 namespace sentor {
 
 void RegisterBudgetWindows() {
-  RegisterDialog("TFBudget", [](QWidget* owner) {
-    TFBudget dlg(owner);
-    dlg.exec();
-  });
+  RegisterModal<TFBudget>();
 }
 
 }  // namespace sentor

@@ -65,6 +65,8 @@ class TFBudget : public QDialog {
 
  private:
   void LoadBudget();
+  // The grid's rows from the category tree of the last load.
+  void LayOutRows();
   void ShowSheet();
   // After a load: the figures, the column widths and the first entry row.
   void ShowLoaded();

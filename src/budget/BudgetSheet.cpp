@@ -3,7 +3,6 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
 
 #include <QHash>
 #include <cmath>
@@ -77,31 +76,31 @@ QString BudgetAmountEditText(BudgetAmount v) {
   return (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / kBudgetScale) + QLatin1Char(',') + decimals;
 }
 
-BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+BudgetLayout LayoutFromTree(const CategoryTree& tree) {
   BudgetLayout l;
-  l.expenseRootRow = expenseRootRow;
-  l.balanceRow = totalRow;
-  l.rows.resize(totalRow + 1);
-  for (int r = 1; r <= totalRow; ++r) {
-    BudgetRowInfo& info = l.rows[r];
-    // Root and total rows are merged over 0-2, categories over 0-1; a group
-    // row leaves column 0 alone.
-    const int span = grid.MergedWidth(0, r);
-    info.level = span >= 3 ? 0 : span == 2 ? 2 : 1;
-    info.name = grid.Cell(info.level, r);
-    info.id = grid.Cell(BudgetSheet::kIdCol, r).toInt();
-    info.childCount = grid.Object(2, r);
+  l.expenseRootRow = tree.ExpenseRoot() + 1;
+  l.balanceRow = tree.Size() + 1;
+  l.rows.resize(static_cast<size_t>(l.balanceRow + 1));
+  for (int i = 0; i < tree.Size(); ++i) {
+    const CategoryNode& n = tree.Node(i);
+    BudgetRowInfo& info = l.rows[static_cast<size_t>(i + 1)];
+    info.level = n.level;
+    info.name = n.label;
+    info.id = n.level == 0 ? -1 : n.id;
+    info.childCount = static_cast<int>(n.children.size());
   }
+  BudgetRowInfo& balance = l.rows[static_cast<size_t>(l.balanceRow)];
+  balance.name = QString::fromUtf8("Jääk");
+  balance.childCount = 1;
   return l;
 }
 
-BudgetSheet::BudgetSheet(TDModule& dm, LayoutSource layout)
+BudgetSheet::BudgetSheet(TDModule& dm)
     : BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot),
       SQLDelete(dm.IBConn, BTrans, "delete from budget where byear=:year"),
       SQLAdd(dm.IBConn, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
       CopyProc(dm.IBConn, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
-      dm_(dm),
-      layoutSource_(std::move(layout)) {}
+      dm_(dm) {}
 
 BudgetSheet::~BudgetSheet() = default;
 
@@ -116,7 +115,7 @@ bool BudgetSheet::IsEntryRow(int row) const {
 }
 
 bool BudgetSheet::CanEdit(int col, int row) const {
-  return IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
+  return Loaded() && IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
 }
 
 std::optional<BudgetAmount> BudgetSheet::Value(int col, int row) const {
@@ -135,6 +134,7 @@ QString BudgetSheet::EditText(int col, int row) const {
 }
 
 int BudgetSheet::FirstEntryRow() const {
+  if (!Loaded()) return -1;
   for (int r = 1; r < layout_.balanceRow; ++r) {
     if (IsEntryRow(r)) return r;
   }
@@ -161,7 +161,7 @@ bool BudgetSheet::EnterText(int col, int row, const QString& text) {
 }
 
 bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v) {
-  if (!IsEntryRow(row)) return false;
+  if (!Loaded() || !IsEntryRow(row)) return false;
   v = Value(col, row).value_or(0);
   if (std::llabs(v) < kBudgetScale / 100) {
     ErrorMsg(emptyMessage);
@@ -249,7 +249,8 @@ int BudgetSheet::NextSelectableRow(int requested, int previous) const {
 bool BudgetSheet::LoadBudget(int year) {
   ++loads_;
   try {
-    layout_ = layoutSource_();
+    tree_ = dm_.Categories();
+    layout_ = LayoutFromTree(tree_);
     cells_.assign(layout_.rows.size(), Cells{});
     loadedYear_ = year;
     QHash<int, int> rowOfId;
@@ -291,7 +292,7 @@ bool BudgetSheet::SaveBudget() {
     SQLDelete.execute();
     for (int r = 1; r < RowCount(); ++r) {
       const int id = layout_.rows[r].id;
-      if (id <= 0) continue;  // roots, the balance row and the reserved row 0
+      if (id <= 0) continue;  // roots and the balance row
       for (int m = 0; m < 12; ++m) {
         const auto& v = cells_[r][m];
         if (!v) continue;
@@ -339,7 +340,7 @@ bool BudgetSheet::writeFailed(const db::DbError& e) {
 
 bool BudgetSheet::ImportPreviousYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
+  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
     return false;
   }
   return runAndReload([&] {
@@ -350,7 +351,7 @@ bool BudgetSheet::ImportPreviousYear() {
 
 bool BudgetSheet::DeleteYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
   return runAndReload([&] {
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
@@ -359,19 +360,19 @@ bool BudgetSheet::DeleteYear() {
 
 bool BudgetSheet::ConfirmOk() {
   if (SaveBudget()) return true;
-  return MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
+  return MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
 }
 
 bool BudgetSheet::ConfirmCancel() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
   changed_ = false;
   return true;
 }
 
 bool BudgetSheet::ConfirmClose() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
   return ConfirmOk();
 }
 

@@ -4,6 +4,7 @@
 // tree, copy and spread over the months, which cells take input, where the
 // cursor may go, and loading, saving, copying and deleting a year.
 
+#include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
 #include <QString>
@@ -15,7 +16,6 @@
 namespace sentor {
 
 class TDModule;
-class TReportGrid;
 
 // Budget amounts in ten-thousandths: the four decimals the database keeps.
 using BudgetAmount = qint64;
@@ -51,10 +51,9 @@ struct BudgetLayout {
   int balanceRow = 0;
 };
 
-// Reads the rows that TDModule::FillExpenseGrid laid out in the grid. The
-// level comes from the merges (root 0-2, group 1-2, category 0-1), so it does
-// not depend on the names.
-BudgetLayout LayoutFromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+// The rows FillExpenseGrid lays out for the tree: the header, one row per
+// node in tree order, then the balance row "Jääk".
+BudgetLayout LayoutFromTree(const CategoryTree& tree);
 
 class BudgetSheet {
  public:
@@ -65,15 +64,14 @@ class BudgetSheet {
   static constexpr int kColCount = 17;
   static constexpr int kIncomeRootRow = 1;
 
-  // Lays out the rows afresh (the category tree); called on every load.
-  using LayoutSource = std::function<BudgetLayout()>;
-
-  BudgetSheet(TDModule& dm, LayoutSource layout);
+  explicit BudgetSheet(TDModule& dm);
   ~BudgetSheet();
   BudgetSheet(const BudgetSheet&) = delete;
   BudgetSheet& operator=(const BudgetSheet&) = delete;
 
   // ---- Rows and cells ------------------------------------------------------
+  // The category tree the rows were laid out from at the last load.
+  const CategoryTree& Tree() const { return tree_; }
   int RowCount() const { return static_cast<int>(layout_.rows.size()); }
   const BudgetRowInfo& Row(int row) const { return layout_.rows.at(row); }
   int ExpenseRootRow() const { return layout_.expenseRootRow; }
@@ -83,14 +81,16 @@ class BudgetSheet {
   // A category or a group without categories.
   bool IsEntryRow(int row) const;
   // Only the month cells of entry rows take figures; "Kokku" is always the
-  // sum of the months, so it is read-only.
+  // sum of the months, so it is read-only. Nothing takes figures while no
+  // year is loaded (its reading failed): there would be no year to save
+  // them under.
   bool CanEdit(int col, int row) const;
   // The cell's figure, none for an empty cell (columns 4 to 16).
   std::optional<BudgetAmount> Value(int col, int row) const;
   // Text for the grid: the money format, empty for an empty cell.
   QString DisplayText(int col, int row) const;
   QString EditText(int col, int row) const;
-  // The first entry row, -1 when there is none.
+  // The first entry row, -1 when there is none or no year is loaded.
   int FirstEntryRow() const;
 
   // ---- Editing ---------------------------------------------------------------
@@ -114,9 +114,12 @@ class BudgetSheet {
   // Grows with every load, so a view knows when to lay itself out again.
   int Loads() const { return loads_; }
   int LoadedYear() const { return loadedYear_; }
+  // False after a load that failed.
+  bool Loaded() const { return loadedYear_ != 0; }
   void SetLoadedYear(int year) { loadedYear_ = year; }
 
-  // Lays out the rows and reads the year's figures; changed is cleared.
+  // Lays out the rows from the data module's category tree and reads the
+  // year's figures; changed is cleared.
   // A database error is shown and leaves false.
   bool LoadBudget(int year);
   // Writes the loaded year as a whole: its rows are deleted and every filled
@@ -156,7 +159,7 @@ class BudgetSheet {
   bool writeFailed(const db::DbError& e);
 
   TDModule& dm_;
-  LayoutSource layoutSource_;
+  CategoryTree tree_;
   BudgetLayout layout_;
   std::vector<Cells> cells_;
   bool changed_ = false;

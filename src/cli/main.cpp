@@ -72,8 +72,12 @@ int usage() {
 // Opens the database of the program folder (found through the program's own
 // settings file, as the program finds it) when it is at the current version;
 // false, with the reason on stderr, otherwise. Throws db::DbError.
+AppSettings programSettings(const QString& programDir) {
+  return AppSettings::Load(programDir, SettingsFileFor(programDir));
+}
+
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
-  const AppSettings settings = AppSettings::Load(programDir, SettingsFileFor(programDir));
+  const AppSettings settings = programSettings(programDir);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
     return false;
@@ -102,7 +106,8 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.Load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
-    const StatementImport result = InterpretStatement(file.table, lookups, &learning);
+    const StatementImport result =
+        InterpretStatement(file, lookups, &learning, ImportOptions{programSettings(programDir).importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {

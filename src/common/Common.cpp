@@ -42,8 +42,9 @@ std::string vformat(const char* fmt, va_list args) {
   return std::string(big.data(), static_cast<size_t>(needed));
 }
 
-int showBox(int style, const QString& text) {
+int showBox(int style, const QString& text, int defaultButton = mrNone) {
   MsgButtons b;
+  b.defaultButton = defaultButton;
   MsgKind kind = MsgKind::Information;
   QString shown = text;
   switch (style) {
@@ -109,6 +110,8 @@ int MsgBox(int style, const char* fmt, ...) {
 }
 
 int MsgBox(int style, const QString& text) { return showBox(style, text); }
+
+int MsgBox(int style, MsgResult defaultButton, const QString& text) { return showBox(style, text, defaultButton); }
 
 // ---- Help -----------------------------------------------------------------
 

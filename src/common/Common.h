@@ -49,6 +49,9 @@ void ErrorMsg(const std::string& text);
 // "SYSTEM: Wrong MsgBox style" with Abort and Retry instead of the text.
 int MsgBox(int style, const char* fmt, ...) SENTOR_PRINTF(2, 3);
 int MsgBox(int style, const QString& text);
+// The same with the button Enter presses named: a question whose Yes throws
+// work away has No as its default, so a hasty Enter keeps the work.
+int MsgBox(int style, MsgResult defaultButton, const QString& text);
 
 // ---- Help -----------------------------------------------------------------
 

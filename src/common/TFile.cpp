@@ -30,9 +30,9 @@ int TFile::Create() {
   return 0;
 }
 
-int TFile::Open(bool showErrors) {
+int TFile::Open(bool showErrors, Access access) {
   if (file_) return 0;
-  file_ = std::fopen(name_.c_str(), "r+b");
+  file_ = std::fopen(name_.c_str(), access == Access::ReadOnly ? "rb" : "r+b");
   if (!file_) {
     const int code = errno ? errno : EIO;
     if (showErrors) ErrorMsg(QString::fromLocal8Bit(std::strerror(code)));

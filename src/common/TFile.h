@@ -28,10 +28,12 @@ class TFile {
   // Deletes any file of that name, creates it empty and opens it. 0, or -1
   // after "SYSTEM: Error (<reason>) in creating file <name>".
   int Create();
-  // Opens the existing file for reading and writing at its start. 0 when
-  // open (or already open), else the system error code (errno); with
+  enum class Access { ReadWrite, ReadOnly };
+  // Opens the existing file at its start, for reading and writing unless
+  // read-only is asked (a file that is only read may be write-protected). 0
+  // when open (or already open), else the system error code (errno); with
   // showErrors the system's reason is shown.
-  int Open(bool showErrors);
+  int Open(bool showErrors, Access access = Access::ReadWrite);
   // Closes the file if open. Always 0.
   int Close();
 

@@ -17,6 +17,8 @@ enum class MsgKind { Error, Confirmation, Information };
 // Buttons offered, as a set of MsgResult values.
 struct MsgButtons {
   bool ok = false, cancel = false, yes = false, no = false, abort = false, retry = false;
+  // The button Enter presses (a MsgResult); mrNone: the first one offered.
+  int defaultButton = mrNone;
 };
 
 class UiSeam {
@@ -29,6 +31,10 @@ class UiSeam {
   virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
   // Shows the help page at the given file (absolute path); false when it cannot be shown.
   virtual bool showHelp(const QString& htmlFile) = 0;
+  // Opens a web address in the system's browser; false when it cannot.
+  virtual bool openUrl(const QString& url) { (void)url; return false; }
+  // Closes the help window, if one is open (the program is ending).
+  virtual void closeHelp() {}
 };
 
 // The current seam. Until something is installed, a console seam is used that

@@ -22,6 +22,7 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
   s.dbParams.user = ini.value("Database/User", "SYSDBA").toString();
   s.dbParams.password = ini.value("Database/Password", "masterkey").toString();
   s.backupKeep = ini.value("Backup/Keep", 10).toInt();
+  s.importCurrency = ini.value("Import/Currency").toString().trimmed().toUpper();
   return s;
 }
 

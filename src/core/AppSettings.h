@@ -17,6 +17,9 @@ struct AppSettings {
   db::ConnectParams dbParams;
   // How many automatic backups are kept ("Backup"/"Keep"); 0 makes none.
   int backupKeep = 10;
+  // The one home currency of statement lines ("Import"/"Currency"); empty:
+  // the national currency at each line's date.
+  QString importCurrency;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
   QString printIni() const { return programDir + "/print.ini"; }
@@ -29,6 +32,7 @@ struct AppSettings {
   //              User=SYSDBA
   //              Password=masterkey
   //   [Backup]   Keep=10
+  //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 

@@ -3,17 +3,19 @@
 // queries several windows share; it also lays out category trees and report rows.
 
 #include "core/AppSettings.h"
+#include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
+class QSortFilterProxyModel;
 class QTreeWidget;
-class QWidget;
 
 namespace sentor {
 
+class CategoryModel;
 class TReportGrid;
 
 class TDModule : public QObject {
@@ -22,11 +24,12 @@ class TDModule : public QObject {
   explicit TDModule(QObject* parent = nullptr);
   ~TDModule() override;
 
-  // Start-up: connect (creating the empty database when the file is missing
-  // and no server is named), bring the schema to the current version, check
-  // the password and ask the year question. Throws DbError when the database
-  // cannot be reached or an upgrade fails; returns false when the login is
-  // refused or cancelled, and the program must end.
+  // Start-up: connect, bring the schema to the current version, check the
+  // password and ask the year question. A missing file (no server named) is
+  // made empty at a first start (IsFirstStart with the settings' program
+  // folder), otherwise only when the user agrees. Throws DbError when the
+  // database cannot be reached or an upgrade fails; returns false when the
+  // program must end: login refused or cancelled, or no new database wanted.
   bool Start(const db::ConnectParams& params);
 
   db::Connection IBConn;
@@ -58,10 +61,10 @@ class TDModule : public QObject {
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
   db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 
-  // The login check: given the stored password (not empty), answers whether
-  // start-up may go on. Installed by the password dialogs; without one, a
-  // stored password refuses the start.
-  std::function<bool(const QString& stored)> loginCheck;
+  // The login check: given this module and the stored password (not empty),
+  // answers whether start-up may go on. Installed by the password dialogs;
+  // without one, a stored password refuses the start.
+  std::function<bool(TDModule& dm, const QString& stored)> loginCheck;
 
   // Reads the stored password (empty when none).
   QString StoredPassword();
@@ -69,20 +72,39 @@ class TDModule : public QObject {
   // Returns the year given, or 0 when nothing was asked.
   int YearQuestion();
 
+  // The budget structure, read from the database on first use and again
+  // after each change of it; throws DbError when it cannot be read.
+  const CategoryTree& Categories();
+  // The budget structure has changed: reads it again at once, and every view
+  // of the shared model follows. Throws DbError (the next use tries again).
+  void CategoriesChanged();
+  // The one item model over the tree, for every category chooser, and the
+  // same sorted by name, as the choosers show it.
+  CategoryModel& CategoryItems();
+  QSortFilterProxyModel& SortedCategories();
+
   // Loads the categories into a tree: filter 0 the whole tree under the two
   // roots, 1 only the income and -1 only the expense groups (no roots).
   void FillExpenseTree(QTreeWidget* tree, int filter);
   // Lays out the rows of a report grid from the category tree (row 0 the
   // caller's header, one row per node, then "Kokku"). Column 3 holds the id
   // text; the object slot of column 2 the child count.
-  void FillExpenseGrid(QWidget* owner, TReportGrid* grid, int& expenseRootRow, int& totalRow);
+  void FillExpenseGrid(TReportGrid* grid, int& expenseRootRow, int& totalRow);
 
   // The scripts run by the last Start(), in order (for the record and tests).
   const std::vector<int>& ScriptsRun() const { return scriptsRun_; }
 
  private:
+  void readCategories();
   std::vector<int> scriptsRun_;
+  CategoryModel* categoryItems_;
+  QSortFilterProxyModel* sortedCategories_;
+  bool categoriesRead_ = false;
 };
+
+// Whether a missing database may be made without asking: only the default
+// DATA/sentor.fdb of an existing program folder that has no DATA folder yet.
+bool IsFirstStart(const QString& programDir, const QString& databasePath);
 
 // The one instance, reachable by every window; set while a TDModule lives.
 extern TDModule* DModule;

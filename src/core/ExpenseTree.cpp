@@ -1,5 +1,8 @@
 #include "core/ExpenseTree.h"
 
+#include "core/CategoryTree.h"
+#include "core/ReportGrid.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -11,6 +14,7 @@ namespace sentor {
 namespace {
 constexpr int kValueRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kNameRole = Qt::UserRole + 2;
 
 QIcon drawIcon(int image) {
   QPixmap pm(16, 16);
@@ -61,6 +65,14 @@ QTreeWidgetItem* NewNode(const QString& text, int value, int image) {
   return n;
 }
 
+QString NodeName(const QTreeWidgetItem* node) {
+  if (!node) return QString();
+  const QVariant v = node->data(0, kNameRole);
+  return v.isValid() ? v.toString() : node->text(0);
+}
+
+void SetNodeName(QTreeWidgetItem* node, const QString& name) { node->setData(0, kNameRole, name); }
+
 std::optional<int> NodeValue(const QTreeWidgetItem* node) {
   if (!node) return std::nullopt;
   const QVariant v = node->data(0, kValueRole);
@@ -93,6 +105,45 @@ QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id) {
     if (v && *v == id) return n;
   }
   return nullptr;
+}
+
+void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filter) {
+  tree->clear();  // the nodes own their integers
+  std::vector<QTreeWidgetItem*> made(static_cast<size_t>(categories.Size()), nullptr);
+  for (int i = 0; i < categories.Size(); ++i) {
+    const CategoryNode& n = categories.Node(i);
+    if (filter != 0 && n.direction != filter) continue;
+    if (filter != 0 && n.level == 0) continue;
+    QTreeWidgetItem* node = NewNode(n.label, n.id, n.image());
+    SetNodeName(node, n.name);
+    made[static_cast<size_t>(i)] = node;
+    QTreeWidgetItem* parent = n.parent >= 0 ? made[static_cast<size_t>(n.parent)] : nullptr;
+    if (parent) parent->addChild(node);
+    else tree->addTopLevelItem(node);
+  }
+}
+
+void FillExpenseGrid(const CategoryTree& categories, TReportGrid* grid, int& expenseRootRow, int& totalRow) {
+  grid->clearSpans();
+  grid->SetRowCount(categories.Size() + 2);
+  if (grid->ColCount() < 4) grid->SetColCount(4);
+  grid->MergeCells(0, 0, 3);
+  int row = 1;
+  for (const CategoryNode& n : categories.Nodes()) {
+    grid->SetCell(n.level, row, n.label);
+    grid->SetCell(3, row, QString::number(n.level == 0 ? -1 : n.id));
+    if (n.level == 0) grid->MergeCells(0, row, 3);
+    else if (n.level == 1) grid->MergeCells(1, row, 2);
+    else grid->MergeCells(0, row, 2);
+    grid->SetObject(2, row, static_cast<int>(n.children.size()));
+    ++row;
+  }
+  expenseRootRow = categories.ExpenseRoot() + 1;
+  totalRow = row;
+  grid->SetCell(0, totalRow, "Kokku");
+  grid->SetObject(2, totalRow, 1);
+  grid->SetCell(3, totalRow, "-1");
+  grid->MergeCells(0, totalRow, 3);
 }
 
 }  // namespace sentor

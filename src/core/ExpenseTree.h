@@ -11,11 +11,17 @@ class QTreeWidget;
 
 namespace sentor {
 
+class CategoryTree;
+class TReportGrid;
+
 enum NodeImage { imgIncomeRoot = 0, imgExpenseRoot = 1, imgIncomeGroup = 2, imgExpenseGroup = 3,
                  imgIncomeCategory = 4, imgExpenseCategory = 5 };
 
 QIcon NodeIcon(int image);
 QTreeWidgetItem* NewNode(const QString& text, int value, int image);
+// The name as stored, which the shown text may tell apart from a sibling's.
+QString NodeName(const QTreeWidgetItem* node);
+void SetNodeName(QTreeWidgetItem* node, const QString& name);
 std::optional<int> NodeValue(const QTreeWidgetItem* node);  // none for a node without an integer
 int NodeInt(const QTreeWidgetItem* node);                   // 0 without one
 int NodeImageIndex(const QTreeWidgetItem* node);
@@ -28,5 +34,15 @@ QList<QTreeWidgetItem*> TreeOrder(QTreeWidget* tree);
 
 // The first node in tree order whose integer equals id; nullptr when none.
 QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id);
+
+// Puts the categories into a tree control: filter 0 the whole tree under the
+// two roots, 1 only the income and -1 only the expense groups (no roots).
+void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filter);
+// Lays out the rows of a report grid: row 0 the caller's header, one row per
+// node in tree order with its text in the column of its level, then "Kokku".
+// Column 3 holds the id text ("-1" on the roots and the total), the object
+// slot of column 2 the child count (1 on the total row). Returns the rows of
+// the expense root and of the total.
+void FillExpenseGrid(const CategoryTree& categories, TReportGrid* grid, int& expenseRootRow, int& totalRow);
 
 }  // namespace sentor

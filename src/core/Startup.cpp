@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
@@ -63,13 +65,25 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
       }
       ok = dm.Start(settings.dbParams);
     }
-    if (!ok) return StartResult::LoginRefused;
+    if (!ok) return StartResult::Declined;
     refreshStatistics(dm, settings);
     return StartResult::Ok;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     ErrorMsg(e.text());
     return StartResult::Failed;
+  }
+}
+
+void EndRun(TDModule& dm) {
+  try {
+    dm.Trans.commit();
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    try {
+      dm.Trans.rollback();
+    } catch (const db::DbError&) {
+    }
   }
 }
 

@@ -1,28 +1,18 @@
 #include "import/BankStatement.h"
 
-#include "common/Formats.h"
+#include "import/Iban.h"
 #include "import/PayeeLearning.h"
+#include "import/StatementRules.h"
 
 #include <algorithm>
-#include <array>
 
 namespace sentor {
 
 namespace {
 
-const QString kUnknownBank = QStringLiteral("Tundmatu panga fail");
-const QString kUnknownAccount = QStringLiteral("Tundmatu konto (%1) fail");
-const QString kOneAccount = QStringLiteral("Palun eksportige pangast üks konto korraga!");
-const QString kCurrency = QStringLiteral("Valuutatehingutega ei arveldata");
+using namespace statement_text;
+
 const QString kCurrencyLine = QStringLiteral("Valuutatehingutega ei arveldata (rida %1)");
-const QString kCashAccountMissing = QStringLiteral(
-    "(%1). Ei leia sellise numbriga kontot. Kontrollige oma kontode haldust. Soovitav on importimine katkestada.");
-const QString kImportedBefore =
-    QStringLiteral("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta.");
-const QString kBadDate =
-    QStringLiteral("Rida %1: kuupäeva \"%2\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real.");
-const QString kBadAmount = QStringLiteral("Rida %1: summat \"%2\" ei saa lugeda. Lugemine lõpetati sellel real.");
-const QString kEek = QStringLiteral("EEK");
 const QString kSampoCash = QStringLiteral("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION ");
 const QString kCashDetailsPrefix = QStringLiteral("ATM ");
 
@@ -30,16 +20,22 @@ const QString kCashDetailsPrefix = QStringLiteral("ATM ");
 struct Layout {
   int date, payee, details, currency, reference;
   const char* defaultPayee;  // for an empty payee; null when the bank has none
+  DateForm dateForm;
 };
-const Layout kHansapank{2, 3, 4, 6, 8, nullptr};
-const Layout kSeb{2, 4, 11, 13, 10, "SEB Eesti Ühispank"};
-const Layout kSampo{1, 3, 5, 8, 10, "Sampo pank"};
+const Layout kHansapank{2, 3, 4, 6, 8, nullptr, DateForm::Dotted};
+const Layout kSeb{2, 4, 11, 13, 10, "SEB Eesti Ühispank", DateForm::Dotted};
+const Layout kSampo{1, 3, 5, 8, 10, "Sampo pank", DateForm::Dotted};
+// LHV's first 15 fields follow SEB's order.
+const Layout kLhv{2, 4, 11, 13, 10, "LHV Pank", DateForm::Iso};
 
 const Layout& layoutOf(Bank bank) {
-  return bank == Bank::Hansapank ? kHansapank : bank == Bank::Seb ? kSeb : kSampo;
+  switch (bank) {
+    case Bank::Hansapank: return kHansapank;
+    case Bank::Seb: return kSeb;
+    case Bank::Lhv: return kLhv;
+    default: return kSampo;
+  }
 }
-
-constexpr int kReferenceLength = 20;
 
 // Leading and trailing blanks and control characters off.
 QString trimmed(const QString& s) {
@@ -56,34 +52,11 @@ QString part(const QString& s, qsizetype pos, qsizetype count) {
   return pos < 1 || pos > s.size() ? QString() : s.mid(pos - 1, count);
 }
 
-// A field's text quoted in a message: a junk field can be a megabyte long.
-QString shown(const QString& text) {
-  constexpr int kShown = 40;
-  return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
-}
-
 bool isBlank(const QStringList& row) {
   for (const QString& cell : row)
     if (!cell.isEmpty()) return false;
   return true;
 }
-
-// Messages of one reading, each kind shown at most once.
-class Messages {
- public:
-  enum Once { OneAccount, Currency, CashAccount, ImportedBefore, Count };
-  explicit Messages(std::vector<ImportMessage>& out) : out_(out) {}
-  void add(MsgKind kind, const QString& text) { out_.push_back({kind, text}); }
-  void once(Once which, MsgKind kind, const QString& text) {
-    if (shown_[which]) return;
-    shown_[which] = true;
-    add(kind, text);
-  }
-
- private:
-  std::vector<ImportMessage>& out_;
-  std::array<bool, Count> shown_{};
-};
 
 // A line's signed amount in cents by its bank's rule; the text that could
 // not be read goes to bad.
@@ -106,6 +79,13 @@ qint64 signedCents(Bank bank, const StatementTable& t, int row, int& kind, QStri
     case Bank::Seb:
       kind = mark("D", "CR", "C", "DR");
       return kind * read(8) - read(12);
+    case Bank::Lhv: {
+      // The amount carries its own sign beside the mark: the mark alone
+      // decides, and a fee is always money out.
+      kind = mark("D", "D", "C", "C");
+      const qint64 amount = read(8), fee = read(12);
+      return kind * (amount < 0 ? -amount : amount) - (fee < 0 ? -fee : fee);
+    }
     default:
       if (!trimmed(t.field(row, 7)).isEmpty()) {
         kind = 1;
@@ -123,10 +103,11 @@ struct CashKey {
 };
 
 // Card payees and cash withdrawals. Returns the cash account key of a
-// withdrawal, or nothing.
+// withdrawal, or nothing. LHV's lines name the payee in their own field.
 std::optional<CashKey> applyCardRules(Bank bank, const StatementTable& t, int row, ImportLine& line) {
   const QString& d = line.Details;
   std::optional<CashKey> cash;
+  if (bank == Bank::Lhv) return cash;
   if (bank == Bank::Hansapank) {
     if (!line.Correspondent.isEmpty() || t.field(row, 9) != QLatin1String("K")) return cash;
     QString p = d;
@@ -179,6 +160,15 @@ std::optional<CashKey> applyCardRules(Bank bank, const StatementTable& t, int ro
 
 }  // namespace
 
+Bank BankOfIban(const QString& iban) {
+  const QString code = EstonianBankCode(iban);
+  if (code == QLatin1String("22")) return Bank::Hansapank;
+  if (code == QLatin1String("10")) return Bank::Seb;
+  if (code == QLatin1String("33")) return Bank::Sampo;
+  if (code == QLatin1String("77")) return Bank::Lhv;
+  return Bank::Unknown;
+}
+
 Bank RecogniseBank(const QString& accountNumber) {
   const QStringView code = QStringView(accountNumber).left(2);
   if (code == QLatin1String("22") || code == QLatin1String("11")) return Bank::Hansapank;
@@ -192,6 +182,7 @@ QString BankName(Bank bank) {
     case Bank::Hansapank: return QStringLiteral("Hansapank");
     case Bank::Seb: return QStringLiteral("SEB Eesti Ühispank");
     case Bank::Sampo: return QStringLiteral("Sampo pank");
+    case Bank::Lhv: return QStringLiteral("LHV Pank");
     default: return QString();
   }
 }
@@ -255,22 +246,50 @@ bool FitsWin1252(const QString& text) {
   return true;
 }
 
-StatementImport InterpretStatement(const StatementTable& t, ImportLookups& lookups, const PayeeLearning* learning) {
-  StatementImport r;
-  Messages msgs(r.messages);
-  const QString& number = t.field(1, 0);
-  r.bank = RecogniseBank(number);
-  if (r.bank == Bank::Unknown) {
-    msgs.add(MsgKind::Error, kUnknownBank);
-    return r;
+namespace {
+
+// The bank and the account of a table: by the IBAN or the domestic number in
+// field 0 of line 1. False after the message of a refusal.
+bool recognise(const StatementTable& t, ImportLookups& lookups, StatementRules& rules, StatementImport& r) {
+  if (t.rowCount() < 2) {
+    rules.message(MsgKind::Error, kNoLines);
+    return false;
   }
-  const std::optional<AccountRef> account = lookups.AccountByNumber(number);
+  const QString& number = t.field(1, 0);
+  const QString iban = CompactIban(number);
+  const bool byIban = iban.startsWith(QLatin1String("EE"));  // other countries' banks send camt.053
+  if (byIban) {
+    if (!IsEstonianIbanForm(iban) || !IbanCheckDigitsOk(iban)) {
+      rules.message(MsgKind::Error, kBadIban.arg(ShownField(number)));
+      return false;
+    }
+    r.bank = BankOfIban(iban);
+  } else {
+    r.bank = RecogniseBank(number);
+  }
+  if (r.bank == Bank::Unknown) {
+    rules.message(MsgKind::Error, kUnknownBank);
+    return false;
+  }
+  const std::optional<AccountRef> account =
+      byIban ? FindAccountByIban(lookups, iban) : lookups.AccountByNumber(number);
   if (!account) {
-    msgs.add(MsgKind::Error, kUnknownAccount.arg(number));
-    return r;
+    rules.message(MsgKind::Error, kUnknownAccount.arg(number));
+    return false;
   }
   r.account = *account;
+  return true;
+}
+
+}  // namespace
+
+StatementImport InterpretStatement(const StatementTable& t, ImportLookups& lookups, const PayeeLearning* learning,
+                                   const ImportOptions& options) {
+  StatementImport r;
+  StatementRules rules(r, lookups, learning, options);
+  if (!recognise(t, lookups, rules, r)) return r;
   r.outcome = StatementImport::Outcome::Read;
+  const QString& number = t.field(1, 0);
   const Layout& f = layoutOf(r.bank);
   const int rows = t.rowCount();
   r.lines.reserve(static_cast<size_t>(rows));
@@ -286,20 +305,21 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
       if (r.bank == Bank::Sampo && (row == 1 || row >= rows - 3)) {
         listedOnly = true;
       } else if (t.field(row, 0) != number) {
-        msgs.once(Messages::OneAccount, MsgKind::Error, kOneAccount);
+        rules.once(StatementRules::OneAccount, MsgKind::Error, kOneAccount);
         continue;
       }
     }
-    if (!listedOnly && t.field(row, f.currency) != kEek) {
-      msgs.once(Messages::Currency, MsgKind::Information,
-                r.bank == Bank::Sampo ? kCurrencyLine.arg(row) : kCurrency);
+    QDate date;
+    const bool dateRead = ParseStatementDate(t.field(row, f.date), f.dateForm, date);
+    if (!listedOnly && rules.skippedAsForeign(t.field(row, f.currency), date,
+                                              r.bank == Bank::Sampo ? kCurrencyLine.arg(row) : kCurrency))
       continue;
-    }
 
     ImportLine line;
     line.LineNo = row;
     line.AccountName = r.account.name;
     line.DateText = t.field(row, f.date);
+    line.Date = date;
     line.Correspondent = t.field(row, f.payee);
     line.Details = t.field(row, f.details);
     line.Reference = t.field(row, f.reference).left(kReferenceLength);
@@ -317,51 +337,31 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
       r.lines.push_back(std::move(line));
       continue;
     }
-    if (!line.Reference.isEmpty() && lookups.ImportedBefore(line.Reference)) {
-      line.State = -1;
-      msgs.once(Messages::ImportedBefore, MsgKind::Information, kImportedBefore);
+    if (rules.listedAsImportedBefore(line)) {
       r.lines.push_back(std::move(line));
       continue;
     }
-
     // The line will be written: what cannot be stored stops the reading here,
     // before anything of this line is taken.
-    if (!ParseDate(line.DateText, line.Date)) {
-      msgs.add(MsgKind::Error, kBadDate.arg(row).arg(shown(line.DateText)));
-      r.outcome = StatementImport::Outcome::Stopped;
-      return r;
-    }
-    if (!badAmount.isNull()) {
-      msgs.add(MsgKind::Error, kBadAmount.arg(row).arg(shown(badAmount)));
-      r.outcome = StatementImport::Outcome::Stopped;
-      return r;
-    }
+    if (!rules.writable(line, dateRead, badAmount, f.dateForm)) return r;
     line.State = 1;
     line.Import = true;
 
     if (const std::optional<CashKey> cash = applyCardRules(r.bank, t, row, line)) {
-      line.Cash = 1;
-      line.CashKey = cash->key;
-      // An empty key would match every account (or one without a number).
-      std::optional<AccountRef> found;
-      if (!cash->text.isEmpty())
-        found = cash->like ? lookups.AccountLike(cash->key) : lookups.AccountByNumber(cash->key);
-      if (found)
-        line.CashAccount = *found;
-      else
-        msgs.once(Messages::CashAccount, MsgKind::Error, kCashAccountMissing.arg(cash->key));
+      rules.findCashAccount(line, cash->key,
+                            cash->like ? StatementRules::KeyMatch::Like : StatementRules::KeyMatch::Exact,
+                            cash->text.isEmpty());
     }
-
-    // A line whose mark was not recognised cannot be given a category.
-    if (learning && line.Cash == 0 && line.Kind != 0) {
-      if (const auto proposal = learning->Find(line.Correspondent)) {
-        line.ProposalId = proposal->categoryId;
-        line.ProposalName = proposal->categoryName;
-      }
-    }
+    rules.propose(line);
     r.lines.push_back(std::move(line));
   }
   return r;
+}
+
+StatementImport InterpretStatement(const StatementFile& file, ImportLookups& lookups, const PayeeLearning* learning,
+                                   const ImportOptions& options) {
+  return file.format == StatementFormat::Camt053 ? InterpretCamt053(file.camt, lookups, learning, options)
+                                                 : InterpretStatement(file.table, lookups, learning, options);
 }
 
 // ---- Database look-ups ------------------------------------------------------
@@ -386,8 +386,9 @@ bool openFitting(db::Query& query) {
 }  // namespace
 
 DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
-    : exact_(conn, tra, "select id,name from accounts where number=:ACC"),
-      like_(conn, tra, "select id,name from accounts where number like :ACC"),
+    : exact_(conn, tra, "select id,name from accounts where number=:ACC and id>-1"),
+      like_(conn, tra, "select id,name from accounts where number like :ACC and id>-1"),
+      compact_(conn, tra, "select id,name from accounts where replace(number,' ','')=:ACC and id>-1"),
       references_(conn, tra, "select bref from movements where bref is not null and id<:ID"),
       number_(conn, tra, "select number from accounts where id=:ID"),
       boundary_(boundary) {}
@@ -421,6 +422,12 @@ std::optional<AccountRef> DbImportLookups::AccountLike(const QString& pattern) {
   const auto it = likeFound_.constFind(pattern);
   if (it != likeFound_.constEnd()) return *it;
   return *likeFound_.insert(pattern, find(like_, pattern));
+}
+
+std::optional<AccountRef> DbImportLookups::AccountByCompactNumber(const QString& number) {
+  const auto it = compactFound_.constFind(number);
+  if (it != compactFound_.constEnd()) return *it;
+  return *compactFound_.insert(number, find(compact_, number));
 }
 
 // The database compares texts with trailing blanks ignored; so does this.

@@ -1,5 +1,5 @@
 #pragma once
-// The three banks' statement formats: which bank a statement comes from, whose
+// The banks' statement formats: which bank a statement comes from, whose
 // account it is, and how each of its lines becomes an import line.
 
 #include <QHash>
@@ -17,11 +17,16 @@ namespace sentor {
 
 class PayeeLearning;
 
-enum class Bank { Unknown, Hansapank, Seb, Sampo };
+// Hansapank is Swedbank today, with the same export layout.
+enum class Bank { Unknown, Hansapank, Seb, Sampo, Lhv };
 
-// The bank by the first two characters of the account number on the file's
-// second line: "22" or "11" Hansapank, "10" SEB Eesti Ühispank, "33" Sampo pank.
+// The bank by the first two characters of a domestic account number on the
+// file's second line: "22" or "11" Hansapank, "10" SEB Eesti Ühispank, "33"
+// Sampo pank.
 Bank RecogniseBank(const QString& accountNumber);
+// The bank by the code of an Estonian IBAN: 22 Hansapank, 10 SEB Eesti
+// Ühispank, 33 Sampo pank, 77 LHV.
+Bank BankOfIban(const QString& iban);
 QString BankName(Bank bank);
 
 // What the reading needs to know from the database.
@@ -30,14 +35,16 @@ class ImportLookups {
   virtual ~ImportLookups() = default;
   // The account whose NUMBER equals the text.
   virtual std::optional<AccountRef> AccountByNumber(const QString& number) = 0;
-  // The first account whose NUMBER is like the pattern ("%" a wildcard).
+  // The first account whose NUMBER is like the pattern ("%" and "_" wildcards).
   virtual std::optional<AccountRef> AccountLike(const QString& pattern) = 0;
+  // The first account whose NUMBER, blanks removed, equals the text.
+  virtual std::optional<AccountRef> AccountByCompactNumber(const QString& number) = 0;
   // Whether an entry older than this import carries the reference.
   virtual bool ImportedBefore(const QString& reference) = 0;
 };
 
 // The look-ups on the database, in the caller's transaction; nothing is
-// written. Entries with an ID below the boundary are the ones that existed
+// written; deleted accounts are never found. Entries with an ID below the boundary are the ones that existed
 // before the import. Answers are kept for the life of the object (one
 // reading of one file).
 class DbImportLookups : public ImportLookups {
@@ -45,6 +52,7 @@ class DbImportLookups : public ImportLookups {
   DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary);
   std::optional<AccountRef> AccountByNumber(const QString& number) override;
   std::optional<AccountRef> AccountLike(const QString& pattern) override;
+  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override;
   bool ImportedBefore(const QString& reference) override;
 
   // The boundary as the import window takes it: the next value of GEN_TRANSFER.
@@ -56,11 +64,13 @@ class DbImportLookups : public ImportLookups {
   std::optional<AccountRef> find(db::Query& query, const QString& key);
   db::Query exact_;
   db::Query like_;
+  db::Query compact_;
   db::Query references_;
   db::Query number_;
   qint64 boundary_;
   QHash<QString, std::optional<AccountRef>> exactFound_;
   QHash<QString, std::optional<AccountRef>> likeFound_;
+  QHash<QString, std::optional<AccountRef>> compactFound_;
   bool referencesRead_ = false;
   QSet<QString> olderReferences_;
 };
@@ -75,11 +85,23 @@ bool FitsWin1252(const QString& text);
 bool ParseStatementAmount(const QString& text, double& out);
 bool ParseStatementCents(const QString& text, qint64& cents);
 
+// How the reading judges lines; from the settings ([Import]).
+struct ImportOptions {
+  // The one home currency of a household that keeps its books in another
+  // currency; empty: the national currency at each line's date.
+  QString homeCurrency;
+};
+
+// Whether a line in this currency is in the home currency: the fixed one when
+// set, else "EEK" before 1 January 2011 and "EUR" from that day. A line whose
+// date cannot be read is not judged by it (the reading stops at its date).
+bool IsHomeCurrency(const QString& currency, const QDate& date, const ImportOptions& options);
+
 // What a statement yields.
 struct StatementImport {
   enum class Outcome {
     Read,     // every line was read
-    Refused,  // unknown bank or account: no line was taken
+    Refused,  // unknown bank or account, wrong IBAN, no lines: no line was taken
     Stopped,  // a line that would be written has a date or amount that cannot be read;
               // the lines before it are kept, that line and the rest are not
   };
@@ -95,6 +117,14 @@ struct StatementImport {
 // (State -1), card payees, cash withdrawals with their cash account, and the
 // learned proposal for each importable payee (when learning is given).
 StatementImport InterpretStatement(const StatementTable& table, ImportLookups& lookups,
-                                   const PayeeLearning* learning = nullptr);
+                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
+
+// The same for a camt.053 statement: one line per entry.
+StatementImport InterpretCamt053(const CamtStatement& statement, ImportLookups& lookups,
+                                 const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
+
+// A file that was read (ok), by its format.
+StatementImport InterpretStatement(const StatementFile& file, ImportLookups& lookups,
+                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
 
 }  // namespace sentor

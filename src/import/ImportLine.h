@@ -17,6 +17,9 @@ struct AccountRef {
   QString number;
 };
 
+// Characters of a bank reference that MOVEMENTS.BREF holds.
+constexpr int kReferenceLength = 64;
+
 // A line taken from a statement file. The names of the first fields are the
 // ones the import window uses for its columns and hidden row data.
 struct ImportLine {
@@ -29,7 +32,7 @@ struct ImportLine {
   bool Import = false;    // "Import": importable lines start checked
   int Kind = 0;           // 1 in, -1 out, 0 mark not recognised; the entry's TTYPE
   qint64 EntryId = 0;     // provisional entry, set by the import window
-  QString Reference;      // the bank's reference, at most 20 characters; the entry's BREF
+  QString Reference;      // the bank's reference, at most kReferenceLength characters; the entry's BREF
   int State = 0;          // 1 importable; -1 imported before or never importable
   int CategoryId = 0;     // chosen category, set by the import window
   int Cash = 0;           // 1 for a cash withdrawal

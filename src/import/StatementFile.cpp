@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -60,7 +61,7 @@ bool copyLines(const QString& fileName, const QString& copyName, std::vector<Imp
   in.SetName(localPath(fileName));
   TFile out;
   out.SetName(localPath(copyName));
-  const int openError = in.Open(false);
+  const int openError = in.Open(false, TFile::Access::ReadOnly);
   if (out.Create() != 0) return false;
   if (openError != 0) {
     messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2")
@@ -84,6 +85,10 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+QString StatementFormatRefused() { return kFormatRefused; }
+
+const char* const kStatementFileFilter = "CSV ja XML failid|*.csv;*.xml|Kõik failid|*.*";
 
 int StatementTable::widest() const {
   qsizetype most = 0;
@@ -155,9 +160,10 @@ QString DecodeCp1257Table(const QByteArray& bytes) {
 }
 
 QString DecodeStatementText(const QByteArray& bytes) {
-  if (!IsValidUtf8(bytes)) return DecodeCp1257(bytes);
-  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-  return QString::fromUtf8(bytes.constData() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0));
+  // The mark goes also from a file that is not UTF-8 after it: as code page
+  // 1257 it would be three letters at the start of the account field.
+  const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+  return IsValidUtf8(text) ? QString::fromUtf8(text) : DecodeCp1257(text);
 }
 
 StatementTable ParseDelimited(const QString& text, QChar separator) {
@@ -234,11 +240,25 @@ StatementTable ParseDelimited(const QString& text, QChar separator) {
 bool ParseStatementText(const QString& text, StatementTable& table, QChar& separator) {
   separator = QLatin1Char(';');
   table = ParseDelimited(text, separator);
-  if (table.widest() < kStatementMinFields) {
-    separator = QLatin1Char(',');
-    table = ParseDelimited(text, separator);
+  if (table.widest() >= kStatementMinFields) return true;
+  // A tab-separated file may well have commas in every line (decimal commas),
+  // and a comma-separated one seldom a tab: the header line tells them apart.
+  const StatementTable byComma = ParseDelimited(text, QLatin1Char(','));
+  const StatementTable byTab = ParseDelimited(text, QLatin1Char('\t'));
+  auto firstWidth = [](const StatementTable& t) { return t.rows.isEmpty() ? 0 : t.rows.first().size(); };
+  const bool tabFirst = firstWidth(byTab) > firstWidth(byComma);
+  for (const StatementTable* t : tabFirst ? std::array<const StatementTable*, 2>{&byTab, &byComma}
+                                          : std::array<const StatementTable*, 2>{&byComma, &byTab}) {
+    if (t->widest() >= kStatementMinFields) {
+      separator = t == &byTab ? QLatin1Char('\t') : QLatin1Char(',');
+      table = *t;
+      return true;
+    }
   }
-  return table.widest() >= kStatementMinFields;
+  // Refused: the table as the comma reads it is shown.
+  separator = QLatin1Char(',');
+  table = byComma;
+  return false;
 }
 
 StatementFile ReadStatementFile(const QString& fileName) {
@@ -254,6 +274,13 @@ StatementFile ReadStatementFile(const QString& fileName) {
       bytes = copy.readAll();
     else
       result.messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2").arg(result.copyName, copy.errorString())});
+  }
+  if (LooksLikeXml(bytes)) {
+    result.format = StatementFormat::Camt053;
+    QString error;
+    result.ok = ReadCamt053(bytes, result.camt, error);
+    if (!result.ok) result.messages.push_back({MsgKind::Error, error});
+    return result;
   }
   result.ok = ParseStatementText(DecodeStatementText(bytes), result.table, result.separator);
   if (!result.ok) result.messages.push_back({MsgKind::Error, kFormatRefused});

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a bank statement file: the ".$$$" copy made beside it, the text's
-// encoding, and the table of delimited text that the banks' rules read.
+// encoding, and the table of delimited text that the banks' rules read, or the
+// records of a camt.053 file.
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <vector>
 
+#include "import/Camt053.h"
 #include "import/ImportLine.h"
 
 namespace sentor {
@@ -28,24 +30,35 @@ struct StatementTable {
 // Fields a statement line needs: a file whose widest line has fewer is refused.
 constexpr int kStatementMinFields = 8;
 
+enum class StatementFormat { Delimited, Camt053 };
+
 struct StatementFile {
   bool ok = false;        // false: refused, messages say why
   QString copyName;       // the ".$$$" copy that was read
-  QChar separator;        // ';' or ','
+  StatementFormat format = StatementFormat::Delimited;  // XML is read as camt.053
+  QChar separator;        // ';', ',' or tab
   StatementTable table;   // as read, also when refused (the window shows it then)
+  CamtStatement camt;     // the entries of a camt.053 file
   std::vector<ImportMessage> messages;
 };
+
+// "Importfaili töötlemine ei õnnestu. Kontrollige formaati."
+QString StatementFormatRefused();
+
+// The file dialog's choice of statement files.
+extern const char* const kStatementFileFilter;
 
 // The copy's name: the file's extension replaced by ".$$$", in the same folder.
 QString StatementCopyName(const QString& fileName);
 
 // Copies the file line by line into its ".$$$" copy (every line end becomes
-// CR LF), reads the copy and splits it into fields. A file that cannot be
-// opened leaves the copy empty and is refused after its reason.
+// CR LF), reads the copy and splits it into fields, or reads it as camt.053
+// when it is XML. A file that cannot be opened leaves the copy empty and is
+// refused after its reason.
 StatementFile ReadStatementFile(const QString& fileName);
 
-// Text of the file's bytes: UTF-8 when they are valid UTF-8 (a byte-order
-// mark dropped), otherwise the Baltic Windows code page 1257.
+// Text of the file's bytes: UTF-8 when they are valid UTF-8, otherwise the
+// Baltic Windows code page 1257. A UTF-8 byte-order mark is dropped either way.
 QString DecodeStatementText(const QByteArray& bytes);
 bool IsValidUtf8(const QByteArray& bytes);
 // Code page 1257 by the system's codec when it has one, else by our own table.
@@ -59,8 +72,10 @@ QString DecodeCp1257Table(const QByteArray& bytes);
 // end of the text are dropped.
 StatementTable ParseDelimited(const QString& text, QChar separator);
 
-// The table of a statement's text: ";" first, "," when the widest line then
-// has fewer than kStatementMinFields fields. False when neither gives enough.
+// The table of a statement's text: ";" first; when the widest line then has
+// fewer than kStatementMinFields fields, "," and tab, the one that splits the
+// first line into more fields first ("," when even). False when none gives
+// enough.
 bool ParseStatementText(const QString& text, StatementTable& table, QChar& separator);
 
 }  // namespace sentor

@@ -46,5 +46,6 @@ void TFAccountGroups::GiveQueryBack() {
 }
 
 bool TFAccountGroups::ConfirmDelete() {
-  return MsgBox(1, "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.") == mrYes;
+  return MsgBox(msYesNo, mrNo, "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.") ==
+         mrYes;
 }

@@ -31,7 +31,10 @@ AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject
   // A new account belongs to the whole family and starts from nought.
   setDefaults({{"GROUPID", 0}, {"BALANCE", 0.0}});
   validate = [](const EditableTable& t, int row) {
-    return t.value(row, "NAME").asString().trimmed().isEmpty() ? QString("Palun sisestage konto nimi") : QString();
+    if (t.value(row, "NAME").asString().trimmed().isEmpty()) return QString("Palun sisestage konto nimi");
+    // An account without a type cannot be told apart in the lists that show it.
+    if (t.value(row, "ATYPE").isNull()) return QString("Palun valige konto liik");
+    return QString();
   };
   postError = &AccountsTable::HandlePostError;
   sortBy(colName, true);
@@ -84,7 +87,7 @@ void TFAndmeloend::CloseData() {
 }
 
 bool TFAndmeloend::ConfirmDelete() {
-  return MsgBox(1,
+  return MsgBox(msYesNo, mrNo,
                 "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.") ==
          mrYes;
 }

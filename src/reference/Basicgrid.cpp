@@ -375,12 +375,14 @@ void TFBaseGridForm::DeleteRow() {
 
 bool TFBaseGridForm::CommitChanges() {
   if (!DSource->post()) return false;
+  const bool changes = DSource->hasChanges();
   try {
     if (BTrans.active()) BTrans.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
+  saved_ = saved_ || changes;
   DSource->forgetPosted();
   return true;
 }
@@ -395,7 +397,7 @@ void TFBaseGridForm::BCancelClick() { reject(); }
 void TFBaseGridForm::reject() {
   FinishCellEdit();
   if (DSource && DSource->hasChanges()) {
-    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
     DSource->cancel();
   }
   try {

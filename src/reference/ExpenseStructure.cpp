@@ -1,6 +1,8 @@
 #include "reference/ExpenseStructure.h"
 
+#include "common/Charset.h"
 #include "common/Common.h"
+#include "core/CategoryTree.h"
 #include "core/ExpenseTree.h"
 #include "core/Notifications.h"
 
@@ -11,6 +13,10 @@ namespace sentor {
 namespace {
 bool isRoot(const QTreeWidgetItem* n) { return NodeLevel(n) == 0; }
 bool isGroup(const QTreeWidgetItem* n) { return NodeLevel(n) == 1; }
+
+const char* const kEmptyName = "Palun sisestage tekst";
+const char* const kGroupsName = "Liigil ei saa olla sama nimetus mis tema grupil.";
+const char* const kCategorysName = "Grupil ei saa olla sama nimetus mis tema liigil.";
 }  // namespace
 
 ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra, QTreeWidget* tree)
@@ -20,22 +26,34 @@ ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra, Q
       tra_(tra),
       tree_(tree) {}
 
-bool ExpenseStructure::IsReserved(const QTreeWidgetItem* node) {
-  return node && isGroup(node) && NodeInt(node) == 0;
+bool ExpenseStructure::CanRename(const QTreeWidgetItem* node) { return node && node->parent(); }
+
+QString ExpenseStructure::NameProblem(const QString& name) {
+  return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
 }
 
-bool ExpenseStructure::CanRename(const QTreeWidgetItem* node) {
-  return node && node->parent() && !IsReserved(node);
+std::optional<QString> ExpenseStructure::NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
+                                                     const QString& name) {
+  if (name.trimmed().isEmpty()) return QString::fromUtf8(kEmptyName);
+  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
+  if (!parent) return std::nullopt;
+  if (isGroup(parent) && CategoryTree::SameName(NodeName(parent), name)) return QString::fromUtf8(kGroupsName);
+  for (int i = 0; i < parent->childCount(); ++i) {
+    const QTreeWidgetItem* sibling = parent->child(i);
+    if (sibling == self || !CategoryTree::SameName(NodeName(sibling), name)) continue;
+    if (isGroup(parent))
+      return QString::fromUtf8("Grupis \"%1\" on juba liik nimetusega \"%2\".").arg(parent->text(0), name.trimmed());
+    return QString::fromUtf8("Grupp nimetusega \"%1\" on juba olemas.").arg(name.trimmed());
+  }
+  return std::nullopt;
 }
 
-bool ExpenseStructure::CanDrag(const QTreeWidgetItem* node) {
-  return node && !isRoot(node) && !IsReserved(node);
-}
+bool ExpenseStructure::CanDrag(const QTreeWidgetItem* node) { return node && !isRoot(node); }
 
 bool ExpenseStructure::CanDropOn(const QTreeWidgetItem* target, const QTreeWidgetItem* dragged) {
   if (!target || target == dragged) return false;
   const int image = NodeImageIndex(target);
-  return image >= imgIncomeRoot && image <= imgExpenseGroup && !IsReserved(target);
+  return image >= imgIncomeRoot && image <= imgExpenseGroup;
 }
 
 void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlValue>& params) {
@@ -46,13 +64,6 @@ void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlV
   changes_ = true;
 }
 
-bool ExpenseStructure::HasSubItems(const QTreeWidgetItem* node) {
-  if (node->childCount() > 0) return true;
-  const int id = NodeInt(node);
-  return db::QueryValue(conn_, tra_, "select count(*) from expensetypes where master=:ID and id<>:ID", {{"ID", id}})
-             .asInt() > 0;
-}
-
 QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAsker& askName) {
   if (!selected) {
     ErrorMsg("Valige rida, kuhu uus eelarverida lisada.");
@@ -60,13 +71,13 @@ QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAske
   }
   // A category selected: the new item goes beside it, into its group.
   QTreeWidgetItem* place = NodeLevel(selected) == 2 ? selected->parent() : selected;
-  if (IsReserved(place)) {
-    ErrorMsg("Sellele eelarvereale ei saa alamliike lisada.");
-    return nullptr;
-  }
   try {
     const std::optional<QString> name = askName();
     if (!name) return nullptr;
+    if (const auto refused = NameRefusal(place, nullptr, *name)) {
+      ErrorMsg(*refused);
+      return nullptr;
+    }
     const int id = static_cast<int>(db::GenId(conn_, tra_, "EXPENSE_ID", 1));
     const bool atRoot = isRoot(place);
     const int direction = atRoot ? NodeInt(place) : NodeInt(place->parent());
@@ -88,6 +99,13 @@ QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAske
 
 bool ExpenseStructure::Rename(QTreeWidgetItem* node, const QString& text) {
   if (!CanRename(node)) return false;
+  std::optional<QString> refused = NameRefusal(node->parent(), node, text);
+  for (int i = 0; !refused && isGroup(node) && i < node->childCount(); ++i)
+    if (CategoryTree::SameName(NodeName(node->child(i)), text)) refused = QString::fromUtf8(kCategorysName);
+  if (refused) {
+    ErrorMsg(*refused);
+    return false;
+  }
   try {
     Exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", NodeInt(node)}});
   } catch (const db::DbError& e) {
@@ -95,6 +113,7 @@ bool ExpenseStructure::Rename(QTreeWidgetItem* node, const QString& text) {
     return false;
   }
   node->setText(0, text);
+  SetNodeName(node, text);
   return true;
 }
 
@@ -103,22 +122,21 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
     ErrorMsg("Valige kustutatav eelarverida");
     return false;
   }
-  if (IsReserved(node)) {
-    ErrorMsg("Seda eelarverida ei saa kustutada: see on programmi enda tarvis.");
+  // Every row of the table has its node, so the tree's children are all.
+  if (node->childCount() > 0) {
+    ErrorMsg("Alamliike omavat eelarverida ei saa kustutada");
     return false;
   }
   try {
-    if (HasSubItems(node)) {
-      ErrorMsg("Alamliike omavat eelarverida ei saa kustutada");
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes)
       return false;
-    }
-    if (MsgBox(1, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes) return false;
     const int id = NodeInt(node);
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
-    if (lines > 0 && MsgBox(1, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
+    if (lines > 0 &&
+        MsgBox(msYesNo, mrNo, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
       return false;
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",
@@ -137,11 +155,19 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
 bool ExpenseStructure::Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
   if (!CanDrag(dragged) || !CanDropOn(target, dragged)) return false;
   const bool toGroup = isGroup(target);
-  try {
-    if (toGroup && HasSubItems(dragged)) {
-      ErrorMsg("Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.");
+  if (toGroup && dragged->childCount() > 0) {
+    ErrorMsg("Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.");
+    return false;
+  }
+  // An empty name from an older book may still move; a clash it may not make.
+  const QString name = NodeName(dragged);
+  if (!name.trimmed().isEmpty()) {
+    if (const auto refused = NameRefusal(target, dragged, name)) {
+      ErrorMsg(*refused);
       return false;
     }
+  }
+  try {
     const int id = NodeInt(dragged);
     const int master = toGroup ? NodeInt(target) : id;
     const int direction = toGroup ? NodeInt(target->parent()) : NodeInt(target);

@@ -1,9 +1,10 @@
 #pragma once
 // What the budget structure editor decides and writes: where a new item goes
-// and what it becomes, renaming, the checks and statements of a deletion, and
-// what a drop does. Works on a category tree as FillExpenseTree fills it (the
-// roots carry 1 and -1, groups and categories their ids) and writes every
-// change at once in the given transaction; names travel as parameters.
+// and what it becomes, renaming and the names it refuses, the checks and
+// statements of a deletion, and what a drop does. Works on a category tree as
+// FillExpenseTree fills it (the roots carry 1 and -1, groups and categories
+// their ids) and writes every change at once in the given transaction; names
+// travel as parameters.
 
 #include "db/FbDatabase.h"
 
@@ -32,10 +33,21 @@ class ExpenseStructure {
   // nullptr when nothing was added (the reason shown, if any).
   QTreeWidgetItem* Add(QTreeWidgetItem* selected, const NameAsker& askName);
 
-  // Groups and categories can be renamed; the roots and the reserved row not.
+  // Why the database cannot hold a name; empty when it can.
+  static QString NameProblem(const QString& name);
+
+  // Groups and categories can be renamed; the roots not.
   static bool CanRename(const QTreeWidgetItem* node);
-  // Stores the new name (an empty one too) and shows it on the node.
+  // Stores the new name and shows it on the node, unless the name is refused
+  // (the reason shown). A group's name may not be one of its categories' either.
   bool Rename(QTreeWidgetItem* node, const QString& text);
+
+  // Why an item under parent (a root or a group) cannot have the name, self
+  // being the item itself or nullptr for a new one; none when it can. Refused:
+  // an empty name, one the database cannot hold, the group's own name and a
+  // sibling's name, which would leave two rows that nobody can tell apart.
+  static std::optional<QString> NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
+                                            const QString& name);
 
   // Asks, deletes the item with its split lines, standing-order lines and
   // remembered payees, removes the node and tells the open windows. Returns
@@ -46,12 +58,9 @@ class ExpenseStructure {
   // A drop lands on a root or a group, never on a category or on itself.
   static bool CanDropOn(const QTreeWidgetItem* target, const QTreeWidgetItem* dragged);
   // Makes the dragged node the last child of the target: a group on a root,
-  // a category in a group. Returns whether it moved.
+  // a category in a group; not where its name would be refused. Returns
+  // whether it moved.
   bool Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
-
-  // The reserved row 0 (the import's default category, shown as group "0"):
-  // it must stay as it is.
-  static bool IsReserved(const QTreeWidgetItem* node);
 
   // Something was written since the last commit or rollback.
   bool HasChanges() const { return changes_; }
@@ -59,9 +68,6 @@ class ExpenseStructure {
 
  private:
   void Exec(const QString& sql, const std::map<QString, db::SqlValue>& params);
-  // Children in the tree, or rows in the table that name it as their group
-  // without being shown (a category named like its group is not shown).
-  bool HasSubItems(const QTreeWidgetItem* node);
 
   db::Connection& conn_;
   db::Transaction& tra_;

@@ -78,21 +78,27 @@ class RenameDelegate : public QStyledItemDelegate {
     auto* line = qobject_cast<QLineEdit*>(editor);
     QTreeWidgetItem* node = view_->itemFromIndex(index);
     if (!line || !node || line->text() == node->text(0)) return;
-    if (view_->onRename) view_->onRename(node, line->text());
+    // A refused name typed in the label comes back for mending; one the
+    // window ended (OK, Lisa, closing) has been told about and stays given up.
+    if (view_->onRename && !view_->onRename(node, line->text()) && !ending_) view_->EditAgain(index, line->text());
   }
 
   bool editing() const { return !editor_.isNull(); }
+  QLineEdit* editor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
   void endEdit(bool keep) {
     if (!editor_) return;
     QWidget* e = editor_;
     editor_ = nullptr;
+    ending_ = true;
     if (keep) emit commitData(e);
+    ending_ = false;
     emit closeEditor(e, QAbstractItemDelegate::NoHint);
   }
 
  private:
   ExpenseTreeView* view_;
   mutable QPointer<QWidget> editor_;
+  bool ending_ = false;
 };
 
 // ---------------------------------------------------------------- tree
@@ -125,6 +131,19 @@ bool ExpenseTreeView::EditNode(QTreeWidgetItem* node) {
   setCurrentItem(node);
   editItem(node, 0);
   return IsEditing();
+}
+
+void ExpenseTreeView::EditAgain(const QModelIndex& index, const QString& text) {
+  const QPersistentModelIndex at(index);
+  // Once the refused editor has closed.
+  QMetaObject::invokeMethod(
+      this,
+      [this, at, text] {
+        QTreeWidgetItem* node = at.isValid() ? itemFromIndex(at) : nullptr;
+        if (!node || IsEditing() || !EditNode(node)) return;
+        if (QLineEdit* line = delegate_->editor()) line->setText(text);
+      },
+      Qt::QueuedConnection);
 }
 
 void ExpenseTreeView::keyPressEvent(QKeyEvent* event) {
@@ -219,6 +238,11 @@ TFStringForm::TFStringForm(QWidget* parent) : QDialog(parent) {
 void TFStringForm::OKBtnClick() {
   if (Edit->text().trimmed().isEmpty()) {
     ErrorMsg("Palun sisestage tekst");
+    Edit->setFocus();
+    return;
+  }
+  if (const QString problem = ExpenseStructure::NameProblem(Edit->text()); !problem.isEmpty()) {
+    ErrorMsg(problem);
     Edit->setFocus();
     return;
   }
@@ -343,7 +367,9 @@ void TFExpenseTypes::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelp
 
 bool TFExpenseTypes::Commit() {
   try {
+    const bool changes = Structure->HasChanges();
     if (BTrans.active()) BTrans.commit();
+    if (changes) structureChanged_ = true;
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -368,7 +394,7 @@ void TFExpenseTypes::reject() {
     return;
   }
   if (Structure->HasChanges()) {
-    if (MsgBox(1, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
       Commit();  // No keeps what was done so far
       return;
     }
@@ -406,6 +432,14 @@ void TFExpenseTypes::done(int result) {
     closed_ = true;
     if (opened_) SavePlacement(this, "TFExpenseTypes");
     DModule->QExpenseTypes.close();
+    // Every other window reads the structure from the data module's copy.
+    if (structureChanged_) {
+      try {
+        DModule->CategoriesChanged();
+      } catch (const db::DbError& e) {
+        ErrorMsg(e.text());
+      }
+    }
   }
   QDialog::done(result);
 }

@@ -37,6 +37,8 @@ class ExpenseTreeView : public QTreeWidget {
   void EndEdit(bool keep);
   // Starts editing the node's label when it may be renamed.
   bool EditNode(QTreeWidgetItem* node);
+  // Opens the label edit again with the text, once the current edit is over.
+  void EditAgain(const QModelIndex& index, const QString& text);
 
  signals:
   void insertPressed();
@@ -100,6 +102,9 @@ class TFExpenseTypes : public QDialog {
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
+  // Whether a commit of this dialog kept a change (OK, the close box, No to
+  // the discard question).
+  bool Saved() const { return structureChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -109,4 +114,5 @@ class TFExpenseTypes : public QDialog {
   bool Commit();
   bool opened_ = false;
   bool closed_ = false;
+  bool structureChanged_ = false;  // something was committed
 };

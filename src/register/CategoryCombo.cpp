@@ -1,54 +1,77 @@
 #include "register/CategoryCombo.h"
 
+#include "core/CategoryModel.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace sentor {
 
-CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTreeWidget(this)) {
+CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTreeView(this)) {
   setEditable(false);
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(10);
   tree_->setWindowFlags(Qt::Popup);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->installEventFilter(this);
   tree_->hide();
-  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) {
-    display(n, n->text(0));
-    hidePopup();
-  });
-  connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* n) {
-    display(n, n->text(0));
-    hidePopup();
-  });
+  connect(tree_, &QTreeView::clicked, this, &CategoryCombo::choose);
+  connect(tree_, &QTreeView::activated, this, &CategoryCombo::choose);
 }
 
 void CategoryCombo::Reload(int branch) {
   branch_ = branch;
-  const int keep = categoryId();
-  const bool hadChoice = hasCategory();
-  const QString shown = text();
-  chosen_ = nullptr;
-  if (DModule) DModule->FillExpenseTree(tree_, branch);
-  tree_->sortItems(0, Qt::AscendingOrder);
+  if (!DModule) return;
+  QSortFilterProxyModel& sorted = DModule->SortedCategories();
+  if (sorted_ != &sorted) {
+    items_ = &DModule->CategoryItems();
+    sorted_ = &sorted;
+    tree_->setModel(&sorted);
+    // Connected after the view's own handler, which forgets its root index.
+    connect(&sorted, &QAbstractItemModel::modelReset, this, &CategoryCombo::follow);
+  }
+  follow();
+}
+
+void CategoryCombo::follow() {
+  if (!items_ || !sorted_) return;
+  tree_->setRootIndex(branch_ == 0 ? QModelIndex() : sorted_->mapFromSource(items_->RootIndex(branch_)));
   const QSignalBlocker block(this);
-  if (hadChoice) selectId(keep);
-  else display(nullptr, shown);
+  if (!chosen_) return;
+  const QModelIndex at = find(*chosen_);
+  display(at.isValid() ? chosen_ : std::nullopt, at.data(Qt::DisplayRole).toString());
+}
+
+QModelIndex CategoryCombo::find(const Choice& c) const {
+  if (!items_ || !sorted_) return QModelIndex();
+  if (c.level == 0) return branch_ == 0 ? sorted_->mapFromSource(items_->RootIndex(c.id)) : QModelIndex();
+  const QModelIndex at = items_->IndexOfId(c.id);
+  if (!at.isValid()) return QModelIndex();
+  const int direction = items_->Tree().Node(static_cast<int>(at.internalId())).direction;
+  if (branch_ != 0 && direction != branch_) return QModelIndex();
+  return sorted_->mapFromSource(at);
 }
 
 QString CategoryCombo::text() const { return count() > 0 ? itemText(0) : QString(); }
 
-void CategoryCombo::display(QTreeWidgetItem* node, const QString& t) {
-  const bool same = node == chosen_ && t == text();
-  chosen_ = node;
-  if (node) tree_->setCurrentItem(node);
+void CategoryCombo::choose(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const int image = index.data(CategoryModel::ImageRole).toInt();
+  display(Choice{index.data(CategoryModel::IdRole).toInt(), image / 2}, index.data(Qt::DisplayRole).toString());
+  hidePopup();
+}
+
+void CategoryCombo::display(std::optional<Choice> choice, const QString& t) {
+  const bool same = choice == chosen_ && t == text();
+  chosen_ = choice;
+  if (choice) tree_->setCurrentIndex(find(*choice));
   if (t != text() || count() != (t.isEmpty() ? 0 : 1)) {
     QComboBox::clear();
     if (!t.isEmpty()) {
@@ -59,21 +82,23 @@ void CategoryCombo::display(QTreeWidgetItem* node, const QString& t) {
   if (!same) emit changed();
 }
 
-void CategoryCombo::setText(const QString& t) { display(nullptr, t); }
+void CategoryCombo::setText(const QString& t) { display(std::nullopt, t); }
 
 bool CategoryCombo::selectId(int id) {
-  QTreeWidgetItem* n = FindNodeById(tree_, id);
-  display(n, n ? n->text(0) : QString());
-  return n != nullptr;
+  const QModelIndex at = find(Choice{id, 1});  // a group or a category, never a root
+  if (!at.isValid()) {
+    display(std::nullopt, QString());
+    return false;
+  }
+  display(Choice{id, at.data(CategoryModel::ImageRole).toInt() / 2}, at.data(Qt::DisplayRole).toString());
+  return true;
 }
 
-int CategoryCombo::categoryId() const { return chosen_ ? NodeInt(chosen_) : 0; }
-
-void CategoryCombo::clearChoice() { display(nullptr, QString()); }
+void CategoryCombo::clearChoice() { display(std::nullopt, QString()); }
 
 void CategoryCombo::showPopup() {
   tree_->expandAll();
-  if (chosen_) tree_->setCurrentItem(chosen_);
+  if (chosen_) tree_->setCurrentIndex(find(*chosen_));
   const QSize size(std::max(popupSize_.width(), width()), popupSize_.height());
   QPoint pos = mapToGlobal(QPoint(0, height()));
   if (QScreen* s = screen()) {

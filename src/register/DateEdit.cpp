@@ -1,9 +1,18 @@
 #include "register/DateEdit.h"
 
+#include "common/Formats.h"
+
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace sentor {
 
@@ -43,12 +52,63 @@ QStringList EstonianCalendar::dayInitials() const {
   return out;
 }
 
-DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent), calendar_(new EstonianCalendar(this)) {
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianCalendar(this)) {
   setLocale(estonian());
-  setDisplayFormat("dd.MM.yyyy");
-  setCalendarPopup(true);
-  setCalendarWidget(calendar_);
+  // Digits and dots only; whether they make a date is the save's to say.
+  setValidator(new QRegularExpressionValidator(QRegularExpression("^\\s*[0-9.]{0,10}\\s*$"), this));
+  calendar_->setWindowFlags(Qt::Popup);
+  calendar_->hide();
+  dropDown_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  dropDown_->setToolTip("Kalender");
+  connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
+  connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
+  connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
   setDate(QDate::currentDate());
+}
+
+QDate DateEdit::date() const {
+  QDate d;
+  return ParseDate(text(), d) ? d : QDate();
+}
+
+void DateEdit::setDate(const QDate& date) { setText(FormatDate(date)); }
+
+void DateEdit::showCalendar() {
+  const QDate shown = date();
+  calendar_->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+  calendar_->adjustSize();
+  QPoint at = mapToGlobal(QPoint(0, height()));
+  if (const QScreen* s = screen()) {
+    const QRect room = s->availableGeometry();
+    if (at.y() + calendar_->height() > room.bottom()) at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+  }
+  calendar_->move(at);
+  calendar_->show();
+  calendar_->setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::picked(const QDate& date) {
+  calendar_->hide();
+  setDate(date);
+  setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+  // A readable date is shown in full ("1.3.26" reads "01.03.2026"); anything
+  // else stays as typed for the save to refuse.
+  const QDate d = date();
+  if (d.isValid() && text() != FormatDate(d)) setDate(d);
+  QLineEdit::focusOutEvent(event);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+  // As a drop-down list opens: F4 or Alt+Down.
+  if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))) {
+    showCalendar();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 }  // namespace sentor

@@ -1,11 +1,15 @@
 #pragma once
-// Date field with a drop-down calendar in Estonian: day initials E T K N R L P,
-// Estonian month names, weeks from Monday and a "Täna" button. The calendar
-// closes after a pick.
+// Date field: a whole date is typed or pasted as text ("dd.MM.yyyy", also
+// "d.M.yy"), or picked from a drop-down calendar in Estonian (day initials
+// E T K N R L P, Estonian month names, weeks from Monday, a "Täna" button;
+// the calendar closes after a pick). The text is kept as typed until it is
+// read, so that an impossible date (31.02.2026) reaches the save's check
+// instead of quietly becoming another day.
 
 #include <QCalendarWidget>
-#include <QDateEdit>
+#include <QLineEdit>
 
+class QAction;
 class QPushButton;
 
 namespace sentor {
@@ -22,14 +26,29 @@ class EstonianCalendar : public QCalendarWidget {
   QPushButton* today_;
 };
 
-class DateEdit : public QDateEdit {
+class DateEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit DateEdit(QWidget* parent = nullptr);
+
+  // The date the text holds; invalid when it holds none (empty, impossible).
+  QDate date() const;
+  // Shows the date as "dd.MM.yyyy"; an invalid date empties the field.
+  void setDate(const QDate& date);
+
   EstonianCalendar* calendar() const { return calendar_; }
+  QAction* calendarAction() const { return dropDown_; }
+  // Opens the calendar under the field, on the date shown (today without one).
+  void showCalendar();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void picked(const QDate& date);
   EstonianCalendar* calendar_;
+  QAction* dropDown_;
 };
 
 }  // namespace sentor

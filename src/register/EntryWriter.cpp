@@ -1,5 +1,6 @@
 #include "register/EntryWriter.h"
 
+#include "common/Charset.h"
 #include "common/Formats.h"
 
 #include <cmath>
@@ -60,12 +61,28 @@ std::optional<double> ReadAmount(const QString& text) {
   return v;
 }
 
+namespace {
+// Texts the database's character set cannot hold, checked last so that the
+// server never refuses them with its English error.
+QString TextProblem(const EntryDraft& d) {
+  if (d.kind != kindTransfer) {
+    const QString problem = UnstorableTextMessage(d.kind == kindIncome ? "Maksja nimi" : "Saaja nimi", d.corresp);
+    if (!problem.isEmpty()) return problem;
+  }
+  return UnstorableTextMessage("Selgitus", d.details);
+}
+}  // namespace
+
 bool SameMoney(double a, double b) {
   // Compared in whole cents, so that 100 - 99.99 is one cent and not a hair more.
   const long long ca = std::llround(RoundMoney(a) * 100);
   const long long cb = std::llround(RoundMoney(b) * 100);
   return std::llabs(ca - cb) <= 1;
 }
+
+QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amount.toEditText(); }
+
+QString AmountFieldText(double amount) { return AmountFieldText(Money::fromDouble(amount).value_or(Money())); }
 
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
     : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
@@ -79,7 +96,7 @@ QString EntryWriter::Check(EntryDraft& d) {
   if (d.kind == kindTransfer) {
     if (!d.otherAccountId) return "Palun valige konto, kuhu raha üle kanda.";
     if (*d.otherAccountId == d.accountId) return "Palun valige erinev konto.";
-    return QString();
+    return TextProblem(d);
   }
   if (d.categoryText.isEmpty()) return "Palun sisestage ka liigitus.";
   if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
@@ -88,11 +105,11 @@ QString EntryWriter::Check(EntryDraft& d) {
     double sum = 0;
     for (const SplitLine& l : d.split) sum += l.amount;
     if (!SameMoney(sum, *amount))
-      return QString::asprintf("Kulude jaotuse summa %.2lf ei võrdu üldsummaga %.2lf .", sum, *amount);
+      return QString("Kulude jaotuse summa %1 ei võrdu üldsummaga %2 .").arg(FormatMoney(sum), FormatMoney(*amount));
   } else {
     d.split.clear();
   }
-  return QString();
+  return TextProblem(d);
 }
 
 SaveResult EntryWriter::Save(EntryDraft& d) {
@@ -126,7 +143,7 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
   if (d.kind == kindTransfer) {
     if (d.rowPair > 0) DeletePair(d.rowPair, d.rowId);
     row.benName = d.otherAccountName;
-    row.income = -amount;
+    row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
     row.pair = db::GenId(conn_, tra_, "ID", 1);
     const qint64 id = StoreRow(row);
@@ -136,7 +153,7 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
     other.id = 0;
     other.accid = *d.otherAccountId;
     other.benName = d.accountName;
-    other.income = amount;
+    other.income = -row.income;
     StoreRow(other);
     return id;
   }

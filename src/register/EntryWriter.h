@@ -4,6 +4,7 @@
 // orders and the import all write through EntryWriter; the statements are data
 // (EntryTables), so the same code runs on MOVEMENTS or on REPEAT.
 
+#include "common/Money.h"
 #include "db/FbDatabase.h"
 
 #include <QDate>
@@ -74,6 +75,9 @@ struct EntryDraft {
   int kind = kindIncome;
   qint64 rowId = 0;    // the row being edited; 0 for a new one
   qint64 rowPair = 0;  // its PAIR
+  // The row is a transfer's receiving leg: a save keeps the money coming in,
+  // so a positive amount still moves it from the other account to this one.
+  bool receiving = false;
   int accountId = 0;   // the register's account
   QString accountName;
   std::optional<int> otherAccountId;  // transfer: the account chosen as the other one
@@ -145,5 +149,9 @@ std::optional<double> ReadAmount(const QString& text);
 
 // Two amounts are the same money when they differ by at most one cent.
 bool SameMoney(double a, double b);
+
+// The amount as the money field shows it: "1234,50"; empty for 0.
+QString AmountFieldText(Money amount);
+QString AmountFieldText(double amount);
 
 }  // namespace sentor

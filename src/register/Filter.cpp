@@ -1,7 +1,6 @@
 #include "register/Filter.h"
 
 #include "common/Common.h"
-#include "core/ExpenseTree.h"
 #include "register/CategoryCombo.h"
 #include "register/OptionalDateEdit.h"
 
@@ -15,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace sentor {
@@ -230,8 +228,7 @@ void TFFilter::BClearClick() {
 FilterInput TFFilter::Input() const {
   FilterInput in;
   // The roots stand for a whole branch, not a category of their own.
-  const QTreeWidgetItem* node = Tree1->hasCategory() ? Tree1->tree()->currentItem() : nullptr;
-  if (node && NodeLevel(node) > 0 && Tree1->categoryId() != 0) in.category = Tree1->categoryId();
+  if (Tree1->chosenLevel() > 0) in.category = Tree1->categoryId();
   in.payee = {BenName->text(), textMode(CBenName)};
   in.details = {Details->text(), textMode(CDetails)};
   in.date1 = Date1->text();

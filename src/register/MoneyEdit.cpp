@@ -1,6 +1,6 @@
 #include "register/MoneyEdit.h"
 
-#include "common/Formats.h"
+#include "register/EntryWriter.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -9,22 +9,42 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace sentor {
 
+QValidator::State MoneyTextState(const QString& text) {
+  QString s = text;
+  for (QChar& c : s)
+    if (c.isSpace()) c = QLatin1Char(' ');
+  if (s.trimmed().isEmpty() || Money::parse(s)) return QValidator::Acceptable;
+  // A sign or a decimal separator still waiting for digits, or a group of
+  // thousands still being typed.
+  static const QRegularExpression begun(QStringLiteral("^ *[+-]?(?:[.,]|\\d{1,3}(?: \\d{3})* \\d{0,2})?$"));
+  return begun.match(s).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+namespace {
+
+class MoneyValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return MoneyTextState(input); }
+};
+
+}  // namespace
+
 MoneyEdit::MoneyEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), calc_(new QToolButton(this)) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(1);
   edit_->setMaxLength(15);
-  edit_->setPlaceholderText("0.00");
+  edit_->setPlaceholderText("0,00");
   edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  edit_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression("^[+-]?[0-9 ]*([.,][0-9]{0,2})?$"), edit_));
+  edit_->setValidator(new MoneyValidator(edit_));
   edit_->installEventFilter(this);
   calc_->setText("+-");
   calc_->setToolTip("Arvuta");
@@ -41,11 +61,14 @@ void MoneyEdit::setText(const QString& text) { edit_->setText(text); }
 bool MoneyEdit::isEmpty() const { return edit_->text().trimmed().isEmpty(); }
 
 double MoneyEdit::value() const {
-  double v = 0;
-  return ParseMoney(edit_->text(), v) ? v : 0;
+  const std::optional<Money> m = money();
+  return m ? m->toDouble() : 0;
 }
 
-void MoneyEdit::setValue(double v) { edit_->setText(RoundMoney(v) == 0 ? QString() : FormatAmount2(v)); }
+std::optional<Money> MoneyEdit::money() const { return Money::parse(edit_->text()); }
+
+void MoneyEdit::setValue(double v) { setMoney(Money::fromDouble(v).value_or(Money())); }
+void MoneyEdit::setMoney(Money m) { edit_->setText(AmountFieldText(m)); }
 void MoneyEdit::clear() { edit_->clear(); }
 
 void MoneyEdit::setReadOnly(bool readOnly) {
@@ -58,8 +81,8 @@ bool MoneyEdit::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
     // Pop-ups and other windows take the focus only for a moment.
     if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) {
-      double v = 0;
-      if (ParseMoney(edit_->text(), v) && v != 0) edit_->setText(FormatAmount2(v));  // "50" reads "50.00"
+      const std::optional<Money> m = money();
+      if (m && !m->isZero()) edit_->setText(AmountFieldText(*m));  // "50" reads "50,00"
       emit left();
     }
   }
@@ -168,13 +191,13 @@ CalcDialog::CalcDialog(double start, QWidget* parent) : QDialog(parent) {
   auto* lay = new QVBoxLayout(this);
   expr_ = new QLineEdit(this);
   expr_->setAlignment(Qt::AlignRight);
-  if (start != 0) expr_->setText(FormatAmount2(start));
+  if (const auto m = Money::fromDouble(start)) expr_->setText(AmountFieldText(*m));
   lay->addWidget(expr_);
   hint_ = new QLabel(this);
   hint_->setStyleSheet("color: #a00000");
   lay->addWidget(hint_);
   auto* keys = new QGridLayout;
-  const char* labels[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", ".", "=", "+"};
+  const char* labels[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", ",", "=", "+"};
   for (int i = 0; i < 16; ++i) {
     auto* b = new QPushButton(labels[i], this);
     b->setAutoDefault(false);
@@ -202,13 +225,14 @@ CalcDialog::CalcDialog(double start, QWidget* parent) : QDialog(parent) {
 
 bool CalcDialog::evaluate() {
   double v = 0;
-  if (!EvaluateExpression(expr_->text(), v)) {
+  const std::optional<Money> m = EvaluateExpression(expr_->text(), v) ? Money::fromDouble(v) : std::nullopt;
+  if (!m) {
     hint_->setText("Avaldist ei saa arvutada");
     return false;
   }
   hint_->clear();
-  result_ = RoundMoney(v);
-  expr_->setText(FormatAmount2(result_));
+  result_ = m->toDouble();
+  expr_->setText(m->isZero() ? QStringLiteral("0,00") : AmountFieldText(*m));
   return true;
 }
 

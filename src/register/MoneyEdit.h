@@ -1,10 +1,14 @@
 #pragma once
 // Money field: a sign, digits and at most two decimals (comma or point), at
-// most 15 characters; "0.00" shows while it is empty. The "+-" button opens a
+// most 15 characters; "0,00" shows while it is empty. The "+-" button opens a
 // small calculator whose result goes into the field.
 
+#include "common/Money.h"
+
 #include <QDialog>
+#include <QValidator>
 #include <QWidget>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -22,8 +26,11 @@ class MoneyEdit : public QWidget {
   bool isEmpty() const;
   // The amount; 0 when the field is empty or cannot be read.
   double value() const;
-  // Two decimals with a point; 0 leaves the field empty.
+  // The amount as typed; nullopt when the field is empty or cannot be read.
+  std::optional<Money> money() const;
+  // Two decimals with a comma ("1234,50"); 0 leaves the field empty.
   void setValue(double v);
+  void setMoney(Money m);
   void clear();
   void setReadOnly(bool readOnly);
 
@@ -42,6 +49,11 @@ class MoneyEdit : public QWidget {
   QLineEdit* edit_;
   QToolButton* calc_;
 };
+
+// What the field lets a person type: Acceptable is exactly what the money
+// parser reads (or nothing); Intermediate is a beginning that typing on can
+// still make readable ("-", "1 23"); anything else is refused.
+QValidator::State MoneyTextState(const QString& text);
 
 // Reads an arithmetic expression (+ - * / and brackets, decimal comma or
 // point). False when it cannot be read or divides by zero.

@@ -31,7 +31,7 @@ QString ShortAmount(double v) {
   const long long a = std::llabs(c);
   QString s = QString::number(a / 100);
   if (a % 100 != 0) {
-    s += '.' + QString::number(a % 100).rightJustified(2, '0');
+    s += ',' + QString::number(a % 100).rightJustified(2, '0');
     if (s.endsWith('0')) s.chop(1);
   }
   return c < 0 ? "-" + s : s;
@@ -45,7 +45,7 @@ LeftoverLine::LeftoverLine(QWidget* parent)
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(4);
   auto* before = new QLabel("Jagamata on veel", this);
-  auto* after = new QLabel("krooni", this);
+  auto* after = new QLabel("eurot", this);
   link_->setTextFormat(Qt::RichText);
   link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -75,7 +75,7 @@ void LeftoverLine::setValue(double v) {
 }
 
 QString LeftoverLine::number() const { return number_; }
-QString LeftoverLine::text() const { return "Jagamata on veel " + number_ + " krooni"; }
+QString LeftoverLine::text() const { return "Jagamata on veel " + number_ + " eurot"; }
 
 void LeftoverLine::startEdit() {
   if (editing_) return;
@@ -168,21 +168,26 @@ TFSplit::TFSplit(QWidget* owner) : QDialog(owner) {
   layoutRows();
 }
 
+void TFSplit::SetTotalAmount(double total) { sheet_.SetTotal(Money::fromDouble(total).value_or(Money())); }
+
 void TFSplit::AddRow(int categoryId, double amount) {
-  const int n = RowCount();
+  sheet_.AddRow();
+  addControls();
+  CategoryCombo* tree = Trees.back();
+  MoneyEdit* amountField = Amounts.back();
+  if (categoryId > 0) tree->selectId(categoryId);
+  if (amount != 0) amountField->setValue(amount);
+}
+
+// The controls of the last row of the sheet.
+void TFSplit::addControls() {
   auto* tree = new CategoryCombo(content_);
-  tree->setObjectName(QString("Trees%1").arg(n));
-  tree->setProperty("tag", n);
   tree->setPopupSize(QSize(kTreeWidth, 300));
   tree->setFixedSize(kTreeWidth, kRowHeight);
   tree->Reload(InOut_);
   auto* amountField = new MoneyEdit(content_);
-  amountField->setObjectName(QString("Amounts%1").arg(n));
-  amountField->setProperty("tag", n);
   amountField->setFixedSize(kAmountWidth, kRowHeight);
   auto* button = new QToolButton(content_);
-  button->setObjectName(QString("Buttons%1").arg(n));
-  button->setProperty("tag", n);
   button->setText("-");
   button->setToolTip("Kustuta rida");
   button->setFocusPolicy(Qt::NoFocus);
@@ -190,12 +195,19 @@ void TFSplit::AddRow(int categoryId, double amount) {
   Trees.push_back(tree);
   Amounts.push_back(amountField);
   Buttons.push_back(button);
+  nameRows();
 
   connect(tree, &CategoryCombo::left, this, [this, tree] { Amount1Exit(tree); });
   connect(amountField, &MoneyEdit::left, this, [this, amountField] { Amount1Exit(amountField); });
-  connect(tree, &CategoryCombo::changed, this, &TFSplit::Tree1Change);
-  connect(amountField, &MoneyEdit::changed, this, &TFSplit::Tree1Change);
-  connect(button, &QToolButton::clicked, this, [this, n] { DeleteRowClick(n); });
+  connect(tree, &CategoryCombo::changed, this, [this, tree] {
+    const int row = rowOf(tree);
+    if (row >= 0) sheet_.SetCategory(row, tree->categoryId());
+  });
+  connect(amountField, &MoneyEdit::changed, this, [this, amountField] {
+    const int row = rowOf(amountField);
+    if (row >= 0) sheet_.SetAmount(row, amountField->money().value_or(Money()));
+  });
+  connect(button, &QToolButton::clicked, this, [this, button] { DeleteRowClick(rowOf(button)); });
 
   tree->show();
   amountField->show();
@@ -205,18 +217,32 @@ void TFSplit::AddRow(int categoryId, double amount) {
     tree->setFocus();
     ScrollBox->ensureWidgetVisible(amountField);
   }
-  if (categoryId > 0) tree->selectId(categoryId);
-  if (amount != 0) amountField->setValue(amount);
 }
 
-// Visible rows one under another, the leftover line under the lowest amount.
-// Every control of a row keeps the same pitch, so the delete buttons stay
-// beside their rows however many there are.
+int TFSplit::rowOf(const QWidget* control) const {
+  for (int i = 0; i < RowCount(); ++i)
+    if (Trees[i] == control || Amounts[i] == control || Buttons[i] == control) return i;
+  return -1;
+}
+
+// Names and tags follow the row number, as the rows move up after a deletion.
+void TFSplit::nameRows() {
+  for (int i = 0; i < static_cast<int>(Trees.size()); ++i) {
+    Trees[i]->setObjectName(QString("Trees%1").arg(i));
+    Amounts[i]->setObjectName(QString("Amounts%1").arg(i));
+    Buttons[i]->setObjectName(QString("Buttons%1").arg(i));
+    for (QWidget* w : {static_cast<QWidget*>(Trees[i]), static_cast<QWidget*>(Amounts[i]), static_cast<QWidget*>(Buttons[i])})
+      w->setProperty("tag", i);
+  }
+}
+
+// Rows one under another, the leftover line under the lowest amount. Every
+// control of a row keeps the same pitch, so the delete buttons stay beside
+// their rows however many there are.
 void TFSplit::layoutRows() {
   int top = kTop;
   int lastBottom = kTop - kGap;
-  for (int i = 0; i < RowCount(); ++i) {
-    if (!RowVisible(i)) continue;
+  for (int i = 0; i < static_cast<int>(Trees.size()); ++i) {
     Trees[i]->move(kTreeLeft, top);
     Amounts[i]->move(kAmountLeft, top);
     Buttons[i]->move(kButtonLeft, top + (kRowHeight - kButtonSize) / 2);
@@ -228,101 +254,75 @@ void TFSplit::layoutRows() {
   content_->resize(kButtonLeft + kButtonSize + 10, Leftover->y() + Leftover->height() + 10);
 }
 
-int TFSplit::RowCategory(int i) const { return Trees.at(i)->categoryId(); }
 QString TFSplit::RowCategoryName(int i) const { return Trees.at(i)->hasCategory() ? Trees.at(i)->text() : QString(); }
-double TFSplit::RowAmount(int i) const { return Amounts.at(i)->value(); }
-bool TFSplit::RowVisible(int i) const { return !Amounts.at(i)->isHidden(); }
 
-int TFSplit::VisibleRows() const {
-  int n = 0;
-  for (int i = 0; i < RowCount(); ++i) n += RowVisible(i) ? 1 : 0;
-  return n;
-}
-
-int TFSplit::lowestVisibleRow() const {
-  for (int i = RowCount() - 1; i >= 0; --i)
-    if (RowVisible(i)) return i;
-  return -1;
-}
-
-std::vector<SplitLine> TFSplit::ChosenRows() const {
-  std::vector<SplitLine> out;
-  for (int i = 0; i < RowCount(); ++i) {
-    if (!RowVisible(i) || !Trees[i]->hasCategory() || std::llabs(cents(RowAmount(i))) < 1) continue;
-    out.push_back({RowCategory(i), RowAmount(i)});
-  }
-  return out;
-}
-
-double TFSplit::recalculate(bool showResult) {
-  double sum = 0;
-  for (int i = 0; i < RowCount(); ++i)
-    if (RowVisible(i)) sum += RowAmount(i);
-  RowSum_ = sum;
-  const double d = TotalAmount_ - RowSum_;
-  if (showResult) Leftover->setValue(std::llabs(cents(d)) >= 1 ? d : 0);
+void TFSplit::showLeftover() {
+  Leftover->setValue(sheet_.Leftover().toDouble());
   layoutRows();
-  return d;
 }
 
 void TFSplit::Amount1Exit(QWidget* sender) {
-  if (!sender) return;
-  const double d = recalculate(false);
-  const int lowest = lowestVisibleRow();
-  if (cents(d) >= 1 && lowest >= 0 && sender == Amounts[lowest]) {
-    // Typing part of the amount into the last row offers a row for the rest.
-    AddRow(0, 0);
-    Amounts.back()->setValue(d);
+  const int row = rowOf(sender);
+  if (row < 0) return;
+  // Typing part of the amount into the last row offers a row for the rest.
+  if (sender == Amounts[row] && sheet_.AmountLeft(row)) {
+    addControls();
+    const QSignalBlocker block(Amounts.back());
+    Amounts.back()->setMoney(sheet_.RowAt(row + 1).amount);
   }
-  recalculate(true);
+  showLeftover();
 }
 
-void TFSplit::Tree1Change() { Modified_ = true; }
-
 void TFSplit::DeleteRowClick(int row) {
-  if (VisibleRows() <= 1) {
+  if (row < 0 || row >= RowCount()) return;
+  if (!sheet_.DeleteRow(row)) {
     ErrorMsg("Viimast rida ei saa kustutada");
     return;
   }
-  if (row < 0 || row >= RowCount() || !RowVisible(row)) return;
-  Trees[row]->hide();
-  Amounts[row]->hide();
-  Buttons[row]->hide();
-  Amounts[row]->setValue(0);
-  recalculate(true);
+  // The row's controls go; the rows below move up into its place.
+  for (QWidget* w : {static_cast<QWidget*>(Trees[row]), static_cast<QWidget*>(Amounts[row]),
+                     static_cast<QWidget*>(Buttons[row])}) {
+    w->hide();
+    w->deleteLater();
+  }
+  Trees.erase(Trees.begin() + row);
+  Amounts.erase(Amounts.begin() + row);
+  Buttons.erase(Buttons.begin() + row);
+  nameRows();
+  showLeftover();
 }
 
 void TFSplit::LeftoverParamEditDone(const QString& text) {
-  const std::optional<double> x = ReadAmount(text);
+  const std::optional<Money> x = Money::parse(text);
   if (!x) {
     ErrorMsg("Summa on sisestatud vigaselt");
-    recalculate(true);
+    showLeftover();
     return;
   }
-  recalculate(false);
-  TotalAmount_ = RowSum_ + *x;
-  recalculate(true);
+  sheet_.TakeLeftover(*x);
+  showLeftover();
 }
 
 void TFSplit::BOKClick() {
-  // Judged on the rows as they are now, not on a number shown before the last typing.
-  const double d = recalculate(true);
-  if (std::llabs(cents(d)) >= 1) {
+  showLeftover();
+  int row = -1;
+  SplitSheet::Closing check = sheet_.CheckClosing(row);
+  if (check == SplitSheet::Closing::TotalDiffers) {
     if (MsgBox(msYesNo, "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?") != mrYes) return;
-    TotalAmount_ = RowSum_;
-    recalculate(true);
+    sheet_.TotalFollowsRows();
+    showLeftover();
+    check = sheet_.CheckClosing(row);
   }
-  for (int i = 0; i < RowCount(); ++i) {
-    if (!RowVisible(i) || Trees[i]->hasCategory() || std::llabs(cents(RowAmount(i))) < 1) continue;
+  if (check == SplitSheet::Closing::NoCategory) {
     ErrorMsg("Kõikidel ridadel ei ole liigitus määratud");
-    Trees[i]->setFocus();
+    Trees[row]->setFocus();
     return;
   }
   QDialog::accept();
 }
 
 void TFSplit::BCancelClick() {
-  if (Modified_ && MsgBox(msYesNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
+  if (Modified() && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
   QDialog::reject();
 }
 
@@ -350,10 +350,10 @@ void TFSplit::FormShow() {
   Leftover->setValue(0);
   if (RowCount() == 0) {
     AddRow(0, 0);
-    Amounts[0]->setValue(TotalAmount_);
+    Amounts[0]->setMoney(sheet_.Total());
   }
-  Modified_ = false;
-  recalculate(true);
+  sheet_.ClearModified();
+  showLeftover();
   if (!Trees.empty()) Trees[0]->setFocus();
 }
 

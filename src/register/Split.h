@@ -1,7 +1,8 @@
 #pragma once
 // Split editor: divides one amount over several categories. The caller sets
 // the total and the kind, may add starting rows, runs the dialog and after OK
-// reads back the total and the rows (ChosenRows()).
+// reads back the total and the rows (ChosenRows()). The rows are data
+// (SplitSheet); the dialog shows one line of controls per row.
 //
 //   TFSplit split(this);
 //   split.SetTotalAmount(100);
@@ -10,6 +11,7 @@
 //   if (split.exec() == QDialog::Accepted) use(split.TotalAmount(), split.ChosenRows());
 
 #include "register/EntryWriter.h"
+#include "register/SplitSheet.h"
 
 #include <QDialog>
 #include <vector>
@@ -27,7 +29,7 @@ class MoneyEdit;
 
 constexpr int kSplitHelpContext = 90;
 
-// "Jagamata on veel <number> krooni": the number is underlined; a click on it
+// "Jagamata on veel <number> eurot": the number is underlined; a click on it
 // opens it for typing in place.
 class LeftoverLine : public QWidget {
   Q_OBJECT
@@ -51,12 +53,12 @@ class LeftoverLine : public QWidget {
   void finishEdit(bool keep);
   QLabel* link_;
   QLineEdit* edit_;
-  QString number_ = "0.00";
+  QString number_ = "0";
   bool negative_ = false;
   bool editing_ = false;
 };
 
-// The shortest form of an amount rounded to cents: 40, 12.5, -20.05.
+// The shortest form of an amount rounded to cents: 40, 12,5, -20,05.
 QString ShortAmount(double v);
 
 class TFSplit : public QDialog {
@@ -64,26 +66,25 @@ class TFSplit : public QDialog {
  public:
   explicit TFSplit(QWidget* owner = nullptr);
 
-  void SetTotalAmount(double total) { TotalAmount_ = total; }
-  double TotalAmount() const { return TotalAmount_; }
+  void SetTotalAmount(double total);
+  double TotalAmount() const { return sheet_.Total().toDouble(); }
   // 1 income, -1 expense: the branch the choosers offer. Set before AddRow.
   void SetInOut(int inout) { InOut_ = inout; }
   int InOut() const { return InOut_; }
-  double RowSum() const { return RowSum_; }
-  bool Modified() const { return Modified_; }
+  double RowSum() const { return sheet_.RowSum().toDouble(); }
+  bool Modified() const { return sheet_.Modified(); }
+  const SplitSheet& Sheet() const { return sheet_; }
 
   // Adds a row; a category id of 0 or less leaves the chooser empty, an
   // amount of 0 leaves the field empty.
   void AddRow(int categoryId, double amount);
 
-  int RowCount() const { return static_cast<int>(Trees.size()); }
-  int RowCategory(int i) const;  // 0 when none is chosen
+  int RowCount() const { return sheet_.RowCount(); }
+  int RowCategory(int i) const { return sheet_.RowAt(i).category; }  // 0 when none is chosen
   QString RowCategoryName(int i) const;
-  double RowAmount(int i) const;
-  bool RowVisible(int i) const;
-  int VisibleRows() const;
+  double RowAmount(int i) const { return sheet_.RowAt(i).amount.toDouble(); }
   // Rows with a category and an amount of at least 0.01, in row order.
-  std::vector<SplitLine> ChosenRows() const;
+  std::vector<SplitLine> ChosenRows() const { return sheet_.ChosenRows(); }
 
   // Operations, as the controls call them.
   void Amount1Exit(QWidget* sender);
@@ -95,7 +96,7 @@ class TFSplit : public QDialog {
   // Lays the rows and the leftover line out again.
   void relayout() { layoutRows(); }
 
-  // Controls.
+  // Controls of the rows, one of each per row of the sheet.
   std::vector<CategoryCombo*> Trees;
   std::vector<MoneyEdit*> Amounts;
   std::vector<QToolButton*> Buttons;
@@ -117,15 +118,15 @@ class TFSplit : public QDialog {
 
  private:
   void FormShow();
-  void Tree1Change();
+  void addControls();
+  // The row of a control, -1 when it is none of theirs.
+  int rowOf(const QWidget* control) const;
+  void nameRows();
   void layoutRows();
-  int lowestVisibleRow() const;
-  double recalculate(bool showResult);
+  void showLeftover();
 
-  double TotalAmount_ = 0;
-  double RowSum_ = 0;
+  SplitSheet sheet_;
   int InOut_ = -1;
-  bool Modified_ = false;
   bool shown_ = false;
   QWidget* content_;
 };

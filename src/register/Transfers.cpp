@@ -3,11 +3,11 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
+#include "core/CategoryTree.h"
 #include "core/Notifications.h"
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
-#include "register/EntryList.h"
 #include "register/Filter.h"
 #include "register/MoneyEdit.h"
 #include "register/RegisterModel.h"
@@ -33,7 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
 
 namespace sentor {
 
@@ -81,22 +81,28 @@ class TabClickFilter : public QObject {
 
 void TFTransfers::SetSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
 
-TFTransfers::TFTransfers(QWidget* parent) : TFTransfers(EntryTables::Movements(), parent) {}
+TFTransfers::TFTransfers(QWidget* parent) : TFTransfers(RegisterSetup(), parent) {}
 
-TFTransfers::TFTransfers(EntryTables tables, QWidget* parent) : QWidget(parent), tables_(std::move(tables)) {
+TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Rahavoogude liikumine");
   if (DModule) {
-    Trans = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::ReadCommitted);
-    writer_ = std::make_unique<EntryWriter>(DModule->IBConn, *Trans, tables_);
-    list_ = std::make_unique<EntryList>(DModule->IBConn, *Trans, tables_);
+    editor_ = std::make_unique<RegisterEditor>(DModule->IBConn, setup.tables, setup.periods);
+    // Named as the choosers show them: from the shared tree, in the kind's branch.
+    editor_->SetCategoryNames([](int kind, int id) {
+      const CategoryTree& tree = DModule->Categories();
+      const int at = tree.IndexOf(id);
+      const int direction = kind == kindIncome ? 1 : -1;
+      return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
+    });
   }
-  build();
+  build(setup);
 }
 
-TFTransfers::~TFTransfers() = default;
+// The list's model belongs to the editor, which goes before the child widgets.
+TFTransfers::~TFTransfers() { Grid->setModel(nullptr); }
 
-void TFTransfers::build() {
+void TFTransfers::build(const RegisterSetup& setup) {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
   lay->setSpacing(6);
@@ -126,6 +132,8 @@ void TFTransfers::build() {
   BHelp = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
   connect(BFilter, &QToolButton::clicked, this, &TFTransfers::BFilterClick);
   connect(BExport, &QToolButton::clicked, this, &TFTransfers::BExportClick);
+  BFilter->setVisible(setup.filterAndExport);
+  BExport->setVisible(setup.filterAndExport);
   top->addWidget(KontoLabel);
   top->addWidget(AccountCombo);
   top->addSpacing(12);
@@ -136,7 +144,7 @@ void TFTransfers::build() {
   lay->addLayout(top);
 
   // The list.
-  Model = new RegisterModel(this);
+  Model = editor_ ? &editor_->list() : new RegisterModel(this);
   Grid = new RegisterView(this);
   Grid->setObjectName("Grid");
   Grid->setRegisterModel(Model);
@@ -152,7 +160,7 @@ void TFTransfers::build() {
   Grid->beforeLeave = [this] { return SaveIfEntered(); };
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (current.isValid()) QTransfersAfterScroll();
+            if (!refreshing_ && current.isValid()) QTransfersAfterScroll();
           });
   PopupMenu1 = new QMenu(this);
   Kustuta1 = PopupMenu1->addAction("&Kustuta");
@@ -192,6 +200,9 @@ void TFTransfers::build() {
   balance->addWidget(Total);
   balance->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
   lay->addLayout(balance);
+  balanceShown_ = setup.balance;
+  acLabel1->setVisible(balanceShown_);
+  Total->setVisible(balanceShown_);
 
   // The editor: a tab strip over one set of fields.
   Pages = new QTabBar(this);
@@ -227,8 +238,9 @@ void TFTransfers::build() {
   Period = new QComboBox(Editor);
   Period->setObjectName("Period");
   PeriodLabel->setBuddy(Period);
-  PeriodLabel->hide();
-  Period->hide();
+  for (const auto& [text, code] : setup.periods) Period->addItem(text, code);
+  PeriodLabel->setVisible(!setup.periods.empty());
+  Period->setVisible(!setup.periods.empty());
 
   CorrespLabel = label("&Maksja:");
   Corresp1 = new CorrespEdit(Editor);
@@ -313,18 +325,30 @@ void TFTransfers::build() {
   setTabOrder(Details1, BOK1);
   setTabOrder(BOK1, BCancel1);
 
+  // The user's changes go to the editor; the window's own filling does not.
+  auto edited = [this](auto&& apply) {
+    return [this, apply] {
+      if (refreshing_ || !editor_) return;
+      apply();
+      UpdateEditButtons();
+    };
+  };
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-    if (!accountGuard_) AccountComboChange();
+    if (!refreshing_ && editor_) AccountComboChange();
   });
-  connect(Date1, &QDateEdit::dateChanged, this, &TFTransfers::Date1Change);
-  connect(Corresp1, &QLineEdit::textChanged, this, &TFTransfers::Date1Change);
-  connect(Details1, &QLineEdit::textChanged, this, &TFTransfers::Date1Change);
-  connect(Amount1, &MoneyEdit::changed, this, &TFTransfers::Date1Change);
-  connect(Tree1, &CategoryCombo::changed, this, &TFTransfers::Date1Change);
-  connect(Tree2, &CategoryCombo::changed, this, &TFTransfers::Date1Change);
-  connect(Period, qOverload<int>(&QComboBox::currentIndexChanged), this, &TFTransfers::Date1Change);
+  connect(Date1, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(Date1->text()); }));
+  connect(Corresp1, &QLineEdit::textChanged, this, edited([this] { editor_->SetCorresp(Corresp1->text()); }));
+  connect(Details1, &QLineEdit::textChanged, this, edited([this] { editor_->SetDetails(Details1->text()); }));
+  connect(Amount1, &MoneyEdit::changed, this, edited([this] { editor_->SetAmount(Amount1->text()); }));
+  for (CategoryCombo* tree : {Tree1, Tree2})
+    connect(tree, &CategoryCombo::changed, this, edited([this, tree] {
+              if (tree == chooser()) editor_->SetCategory(tree->categoryId(), tree->text());
+            }));
+  connect(Period, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          edited([this] { editor_->SetPeriod(Period->currentIndex()); }));
   // The other account of a transfer is as much a part of it as its amount.
-  connect(Konto2, qOverload<int>(&QComboBox::currentIndexChanged), this, &TFTransfers::Date1Change);
+  connect(Konto2, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          edited([this] { editor_->SetOtherAccount(Konto2->currentIndex()); }));
   connect(Corresp1, &CorrespEdit::suggestionAccepted, this, &TFTransfers::Corresp1Accept);
   connect(BOK1, &QPushButton::clicked, this, [this] { BOK1Click(); });
   connect(BCancel1, &QPushButton::clicked, this, &TFTransfers::BCancel1Click);
@@ -333,18 +357,6 @@ void TFTransfers::build() {
 
   PagesChange();
   UpdateEditButtons();
-}
-
-void TFTransfers::SetPeriods(const std::vector<std::pair<QString, int>>& periods) {
-  Period->clear();
-  PeriodCodes.clear();
-  for (const auto& [text, code] : periods) {
-    Period->addItem(text, code);
-    PeriodCodes.push_back(code);
-  }
-  const bool any = !periods.empty();
-  Period->setVisible(any);
-  PeriodLabel->setVisible(any);
 }
 
 // ---- Opening and accounts ------------------------------------------------------
@@ -357,63 +369,45 @@ void TFTransfers::showEvent(QShowEvent* event) {
 }
 
 void TFTransfers::FormShow() {
-  if (!DModule || !writer_) {
+  if (!DModule || !editor_) {
     ErrorMsg("Andmebaas ei ole avatud");
     closeWindow();
     return;
   }
-  try {
-    Tree1->Reload(kindIncome);
-    Tree2->Reload(kindExpense);
-    Amount1->clear();
-    if (!readAccounts()) {
-      ErrorMsg("Palun sisestage enne oma kontod");
-      closeWindow();
-      return;
-    }
-    accountGuard_ = true;
-    AccountCombo->setCurrentIndex(0);
-    accountGuard_ = false;
-    Konto2->setCurrentIndex(-1);
-    PagesChange();
-    Modified = false;
-    Loading = false;
-    opened_ = true;
-    AccountComboChange();
-    if (!Filter) Filter = new TFFilter(this);
-  } catch (const db::DbError& e) {
-    accountGuard_ = false;
-    ErrorMsg(e.text());
+  Tree1->Reload(kindIncome);
+  Tree2->Reload(kindExpense);
+  std::vector<RegisterAccount> accounts;
+  if (!readAccounts(accounts)) return;
+  const RegisterEditor::Outcome opened = editor_->Open(std::move(accounts));
+  if (editor_->account() < 0) {
+    ErrorMsg(opened.message);
+    closeWindow();
+    return;
   }
+  opened_ = true;
+  showOutcome(opened, true);
+  if (!Filter) Filter = new TFFilter(this);
 }
 
-// Accounts in the database's order, into both choosers; false when there are none.
-bool TFTransfers::readAccounts() {
-  accountGuard_ = true;
-  const QSignalBlocker blockOther(Konto2);
+// Accounts in the database's order, into both choosers.
+bool TFTransfers::readAccounts(std::vector<RegisterAccount>& accounts) {
+  try {
+    accounts = RegisterEditor::ReadAccounts(DModule->QAccounts);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return false;
+  }
+  refreshing_ = true;
   AccountCombo->clear();
   Konto2->clear();
-  Balances_.clear();
-  db::Query& q = DModule->QAccounts;
-  q.close();
-  try {
-    for (q.open(); !q.eof(); q.next()) {
-      const QString name = q.field("NAME").asString();
-      const int id = static_cast<int>(q.field("ID").asInt());
-      Balances_.push_back(q.field("BALANCE").asDouble());
-      AccountCombo->addItem(name, id);
-      Konto2->addItem(name, id);
-    }
-  } catch (...) {
-    q.close();
-    accountGuard_ = false;
-    throw;
+  for (const RegisterAccount& a : accounts) {
+    AccountCombo->addItem(a.name, a.id);
+    Konto2->addItem(a.name, a.id);
   }
-  q.close();
-  accountGuard_ = false;
-  moveAllowed_ = AccountCombo->count() > 1;
+  refreshing_ = false;
+  moveAllowed_ = accounts.size() > 1;
   Teisalda->setEnabled(moveAllowed_);
-  return AccountCombo->count() > 0;
+  return true;
 }
 
 void TFTransfers::closeWindow() {
@@ -424,73 +418,27 @@ void TFTransfers::closeWindow() {
   });
 }
 
-int TFTransfers::CurrentAccountId() const {
-  return AccountCombo->currentIndex() >= 0 ? AccountCombo->currentData().toInt() : -1;
-}
-
-void TFTransfers::AccountComboChange() {
-  if (Modified) BOK1Click();
-  reloadList(0);
-  if (Model->size() > 0) goToRow(Model->size() - 1);
-  else clearEditor();
-  Modified = false;
-  UpdateEditButtons();
-  ShowTotal();
-}
-
-void TFTransfers::reloadList(qint64 selectId) {
-  if (!writer_ || CurrentAccountId() < 0) return;
-  try {
-    Model->load(*list_, CurrentAccountId(), filter_);
-  } catch (const db::DbError& e) {
-    Model->setRows({});
-    ErrorMsg(e.text());
-  }
-  if (selectId) goToRow(Model->findId(selectId));
-}
-
-void TFTransfers::goToRow(int row) {
-  if (row < 0) return;
-  if (Grid->currentRow() == row) QTransfersAfterScroll();  // same place, fresh contents
-  else Grid->goTo(row);
-}
+void TFTransfers::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
 void TFTransfers::ReloadAccounts() {
-  if (!DModule) return;
-  const int keepId = CurrentAccountId();
-  const QVariant keepOther = Konto2->currentIndex() >= 0 ? Konto2->currentData() : QVariant();
-  try {
-    if (!readAccounts()) {
-      ErrorMsg("Palun sisestage enne oma kontod");
-      closeWindow();
-      return;
-    }
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
+  if (!DModule || !editor_) return;
+  std::vector<RegisterAccount> accounts;
+  if (!readAccounts(accounts)) return;
+  const RegisterEditor::Outcome changed = editor_->AccountsChanged(std::move(accounts));
+  if (editor_->account() < 0) {
+    ErrorMsg(changed.message);
+    closeWindow();
     return;
   }
-  {
-    const QSignalBlocker block(Konto2);
-    Konto2->setCurrentIndex(keepOther.isValid() ? Konto2->findData(keepOther) : -1);
-  }
-  const int pos = AccountCombo->findData(keepId);
-  if (pos >= 0) {
-    accountGuard_ = true;
-    AccountCombo->setCurrentIndex(pos);
-    accountGuard_ = false;
-    ShowTotal();  // the opening balance may have changed
-  } else {
-    // The account shown is gone: its rows must not stay under another name.
-    accountGuard_ = true;
-    AccountCombo->setCurrentIndex(0);
-    accountGuard_ = false;
-    AccountComboChange();
-  }
+  showOutcome(changed, true);  // the opening balance may have changed
 }
 
 void TFTransfers::ReloadExpenseTrees() {
   Tree1->Reload(kindIncome);
   Tree2->Reload(kindExpense);
+  if (!editor_) return;
+  editor_->CategoriesChanged();
+  refresh();
 }
 
 bool TFTransfers::event(QEvent* event) {
@@ -504,9 +452,9 @@ bool TFTransfers::event(QEvent* event) {
 }
 
 void TFTransfers::closeEvent(QCloseEvent* event) {
-  if (Trans && Trans->active()) {
+  if (editor_) {
     try {
-      Trans->commit();
+      editor_->Close();
     } catch (const db::DbError& e) {
       ErrorMsg(e.text());
     }
@@ -535,154 +483,134 @@ void TFTransfers::keyPressEvent(QKeyEvent* event) {
 
 void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
+// ---- Showing the editor's state ---------------------------------------------------------
+
+void TFTransfers::showOutcome(const RegisterEditor::Outcome& outcome, bool total) {
+  refresh();
+  if (total) ShowTotal();
+  if (!outcome.message.isEmpty()) ErrorMsg(outcome.message);
+}
+
+namespace {
+void setText(QLineEdit* edit, const QString& text) {
+  if (edit->text() != text) edit->setText(text);
+}
+}  // namespace
+
+void TFTransfers::refresh() {
+  if (!editor_) return;
+  const RegisterEditor& e = *editor_;
+  const EditorFields& f = e.fields();
+  refreshing_ = true;
+  AccountCombo->setCurrentIndex(e.account());
+  Konto2->setCurrentIndex(f.otherAccount);
+  Pages->setCurrentIndex(tabOfKind(e.kind()));
+  PagesChange();
+  setText(Date1, f.date);
+  setText(Corresp1, f.corresp);
+  setText(Details1, f.details);
+  if (Amount1->text() != f.amount) Amount1->setText(f.amount);
+  if (e.kind() != kindTransfer) {
+    CategoryCombo* c = chooser();
+    if (f.categoryId > 0) {
+      if (c->categoryId() != f.categoryId) c->selectId(f.categoryId);
+    } else if (c->hasCategory() || c->text() != f.category) {
+      c->setText(f.category);
+    }
+  }
+  if (f.period != Period->currentIndex() && f.period < Period->count()) Period->setCurrentIndex(f.period);
+  // The suggestions change only with a new entry, a save or a discard.
+  const auto& offered = Corresp1->suggestions();
+  const bool sameSuggestions =
+      std::equal(offered.begin(), offered.end(), e.suggestions().begin(), e.suggestions().end(),
+                 [](const Suggestion& a, const EntryWriter::Correspondent& b) {
+                   return a.name == b.name && a.expense == b.expense && a.amount == b.amount && a.details == b.details;
+                 });
+  if (!sameSuggestions) {
+    std::vector<Suggestion> suggestions;
+    for (const auto& c : e.suggestions()) suggestions.push_back({c.name, c.expense, c.amount, c.details});
+    Corresp1->setSuggestions(std::move(suggestions));
+  }
+  // The list follows the row the editor shows; a new entry is no row of it yet.
+  if (e.row() >= 0) {
+    if (Grid->currentRow() != e.row()) Grid->goTo(e.row());
+  } else if (Grid->currentIndex().isValid()) {
+    Grid->selectionModel()->clear();
+  }
+  refreshing_ = false;
+  UpdateEditButtons();
+}
+
+void TFTransfers::focusNewEntry() {
+  if (!editor_->isNew()) return;
+  if (editor_->kind() == kindTransfer) Konto2->setFocus();
+  else Corresp1->setFocus();
+}
+
 // ---- Balance ----------------------------------------------------------------------
 
 void TFTransfers::ShowTotal() {
-  const int pos = AccountCombo->currentIndex();
-  if (!writer_ || pos < 0) return;
-  Money sum;
+  std::optional<BalanceLine> b;
   try {
-    sum = list_->Total(CurrentAccountId(), filter_);
+    if (editor_) b = editor_->ReadBalance();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
   }
-  const bool filtered = !filter_.isEmpty();
-  acLabel1->setText(filtered ? "Kokku:" : "Jääk:");
-  const double opening = pos < static_cast<int>(Balances_.size()) ? Balances_[static_cast<size_t>(pos)] : 0;
-  Total->setText((filtered ? sum : Money::fromDouble(opening).value_or(Money()) + sum).toText());
+  if (!b) return;
+  acLabel1->setText(b->filtered ? "Kokku:" : "Jääk:");
+  Total->setText(b->value.toText());
   // Split-line conditions leave no total that could be told correctly.
-  acLabel1->setVisible(!filter_.hasLineConditions());
-  Total->setVisible(!filter_.hasLineConditions());
+  acLabel1->setVisible(b->shown && balanceShown_);
+  Total->setVisible(b->shown && balanceShown_);
 }
 
-void TFTransfers::ApplyFilter(const RegisterFilter& filter) {
-  if (Modified && !SaveIfEntered()) return;
-  filter_ = filter;
-  reloadList(0);
-  if (Model->size() > 0) goToRow(Model->size() - 1);
-  else clearEditor();  // no row of the list, so none in the editor
-  ShowTotal();
+void TFTransfers::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
+
+const RegisterFilter& TFTransfers::CurrentFilter() const {
+  static const RegisterFilter none;
+  return editor_ ? editor_->filter() : none;
 }
 
 // ---- Following the list ------------------------------------------------------------
 
-int TFTransfers::CurrentRow() const { return isNew_ ? -1 : Grid->currentRow(); }
+int TFTransfers::CurrentRow() const { return editor_ ? editor_->row() : -1; }
+bool TFTransfers::IsNewEntry() const { return editor_ && editor_->isNew(); }
+qint64 TFTransfers::EditedRowId() const { return editor_ ? editor_->editedRowId() : 0; }
+bool TFTransfers::Modified() const { return editor_ && editor_->modified(); }
+int TFTransfers::CurrentKind() const { return editor_ ? editor_->kind() : kindIncome; }
+int TFTransfers::CurrentAccountId() const { return editor_ ? editor_->accountId() : -1; }
 
 CategoryCombo* TFTransfers::chooser() const { return CurrentKind() == kindIncome ? Tree1 : Tree2; }
 
-int TFTransfers::CurrentKind() const { return Pages->tabData(activeTab_).toInt(); }
-
-void TFTransfers::QTransfersAfterScroll() {
-  const int row = Grid->currentRow();
-  if (row < 0 || row >= Model->size()) return;
-  const EntryRow r = Model->entry(row);
-  if (!r.date.isValid()) return;
-  Loading = true;
-  try {
-    isNew_ = false;
-    editRowId_ = r.id;
-    editPair_ = r.pair;
-    // A loaded row starts with no pending split of its own: the split editor
-    // must offer this entry's lines, not those of the entry seen before.
-    PendingSplit.clear();
-    const int kind = r.ttype == kindIncome ? kindIncome : r.ttype == kindExpense ? kindExpense : kindTransfer;
-    setTab(tabOfKind(kind));
-    Konto2->setCurrentIndex(kind == kindTransfer ? Konto2->findText(r.benName, Qt::MatchExactly) : -1);
-    PagesChange();
-    Date1->setDate(r.date);
-    Corresp1->setText(r.benName);
-    Details1->setText(r.details);
-    Amount1->setValue(std::fabs(r.income));
-    if (r.period && !PeriodCodes.empty()) {
-      for (size_t i = 0; i < PeriodCodes.size(); ++i)
-        if (PeriodCodes[i] == *r.period) {
-          Period->setCurrentIndex(static_cast<int>(i));
-          break;
-        }
-    }
-    UpdateEditButtons();
-    const std::vector<SplitLine> lines = writer_->ReadLines(r.id);
-    CategoryCombo* c = kind == kindIncome ? Tree1 : Tree2;
-    if (lines.size() == 1) c->selectId(lines.front().expense);
-    else if (lines.size() > 1) c->setText(kSplitText);
-    else if (kind != kindTransfer) c->clearChoice();  // no stale category from the row before
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-  }
-  Loading = false;
-  Modified = false;
-  UpdateEditButtons();
-}
-
-// An account without rows leaves nothing of another account's row in the editor.
-void TFTransfers::clearEditor() {
-  Loading = true;
-  isNew_ = false;
-  editRowId_ = 0;
-  editPair_ = 0;
-  PendingSplit.clear();
-  Date1->setDate(QDate::currentDate());
-  Corresp1->clear();
-  Details1->clear();
-  Tree1->clearChoice();
-  Tree2->clearChoice();
-  Amount1->clear();
-  Konto2->setCurrentIndex(-1);
-  Loading = false;
-}
-
-void TFTransfers::Date1Change() {
-  if (Loading) return;
-  Modified = true;
-  UpdateEditButtons();
-}
+void TFTransfers::QTransfersAfterScroll() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
 
 void TFTransfers::UpdateEditButtons() {
-  BOK1->setEnabled(Modified);
-  BCancel1->setEnabled(Modified);
-  AccountCombo->setEnabled(!Modified);
+  const bool modified = Modified();
+  BOK1->setEnabled(modified);
+  BCancel1->setEnabled(modified);
+  AccountCombo->setEnabled(!modified);
 }
 
 bool TFTransfers::SaveIfEntered() {
-  if (!Modified) return true;
-  const bool entered = std::fabs(Amount1->value()) > 0.001 || !Tree1->text().isEmpty() ||
-                       !Tree2->text().isEmpty() || !Corresp1->text().isEmpty() || !Details1->text().isEmpty();
-  if (entered) return BOK1Click();
-  // A begun entry with nothing in it is simply let go.
-  isNew_ = false;
-  Modified = false;
-  UpdateEditButtons();
-  Corresp1->clearSuggestions();
-  return true;
+  if (!editor_->modified()) return true;  // nothing to save: moving on costs nothing
+  const RegisterEditor::Outcome left = editor_->LeaveEntry();
+  showOutcome(left, true);
+  return left.ok;
 }
 
 // ---- Tabs ---------------------------------------------------------------------------
 
-void TFTransfers::setTab(int tab) {
-  tabGuard_ = true;
-  Pages->setCurrentIndex(tab);
-  tabGuard_ = false;
-  activeTab_ = tab;
-}
-
 void TFTransfers::onTabChanged(int tab) {
-  if (tabGuard_ || tab < 0) return;
-  // The editor still holds the entry of the tab being left.
-  if (!SaveIfEntered()) {
-    setTab(activeTab_);
-    return;
-  }
-  setTab(tab);  // a save re-reads the list, and the saved row brings its own tab
-  PagesChange();
-  BUusClick();  // a new entry of the kind chosen
+  if (refreshing_ || tab < 0 || !editor_) return;
+  // A refused save keeps the tab of the entry being left.
+  showOutcome(editor_->ChooseKind(Pages->tabData(tab).toInt()), true);
+  focusNewEntry();
 }
 
 void TFTransfers::PagesMouseUp() {
-  if (!SaveIfEntered()) return;
-  if (Modified) return;
-  PagesChange();
-  BUusClick();
+  showOutcome(editor_->ClickKind(), true);
+  focusNewEntry();
 }
 
 void TFTransfers::ClickTab(int tab) {
@@ -707,123 +635,31 @@ void TFTransfers::PagesChange() {
 
 // ---- Editing --------------------------------------------------------------------------
 
-void TFTransfers::BUusClick() {
-  if (!isNew_) rowBeforeNew_ = Grid->currentRow() >= 0 ? Model->entry(Grid->currentRow()).id : 0;
-  isNew_ = true;
-  editRowId_ = 0;
-  editPair_ = 0;
-  Grid->selectionModel()->clear();  // the new entry is no row of the list yet
-  Loading = true;
-  Date1->setDate(QDate::currentDate());
-  Corresp1->clear();
-  Details1->clear();
-  Tree1->clearChoice();
-  Tree2->clearChoice();
-  Amount1->clear();
-  if (Period->count() > 0) Period->setCurrentIndex(0);
-  Konto2->setCurrentIndex(-1);
-  Loading = false;
-  Modified = true;
-  UpdateEditButtons();
-  if (CurrentKind() == kindTransfer) {
-    Konto2->setFocus();
-  } else {
-    LoadCorrespondents(CurrentKind());
-    Corresp1->setFocus();
-  }
-}
-
-void TFTransfers::LoadCorrespondents(int kind) {
-  std::vector<Suggestion> list;
-  try {
-    for (const auto& c : writer_->ReadCorrespondents(kind)) list.push_back({c.name, c.expense, c.amount, c.details});
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-  }
-  Corresp1->setSuggestions(std::move(list));
-}
-
 void TFTransfers::Corresp1Accept(const Suggestion& s) {
-  if (Details1->text().isEmpty()) Details1->setText(s.details);
-  if (std::fabs(Amount1->value()) < 0.01) Amount1->setValue(s.amount);
-  CategoryCombo* c = chooser();
-  if (c->text().isEmpty()) c->selectId(s.expense);
-}
-
-EntryDraft TFTransfers::draft() const {
-  EntryDraft d;
-  d.kind = CurrentKind();
-  d.rowId = isNew_ ? 0 : editRowId_;
-  d.rowPair = isNew_ ? 0 : editPair_;
-  d.accountId = CurrentAccountId();
-  d.accountName = AccountCombo->currentText();
-  if (Konto2->currentIndex() >= 0) {
-    d.otherAccountId = Konto2->currentData().toInt();
-    d.otherAccountName = Konto2->currentText();
-  }
-  d.amountText = Amount1->text();
-  d.dateText = Date1->text();
-  const CategoryCombo* c = chooser();
-  d.categoryText = c->text();
-  d.categoryId = c->categoryId();
-  d.corresp = Corresp1->text();
-  d.details = Details1->text();
-  if (tables_.hasPeriod && Period->currentIndex() >= 0 && Period->currentIndex() < static_cast<int>(PeriodCodes.size()))
-    d.period = PeriodCodes[static_cast<size_t>(Period->currentIndex())];
-  d.split = PendingSplit;
-  return d;
+  editor_->AcceptSuggestion({s.name, s.expense, s.amount, s.details});
+  refresh();
 }
 
 bool TFTransfers::BOK1Click() {
-  if (!writer_) return false;
+  if (!editor_) return false;
   BOK1->setEnabled(false);  // no second save of the same entry
-  EntryDraft d = draft();
-  const SaveResult r = writer_->Save(d);
-  if (r.ok) {
-    PendingSplit = d.split;
-    isNew_ = false;
-    Modified = false;
-    // Re-read: a new row gets its place, a transfer's receiving leg leaves the list.
-    reloadList(r.id);
-  } else {
-    ErrorMsg(r.message);
-  }
-  UpdateEditButtons();
-  ShowTotal();
-  Corresp1->clearSuggestions();
-  return r.ok;
+  const RegisterEditor::Outcome saved = editor_->Save();
+  showOutcome(saved, true);
+  return saved.ok;
 }
 
-void TFTransfers::BCancel1Click() {
-  const bool wasNew = isNew_;
-  isNew_ = false;
-  Modified = false;
-  UpdateEditButtons();
-  Corresp1->clearSuggestions();
-  if (wasNew) {
-    const int row = rowBeforeNew_ ? Model->findId(rowBeforeNew_) : -1;
-    if (row >= 0) goToRow(row);
-    else if (Model->size() > 0) goToRow(Model->size() - 1);
-  } else {
-    QTransfersAfterScroll();
-  }
-}
+void TFTransfers::BCancel1Click() { showOutcome(editor_->Discard()); }
 
 void TFTransfers::BJaotaClick() {
   try {
     TFSplit split(this);
-    split.SetTotalAmount(Amount1->value());
+    split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(0));
     split.SetInOut(CurrentKind() == kindIncome ? kindIncome : kindExpense);
-    if (PendingSplit.empty() && !isNew_ && editRowId_ > 0) PendingSplit = writer_->ReadLines(editRowId_);
-    for (const SplitLine& l : PendingSplit) split.AddRow(l.expense, l.amount);
+    for (const SplitLine& l : editor_->SplitToEdit()) split.AddRow(l.expense, l.amount);
     const int rc = splitRunner() ? splitRunner()(split) : split.exec();
     if (rc != QDialog::Accepted) return;
-    Tree1->setText(kSplitText);
-    Tree2->setText(kSplitText);
-    Modified = true;
-    UpdateEditButtons();
-    Amount1->setValue(split.TotalAmount());
-    PendingSplit = split.ChosenRows();
+    editor_->TakeSplit(split.TotalAmount(), split.ChosenRows());
+    refresh();
   } catch (...) {
     // A failure inside the split editor leaves the entry as it was.
   }

@@ -1,11 +1,10 @@
 #pragma once
 // The register window: the entries of one account, the balance line and the
-// entry editor on three tabs (income, expense, transfer). Its statements are
-// data (EntryTables), so the standing orders window runs this same window on
-// its own tables.
+// entry editor on three tabs (income, expense, transfer). A view over
+// RegisterEditor, which decides and writes; its tables and periods are data,
+// so the standing orders window runs this same window on its own tables.
 
-#include "register/EntryWriter.h"
-#include "register/RegisterFilter.h"
+#include "register/RegisterEditor.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,13 +26,22 @@ namespace sentor {
 class CategoryCombo;
 class CorrespEdit;
 class DateEdit;
-class EntryList;
 class MoneyEdit;
 class RegisterModel;
 class RegisterView;
 class TFFilter;
 class TFSplit;
 struct Suggestion;
+
+// What makes a register: its tables, its period choices (standing orders
+// only), and whether it offers the filter, the export and the balance line
+// (entries only).
+struct RegisterSetup {
+  EntryTables tables = EntryTables::Movements();
+  RegisterEditor::Periods periods;
+  bool filterAndExport = true;
+  bool balance = true;
+};
 
 class TFTransfers : public QWidget {
   Q_OBJECT
@@ -43,6 +51,7 @@ class TFTransfers : public QWidget {
   enum Tab { tabIncome = 0, tabExpense = 1, tabTransfer = 2 };
 
   explicit TFTransfers(QWidget* parent = nullptr);
+  TFTransfers(RegisterSetup setup, QWidget* parent);
   ~TFTransfers() override;
 
   // How the split editor is shown; tests put their own hand here.
@@ -52,6 +61,8 @@ class TFTransfers : public QWidget {
   using DialogRunner = std::function<int(QDialog& dialog)>;
   static void SetDialogRunner(DialogRunner runner);
 
+  RegisterEditor& editor() { return *editor_; }
+
   // ---- Operations ----
   void FormShow();
   void AccountComboChange();
@@ -59,24 +70,21 @@ class TFTransfers : public QWidget {
   // Saves a pending entry before it is left. True when it may be left: it was
   // saved, or nothing was entered into a begun entry (which is then dropped).
   bool SaveIfEntered();
-  void Date1Change();
   void PagesChange();
   void PagesMouseUp();
   void ShowTotal();
   void UpdateEditButtons();
   void ReloadExpenseTrees();
   void ReloadAccounts();
-  void BUusClick();
   bool BOK1Click();
   void BCancel1Click();
   void BJaotaClick();
   void Corresp1Accept(const Suggestion& s);
-  void LoadCorrespondents(int kind);
   void BHelpClick();
   // The filter, the row operations and the export.
   void BFilterClick();
   void ApplyFilter(const RegisterFilter& filter);
-  const RegisterFilter& CurrentFilter() const { return filter_; }
+  const RegisterFilter& CurrentFilter() const;
   void Kustuta1Click();
   void TeisaldaClick();
   void BExportClick();
@@ -85,20 +93,15 @@ class TFTransfers : public QWidget {
   int CurrentKind() const;        // kind of the active tab
   int CurrentAccountId() const;   // -1 without accounts
   int CurrentRow() const;         // list row, -1 for none (a new entry)
-  bool IsNewEntry() const { return isNew_; }
-  qint64 EditedRowId() const { return editRowId_; }
+  bool IsNewEntry() const;
+  qint64 EditedRowId() const;
+  bool Modified() const;
   bool Opened() const { return opened_; }
-  const std::vector<double>& Balances() const { return Balances_; }
   // As the user does it: move to a row, click a tab.
   void UserMoveTo(int row);
   void ClickTab(int tab);
-  EntryWriter& writer() { return *writer_; }
 
-  bool Modified = false;
-  bool Loading = false;
-  std::vector<SplitLine> PendingSplit;  // the split the next save writes
   TFFilter* Filter = nullptr;  // kept while the window lives, so it keeps its settings
-  std::vector<int> PeriodCodes;
 
   // ---- Controls ----
   QLabel* KontoLabel;
@@ -135,48 +138,33 @@ class TFTransfers : public QWidget {
   QPushButton* BCancel1;
 
  protected:
-  // For the standing orders window: other tables, and the period chooser.
-  TFTransfers(EntryTables tables, QWidget* parent);
-  void SetPeriods(const std::vector<std::pair<QString, int>>& periods);
-
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
-  EntryTables tables_;
-  std::unique_ptr<db::Transaction> Trans;
-  std::unique_ptr<EntryWriter> writer_;
-  std::unique_ptr<EntryList> list_;
-
  private:
-  void build();
-  bool readAccounts();
-  void reloadList(qint64 selectId);
-  void goToRow(int row);
-  void setTab(int tab);
+  void build(const RegisterSetup& setup);
+  bool readAccounts(std::vector<RegisterAccount>& accounts);
+  // Shows what an operation of the editor left: its message, the fields, the
+  // tab and the list row; with the balance line when it may have changed.
+  void showOutcome(const RegisterEditor::Outcome& outcome, bool total = false);
+  void refresh();
+  void focusNewEntry();
   void onTabChanged(int tab);
-  CategoryCombo* chooser() const;
-  EntryDraft draft() const;
   void closeWindow();
-  void clearEditor();
+  CategoryCombo* chooser() const;
   std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
   std::vector<qint64> chosenIds() const;
   void afterRowOperation(int nearRow);
 
-  std::vector<double> Balances_;
-  RegisterFilter filter_;
+  std::unique_ptr<RegisterEditor> editor_;
   QString exportDir_;
-  int activeTab_ = tabIncome;
-  bool tabGuard_ = false;
-  bool accountGuard_ = false;
+  bool moveAllowed_ = false;  // more than one account: rows may move to another
+  bool refreshing_ = false;  // the window fills its controls; their changes are not the user's
+  bool balanceShown_ = true;
   bool shown_ = false;
   bool opened_ = false;
-  bool isNew_ = false;
-  bool moveAllowed_ = false;  // more than one account: rows may move to another
-  qint64 editRowId_ = 0;
-  qint64 editPair_ = 0;
-  qint64 rowBeforeNew_ = 0;
 };
 
 }  // namespace sentor

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QtGlobal>
-#include <algorithm>
 #include <unordered_map>
 
 namespace sentor {
@@ -53,31 +52,24 @@ std::vector<qint64> TFTransfers::chosenIds() const {
 // may have given a transfer leg a new pair.
 std::vector<EntryRow> TFTransfers::chosenRows(const std::vector<qint64>& ids) {
   std::unordered_map<qint64, EntryRow> byId;
-  for (EntryRow& r : list_->RowsById(ids)) byId.emplace(r.id, std::move(r));
+  for (EntryRow& r : editor_->entries().RowsById(ids)) byId.emplace(r.id, std::move(r));
   std::vector<EntryRow> rows;
   for (qint64 id : ids)
     if (const auto it = byId.find(id); it != byId.end()) rows.push_back(it->second);
   return rows;
 }
 
-void TFTransfers::afterRowOperation(int nearRow) {
-  reloadList(0);
-  if (Model->size() > 0) goToRow(std::clamp(nearRow, 0, Model->size() - 1));
-  else clearEditor();
-  Modified = false;
-  UpdateEditButtons();
-  ShowTotal();
-}
+void TFTransfers::afterRowOperation(int nearRow) { showOutcome(editor_->RowsChanged(nearRow), true); }
 
 void TFTransfers::Kustuta1Click() {
-  if (!writer_) return;
+  if (!editor_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  if (MsgBox(msYesNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
-  if (Modified && !SaveIfEntered()) return;
+  if (MsgBox(msYesNo, mrNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
+  if (!SaveIfEntered()) return;
   try {
-    const RowRun run = RowOperations(*Trans, *writer_).Delete(chosenRows(ids));
+    const RowRun run = RowOperations(editor_->transaction(), editor_->writer()).Delete(chosenRows(ids));
     if (!run.ok()) {
       qWarning("%s", qUtf8Printable(*run.error));
       ErrorMsg("Viga kirjete kustutamisel");
@@ -90,7 +82,7 @@ void TFTransfers::Kustuta1Click() {
 }
 
 void TFTransfers::TeisaldaClick() {
-  if (!writer_ || !moveAllowed_) return;
+  if (!editor_ || !moveAllowed_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
@@ -102,9 +94,10 @@ void TFTransfers::TeisaldaClick() {
     return;
   }
   if (runDialog(dialog) != QDialog::Accepted || dialog.ChosenAccountId() < 0) return;
-  if (Modified && !SaveIfEntered()) return;
+  if (!SaveIfEntered()) return;
   try {
-    const RowRun run = RowOperations(*Trans, *writer_).Move(chosenRows(ids), dialog.ChosenAccountId());
+    const RowRun run =
+        RowOperations(editor_->transaction(), editor_->writer()).Move(chosenRows(ids), dialog.ChosenAccountId());
     if (!run.ok()) {
       qWarning("%s", qUtf8Printable(*run.error));
       ErrorMsg("Viga kirjete teisaldamisel");
@@ -117,21 +110,21 @@ void TFTransfers::TeisaldaClick() {
 }
 
 void TFTransfers::BExportClick() {
-  if (!list_ || CurrentAccountId() < 0) return;
+  if (!editor_ || CurrentAccountId() < 0) return;
   QString file;
   for (;;) {
     file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);
     if (file.isEmpty()) return;
     file = WithWorkbookSuffix(file);
     if (!QFileInfo::exists(file)) break;
-    if (MsgBox(msYesNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
+    if (MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
   }
   exportDir_ = QFileInfo(file).absolutePath();  // the next export starts there, without a name
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure;
   try {
     // The rows shown: the account and the filter, read again as stored.
-    WriteRegisterWorkbook(file, list_->Rows(CurrentAccountId(), filter_));
+    WriteRegisterWorkbook(file, editor_->entries().Rows(CurrentAccountId(), editor_->filter()));
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

@@ -50,7 +50,9 @@ void TFExpenseRaport::Refresh() {
     Grid->SetCell(kActualTotalCol, r, Money(figures_->ActualTotal()[i]));
   }
   Grid->setColumnHidden(4, true);
-  FinishGrid();
+  // Twelve months and two totals: each column only as wide as its own
+  // figures, so that the year fits a screen of common width.
+  FinishGrid(ColumnFit::Own);
 }
 
 bool TFExpenseRaport::GridCanClickCell(int col, int row) const {

@@ -93,7 +93,17 @@ void TPrintPreview::BPrintClick() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
-  gridPrinter_.Print(printer_.get());
+  PrintPages();
+}
+
+bool TPrintPreview::PrintPages() {
+  if (gridPrinter_.Print(printer_.get())) return true;
+  const QString file = printer_->outputFileName();
+  if (!file.isEmpty())
+    ErrorMsg(QString("Printimist ei õnnestunud alustada: faili \"%1\" ei saa kirjutada.").arg(file));
+  else
+    ErrorMsg(QString("Printimist ei õnnestunud alustada: printer \"%1\" ei ole kättesaadav.").arg(printer_->printerName()));
+  return false;
 }
 
 void TPrintPreview::BPdfClick() {

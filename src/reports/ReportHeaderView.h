@@ -17,11 +17,19 @@ class ReportHeaderView : public QHeaderView {
   // Takes the texts and merges of the grid's row 0.
   void SyncFromGrid();
   QString Label(int logicalIndex) const;
+  // The label as shown: broken at its spaces into lines when it is wider
+  // than its column (or merged columns).
+  QStringList Lines(int logicalIndex) const;
+  // Tall enough for the label with the most lines.
+  QSize sizeHint() const override;
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
  private:
+  QFont LabelFont() const;
+  int LabelWidth(int first) const;  // room for the label that starts at first
+
   TReportGrid* grid_;
   QStringList labels_;
   std::vector<int> first_;  // per column, the first column of its merged label

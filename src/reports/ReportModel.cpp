@@ -1,7 +1,7 @@
 #include "reports/ReportModel.h"
 
 #include "common/Formats.h"
-#include "core/ReportGrid.h"
+#include "core/CategoryTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,32 +14,23 @@ long long Cents(const std::optional<double>& v) { return std::llround(RoundMoney
 
 }  // namespace
 
-ReportLayout ReportLayout::FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow) {
+ReportLayout ReportLayout::FromTree(const CategoryTree& tree) {
   ReportLayout l;
-  l.expenseRoot_ = expenseRootRow;
-  l.total_ = totalRow;
-  l.rows_.resize(static_cast<size_t>(grid.RowCount()));
-  int root = -1;
-  int group = -1;
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    ReportRow& row = l.rows_[static_cast<size_t>(r)];
-    row.id = grid.Cell(3, r).toInt();
-    row.children = grid.Object(2, r);
-    if (r == totalRow) {
-      row.kind = ReportRow::Total;
-    } else if (grid.MergedWidth(0, r) >= 3) {
-      row.kind = ReportRow::Root;
-      root = r;
-      group = -1;
-    } else if (grid.MergedWidth(0, r) <= 1 && grid.MergedWidth(1, r) >= 2) {
-      row.kind = ReportRow::Group;
-      row.parent = root;
-      group = r;
-    } else {
-      row.kind = ReportRow::Category;
-      row.parent = group;
-    }
+  l.expenseRoot_ = tree.ExpenseRoot() + 1;
+  l.total_ = tree.Size() + 1;
+  l.rows_.resize(static_cast<size_t>(l.total_ + 1));
+  for (int i = 0; i < tree.Size(); ++i) {
+    const CategoryNode& n = tree.Node(i);
+    ReportRow& row = l.rows_[static_cast<size_t>(i + 1)];
+    row.kind = n.level == 0 ? ReportRow::Root : n.level == 1 ? ReportRow::Group : ReportRow::Category;
+    row.id = n.level == 0 ? -1 : n.id;
+    row.children = static_cast<int>(n.children.size());
+    row.parent = n.parent < 0 ? -1 : n.parent + 1;
   }
+  ReportRow& total = l.rows_[static_cast<size_t>(l.total_)];
+  total.kind = ReportRow::Total;
+  total.id = -1;
+  total.children = 1;
   return l;
 }
 

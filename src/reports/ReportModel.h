@@ -1,7 +1,7 @@
 #pragma once
 // What the monthly report and the annual summary compute, apart from any
-// window: the grid rows that FillExpenseGrid lays out, one figure per row,
-// the roll-ups up the category tree and the red rules.
+// window: the rows of the category tree as FillExpenseGrid lays them out, one
+// figure per row, the roll-ups up the tree and the red rules.
 
 #include <array>
 #include <optional>
@@ -9,7 +9,7 @@
 
 namespace sentor {
 
-class TReportGrid;
+class CategoryTree;
 
 // An amount booked or budgeted on one category (or group) id.
 struct IdAmount {
@@ -27,17 +27,17 @@ struct MonthAmount {
 struct ReportRow {
   enum Kind { Header, Root, Group, Category, Total };
   Kind kind = Header;
-  int id = 0;        // the id text of column 3
-  int children = 0;  // the count in the object slot of column 2
+  int id = 0;        // the category or group id; -1 on the roots and the total
+  int children = 0;  // categories of a group, groups of a root; 1 on the total
   int parent = -1;   // row of the group (for a category) or root (for a group)
 };
 
 class ReportLayout {
  public:
   ReportLayout() = default;
-  // Reads the rows as FillExpenseGrid left them: the kind from the merges
-  // (a root over columns 0-2, a group over 1-2, a category over 0-1), the id from column 3 and the child count from column 2's object slot.
-  static ReportLayout FromGrid(const TReportGrid& grid, int expenseRootRow, int totalRow);
+  // The rows FillExpenseGrid lays out for the tree: row 0 the heading, one
+  // row per node in tree order, then the total.
+  static ReportLayout FromTree(const CategoryTree& tree);
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   const ReportRow& Row(int r) const { return rows_.at(static_cast<size_t>(r)); }

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
+#include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
 #include "reports/Expenselist.h"
 #include "reports/GridPrinter.h"
@@ -26,9 +27,10 @@ namespace sentor {
 
 namespace {
 
-constexpr int kCellPadding = 14;  // pixels beside a cell's text
-constexpr int kIndent = 14;       // width of the name columns a deeper level leaves empty
-constexpr int kMoneyWidth = 96;   // figure columns at least this wide
+constexpr int kCellPadding = 14;   // pixels beside a cell's text
+constexpr int kTightPadding = 10;  // the item view's own text margins and a little air
+constexpr int kIndent = 14;        // width of the name columns a deeper level leaves empty
+constexpr int kMoneyWidth = 96;    // figure columns at least this wide
 
 }  // namespace
 
@@ -189,14 +191,17 @@ void TReportWindow::ClearBody() {
 }
 
 void TReportWindow::LayOutRows() {
-  DModule->FillExpenseGrid(this, Grid, expenseRootRow_, totalRow_);
+  const CategoryTree& tree = DModule->Categories();
+  FillExpenseGrid(tree, Grid, expenseRootRow_, totalRow_);
   Grid->setColumnHidden(3, true);
-  layout_ = ReportLayout::FromGrid(*Grid, expenseRootRow_, totalRow_);
+  layout_ = ReportLayout::FromTree(tree);
 }
 
-void TReportWindow::FinishGrid() {
+void TReportWindow::FinishGrid(ColumnFit fit) {
   Grid->setRowHidden(0, true);  // shown by the frozen header instead
   header_->SyncFromGrid();
+  const bool own = fit == ColumnFit::Own;
+  const int padding = own ? kTightPadding : kCellPadding;
   // Each column as wide as its widest text; merged names widen the last
   // column they cover, so deeper levels stand indented under their group.
   const int cols = Grid->ColCount();
@@ -209,7 +214,7 @@ void TReportWindow::FinishGrid() {
       const CellStyle st = Grid->StyleOf(c, r);
       QFont f = st.font;
       if (r == 0) f.setBold(true);
-      const int need = QFontMetrics(f).horizontalAdvance(text) + kCellPadding;
+      const int need = TextWidth(QFontMetrics(f), text, own && r == 0) + padding;
       const int span = Grid->MergedWidth(c, r);
       if (span <= 1) width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], need);
       else merged.emplace_back(c, span, need);
@@ -227,15 +232,22 @@ void TReportWindow::FinishGrid() {
     }
     if (last >= 0 && need > have) width[static_cast<size_t>(last)] += need - have;
   }
-  // Figures line up in columns of one width.
+  // Figures line up in columns of one width, unless each keeps its own.
   int money = 0;
   for (int c = 4; c < cols; ++c)
     if (!Grid->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
   money = std::max(money, kMoneyWidth);
   for (int c = 0; c < cols; ++c) {
     if (Grid->isColumnHidden(c)) continue;
-    Grid->setColumnWidth(c, c >= 4 ? money : width[static_cast<size_t>(c)]);
+    Grid->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
   }
+}
+
+int TReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
+  if (!breakable) return fm.horizontalAdvance(text);
+  int widest = 0;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
+  return widest;
 }
 
 QString TReportWindow::Money(const std::optional<double>& v) { return v ? FormatMoney(*v) : QString(); }

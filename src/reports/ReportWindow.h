@@ -14,6 +14,7 @@
 #include <memory>
 
 class QComboBox;
+class QFontMetrics;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -86,10 +87,17 @@ class TReportWindow : public QWidget {
   virtual QString PeriodText() const = 0;
   // The heading row before FillExpenseGrid lays out the rest.
   void ClearBody();
-  // Rows from FillExpenseGrid; keeps the layout for the figures.
+  // Rows from the category tree; keeps their layout for the figures.
   void LayOutRows();
+  // How FinishGrid sizes the figure columns.
+  enum class ColumnFit {
+    SameWidth,  // every figure column as wide as the widest, headings on one line
+    Own,        // each to its own figures, a wider heading broken at its spaces
+  };
   // Columns to their contents; headings taken into the frozen header.
-  void FinishGrid();
+  void FinishGrid(ColumnFit fit = ColumnFit::SameWidth);
+  // The width a text needs; one that may break at its spaces needs its widest word.
+  static int TextWidth(const QFontMetrics& fm, const QString& text, bool breakable);
   // Money with two decimals, empty for no figure.
   static QString Money(const std::optional<double>& v);
   // Ends the window after a failure it cannot go on from.

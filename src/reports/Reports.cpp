@@ -7,8 +7,8 @@
 namespace sentor {
 
 void RegisterReportWindows() {
-  RegisterChild("TFExpenseMonthlyRaport", [] { return new TFExpenseMonthlyRaport; });
-  RegisterChild("TFExpenseRaport", [] { return new TFExpenseRaport; });
+  RegisterChild<TFExpenseMonthlyRaport>();
+  RegisterChild<TFExpenseRaport>();
 }
 
 }  // namespace sentor

@@ -1,9 +1,9 @@
 #pragma once
 // A database with a small category tree and a data module started on it.
 //
-// Grid rows: 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 "0" (the
-// reserved row), 6 Väljaminekud, 7 Auto (a group without categories),
-// 8 Kodu, 9 Elekter, 10 Küte, 11 the balance row.
+// Grid rows: 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 Väljaminekud,
+// 6 Auto (a group without categories), 7 Kodu, 8 Elekter, 9 Küte, 10 the
+// balance row. The reserved row 0 is in the table and has no grid row.
 
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -21,7 +21,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace sentor::test {
 
-enum Rows { rIncome = 1, rPalk, rPohipalk, rPreemia, rReserved, rExpense, rAuto, rKodu, rElekter, rKyte, rBalance };
+enum Rows { rIncome = 1, rPalk, rPohipalk, rPreemia, rExpense, rAuto, rKodu, rElekter, rKyte, rBalance };
 enum Ids { idPalk = 1, idPohipalk = 2, idPreemia = 3, idKodu = 4, idElekter = 5, idAuto = 6, idKyte = 7 };
 
 constexpr int kJan = BudgetSheet::kFirstMonthCol;

@@ -1,9 +1,5 @@
 #include "BudgetFixture.h"
 
-#include "core/ReportGrid.h"
-
-#include <QWidget>
-
 using namespace sentor;
 using namespace sentor::test;
 
@@ -68,19 +64,11 @@ class BudgetSheetTest : public BudgetFixture {
  protected:
   void SetUp() override {
     BudgetFixture::SetUp();
-    sheet = std::make_unique<BudgetSheet>(dm, [this] {
-      grid.ClearAll();
-      grid.SetColCount(BudgetSheet::kColCount);
-      int expenseRoot = 0, total = 0;
-      dm.FillExpenseGrid(&owner, &grid, expenseRoot, total);
-      return LayoutFromGrid(grid, expenseRoot, total);
-    });
+    sheet = std::make_unique<BudgetSheet>(dm);
   }
   BudgetAmount at(int col, int row) const { return sheet->Value(col, row).value_or(-999); }
   void type(int col, int row, const char* text) { ASSERT_TRUE(sheet->EnterText(col, row, QString::fromUtf8(text))); }
 
-  QWidget owner;
-  TReportGrid grid;
   std::unique_ptr<BudgetSheet> sheet;
 };
 
@@ -91,10 +79,10 @@ TEST_F(BudgetSheetTest, RowsFollowTheCategoryTree) {
   EXPECT_EQ(sheet->BalanceRow(), rBalance);
   struct Row { int row; const char* name; int level; int id; bool summary; };
   for (const Row& r : {Row{rIncome, "Sissetulekud", 0, -1, true}, Row{rPalk, "Palk", 1, idPalk, true},
-                       Row{rPohipalk, "Põhipalk", 2, idPohipalk, false}, Row{rReserved, "0", 1, 0, false},
+                       Row{rPohipalk, "Põhipalk", 2, idPohipalk, false}, Row{rPreemia, "Preemia", 2, idPreemia, false},
                        Row{rExpense, "Väljaminekud", 0, -1, true}, Row{rAuto, "Auto", 1, idAuto, false},
                        Row{rKodu, "Kodu", 1, idKodu, true}, Row{rKyte, "Küte", 2, idKyte, false},
-                       Row{rBalance, "Kokku", 0, -1, true}}) {
+                       Row{rBalance, "Jääk", 0, -1, true}}) {
     EXPECT_EQ(sheet->Row(r.row).name, QString::fromUtf8(r.name)) << r.row;
     EXPECT_EQ(sheet->Row(r.row).level, r.level) << r.row;
     EXPECT_EQ(sheet->Row(r.row).id, r.id) << r.row;
@@ -102,6 +90,7 @@ TEST_F(BudgetSheetTest, RowsFollowTheCategoryTree) {
     EXPECT_EQ(sheet->IsEntryRow(r.row), !r.summary) << r.row;
   }
   EXPECT_EQ(sheet->FirstEntryRow(), rPohipalk);
+  for (int r = 1; r < sheet->RowCount(); ++r) EXPECT_NE(sheet->Row(r).id, 0) << r;  // the reserved row is no row
 }
 
 TEST_F(BudgetSheetTest, EmptyYearShowsEmptyEntriesAndZeroSums) {
@@ -151,7 +140,7 @@ TEST_F(BudgetSheetTest, LoadedFiguresRollUpTheTree) {
 TEST_F(BudgetSheetTest, OnlyMonthCellsOfEntryRowsTakeInput) {
   ASSERT_TRUE(sheet->LoadBudget(2030));
   struct Case { int col; int row; bool editable; };
-  for (const Case& c : {Case{kJan, rPohipalk, true}, Case{kDec, rAuto, true}, Case{kJan, rReserved, true},
+  for (const Case& c : {Case{kJan, rPohipalk, true}, Case{kDec, rAuto, true}, Case{kJan, rPreemia, true},
                         Case{kTotal, rPohipalk, false}, Case{kJan, rPalk, false}, Case{kJan, rIncome, false},
                         Case{kJan, rBalance, false}, Case{2, rPohipalk, false}, Case{BudgetSheet::kIdCol, rAuto, false},
                         Case{kJan, 0, false}}) {
@@ -253,17 +242,17 @@ TEST_F(BudgetSheetTest, GroupWithoutCategoriesCountsInItsRoot) {
 
 TEST_F(BudgetSheetTest, SavingWritesTheYearAsAWhole) {
   budget(2030, 99, 1, "500");  // a category that is gone
+  budget(2030, 0, 1, "100");   // the reserved row: no row, so neither shown nor counted
   budget(2030, idElekter, 5, "12");
   budget(2029, idElekter, 1, "7");
   ASSERT_TRUE(sheet->LoadBudget(2030));
   type(kMar, rPreemia, "0");        // an explicit zero is stored
   type(kJan, rElekter, "45,1234");  // four decimals go in unchanged
-  type(kJan, rReserved, "100");     // shown and counted, never stored
-  EXPECT_EQ(at(kJan, rIncome), A(100));
+  EXPECT_EQ(at(kJan, rIncome), 0);
   ASSERT_TRUE(sheet->SaveBudget());
 
   // Twelve rows for each group with categories, zeros included, plus the
-  // three figures typed and the one loaded.
+  // two figures typed and the one loaded.
   EXPECT_EQ(rows("byear=2030"), 12 + 12 + 3);
   EXPECT_EQ(rows("byear=2030 and expense=1 and amount=0"), 12);
   EXPECT_EQ(rows("byear=2030 and expense=4"), 12);
@@ -276,7 +265,6 @@ TEST_F(BudgetSheetTest, SavingWritesTheYearAsAWhole) {
   EXPECT_EQ(stored(2029, idElekter, 1), A(7));  // other years are left alone
 
   ASSERT_TRUE(sheet->LoadBudget(2030));
-  EXPECT_FALSE(sheet->Value(kJan, rReserved));
   EXPECT_EQ(at(kJan, rIncome), 0);
 }
 
@@ -308,6 +296,34 @@ TEST_F(BudgetSheetTest, FailedSaveKeepsTheRowsAndTheEdits) {
   EXPECT_EQ(stored(2030, idElekter, 1), A(55));
 }
 
+// A year that could not be read takes no figures, so nothing typed can be
+// lost by an OK that has no year to save it under.
+TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
+  budget(2030, idElekter, 1, "40");
+  const QString readBudget = dm.CBudget.sql();
+  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  EXPECT_FALSE(sheet->LoadBudget(2030));
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  ui->calls.clear();
+  for (int row = 1; row < sheet->RowCount(); ++row) {
+    for (int col = kJan; col <= kTotal; ++col) EXPECT_FALSE(sheet->CanEdit(col, row)) << row << " " << col;
+  }
+  EXPECT_FALSE(sheet->EnterText(kJan, rElekter, "55"));
+  EXPECT_FALSE(sheet->CopyToMonths(kJan, rElekter));
+  EXPECT_FALSE(sheet->SpreadOverMonths(kJan, rElekter));
+  EXPECT_FALSE(sheet->Value(kJan, rElekter));
+  EXPECT_FALSE(sheet->Changed());
+  EXPECT_EQ(sheet->FirstEntryRow(), -1);  // no cell to put the cursor on
+  EXPECT_TRUE(sheet->ConfirmOk());
+  EXPECT_EQ(ui->count(), 0);
+  EXPECT_EQ(stored(2030, idElekter, 1), A(40));
+  // Read again once the database answers: the year takes figures again.
+  dm.CBudget.setSql(readBudget);
+  ASSERT_TRUE(sheet->LoadBudget(2030));
+  EXPECT_TRUE(sheet->CanEdit(kJan, rElekter));
+  EXPECT_EQ(at(kJan, rElekter), A(40));
+}
+
 TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
   struct Case { int answer; bool copied; };
   for (const Case& c : {Case{mrNo, false}, Case{mrYes, true}}) {
@@ -323,6 +339,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
     ui->answers.push_back(c.answer);
     EXPECT_EQ(sheet->ImportPreviousYear(), c.copied);
     EXPECT_EQ(ui->lastText(), "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?");
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     if (!c.copied) {
       EXPECT_EQ(at(kJan, rAuto), A(10));
       EXPECT_EQ(stored(2030, idKyte, 2), A(80));
@@ -359,6 +376,7 @@ TEST_F(BudgetSheetTest, DeleteRemovesOnlyTheLoadedYear) {
   EXPECT_EQ(rows("byear=2030"), 1);
   EXPECT_TRUE(sheet->DeleteYear());
   EXPECT_EQ(ui->lastText(), "Kas soovite selle aasta eelarve kustutada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(rows("byear=2030"), 0);
   EXPECT_EQ(rows("byear=2031"), 1);
   EXPECT_FALSE(sheet->Value(kFeb, rKyte));
@@ -407,11 +425,10 @@ TEST_F(BudgetSheetTest, CursorSkipsSummaryRowsInItsDirection) {
   struct Case { int requested; int previous; int expected; const char* what; };
   const Case cases[] = {
       {rPohipalk, rPreemia, rPohipalk, "an entry row is taken as it is"},
-      {rReserved, rPreemia, rReserved, "the reserved row takes figures on screen"},
       {rKodu, rAuto, rElekter, "down onto a group lands on its first category"},
-      {rExpense, rReserved, rAuto, "down onto the expense root lands on its first group"},
+      {rExpense, rPreemia, rAuto, "down onto the expense root lands on its first group"},
       {rKodu, rElekter, rAuto, "up onto a group goes above it"},
-      {rExpense, rAuto, rReserved, "up onto the expense root goes to the last income row"},
+      {rExpense, rAuto, rPreemia, "up onto the expense root goes to the last income row"},
       {rPalk, rPohipalk, -1, "up from the first income category is refused"},
       {rIncome, rPohipalk, -1, "so is the income root"},
       {rIncome, -1, rPohipalk, "the first request travels down"},
@@ -426,8 +443,8 @@ TEST_F(BudgetSheetTest, CursorRefusedWhenNoEntryRowLiesAhead) {
   db::ExecSql(dm.IBConn, dm.Trans, "delete from expensetypes where inout=-1");
   dm.Trans.commit();
   ASSERT_TRUE(sheet->LoadBudget(2030));
-  // 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 "0", 6 Väljaminekud, 7 balance
-  ASSERT_EQ(sheet->BalanceRow(), 7);
-  EXPECT_EQ(sheet->NextSelectableRow(6, 5), -1);
-  EXPECT_EQ(sheet->NextSelectableRow(7, 5), 5);
+  // 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 Väljaminekud, 6 balance
+  ASSERT_EQ(sheet->BalanceRow(), 6);
+  EXPECT_EQ(sheet->NextSelectableRow(5, 4), -1);
+  EXPECT_EQ(sheet->NextSelectableRow(6, 4), 4);
 }

@@ -65,6 +65,7 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_EQ(g.Cell(0, rBalance), "Jääk");
   EXPECT_EQ(g.MergedWidth(0, rBalance), 3);
   EXPECT_EQ(g.Cell(2, rElekter), "Elekter");
+  for (int r = 1; r < rBalance; ++r) EXPECT_NE(g.Cell(3, r), "0") << r;  // no row for the reserved row
   EXPECT_EQ(g.Cell(kFeb, rElekter), "45,50");
   EXPECT_EQ(g.Cell(kFeb, rBalance), "-45,50");
   EXPECT_EQ(g.Cell(kJan, rElekter), "");
@@ -86,6 +87,47 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_TRUE(g.StyleOf(kJan, rExpense).font.bold());
   EXPECT_EQ(g.StyleOf(kJan, rBalance).foreground, QColor(Qt::darkGreen));
   EXPECT_EQ(g.StyleOf(kFeb, rBalance).foreground, QColor(Qt::red));
+}
+
+// Typing at once goes into the first month of the first entry row, and
+// Enter ends the typing instead of closing the window.
+TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
+  TFBudget w;
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  EXPECT_EQ(QApplication::focusWidget(), w.Grid);
+  // Sent where the keyboard is, as a person types.
+  QTest::keyClicks(static_cast<QWidget*>(nullptr), "150");
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.Grid->Cell(kJan, rPohipalk), "150,00");
+  EXPECT_EQ(w.Grid->Cell(kJan, rIncome), "150,00");
+  EXPECT_TRUE(w.Sheet().Changed());
+}
+
+// After a year that could not be read the grid takes nothing, so OK has no
+// typed figures to lose.
+TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
+  budget(thisYear, idElekter, 1, "40");
+  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  TFBudget w;
+  w.show();
+  ASSERT_EQ(ui->count(), 1);
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  for (int row = 1; row < w.Grid->RowCount(); ++row) {
+    for (int col = kJan; col <= kTotal; ++col) {
+      EXPECT_FALSE(w.Grid->item(row, col)->flags() & Qt::ItemIsEditable) << row << " " << col;
+    }
+  }
+  w.Grid->setCurrentCell(rElekter, kJan);
+  w.Grid->edit(w.Grid->currentIndex());
+  EXPECT_EQ(openEditor(w), nullptr);
+  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ui->count(), 1);
+  EXPECT_EQ(stored(thisYear, idElekter, 1), A(40));
 }
 
 TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
@@ -120,7 +162,7 @@ TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
   TReportGrid& g = *w.Grid;
   struct Step { int key; int from; int expected; };
   for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
-                        Step{Qt::Key_Down, rReserved, rAuto}, Step{Qt::Key_Up, rAuto, rReserved},
+                        Step{Qt::Key_Down, rPreemia, rAuto}, Step{Qt::Key_Up, rAuto, rPreemia},
                         Step{Qt::Key_Up, rPohipalk, rPohipalk}, Step{Qt::Key_Down, rKyte, rKyte}}) {
     g.setCurrentCell(s.from, kMar);
     QTest::keyClick(&g, static_cast<Qt::Key>(s.key));
@@ -196,6 +238,9 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
       case CloseButton: w.close(); break;
     }
     EXPECT_EQ(ui->count() ? ui->lastText() : QString(), c.question);
+    if (ui->count()) {
+      EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+    }
     EXPECT_EQ(!w.isVisible(), c.closed);
     EXPECT_EQ(stored(thisYear, idAuto, 1), c.stored ? A(25) : -1);
     if (c.edit && c.closed && c.stored) {
@@ -216,6 +261,7 @@ TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   ASSERT_EQ(ui->count(), 2);
   EXPECT_EQ(ui->calls[0].msgKind, MsgKind::Error);
   EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "25,00");
   other.rollback();

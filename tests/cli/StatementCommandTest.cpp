@@ -9,6 +9,9 @@
 
 #include "TestDb.h"
 
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace sentor {
 namespace {
 
@@ -37,6 +40,7 @@ class StatementCommand : public ::testing::Test {
         {"1", "Hansa arvelduskonto", "221012345678"}, {"2", "SEB konto", "10220012345678"},
         {"3", "Sampo konto", "33012345678"},          {"7", "Sularaha", "4921123412341234"},
         {"8", "Rahakott", "5100123456"},               {"9", "Sularaha Sampo", "493000000012345"},
+        {"4", "LHV konto", "EE59 7700 7710 0012 3456"},
     };
     for (const auto& a : accounts)
       db.exec(QString("insert into accounts (id, name, atype, number) values (%1, '%2', 1, '%3')")
@@ -139,6 +143,55 @@ TEST_F(StatementCommand, Sampo) {
   }));
 }
 
+TEST_F(StatementCommand, TodaysStatementsOfABookWithIbans) {
+  // Imported before: a card payment of the camt.053 file, by its whole reference.
+  db.reconnect();
+  db.exec("insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
+          "values (2, 4, '03.03.2024', 'RIMI EESTI FOOD AS', -12.84, -1, 0, '2024030300A1B2C3D4E5F6A7B8C9D0E1F2')");
+  db.exec("set generator gen_transfer to 2");
+  db.disconnect();
+  const QString foreign = "Valuutatehingutega ei arveldata";
+  const struct {
+    const char* file;
+    QStringList out;
+  } cases[] = {
+      {"swedbank.csv",
+       {"2\t1\t-1\t02.03.2024\t-42.50\tAS \"Näide\"\tArve 2024-02\t2024030200001234\t0\t\t",
+        "3\t1\t-1\t03.03.2024\t-12.84\tRIMI TALLINN\t03.03.2024 10:15 RIMI TALLINN\\\\TALLINN EE\t2024030300005678\t0\t\t",
+        "4\t1\t-1\t04.03.2024\t-100.00\tATM TALLINN\tK4921123412341234 04.03 12:30 ATM TALLINN\t2024030400009012\t1\t"
+        "4921123412341234\t",
+        "5\t1\t-1\t05.03.2024\t-1.95\tHansapank\tKuutasu märts\t2024030500003456\t0\t\t",
+        "6\t1\t1\t10.03.2024\t1850.00\tTÖÖANDJA OÜ\tPalk veebruar\t2024031000007890\t0\t\tPalk", foreign}},
+      {"seb_tab.csv",
+       {"1\t1\t-1\t02.03.2024\t-45.20\tELEKTRILEVI OÜ\tElekter veebruar\tRE2024030200000001\t0\t\t",
+        "2\t1\t-1\t03.03.2024\t-23.15\tRIMI HÜPERMARKET\tOst kaart...123456 RIMI HÜPERMARKET #TALLINN\t"
+        "RE2024030300000002\t0\t\tToit",
+        "3\t1\t-1\t04.03.2024\t-60.00\tSEB ATM VIRU\tSularaha kaart...123456 SEB ATM VIRU\tRE2024030400000003\t1\t"
+        "5100123456\t",
+        "4\t1\t1\t05.03.2024\t0.12\tSEB Eesti Ühispank\tIntress\tRE2024030500000004\t0\t\t",
+        "5\t1\t-1\t06.03.2024\t-100.50\tKool; lasteaed\tÕppemaks \"märts\"\tRE2024030600000005\t0\t\t"}},
+      {"lhv.csv",
+       {"1\t1\t-1\t2024-03-02\t-45.20\tElektrilevi OÜ\tElekter veebruar\t4F1C2B3A4D5E6F708192A3B4C5D6E7F8\t0\t\t",
+        "2\t1\t-1\t2024-03-03\t-12.84\tRimi Eesti Food AS\t(..1234) 2024-03-03 RIMI TALLINN\t"
+        "4F1C2B3A4D5E6F708192A3B4C5D6E7F9\t0\t\t",
+        "3\t1\t1\t2024-03-05\t1850.00\tTööandja OÜ\tPalk veebruar\t5A1C2B3A4D5E6F708192A3B4C5D6E7F0\t0\t\t",
+        "4\t1\t-1\t2024-03-06\t-1.50\tLHV Pank\tKuutasu\t5B1C2B3A4D5E6F708192A3B4C5D6E7F1\t0\t\t", foreign}},
+      {"camt053.xml",
+       {"29\t-1\t-1\t2024-03-03\t-12.84\tRIMI EESTI FOOD AS\t(..1234) 2024-03-03 10:15 RIMI TALLINN\t"
+        "2024030300A1B2C3D4E5F6A7B8C9D0E1F2\t0\t\t",
+        "55\t1\t-1\t2024-03-04\t-60.00\tLHV ATM VIRU\tSularaha ATM VIRU\t2024030400B1B2C3D4E5F6A7B8C9D0E1F2\t1\t"
+        "4921123412341234\t",
+        "80\t1\t1\t2024-03-05\t1850.00\tTÖÖANDJA OÜ\t1234561\t2024030500C1B2C3D4E5F6A7B8C9D0E1F2\t0\t\tPalk",
+        "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta.", foreign}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliRun r = statement(fixture(c.file));
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
 TEST_F(StatementCommand, RefusedFilesEndWithTheirMessage) {
   const QByteArray header = "a;b;c;d;e;f;g;h;i;j\r\n";
   const struct {
@@ -149,6 +202,11 @@ TEST_F(StatementCommand, RefusedFilesEndWithTheirMessage) {
       {"format", "a;b;c\r\n1;2;3\r\n", {"Importfaili töötlemine ei õnnestu. Kontrollige formaati."}},
       {"bank", header + "12012345;20;x;x;x;x;x;x;x;x\r\n", {"Tundmatu panga fail"}},
       {"account", header + "2210999;20;x;x;x;x;x;x;x;x\r\n", {"Tundmatu konto (2210999) fail"}},
+      {"IBAN", header + "EE362200221012345678;20;x;x;x;x;x;x;x;x\r\n",
+       {"Vigane IBAN (EE362200221012345678): kontrollnumber ei klapi."}},
+      {"header only", header, {"Failis ei ole ühtegi tehingut."}},
+      {"XML", "<?xml version=\"1.0\"?>\n<Document>\n</BkToCstmrStmt>\n",
+       {"Importfaili töötlemine ei õnnestu. Kontrollige formaati. XML-i viga real 3."}},
       {"date", header + "221012345678;20;3.1.2008;A;x;1,00;EEK;D;R1;MK\r\n221012345678;20;03-01-2008;A;x;1,00;EEK;D;R2;MK\r\n",
        {"1\t1\t-1\t3.1.2008\t-1.00\tA\tx\tR1\t0\t\t",
         "Rida 2: kuupäeva \"03-01-2008\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."}},

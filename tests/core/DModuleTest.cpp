@@ -2,6 +2,7 @@
 #include "TestDb.h"
 #include "TreeText.h"
 #include "core/AppSettings.h"
+#include "core/CategoryModel.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
@@ -15,6 +16,10 @@
 using namespace sentor;
 
 namespace {
+
+QString letters(const MsgButtons& b) {
+  return QString(b.yes ? "Y" : "") + (b.no ? "N" : "") + (b.ok ? "O" : "") + (b.cancel ? "C" : "");
+}
 
 void addCategories(test::TestDb& db) {
   db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
@@ -38,18 +43,80 @@ class DataModule : public ::testing::Test {
   TDModule dm;
 };
 
+// Settings of a run in the given program folder, for the length of a scope.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const QString& dir) : previous_(Settings()) {
+    SetSettings(AppSettings::Load(dir, dir + "/sentor.ini"));
+  }
+  ~ProgramFolder() { SetSettings(previous_); }
+
+ private:
+  AppSettings previous_;
+};
+
 TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   QTemporaryDir dir;
+  ProgramFolder folder(dir.path());
   db::ConnectParams p;
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 11);
+  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), 12);
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(dm.ScriptsRun().empty());
+}
+
+// Only a program folder without a DATA folder is a first start (above); any
+// other missing database (a mistyped folder, a drive not mounted) is asked about.
+TEST_F(DataModule, MissingDatabaseOutsideAFirstStartIsAskedAbout) {
+  struct Case {
+    const char* what;
+    const char* programDir;  // inside the temporary folder
+    bool dataFolder;         // the program folder has DATA already
+    const char* dbPath;      // inside the temporary folder
+    int answer;
+    bool started;
+  };
+  const Case cases[] = {
+      {"DATA there, file gone, Yes", "pere", true, "pere/DATA/sentor.fdb", mrYes, true},
+      {"DATA there, file gone, No", "pere", true, "pere/DATA/sentor.fdb", mrNo, false},
+      {"mistyped folder", "pree", false, "pree/DATA/sentor.fdb", mrNo, false},
+      {"configured elsewhere", "pere", false, "ketas/sentor.fdb", mrNo, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("pere");
+    if (c.dataFolder) QDir(tmp.path()).mkpath("pere/DATA");
+    ProgramFolder folder(tmp.filePath(c.programDir));
+    db::ConnectParams p;
+    p.path = tmp.filePath(c.dbPath);
+    ScopedScriptedUi answers;
+    answers->answers.push_back(c.answer);
+    TDModule m;
+    EXPECT_EQ(m.Start(p), c.started);
+    EXPECT_EQ(QFile::exists(p.path), c.started);
+    ASSERT_EQ(answers->count(), 1);
+    EXPECT_EQ(answers->lastText(), QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(p.path));
+    EXPECT_EQ(letters(answers->lastMessage()->buttons), "YN");
+  }
+}
+
+TEST(Startup, EmptyVersionTableStopsWithAMessage) {
+  ScopedScriptedUi ui;
+  test::TestDb db;
+  db.exec("delete from version");
+  db.disconnect();
+  AppSettings s = AppSettings::Load(db.dir(), db.dir() + "/none.ini");
+  TDModule dm;
+  EXPECT_EQ(StartDatabase(dm, s), StartResult::Failed);
+  ASSERT_EQ(ui->count(), 1);
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  EXPECT_TRUE(ui->lastText().startsWith("Andmebaasi versioon on teadmata: tabel VERSION on tühi")) << ui->lastText().toStdString();
 }
 
 TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
@@ -70,7 +137,11 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     TDModule m;
     ASSERT_TRUE(m.Start(old.params()));
     ASSERT_EQ(answers->count(), 1);
-    EXPECT_TRUE(answers->lastText().startsWith("Uues versioonis saab määrata eelarvet aastate kaupa."));
+    EXPECT_EQ(answers->lastText(),
+              "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad "
+              "(Jah) või 2007 aasta omad (Ei)");
+    EXPECT_EQ(answers->lastMessage()->msgKind, MsgKind::Confirmation);
+    EXPECT_EQ(letters(answers->lastMessage()->buttons), "YN");
     // The answer is kept at once, not only when the program ends.
     old.reconnect();
     EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << c.answer;
@@ -86,7 +157,11 @@ TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
 TEST_F(DataModule, StoredPasswordGoesThroughTheLoginCheck) {
   db.exec("update version set passw='Salasõna'");
   QString seen;
-  dm.loginCheck = [&](const QString& stored) { seen = stored; return false; };
+  dm.loginCheck = [&](TDModule& m, const QString& stored) {
+    EXPECT_EQ(&m, &dm);
+    seen = stored;
+    return false;
+  };
   EXPECT_FALSE(start());
   EXPECT_EQ(seen, "Salasõna");
   dm.loginCheck = nullptr;  // without a check a stored password never lets the program in
@@ -98,9 +173,10 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
+  // The reserved row 0 stays in the table but is no node.
+  ASSERT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from expensetypes where id=0").asInt(), 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
-      "  0 0 2",  // the reserved row sorts between income and expense
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
 
   dm.FillExpenseTree(&tree, 1);
@@ -112,34 +188,55 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   EXPECT_EQ(FindNodeById(&tree, 99), nullptr);
 }
 
-TEST_F(DataModule, ExpenseTreeOddNames) {
+TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Kodu', -1)");   // same as its group
   db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Vesi', -1)");   // twin, adjacent
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 4, '', -1)");      // no name
   db.exec("insert into expensetypes (id, master, name, inout) values (8, 8, 'Kodu', 1)");    // income group, same name
   db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
   ASSERT_TRUE(start());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, 0);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
-      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4", "  0 0 2",
-      "Väljaminekud -1 1", "  Kodu 4 3", "    Vesi 6 5"}));
+      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4",
+      "Väljaminekud -1 1", "  Kodu 4 3", "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
+  // Each can be chosen by its id, and the stored name stays with the node.
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(FindNodeById(&tree, 7)->text(0), "Vesi (2)");
+  EXPECT_EQ(NodeName(FindNodeById(&tree, 7)), "Vesi");
+  EXPECT_EQ(NodeName(FindNodeById(&tree, 10)), "");
+}
+
+TEST_F(DataModule, ExpenseTreeIsReadOnceForEachChange) {
+  addCategories(db);
+  ASSERT_TRUE(start());
+  QTreeWidget tree;
+  dm.FillExpenseTree(&tree, -1);
+  db.reconnect();
+  db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
+  dm.CategoriesChanged();
+  dm.FillExpenseTree(&tree, -1);
+  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5", "  Vesi 6 5"}));
+  EXPECT_EQ(dm.CategoryItems().rowCount(dm.CategoryItems().RootIndex(-1)), 1);
+  EXPECT_EQ(dm.CategoryItems().IndexOfId(6).data().toString(), "Vesi");
 }
 
 TEST_F(DataModule, ExpenseGridLayout) {
-  db.exec("delete from expensetypes");  // only the two groups, as in the example
+  // Only the two groups beside the reserved row 0, which is never a row.
   db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
   ASSERT_TRUE(start());
-  QWidget owner;
-  TReportGrid grid(&owner);
+  TReportGrid grid;
   grid.SetColCount(17);
   int expenseRow = 0, totalRow = 0;
-  dm.FillExpenseGrid(&owner, &grid, expenseRow, totalRow);
+  dm.FillExpenseGrid(&grid, expenseRow, totalRow);
   ASSERT_EQ(grid.RowCount(), 9);
   EXPECT_EQ(expenseRow, 5);
   EXPECT_EQ(totalRow, 8);
@@ -186,18 +283,20 @@ TEST(Startup, SettingsAndArguments) {
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n");
+    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \n");
   }
   AppSettings s = AppSettings::Load(dir.path(), ini);
   EXPECT_EQ(s.marvik, 1);
   EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
   EXPECT_EQ(s.dbParams.user, "SYSDBA");
   EXPECT_EQ(s.dbParams.password, "masterkey");
+  EXPECT_EQ(s.importCurrency, "EUR");
 
   AppSettings d = AppSettings::Load(dir.path(), dir.path() + "/missing.ini");
   EXPECT_EQ(d.marvik, 0);
   EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
+  EXPECT_EQ(d.importCurrency, "");
 
   const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
   EXPECT_EQ(o.programDir, dir.path());

@@ -20,8 +20,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 10u);
-  for (int n = 1; n <= 10; ++n) {
+  ASSERT_EQ(s.size(), 11u);
+  for (int n = 1; n <= 11; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -36,10 +36,10 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
   EXPECT_EQ(db.count("version"), 2);
-  EXPECT_EQ(db.count("version", "num=11 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("version", "num=12 and (passw is null or passw='')"), 2);
   EXPECT_EQ(db.count("accgroups"), 1);
   EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
   EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
@@ -54,26 +54,86 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   EXPECT_TRUE(UpgradeDatabase(db.conn(), db.tra()).empty());
 }
 
-TEST(Upgrade, Version7RunsOnlyTheLastThreeScripts) {
+// Old books hold budget rows, entries and split lines; every one of them must
+// come through the whole chain of scripts, and the budget must end up with
+// its month, year and key.
+TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
+  for (const int from : {1, 2}) {
+    SCOPED_TRACE(from);
+    test::TestDb db(false);
+    if (from > 1) UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(from));
+    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
+    db.exec("insert into accounts (id, name, atype) values (1, 'Palgakonto', 1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (11, 10, 'Elekter', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (12, 10, 'Vesi', -1)");
+    db.exec("insert into budget (expense, amount) values (11, 45.5)");
+    db.exec("insert into budget (expense, amount) values (12, 12.3456)");
+    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (100, 1, '2007-03-05', 'Eesti Energia', -60, -1)");
+    db.exec("insert into movement_details (expense, id, master_id, amount) values (11, 101, 100, 40)");
+    db.exec("insert into movement_details (expense, id, master_id, amount) values (12, 102, 100, 20)");
+
+    UpgradeDatabase(db.conn(), db.tra());
+    EXPECT_EQ(ReadVersion(db.conn(), db.tra()), UpgradeScripts().rbegin()->first + 1);
+    EXPECT_EQ(db.count("movements", "id=100 and income=-60"), 1);
+    EXPECT_EQ(db.count("movement_details", "master_id=100"), 2);
+    EXPECT_EQ(db.count("v_movements"), 2);
+    EXPECT_EQ(db.count("budget"), 2);
+    EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=11 and amount=45.5"), 1);
+    EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=12 and amount=12.3456"), 1);
+    // The month is required and the key covers year, category and month.
+    EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='BUDGET' and rdb$field_name='MON' and rdb$null_flag=1"), 1);
+    EXPECT_EQ(db.count("rdb$relation_constraints",
+                       "rdb$relation_name='BUDGET' and rdb$constraint_name='BUDGET_PK' and rdb$constraint_type='PRIMARY KEY'"),
+              1);
+    db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 1)");
+    EXPECT_THROW(db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 5)"), DbError);
+    db.tra().rollback();
+    EXPECT_THROW(db.exec("insert into budget (byear, expense, amount) values (2008, 11, 5)"), DbError);
+    db.tra().rollback();
+  }
+}
+
+TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
   test::TestDb db(false);
   EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(7)).size(), 6u);
   ASSERT_EQ(ReadVersion(db.conn(), db.tra()), 7);
   db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
   // S8's second attempt at BREF fails quietly and the rest of it still runs.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
   // After S7 the budget has no year until the year question.
   EXPECT_EQ(db.count("budget", "byear=0"), 1);
 }
 
+TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
+  test::TestDb db(false);
+  UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(11));
+  ASSERT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+  db.exec("insert into accounts (id, name, atype) values (1, 'Konto', 1)");
+  db.exec("insert into movements (id, accid, mdate, income, ttype, pair, bref) "
+          "values (1, 1, '2008-01-05', -25, -1, 0, '20080105000000000001')");
+  const QString longRef = QString(64, 'R');
+  const QString insert2 = "insert into movements (id, accid, mdate, income, ttype, pair, bref) "
+                          "values (2, 1, '2024-01-05', -5, -1, 0, '" + longRef + "')";
+  EXPECT_THROW(db.exec(insert2), DbError);  // 20 characters were the limit
+
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), std::vector<int>{11});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  EXPECT_EQ(db.value("select bref from movements where id=1").asString(), "20080105000000000001");
+  db.exec(insert2);
+  EXPECT_EQ(db.value("select bref from movements where id=2").asString(), longRef);
+  EXPECT_THROW(db.exec("update movements set bref='" + longRef + "X' where id=2"), DbError);
+}
+
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[11] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-                 "update version set num=12;\ncommit;\n",
+  scripts[12] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
+                 "update version set num=13;\ncommit;\n",
                  false};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
@@ -81,26 +141,42 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
   }
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 11);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
   // DDL under AUTODDL was committed as it ran.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
 
   // The same script with errors skipped goes on to its version update.
-  scripts[11].skipErrors = true;
-  scripts[11].text.replace("EXTRA1", "EXTRA2");
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{11});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  scripts[12].skipErrors = true;
+  scripts[12].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{12});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+}
+
+TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
+  test::TestDb db(false);
+  // The first script broke off after creating the table.
+  db.exec("CREATE TABLE VERSION(NUM Integer NOT NULL)");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      UpgradeDatabase(db.conn(), db.tra());
+      FAIL() << "no error";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.text(), "Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
+                          "pooleli. Programm ei saa selle andmebaasiga jätkata.");
+    }
+  }
+  EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='ACCOUNTS' and rdb$field_name='BALANCE'"), 0);
 }
 
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[11] = {"update version set num=11;\ncommit;\n", false};
+  scripts[12] = {"update version set num=12;\ncommit;\n", false};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("S11")) << e.what();
+    EXPECT_TRUE(e.text().contains("S12")) << e.what();
   }
 }
 

@@ -25,18 +25,7 @@ const char* const kHansa = "221012345678";
 const char* const kSeb = "10220012345678";
 const char* const kSampo = "33012345678";
 
-// One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
-QString describe(const ImportLine& l) {
-  return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
-                     FormatAmount2(l.Amount), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
-                     l.CashAccount.number, l.CashDetails, l.ProposalName}
-      .join('|');
-}
-QStringList describe(const StatementImport& r) {
-  QStringList out;
-  for (const ImportLine& l : r.lines) out << describe(l);
-  return out;
-}
+using test::Describe;
 
 QString dataFile(const char* name) { return QString(SENTOR_SOURCE_DIR "/tests/import/data/") + name; }
 
@@ -136,7 +125,7 @@ TEST_F(BankStatementTest, HansapankStatement) {
   const StatementImport r = runFile("hansapank.csv");
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(r.account.name, "Hansa arvelduskonto");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "2|1|-1|03.01.2008|-350.00|ELION ETTEVÕTTED AS|Arve 123456|2008010300001|0|||",
       "3|1|-1|04.01.2008|-125.50|KAUBAMAJA|05.01.2008 10:15 KAUBAMAJA\\\\TALLINN|2008010400002|0|||",
       "4|1|-1|05.01.2008|-15.00|Hansapank|Kuutasu jaanuar|2008010500003|0|||",
@@ -236,7 +225,7 @@ TEST_F(BankStatementTest, SebCardPayeesAndCashWithdrawals) {
 
 TEST_F(BankStatementTest, SebStatementWithQuotedFields) {
   const StatementImport r = runFile("seb.csv");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "1|1|-1|02.01.2008|-250.00|ELEKTRILEVI OÜ|Elekter detsember|RE20080102001|0|||",
       "2|1|-1|03.01.2008|-89.90|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE20080103002|0|||",
       "3|1|-1|04.01.2008|-45.00|SELVER KRISTIINE|Ost kaart ...123456 SELVER KRISTIINE|RE20080104003|0|||",
@@ -250,7 +239,7 @@ TEST_F(BankStatementTest, SebStatementWithQuotedFields) {
 
 TEST_F(BankStatementTest, SampoTenLineFile) {
   const StatementImport r = runFile("sampo.csv");
-  EXPECT_EQ(describe(r), (QStringList{
+  EXPECT_EQ(Describe(r), (QStringList{
       "1|-1|1|01.01.2008|5000.00|Sampo pank|Algsaldo||0|||",
       "2|1|-1|03.01.2008|-640.25|EESTI ENERGIA AS|Arve 2008-01|SA080103001|0|||",
       "3|1|1|05.01.2008|12000.00|TÖÖANDJA OÜ|Palk|SA080105002|0|||",
@@ -330,7 +319,7 @@ TEST_F(BankStatementTest, LinesOfAnotherAccountGiveOneErrorBlankLinesNone) {
   const StatementImport s = run(kHeader + seb("A", "x", "D", "1.00") + ";;;;\r\n\r\n" +
                                 seb("B", "x", "D", "1.00", "0", "R2", "EEK", "10229999") +
                                 seb("C", "x", "D", "1.00", "0", "R3", "EEK", "10228888") + seb("D", "x", "D", "1.00"));
-  EXPECT_EQ(describe(s).size(), 2);
+  EXPECT_EQ(Describe(s).size(), 2);
   EXPECT_EQ(s.messages, (Msgs{{E, "Palun eksportige pangast üks konto korraga!"}}));
 
   const StatementImport p = run(sampoFile(sampo("B", "x", "1,00", "", "R2", "EEK", "33999")));
@@ -458,23 +447,62 @@ TEST_F(BankStatementTest, Code1257FileWithEstonianLetters) {
   EXPECT_EQ(r.lines[1].Details, "õun, ärikas, öö, üle, šašlõkk, žürii");
 }
 
-TEST_F(BankStatementTest, ShortAndOddLinesNeverBreakTheRules) {
-  // Every prefix of card and cash lines, for every bank: no field or text is
-  // read past its end, whatever is cut off.
-  const QString lines[] = {
-      hansa("03.01.2008", "", "K4921123412341234 06.01 12:30 ATM TALLINN\\\\X", "500,00", "D", "R", "K"),
-      seb("", "Sularaha kaart ...123456 SEB ATM VIRU #1", "D", "1.00"),
-      sampo("", QString("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION 4930 DEEBET ").leftJustified(99) + "1 A>B/C",
-            "1,00", ""),
+TEST_F(BankStatementTest, CardTextsCutShortGiveEmptyPartsNotOthers) {
+  // The card rules cut the details by fixed positions: a text that ends
+  // early gives empty parts, never text from elsewhere.
+  const QString hansaText = "K4921123412341234 06.01 12:30 ATM TALLINN\\\\X";
+  const QString sebText = "Sularaha kaart ...123456 SEB ATM VIRU #1";
+  const QString sampoText =
+      QString("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION 4930 DEEBET ").leftJustified(99) + "1 A>B/C";
+  const struct {
+    Bank bank;
+    int cut;  // characters of the details kept
+    QString payee;
+    int cash;
+    QString key;
+  } cases[] = {
+      {Bank::Hansapank, 0, "", 0, ""},
+      {Bank::Hansapank, 1, "", 1, ""},
+      {Bank::Hansapank, 2, "", 1, "4"},
+      {Bank::Hansapank, 17, "123412341234", 1, "4921123412341234"},
+      {Bank::Hansapank, 28, "", 1, "4921123412341234"},
+      {Bank::Hansapank, 30, "", 1, "4921123412341234"},
+      {Bank::Hansapank, 31, "A", 1, "4921123412341234"},
+      {Bank::Hansapank, 34, "ATM", 1, "4921123412341234"},
+      {Bank::Hansapank, 42, "ATM TALLINN\\", 1, "4921123412341234"},
+      {Bank::Hansapank, 44, "ATM TALLINN", 1, "4921123412341234"},
+      {Bank::Seb, 0, "SEB Eesti Ühispank", 0, ""},
+      {Bank::Seb, 17, "SEB Eesti Ühispank", 0, ""},
+      {Bank::Seb, 18, "", 0, ""},
+      {Bank::Seb, 21, "", 0, ""},
+      {Bank::Seb, 28, "SEB", 0, ""},
+      {Bank::Seb, 32, "SEB ATM", 1, "%123456"},
+      {Bank::Seb, 38, "SEB ATM VIRU", 1, "%123456"},
+      {Bank::Sampo, 40, "Sampo pank", 0, ""},
+      {Bank::Sampo, 41, "", 1, ""},
+      {Bank::Sampo, 45, "", 1, "4930"},
+      {Bank::Sampo, 52, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 53, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 100, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 102, "", 1, "4930 DEEBET"},
+      {Bank::Sampo, 103, "1 A", 1, "4930 DEEBET"},
+      {Bank::Sampo, 106, "1 A", 1, "4930 DEEBET"},
   };
-  const QString numbers[] = {kHansa, kSeb, kSampo};
-  for (int b = 0; b < 3; ++b) {
-    for (int cut = 0; cut <= lines[b].size(); ++cut) {
-      const QString text = kHeader + numbers[b] + ";10;x;x;x;x;x;x;x\r\n" + lines[b].left(cut) + "\r\n" +
-                           lines[b].left(cut).replace(';', ' ') + "\r\n;\r\n";
-      const StatementImport r = run(text);
-      EXPECT_NE(r.outcome, StatementImport::Outcome::Refused);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(BankName(c.bank).toStdString() + " " + std::to_string(c.cut));
+    ImportLine l;
+    if (c.bank == Bank::Hansapank) {
+      l = only(run(kHeader + hansa("03.01.2008", "", hansaText.left(c.cut), "5,00", "D", "R1", "K")));
+    } else if (c.bank == Bank::Seb) {
+      l = only(run(kHeader + seb("", sebText.left(c.cut), "D", "1.00")));
+    } else {
+      const StatementImport r = run(sampoFile(sampo("", sampoText.left(c.cut), "1,00", "")));
+      ASSERT_EQ(r.lines.size(), 5u);
+      l = r.lines[1];
     }
+    EXPECT_EQ(l.Correspondent, c.payee);
+    EXPECT_EQ(l.Cash, c.cash);
+    EXPECT_EQ(l.CashKey, c.key);
   }
 }
 

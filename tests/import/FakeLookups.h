@@ -1,14 +1,28 @@
 #pragma once
 // Look-ups of the statement reading without a database: accounts in a list,
-// references imported before in a set. Records what was asked.
+// references imported before in a set. Records what was asked. And the
+// import lines of a reading as text, for comparing whole readings.
 
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <ostream>
 #include <set>
 #include <vector>
 
+#include "common/Formats.h"
 #include "import/BankStatement.h"
+
+// Texts and messages readable in a failed comparison.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace sentor {
+
+inline void PrintTo(const ImportMessage& m, std::ostream* os) {
+  *os << (m.kind == MsgKind::Error ? "E " : "I ") << m.text.toStdString();
+}
+
+}  // namespace sentor
 
 namespace sentor::test {
 
@@ -39,10 +53,29 @@ class FakeLookups : public ImportLookups {
       if (like.match(a.number).hasMatch()) return a;
     return std::nullopt;
   }
+  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override {
+    calls << "compact number=" + number;
+    for (const AccountRef& a : accounts)
+      if (QString(a.number).remove(QLatin1Char(' ')) == number) return a;
+    return std::nullopt;
+  }
   bool ImportedBefore(const QString& reference) override {
     calls << "bref=" + reference;
     return importedBefore.count(reference) > 0;
   }
 };
+
+// One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
+inline QString Describe(const ImportLine& l) {
+  return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
+                     FormatAmount2(l.Amount), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
+                     l.CashAccount.number, l.CashDetails, l.ProposalName}
+      .join('|');
+}
+inline QStringList Describe(const StatementImport& r) {
+  QStringList out;
+  for (const ImportLine& l : r.lines) out << Describe(l);
+  return out;
+}
 
 }  // namespace sentor::test

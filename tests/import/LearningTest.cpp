@@ -127,6 +127,7 @@ class LookupsTest : public ::testing::Test {
     db.exec("insert into accounts (id, name, atype, number) values (1, 'Hansa', 1, '221012345678')");
     db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '5100123456')");
     db.exec("insert into accounts (id, name, atype, number) values (-3, 'Kustutatud', 1, '33012345678')");
+    db.exec("insert into accounts (id, name, atype, number) values (-4, 'Vana rahakott', 4, '5100654321')");
     db.exec("insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
             "values (5, 1, '03.01.2008', 'A', -1, -1, 0, 'REF5')");
   }
@@ -141,7 +142,6 @@ TEST_F(LookupsTest, AccountsByNumberAndReferencesBeforeTheBoundary) {
   EXPECT_EQ(hansa->name, "Hansa");
   EXPECT_EQ(hansa->number, "221012345678");
   EXPECT_FALSE(look.AccountByNumber("2210"));  // whole number only
-  EXPECT_EQ(look.AccountByNumber("33012345678")->id, -3);  // the file's account is found even when deleted
   const auto cash = look.AccountLike("%123456");
   ASSERT_TRUE(cash);
   EXPECT_EQ(cash->name, "Rahakott");
@@ -152,6 +152,37 @@ TEST_F(LookupsTest, AccountsByNumberAndReferencesBeforeTheBoundary) {
   EXPECT_FALSE(look.ImportedBefore("REF6"));
   DbImportLookups atBoundary(db.conn(), db.tra(), 5);
   EXPECT_FALSE(atBoundary.ImportedBefore("REF5"));  // written by this import
+  db.tra().commit();
+}
+
+TEST_F(LookupsTest, DeletedAccountsAreNeverFound) {
+  {
+    DbImportLookups look(db.conn(), db.tra(), 6);
+    EXPECT_FALSE(look.AccountByNumber("33012345678"));
+    EXPECT_FALSE(look.AccountLike("%654321"));
+    db.tra().commit();
+  }
+  // Deleted and made again under the same number: the entries go to the new one.
+  db.exec("insert into accounts (id, name, atype, number) values (10, 'Uus', 1, '33012345678')");
+  db.exec("insert into accounts (id, name, atype, number) values (11, 'Uus rahakott', 4, '5100654321')");
+  DbImportLookups look(db.conn(), db.tra(), 6);
+  EXPECT_EQ(look.AccountByNumber("33012345678")->id, 10);
+  EXPECT_EQ(look.AccountLike("%654321")->id, 11);
+  db.tra().commit();
+}
+
+TEST_F(LookupsTest, NumbersFoundWithTheirBlanksLeftOut) {
+  db.exec("insert into accounts (id, name, atype, number) values (12, 'IBAN', 1, 'EE35 2200 2210 1234 5678')");
+  db.exec("insert into accounts (id, name, atype, number) values (-13, 'Kustutatud', 1, 'EE66 1010 2200 1234 5678')");
+  DbImportLookups look(db.conn(), db.tra(), 6);
+  const auto iban = look.AccountByCompactNumber("EE352200221012345678");
+  ASSERT_TRUE(iban);
+  EXPECT_EQ(iban->id, 12);
+  EXPECT_EQ(iban->number, "EE35 2200 2210 1234 5678");
+  EXPECT_EQ(look.AccountByCompactNumber("221012345678")->id, 1);
+  EXPECT_FALSE(look.AccountByCompactNumber("EE661010220012345678"));  // deleted
+  EXPECT_FALSE(look.AccountByCompactNumber("EE35"));
+  EXPECT_FALSE(look.AccountByCompactNumber(QString(60, '2')));
   db.tra().commit();
 }
 

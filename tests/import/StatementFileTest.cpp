@@ -7,6 +7,13 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "import/StatementFile.h"
 #include "support/ScriptedUi.h"
 
@@ -83,6 +90,51 @@ TEST_F(StatementFileTest, ACopyChosenAsTheFileIsReadWhereItIsNotDeleted) {
   EXPECT_EQ(readAll(file), line(8) + "\r\n" + line(8) + "\r\n");
 }
 
+// Makes a file that cannot be opened for writing, also for the superuser
+// (who passes over permission bits) where the file system has the immutable
+// flag. Undone when the object goes.
+class WriteProtected {
+ public:
+  explicit WriteProtected(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (geteuid() == 0) setImmutable(true);
+  }
+  ~WriteProtected() {
+    if (immutable_) setImmutable(false);
+  }
+  bool holds() const {
+    std::FILE* f = std::fopen(path_.c_str(), "r+b");
+    if (f) std::fclose(f);
+    return f == nullptr;
+  }
+
+ private:
+  void setImmutable(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) immutable_ = on;
+    }
+    ::close(fd);
+  }
+  std::string path_;
+  bool immutable_ = false;
+};
+
+TEST_F(StatementFileTest, AWriteProtectedFileIsRead) {
+  const QByteArray text = line(8) + "\r\n" + line(8) + "\r\n";
+  const QString file = write("readonly.csv", text);
+  const WriteProtected guard(file);
+  if (!guard.holds()) GTEST_SKIP() << "the file system cannot write-protect the file here";
+  const StatementFile got = ReadStatementFile(file);
+  EXPECT_TRUE(got.ok);
+  EXPECT_TRUE(got.messages.empty());
+  EXPECT_EQ(got.table.rowCount(), 2);
+  EXPECT_EQ(readAll(got.copyName), text);
+}
+
 TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
   const QString file = QDir(tmp_.path()).filePath("missing.csv");
   const StatementFile got = ReadStatementFile(file);
@@ -107,6 +159,13 @@ TEST_F(StatementFileTest, SemicolonFirstCommaWhenTooNarrowRefusedAtSevenFields) 
       {"8 fields by ,", line(8, ',') + "\r\n" + line(2, ',') + "\r\n", true, ',', 8},
       {"7 fields by ; and by ,", line(7) + "\r\n" + line(7, ',') + "\r\n", false, ',', 7},
       {"7 fields by ;, none by ,", line(7) + "\r\n", false, ',', 1},
+      {"8 fields by tab", line(8, '\t') + "\r\n" + line(3, '\t') + "\r\n", true, '\t', 8},
+      // Decimal commas give a tab-separated file 8 fields by "," too: the
+      // header line decides.
+      {"tab header, commas in the lines", line(9, '\t') + "\r\n" + line(8, ',') + "\t1,5\r\n", true, '\t', 9},
+      {"comma header, tabs in the lines", line(8, ',') + "\r\n" + line(9, '\t') + "\r\n", true, ',', 8},
+      {"7 fields by every separator", line(7) + "\r\n" + line(7, ',') + "\r\n" + line(7, '\t') + "\r\n", false,
+       ',', 7},
       {"empty file", "", false, ',', 0},
   };
   for (const auto& c : cases) {
@@ -121,6 +180,29 @@ TEST_F(StatementFileTest, SemicolonFirstCommaWhenTooNarrowRefusedAtSevenFields) 
       ASSERT_EQ(got.messages.size(), 1u);
       EXPECT_EQ(got.messages[0].text, "Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
     }
+  }
+}
+
+TEST_F(StatementFileTest, XmlIsReadAsCamt053) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool xml;
+    bool ok;
+  } cases[] = {
+      {"declaration", "<?xml version=\"1.0\"?><Document/>", true, false},
+      {"byte-order mark and blanks first", "\xEF\xBB\xBF \r\n\t<Document/>", true, false},
+      {"not well-formed", "<Document><BkToCstmrStmt>", true, false},
+      {"delimited", line(8) + "\r\n<a>;1;2;3;4;5;6;7\r\n", false, true},
+      {"empty", "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LooksLikeXml(c.bytes), c.xml);
+    const StatementFile got = ReadStatementFile(write("s.xml", c.bytes));
+    EXPECT_EQ(got.format, c.xml ? StatementFormat::Camt053 : StatementFormat::Delimited);
+    EXPECT_EQ(got.ok, c.ok);
+    EXPECT_EQ(got.messages.size(), c.ok ? 0u : 1u);  // one message of a refusal
   }
 }
 
@@ -162,6 +244,7 @@ TEST(StatementText, Utf8WhenValidElseCodePage1257) {
   } cases[] = {
       {"UTF-8", letters.toUtf8(), letters},
       {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + letters.toUtf8(), letters},
+      {"byte-order mark before code page 1257", "\xEF\xBB\xBF\"konto\";\xF5", QString::fromUtf8("\"konto\";õ")},
       {"1257", "\xF5\xE4\xF6\xFC\xF0\xFE \xD5\xC4\xD6\xDC\xD0\xDE", letters},
       {"ASCII", "abc;1,5", "abc;1,5"},
       {"valid UTF-8 then a 1257 byte: all 1257", "\xC3\xB5\xF5", QString::fromUtf8("Ćµõ")},

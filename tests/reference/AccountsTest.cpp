@@ -1,6 +1,7 @@
 #include "ReferenceFixture.h"
 #include "reference/Accounts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -122,13 +123,20 @@ TEST_F(AccountsEditor, EditingInTheGrid) {
 
 TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
   struct Case {
-    QString name, balance, shown, message;
+    QString name, number, balance;
+    bool typed;
+    QString shown, message;
   };
   const Case cases[] = {
-      {"", "100", "100,00", "Palun sisestage konto nimi"},
-      {"   ", "100", "100,00", "Palun sisestage konto nimi"},
-      {"Hoius", "sada", "sada", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"sada\"."},
-      {"Hoius", "12,345", "12,345", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"12,345\"."},
+      {"", "", "100", true, "100,00", "Palun sisestage konto nimi"},
+      {"   ", "", "100", true, "100,00", "Palun sisestage konto nimi"},
+      {"Hoius", "", "100", false, "100,00", "Palun valige konto liik"},
+      {"Hoius", "", "sada", true, "sada", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"sada\"."},
+      {"Hoius", "", "12,345", true, "12,345", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"12,345\"."},
+      {"Rīgas konto", "", "100", true, "100,00",
+       "Konto nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
+      {"Hoius", "Счёт 7", "100", true, "100,00",
+       "Konto/kaardi number sisaldab märke, mida ei saa salvestada: С, ч, ё, т. Palun asendage need."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
@@ -138,6 +146,8 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     ASSERT_TRUE(t.insert());
     const int row = t.currentRow();
     t.setText(row, AccountsTable::colName, c.name);
+    t.setText(row, AccountsTable::colNumber, c.number);
+    if (c.typed) t.setLookupId(row, AccountsTable::colType, 1);
     t.setText(row, AccountsTable::colBalance, c.balance);
     const int before = ui->count();
 
@@ -155,10 +165,13 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     EXPECT_EQ(t.state(), RowState::Insert);
     EXPECT_EQ(t.currentRow(), row);
     EXPECT_EQ(t.value(row, "NAME").asString(), c.name);
+    EXPECT_EQ(t.value(row, "NUMBER").asString(), c.number);
     EXPECT_EQ(t.text(row, AccountsTable::colBalance), c.shown);
 
     // Once mended, the row goes in.
     t.setText(row, AccountsTable::colName, "Hoius");
+    t.setText(row, AccountsTable::colNumber, "");
+    t.setLookupId(row, AccountsTable::colType, 1);
     t.setText(row, AccountsTable::colBalance, "100");
     EXPECT_TRUE(t.post());
     EXPECT_EQ(t.text(row, AccountsTable::colBalance), "100,00");
@@ -166,6 +179,37 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     dlg.BCancelClick();
   }
   EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
+}
+
+// Enter ends the cell edit; a second Enter presses OK, which must not store
+// an account that has no type.
+TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
+  TFAndmeloend dlg;
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  AccountsTable& t = *dlg.Accounts;
+  dlg.BInsert->click();
+  auto* line = dlg.Grid->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  QTest::keyClicks(line, "Hoius");
+  QTest::keyClick(line, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  const int before = ui->count();
+  QTest::keyClick(dlg.Grid, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->count(), before + 1);
+  EXPECT_EQ(ui->lastText(), "Palun valige konto liik");
+  EXPECT_TRUE(dlg.isVisible());
+  const int row = t.currentRow();
+  EXPECT_EQ(t.state(), RowState::Insert);
+  EXPECT_EQ(t.value(row, "NAME").asString(), "Hoius");
+  EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
+
+  // With a type the same Enter keeps it.
+  ASSERT_TRUE(t.setLookupId(row, AccountsTable::colType, 4));
+  QTest::keyClick(dlg.Grid, Qt::Key_Return);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius' and atype=4"), 1);
 }
 
 TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
@@ -186,6 +230,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
     dlg.show();
     ASSERT_TRUE(dlg.Accounts->insert());
     dlg.Accounts->setText(dlg.Accounts->currentRow(), AccountsTable::colName, name);
+    dlg.Accounts->setLookupId(dlg.Accounts->currentRow(), AccountsTable::colType, 1);
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {  // the new row is still there, unsaved
@@ -193,6 +238,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
       EXPECT_EQ(dlg.Accounts->value(dlg.Accounts->currentRow(), "NAME").asString(), name);
     }
     EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
+    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Nothing changed: Katkesta closes without asking.
   TFAndmeloend dlg;
@@ -201,6 +247,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   dlg.BCancel->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
+  EXPECT_FALSE(dlg.Saved());
 }
 
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
@@ -213,6 +260,7 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   dlg.BDeleteRow->click();
   EXPECT_EQ(ui->lastText(),
             "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(t.state(), RowState::Browse);
 
   ui->answers.push_back(mrYes);

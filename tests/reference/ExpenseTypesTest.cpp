@@ -73,7 +73,7 @@ TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "Eelarve struktuur");
   EXPECT_EQ(test::DescribeTree(dlg.Tree), (QStringList{
-      "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4", "  0 0 2",
+      "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4",
       "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5", "    Küte 22 5",
       "  Toit 40 3"}));
   EXPECT_TRUE(dlg.BExpand->isChecked());
@@ -148,11 +148,6 @@ TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
   QTest::keyClick(dlg.Tree, Qt::Key_Insert);  // the Insert key adds as well
   EXPECT_EQ(asked, 1);
 
-  dlg.Tree->setCurrentItem(node(dlg.Tree, "0"));  // the reserved row takes nothing in
-  dlg.BAddClick();
-  EXPECT_EQ(ui->lastText(), "Sellele eelarvereale ei saa alamliike lisada.");
-  EXPECT_EQ(asked, 1);
-
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
   EXPECT_FALSE(dlg.Structure->HasChanges());
 }
@@ -180,14 +175,15 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
   struct Case {
     QString node, text;
     bool keep;
-    QString label;   // afterwards
-    QString stored;  // in the editor's transaction
+    QString label;    // afterwards
+    QString stored;   // in the editor's transaction
+    QString message;  // shown when the name is refused
   };
   const Case cases[] = {
-      {"Elekter", "Elekter ja gaas", true, "Elekter ja gaas", "Elekter ja gaas -1 20"},
-      {"Auto", "Laste' riided", true, "Laste' riided", "Laste' riided -1 41"},
-      {"Küte", "", true, "", " -1 20"},  // an empty name is stored as it is
-      {"Toit", "Söök", false, "Toit", "Toit -1 40"},  // Escape gives the text up
+      {"Elekter", "Elekter ja gaas", true, "Elekter ja gaas", "Elekter ja gaas -1 20", ""},
+      {"Auto", "Laste' riided", true, "Laste' riided", "Laste' riided -1 41", ""},
+      {"Küte", "", true, "Küte", "Küte -1 20", "Palun sisestage tekst"},  // an empty name is refused
+      {"Toit", "Söök", false, "Toit", "Toit -1 40", ""},  // Escape gives the text up
   };
   TFExpenseTypes dlg;
   dlg.show();
@@ -207,11 +203,152 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(n->text(0), c.label);
     EXPECT_EQ(row(dlg, id), c.stored);
+    EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
+    ui->calls.clear();
   }
-  // The roots and the reserved row keep their names.
-  for (const QString& fixed : QStringList{"Sissetulekud", "Väljaminekud", "0"})
+  // The roots keep their names.
+  for (const QString& fixed : QStringList{"Sissetulekud", "Väljaminekud"})
     EXPECT_FALSE(dlg.Tree->EditNode(node(dlg.Tree, fixed))) << fixed.toStdString();
   EXPECT_EQ(ui->count(), 0);
+}
+
+// Letters outside the database's character set: said in Estonian before
+// anything is written, and what was typed stays to be mended.
+TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
+  const QString message =
+      "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ī, ā. Palun asendage need.";
+  TFExpenseTypes dlg;
+  dlg.show();
+
+  // Adding.
+  dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
+  dlg.AskName = [] { return std::optional<QString>("Rīgas māja"); };
+  dlg.BAddClick();
+  EXPECT_EQ(ui->lastText(), message);
+  EXPECT_EQ(node(dlg.Tree, "Rīgas māja"), nullptr);
+  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
+  EXPECT_FALSE(dlg.Structure->HasChanges());
+
+  // The name dialog keeps the text and stays open.
+  {
+    TFStringForm form;
+    form.show();
+    form.Edit->setText("Rīgas māja");
+    form.OKBtn->click();
+    EXPECT_EQ(ui->lastText(), message);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit->text(), "Rīgas māja");
+  }
+
+  // Renaming: Enter brings the label editor back with the text typed.
+  QTreeWidgetItem* n = node(dlg.Tree, "Toit");
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Rīgas māja");
+  const int before = ui->count();
+  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  QCoreApplication::processEvents();  // the edit ends once the key is through,
+  QCoreApplication::processEvents();  // and comes back after that
+  EXPECT_EQ(ui->count(), before + 1);
+  EXPECT_EQ(ui->lastText(), message);
+  EXPECT_EQ(n->text(0), "Toit");
+  EXPECT_EQ(row(dlg, 40), "Toit -1 40");
+  ASSERT_TRUE(dlg.Tree->IsEditing());
+  EXPECT_EQ(dlg.Tree->currentItem(), n);
+  EXPECT_EQ(labelEditor(dlg.Tree)->text(), "Rīgas māja");
+
+  // Mended, it goes in.
+  labelEditor(dlg.Tree)->setText("Riia maja");
+  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
+
+  // Ended by OK, the refusal is said once and the editor stays closed.
+  ASSERT_TRUE(dlg.Tree->EditNode(n));
+  labelEditor(dlg.Tree)->setText("Jūrmala");
+  dlg.BOK->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->lastText(),
+            "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
+}
+
+// Names that would leave two rows nobody can tell apart are refused, with
+// nothing written; the same names elsewhere are fine.
+TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
+  enum Action { Add, Rename };
+  struct Case {
+    Action action;
+    QString node;  // selected for Add, renamed for Rename
+    QString name;
+    QString message;  // empty: accepted
+  };
+  const QString likeGroup = "Liigil ei saa olla sama nimetus mis tema grupil.";
+  const Case cases[] = {
+      {Add, "Elekter", "Kodu", likeGroup},
+      {Add, "Kodu", " küte", "Grupis \"Kodu\" on juba liik nimetusega \"küte\"."},
+      {Add, "Väljaminekud", "TOIT", "Grupp nimetusega \"TOIT\" on juba olemas."},
+      {Add, "Sissetulekud", "   ", "Palun sisestage tekst"},
+      {Add, "Sissetulekud", "Kodu", ""},  // the other side has no "Kodu"
+      {Add, "Auto", "Elekter", ""},       // nor has this group
+      {Rename, "Küte", "elekter", "Grupis \"Kodu\" on juba liik nimetusega \"elekter\"."},
+      {Rename, "Küte", "Kodu ", likeGroup},
+      {Rename, "Kodu", "Küte", "Grupil ei saa olla sama nimetus mis tema liigil."},
+      {Rename, "Kodu", "Auto", "Grupp nimetusega \"Auto\" on juba olemas."},
+      {Rename, "Kodu", "Palk", ""},
+      {Rename, "Küte", "KÜTE", ""},  // its own name in other letters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.node + " " + c.name).toStdString());
+    TFExpenseTypes dlg;
+    dlg.show();
+    const QStringList before = test::DescribeTree(dlg.Tree);
+    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    ui->calls.clear();
+    if (c.action == Add) {
+      dlg.Tree->setCurrentItem(n);
+      dlg.AskName = [&] { return std::optional<QString>(c.name); };
+      dlg.BAddClick();
+    } else {
+      dlg.Structure->Rename(n, c.name);
+    }
+    EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
+    EXPECT_EQ(dlg.Structure->HasChanges(), c.message.isEmpty());
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(test::DescribeTree(dlg.Tree), before);
+      EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
+    }
+    if (dlg.Structure->HasChanges()) ui->answers.push_back(mrYes);
+    dlg.BCancelClick();
+  }
+}
+
+TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
+  TFExpenseTypes dlg;
+  dlg.show();
+  dlg.Tree->setCurrentItem(node(dlg.Tree, "Auto"));
+  for (const char* name : {"Elekter", "Toit"}) {
+    dlg.AskName = [&] { return std::optional<QString>(QString::fromUtf8(name)); };
+    dlg.BAddClick();
+    dlg.Tree->setCurrentItem(node(dlg.Tree, "Auto"));
+  }
+  ASSERT_EQ(node(dlg.Tree, "Auto")->childCount(), 3);
+  QTreeWidgetItem* elekter = node(dlg.Tree, "Auto")->child(1);
+  QTreeWidgetItem* toit = node(dlg.Tree, "Auto")->child(2);
+  ui->calls.clear();
+  dlg.DropNode(elekter, node(dlg.Tree, "Kodu"));
+  EXPECT_EQ(ui->lastText(), "Grupis \"Kodu\" on juba liik nimetusega \"Elekter\".");
+  dlg.DropNode(toit, node(dlg.Tree, "Väljaminekud"));
+  EXPECT_EQ(ui->lastText(), "Grupp nimetusega \"Toit\" on juba olemas.");
+  EXPECT_EQ(ui->count(), 2);
+  EXPECT_EQ(elekter->parent()->text(0), "Auto");
+  EXPECT_EQ(toit->parent()->text(0), "Auto");
+  dlg.DropNode(elekter, node(dlg.Tree, "Väljaminekud"));  // no group of that name: it moves
+  EXPECT_EQ(elekter->parent()->text(0), "Väljaminekud");
+  EXPECT_EQ(ui->count(), 2);
+  dlg.BOKClick();
 }
 
 TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
@@ -238,7 +375,7 @@ TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
 }
 
 TEST_F(ExpenseTypesEditor, DeletingRefusals) {
-  // A group whose only category is named like it shows no categories.
+  // A group whose only category is named like it, from an older book.
   db::Transaction t(dm.IBConn);
   db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (43, 43, 'Riided', -1)");
   db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (44, 43, 'Riided', -1)");
@@ -253,11 +390,10 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
       {"Väljaminekud", "Valige kustutatav eelarverida"},
       {"Kodu", "Alamliike omavat eelarverida ei saa kustutada"},
       {"Riided", "Alamliike omavat eelarverida ei saa kustutada"},
-      {"0", "Seda eelarverida ei saa kustutada: see on programmi enda tarvis."},
   };
   TFExpenseTypes dlg;
   dlg.show();
-  ASSERT_EQ(node(dlg.Tree, "Riided")->childCount(), 0);
+  ASSERT_EQ(node(dlg.Tree, "Riided")->childCount(), 1);  // shown although named like its group
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString());
     if (c.node.isEmpty()) dlg.Tree->clearSelection();
@@ -269,6 +405,35 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
   }
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 12);
   EXPECT_TRUE(notified.empty());
+}
+
+// Rows an older book holds under names the tree once hid can now be found,
+// renamed and deleted like any other.
+TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
+  db::Transaction t(dm.IBConn);
+  for (const char* row : {"43, 43, 'Riided', -1", "44, 43, 'Riided', -1", "45, 20, '', -1", "46, 20, 'Küte', -1"})
+    db::ExecSql(dm.IBConn, t, QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
+  t.commit();
+  TFExpenseTypes dlg;
+  dlg.show();
+  QTreeWidgetItem* kodu = node(dlg.Tree, "Kodu");
+  ASSERT_EQ(kodu->childCount(), 4);
+  EXPECT_EQ(kodu->child(2)->text(0), "(nimetu)");
+  EXPECT_EQ(kodu->child(3)->text(0), "Küte (2)");
+  QTreeWidgetItem* riided = node(dlg.Tree, "Riided")->child(0);
+  ASSERT_NE(riided, nullptr);
+
+  EXPECT_TRUE(dlg.Structure->Rename(riided, "Laste riided"));
+  EXPECT_EQ(row(dlg, 44), "Laste riided -1 43");
+  EXPECT_FALSE(dlg.Structure->Rename(kodu->child(3), "Küte"));  // still its sibling's
+  EXPECT_TRUE(dlg.Structure->Rename(kodu->child(3), "Küte 2"));
+  ui->answers.push_back(mrYes);
+  dlg.Tree->setCurrentItem(kodu->child(2));
+  dlg.BDeleteClick();
+  EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti, et (nimetu) nimekirjast kustutataks?");
+  EXPECT_EQ(row(dlg, 45), "none");
+  EXPECT_EQ(kodu->childCount(), 3);
+  dlg.BOKClick();
 }
 
 TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
@@ -299,6 +464,8 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     for (int a : c.answers) ui->answers.push_back(a);
     QTest::keyClick(dlg.Tree, Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
+    for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
+      EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
     EXPECT_EQ(node(dlg.Tree, c.node) == nullptr, c.deleted);
     EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
     const QString where = QString(" where expense=%1").arg(id);
@@ -373,14 +540,12 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
   auto n = [&](const char* text) { return node(dlg.Tree, text); };
   EXPECT_FALSE(ExpenseStructure::CanDrag(n("Sissetulekud")));
   EXPECT_FALSE(ExpenseStructure::CanDrag(n("Väljaminekud")));
-  EXPECT_FALSE(ExpenseStructure::CanDrag(n("0")));
   EXPECT_TRUE(ExpenseStructure::CanDrag(n("Kodu")));
   EXPECT_TRUE(ExpenseStructure::CanDrag(n("Elekter")));
   EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Väljaminekud"), n("Elekter")));
   EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Toit"), n("Elekter")));
   EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Küte"), n("Elekter")));  // not on a category
   EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Toit"), n("Toit")));     // not on itself
-  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("0"), n("Elekter")));
   EXPECT_FALSE(ExpenseStructure::CanDropOn(nullptr, n("Elekter")));    // outside every node
   // A refused drop changes nothing.
   const QStringList before = test::DescribeTree(dlg.Tree);
@@ -417,6 +582,7 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
       EXPECT_NE(node(dlg.Tree, name), nullptr);
     }
     EXPECT_EQ(committedCount("select count(*) from expensetypes where name='" + name + "'"), c.kept ? 1 : 0);
+    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Thrown-away additions still used up their ids.
   EXPECT_EQ(committed("select gen_id(EXPENSE_ID, 0) from rdb$database").asInt(), 60 + n);
@@ -427,4 +593,5 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   dlg.BCancel->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
+  EXPECT_FALSE(dlg.Saved());
 }

@@ -34,6 +34,11 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   ASSERT_TRUE(t.insert());
   EXPECT_FALSE(t.post());  // a nameless owner is refused
   EXPECT_EQ(ui->lastText(), "Palun sisestage omaniku nimi");
+  t.setText(t.currentRow(), 0, "Jānis");
+  EXPECT_FALSE(t.post());  // so is one the database cannot hold, and what was typed stays
+  EXPECT_EQ(ui->lastText(), "Nimi sisaldab märke, mida ei saa salvestada: ā. Palun asendage need.");
+  EXPECT_EQ(t.state(), RowState::Insert);
+  EXPECT_EQ(t.value(t.currentRow(), "NAME").asString(), "Jānis");
   t.setText(t.currentRow(), 0, "Ants");
   ASSERT_TRUE(t.post());
   ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Jaan")));
@@ -56,6 +61,7 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     ui->answers.push_back(mrYes);
     dlg.BDeleteRow->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
     dlg.BPost->click();

@@ -4,11 +4,16 @@
 
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "common/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -35,7 +40,29 @@ void CloseAndExpectQuestion(Dialog& dlg, Way way, int answer, ScriptedUi& ui) {
   EXPECT_EQ(ui.count() - before, answer != mrNone ? 1 : 0);
   if (answer != mrNone) {
     EXPECT_EQ(ui.lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
+    EXPECT_EQ(ui.lastMessage()->buttons.defaultButton, mrNo);  // a hasty Enter keeps the work
   }
+}
+
+// Runs action with the program's real message boxes and presses Enter on the
+// question it asks, as a hasty user would. Returns the question's text.
+inline QString EnterOnTheRealQuestion(const std::function<void()>& action) {
+  std::unique_ptr<UiSeam> scripted = setUi(std::make_unique<QtUi>());
+  QString asked;
+  QTimer enter;  // fires inside the box's own event loop
+  enter.setSingleShot(true);
+  QObject::connect(&enter, &QTimer::timeout, [&asked] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      asked = box->text();
+      QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    }
+  });
+  enter.start(0);
+  action();
+  setUi(std::move(scripted));
+  return asked;
 }
 
 class ReferenceTest : public ::testing::Test {

@@ -63,3 +63,68 @@ TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
   EXPECT_TRUE(dlg.BOK->isDefault());
   EXPECT_EQ(dlg.BCancel->text(), "Katkesta");
 }
+
+// Escape asks whether to throw the changes away; an Enter pressed at once must
+// keep them (the safe answer is the default on the real box).
+TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
+  struct Case {
+    const char* editor;
+    std::function<QDialog*()> make;
+    std::function<void(QDialog*)> change;
+    std::function<bool(QDialog*)> stillShown;
+    QString committedSql;  // counts the change once kept
+  };
+  const Case cases[] = {
+      {"accounts", [] { return new TFAndmeloend; },
+       [](QDialog* d) {
+         AccountsTable& t = *static_cast<TFAndmeloend*>(d)->Accounts;
+         ASSERT_TRUE(t.insert());
+         t.setText(t.currentRow(), AccountsTable::colName, "Hoius");
+         t.setLookupId(t.currentRow(), AccountsTable::colType, 1);
+       },
+       [](QDialog* d) {
+         const AccountsTable& t = *static_cast<TFAndmeloend*>(d)->Accounts;
+         return t.state() == RowState::Insert && t.value(t.currentRow(), "NAME").asString() == "Hoius";
+       },
+       "select count(*) from accounts where name='Hoius'"},
+      {"owners", [] { return new TFAccountGroups; },
+       [](QDialog* d) {
+         OwnersTable& t = *static_cast<TFAccountGroups*>(d)->Owners;
+         ASSERT_TRUE(t.insert());
+         t.setText(t.currentRow(), 0, "Ants");
+         ASSERT_TRUE(t.post());
+       },
+       [](QDialog* d) {
+         const OwnersTable& t = *static_cast<TFAccountGroups*>(d)->Owners;
+         for (int r = 0; r < t.rows(); ++r)
+           if (t.value(r, "NAME").asString() == "Ants") return true;
+         return false;
+       },
+       "select count(*) from accgroups where name='Ants'"},
+      {"budget structure", [] { return new TFExpenseTypes; },
+       [](QDialog* d) {
+         auto* dlg = static_cast<TFExpenseTypes*>(d);
+         dlg->Tree->setCurrentItem(dlg->Tree->topLevelItem(1));
+         dlg->AskName = [] { return std::optional<QString>("Prügivedu"); };
+         dlg->BAddClick();
+       },
+       [](QDialog* d) {
+         return !static_cast<TFExpenseTypes*>(d)->Tree->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();
+       },
+       "select count(*) from expensetypes where name='Prügivedu'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor);
+    std::unique_ptr<QDialog> dlg(c.make());
+    dlg->show();
+    c.change(dlg.get());
+    const QString asked = EnterOnTheRealQuestion([&] { QTest::keyClick(dlg.get(), Qt::Key_Escape); });
+    EXPECT_EQ(asked, "Kas soovite kõik tehtud muudatused tühistada?");
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(c.stillShown(dlg.get()));
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->text() == "OK") b->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(committedCount(c.committedSql), 1);
+  }
+}

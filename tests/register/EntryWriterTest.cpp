@@ -64,6 +64,28 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
       {"no other account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId.reset(); },
        "Palun valige konto, kuhu raha üle kanda."},
       {"same account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId = 1; }, "Palun valige erinev konto."},
+      // Letters the database cannot hold come last, named.
+      {"payee's letters", [](EntryDraft& d) { d.corresp = "Rimi Rīga"; d.details = "Jūrmala"; },
+       "Saaja nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
+      {"payer's letters", [](EntryDraft& d) { d.kind = kindIncome; d.corresp = "Банк"; },
+       "Maksja nimi sisaldab märke, mida ei saa salvestada: Б, а, н, к. Palun asendage need."},
+      {"explanation's letters", [](EntryDraft& d) { d.details = "Kaunas, Šiauliai ąžuolas"; },
+       "Selgitus sisaldab märke, mida ei saa salvestada: ą. Palun asendage need."},
+      {"split entry's payee",
+       [](EntryDraft& d) {
+         d.categoryText = kSplitText;
+         d.split = {{21, 10}, {11, 2.5}};
+         d.corresp = "Ąžuolas";
+       },
+       "Saaja nimi sisaldab märke, mida ei saa salvestada: Ą. Palun asendage need."},
+      {"transfer's explanation",
+       [](EntryDraft& d) {
+         d.kind = kindTransfer;
+         d.otherAccountId = 2;
+         d.corresp = "Ā";  // not written for a transfer
+         d.details = "Liepāja";
+       },
+       "Selgitus sisaldab märke, mida ei saa salvestada: ā. Palun asendage need."},
   };
   for (const Case& c : cases) {
     EntryDraft d = expense("12,50");
@@ -109,8 +131,8 @@ TEST_F(EntryWriterTest, SplitSumsWithinOneCentPass) {
       {{{21, 60}, {11, 40}}, true, "", 2},
       {{{21, 60}, {11, 39.99}}, true, "", 2},
       {{{21, 60}, {11, 40}, {12, 0.004}}, true, "", 2},  // half a cent or less is not stored
-      {{{21, 60}, {11, 39.98}}, false, "Kulude jaotuse summa 99.98 ei võrdu üldsummaga 100.00 .", 0},
-      {{{21, 60}, {11, 40.02}}, false, "Kulude jaotuse summa 100.02 ei võrdu üldsummaga 100.00 .", 0},
+      {{{21, 60}, {11, 39.98}}, false, "Kulude jaotuse summa 99,98 ei võrdu üldsummaga 100,00 .", 0},
+      {{{21, 60}, {11, 40.02}}, false, "Kulude jaotuse summa 100,02 ei võrdu üldsummaga 100,00 .", 0},
   };
   for (const Case& c : cases) {
     EntryDraft d = expense("100");
@@ -165,24 +187,35 @@ TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {
   EXPECT_EQ(total(1) + total(2), 0);
 }
 
+// The receiving leg saved from its own account's register stays receiving:
+// only a change of amount (a negative one turns the direction) moves money.
 TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
-  ASSERT_TRUE(save(transfer("100", 2)).ok);
-  const qint64 oldPair = value("select pair from movements where accid=2").asInt();
-  const qint64 receiving = value("select id from movements where accid=2").asInt();
-  // Account 2's register saves its leg: money now leaves account 2 for account 1.
-  EntryDraft d = transfer("80", 1);
-  d.accountId = 2;
-  d.accountName = "Rahakott";
-  d.otherAccountName = "Pank";
-  d.rowId = receiving;
-  d.rowPair = oldPair;
-  ASSERT_TRUE(writer->Save(d).ok);
-  EXPECT_EQ(count("movements"), 2);
-  EXPECT_EQ(count("movements", QString("pair=%1").arg(oldPair)), 0);
-  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(receiving)).asDouble(), -80);
-  EXPECT_EQ(value("select income from movements where accid=1").asDouble(), 80);
-  EXPECT_EQ(value("select benname from movements where accid=1").asString(), "Rahakott");
-  EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
+  struct Case { QString amount; double receivingIncome; };
+  for (const Case& c : {Case{"100", 100}, Case{"80", 80}, Case{"-80", -80}}) {
+    ASSERT_TRUE(save(transfer("100", 2)).ok);
+    const qint64 oldPair = value("select pair from movements where accid=2").asInt();
+    const qint64 receiving = value("select id from movements where accid=2").asInt();
+    EntryDraft d = transfer(c.amount, 1);
+    d.accountId = 2;
+    d.accountName = "Rahakott";
+    d.otherAccountName = "Pank";
+    d.rowId = receiving;
+    d.rowPair = oldPair;
+    d.receiving = true;
+    d.details = "Parandatud";
+    ASSERT_TRUE(writer->Save(d).ok) << c.amount.toStdString();
+    EXPECT_EQ(count("movements"), 2) << c.amount.toStdString();
+    EXPECT_EQ(count("movements", QString("pair=%1").arg(oldPair)), 0) << c.amount.toStdString();
+    EXPECT_EQ(value(QString("select income from movements where id=%1").arg(receiving)).asDouble(), c.receivingIncome)
+        << c.amount.toStdString();
+    EXPECT_EQ(value("select income from movements where accid=1").asDouble(), -c.receivingIncome)
+        << c.amount.toStdString();
+    EXPECT_EQ(value("select benname from movements where accid=1").asString(), "Rahakott");
+    EXPECT_EQ(count("movements", "details='Parandatud'"), 2);
+    EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
+    db::ExecSql(dm->IBConn, *tra, "delete from movements");
+    tra->commit();
+  }
 }
 
 TEST_F(EntryWriterTest, DatabaseErrorRollsBackTheWholeEntry) {

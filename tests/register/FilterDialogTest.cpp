@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -135,10 +135,9 @@ TEST_F(FilterDialogTest, AmountAndCategoryHideTheBalanceLine) {
 
   // A root of the tree stands for no category: every row.
   EXPECT_TRUE(filter([](TFFilter& f) {
-    QTreeWidgetItem* root = f.Tree1->tree()->topLevelItem(1);
-    ASSERT_NE(root, nullptr);
-    f.Tree1->tree()->setCurrentItem(root);
-    emit f.Tree1->tree()->itemClicked(root, 0);
+    const QModelIndex root = f.Tree1->tree()->model()->index(1, 0, f.Tree1->tree()->rootIndex());
+    ASSERT_TRUE(root.isValid());
+    emit f.Tree1->tree()->clicked(root);
     EXPECT_EQ(f.Tree1->text(), "Väljaminekud");
   }));
   EXPECT_EQ(w->Model->size(), 5);

@@ -81,6 +81,7 @@ TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   ui->answers.push_back(mrNo);
   w->BExport->click();
   EXPECT_EQ(ui->texts(), QStringList{"Fail on juba olemas. Kas kirjutame üle?"});
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);  // the old file is safe from a hasty Enter
   int dialogs = 0;
   for (const UiCall& c : ui->calls) dialogs += c.kind == UiCall::SaveFile;
   EXPECT_EQ(dialogs, 2);

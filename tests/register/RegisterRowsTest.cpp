@@ -53,6 +53,7 @@ TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
   ui->answers.push_back(mrYes);
   w->Kustuta1->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
   EXPECT_EQ(count("movements", "pair=7"), 0);
   EXPECT_EQ(total(), "Jääk: 2 369,50");
@@ -75,7 +76,7 @@ TEST_F(RegisterRowsTest, ThreeSelectedRowsGoAfterOneQuestion) {
   EXPECT_EQ(count("movements"), 3);
   EXPECT_EQ(count("movement_details"), 1);  // the lines went with their entries
   EXPECT_EQ(total(), "Jääk: 790,00");
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
 }
 
 TEST_F(RegisterRowsTest, NoLeavesEverything) {
@@ -101,7 +102,7 @@ TEST_F(RegisterRowsTest, DeleteKeyInTheEditorEditsTheField) {
   QTest::keyClick(w->Tree1, Qt::Key_Delete);
   EXPECT_EQ(ui->count(), 0);
   EXPECT_TRUE(w->Tree1->text().isEmpty());
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_EQ(count("movements"), 6);
 }
 

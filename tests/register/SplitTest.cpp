@@ -4,17 +4,93 @@
 #include "register/CategoryCombo.h"
 #include "register/MoneyEdit.h"
 #include "register/Split.h"
+#include "register/SplitSheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace sentor;
 using namespace sentor::test;
 
 namespace {
+
+// The rows as data, without the dialog.
+TEST(SplitSheet, TheRestOfTheAmountGetsARow) {
+  SplitSheet sheet;
+  sheet.SetTotal(Cents(10000));
+  sheet.AddRow(21, Cents(6000));
+  EXPECT_EQ(sheet.Leftover(), Cents(4000));
+  EXPECT_TRUE(sheet.AmountLeft(0));
+  ASSERT_EQ(sheet.RowCount(), 2);
+  EXPECT_EQ(sheet.RowAt(1).amount, Cents(4000));
+  EXPECT_EQ(sheet.RowAt(1).category, 0);
+  EXPECT_TRUE(sheet.Leftover().isZero());
+  // Only the lowest row offers a new one, and only for money still undivided.
+  sheet.SetAmount(1, Cents(3000));
+  EXPECT_FALSE(sheet.AmountLeft(0));
+  EXPECT_TRUE(sheet.AmountLeft(1));
+  sheet.SetAmount(2, Cents(2000));
+  EXPECT_EQ(sheet.Leftover(), Cents(-1000));
+  EXPECT_FALSE(sheet.AmountLeft(2));
+  EXPECT_EQ(sheet.RowCount(), 3);
+  // Deleting gives the row's amount back to the leftover; the last row stays.
+  EXPECT_TRUE(sheet.DeleteRow(1));
+  EXPECT_EQ(sheet.Leftover(), Cents(2000));
+  EXPECT_TRUE(sheet.DeleteRow(1));
+  EXPECT_FALSE(sheet.DeleteRow(0));
+  EXPECT_EQ(sheet.RowCount(), 1);
+  // A leftover typed over sets the total.
+  sheet.TakeLeftover(Cents(1000));
+  EXPECT_EQ(sheet.Total(), Cents(7000));
+}
+
+TEST(SplitSheet, ClosingChecksInOrder) {
+  using C = SplitSheet::Closing;
+  struct Case { const char* what; std::vector<SplitSheet::Row> rows; C closing; int row; };
+  const std::vector<Case> cases = {
+      {"rows make the total", {{21, Cents(6000)}, {11, Cents(4000)}}, C::Ok, -1},
+      {"a row without an amount needs no category", {{21, Cents(10000)}, {0, Cents(0)}}, C::Ok, -1},
+      {"rows over the total", {{21, Cents(12000)}}, C::TotalDiffers, -1},
+      {"a cent short", {{21, Cents(9999)}}, C::TotalDiffers, -1},
+      {"an amount without a category", {{21, Cents(6000)}, {0, Cents(4000)}}, C::NoCategory, 1},
+  };
+  for (const Case& c : cases) {
+    SplitSheet sheet;
+    sheet.SetTotal(Cents(10000));
+    for (const auto& r : c.rows) sheet.AddRow(r.category, r.amount);
+    int row = -1;
+    EXPECT_EQ(sheet.CheckClosing(row), c.closing) << c.what;
+    EXPECT_EQ(row, c.row) << c.what;
+  }
+  // Yes to the question: the total follows the rows.
+  SplitSheet sheet;
+  sheet.SetTotal(Cents(10000));
+  sheet.AddRow(21, Cents(12000));
+  sheet.AddRow(0, Cents(0));
+  sheet.TotalFollowsRows();
+  int row = -1;
+  EXPECT_EQ(sheet.CheckClosing(row), C::Ok);
+  EXPECT_EQ(sheet.Total(), Cents(12000));
+  EXPECT_EQ(sheet.ChosenRows(), (std::vector<SplitLine>{{21, 120}}));
+}
+
+TEST(SplitSheet, ModifiedByEveryChangeOfARow) {
+  SplitSheet sheet;
+  sheet.AddRow(21, Cents(0));
+  EXPECT_FALSE(sheet.Modified());  // an empty row is no change
+  sheet.AddRow(0, Cents(500));
+  EXPECT_TRUE(sheet.Modified());
+  for (const std::function<void()>& change : std::vector<std::function<void()>>{
+           [&] { sheet.SetCategory(1, 11); }, [&] { sheet.SetAmount(0, Cents(1)); }, [&] { sheet.DeleteRow(1); }}) {
+    sheet.ClearModified();
+    change();
+    EXPECT_TRUE(sheet.Modified());
+  }
+}
 
 class SplitTest : public RegisterDbTest {
  protected:
@@ -44,7 +120,7 @@ TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
   EXPECT_EQ(s->RowAmount(0), 100);
   EXPECT_EQ(s->Leftover->number(), "0");
   EXPECT_FALSE(s->Leftover->negative());
-  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 krooni");
+  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 eurot");
   EXPECT_FALSE(s->Modified());
   EXPECT_EQ(s->windowTitle(), "Summa jagamine");
   // Rows given by the caller come as they are; an amount of 0 leaves the field empty.
@@ -99,18 +175,20 @@ TEST_F(SplitTest, DeletingRows) {
   auto s = open(100, {{21, 50}, {11, 30}, {12, 20}});
   const int secondTop = s->Amounts[1]->y();
   s->Buttons[1]->click();
-  EXPECT_FALSE(s->RowVisible(1));
-  EXPECT_EQ(s->Amounts[2]->y(), secondTop);  // the row below moved up
-  EXPECT_EQ(s->Trees[2]->y(), secondTop);
+  ASSERT_EQ(s->RowCount(), 2);
+  EXPECT_EQ(s->Amounts[1]->y(), secondTop);  // the row below moved up
+  EXPECT_EQ(s->Trees[1]->y(), secondTop);
+  EXPECT_EQ(s->Trees[1]->text(), "Üür");
+  EXPECT_EQ(s->Amounts[1]->objectName(), "Amounts1");
   EXPECT_EQ(s->Leftover->number(), "30");
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 50}, {12, 20}}));
-  EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->y() + s->Amounts[2]->height() + 4);
-  s->DeleteRowClick(2);
+  EXPECT_EQ(s->Leftover->y(), s->Amounts[1]->y() + s->Amounts[1]->height() + 4);
+  s->DeleteRowClick(1);
   EXPECT_EQ(s->Leftover->number(), "50");
-  s->DeleteRowClick(0);  // the last visible row stays
+  s->DeleteRowClick(0);  // the last row stays
   EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
-  EXPECT_TRUE(s->RowVisible(0));
-  EXPECT_EQ(s->VisibleRows(), 1);
+  EXPECT_EQ(s->RowCount(), 1);
+  EXPECT_EQ(s->RowAmount(0), 50);
 }
 
 TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
@@ -129,7 +207,7 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   EXPECT_EQ(s->TotalAmount(), 110);
   s->LeftoverParamEditDone("12,5");
   EXPECT_EQ(s->TotalAmount(), 112.5);
-  EXPECT_EQ(s->Leftover->number(), "12.5");
+  EXPECT_EQ(s->Leftover->number(), "12,5");
 }
 
 TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
@@ -157,6 +235,7 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
   ui->answers = {mrNo};
   QTest::keyClick(s.get(), Qt::Key_Escape);
   EXPECT_EQ(ui->lastText(), "Kas soovite oma muudatused tühistada?");
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(s->isVisible());
   ui->answers = {mrYes};
   s->BCancelClick();
@@ -182,8 +261,8 @@ TEST_F(SplitTest, RowGeometry) {
   EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->geometry().bottom() + 1 + 4);
   EXPECT_EQ(s->Leftover->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
   EXPECT_EQ(ShortAmount(40), "40");
-  EXPECT_EQ(ShortAmount(12.5), "12.5");
-  EXPECT_EQ(ShortAmount(-20.049), "-20.05");
+  EXPECT_EQ(ShortAmount(12.5), "12,5");
+  EXPECT_EQ(ShortAmount(-20.049), "-20,05");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -85,7 +86,7 @@ TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   EXPECT_EQ(w->Model->data(w->Model->index(0, RegisterModel::colAmount)).toString(), "1 500,00");
   EXPECT_EQ(w->Model->headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
   EXPECT_EQ(total(), "Jääk: 2 200,00");  // 1000 + 1500 - 100 - 200
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_FALSE(w->BOK1->isEnabled());
   // Every second row is shaded.
   for (int r = 0; r < 3; ++r)
@@ -116,7 +117,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   EXPECT_EQ(w->Pages->tabText(w->Pages->currentIndex()), "Ülekanne");
   EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
-  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_EQ(w->Amount1->text(), "200,00");
   EXPECT_FALSE(w->Corresp1->isVisible());
   EXPECT_FALSE(w->BJaota->isVisible());
   // A split expense.
@@ -133,12 +134,12 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
   EXPECT_EQ(w->CorrespLabel->text(), "&Maksja:");
   EXPECT_EQ(w->Tree1->text(), "Põhipalk");
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   // The receiving leg, from the other account's register: positive amount.
   w->AccountCombo->setCurrentIndex(1);
   EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   EXPECT_EQ(w->Konto2->currentText(), "Pank");
-  EXPECT_EQ(w->Amount1->text(), "200.00");
+  EXPECT_EQ(w->Amount1->text(), "200,00");
   EXPECT_EQ(total(), "Jääk: 250,00");
 }
 
@@ -147,10 +148,10 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   start();
   openWindow();
   w->UserMoveTo(0);  // loading changes nothing
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_TRUE(w->AccountCombo->isEnabled());
   w->Details1->setText("Aprilli palk");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->BOK1->isEnabled());
   EXPECT_TRUE(w->BCancel1->isEnabled());
   EXPECT_FALSE(w->AccountCombo->isEnabled());
@@ -164,7 +165,7 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   w->Amount1->clear();
   w->BOK1->click();
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->BOK1->isEnabled());
   EXPECT_TRUE(w->BCancel1->isEnabled());
   EXPECT_FALSE(w->AccountCombo->isEnabled());
@@ -181,7 +182,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   w->UserMoveTo(0);
   EXPECT_EQ(w->CurrentRow(), 0);
   EXPECT_EQ(count("movements"), 4);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_TRUE(ui->texts().isEmpty());
 
   // A changed row is saved before the move.
@@ -196,7 +197,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   w->UserMoveTo(0);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka maksja/saaja nimi.");
   EXPECT_EQ(w->CurrentRow(), 1);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   EXPECT_TRUE(w->Corresp1->text().isEmpty());
   // The same by the keyboard.
   QTest::keyClick(w->Grid, Qt::Key_Up);
@@ -244,7 +245,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   w->Details1->setText("Sünnipäev");
   w->BOK1->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(w->Model->size(), 4);
   EXPECT_EQ(w->CurrentRow(), 3);  // today's entry is the newest
   EXPECT_EQ(w->Tree1->text(), "Preemia");
@@ -271,16 +272,87 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   w->Tree2->selectId(21);
   w->Corresp1->setFocus();
   QTest::keyClick(w->Corresp1, Qt::Key_Return);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(count("movements", "benname='Kiosk' and income=-3.2"), 1);
 
   // The other account chosen again counts as a change of a transfer.
   w->UserMoveTo(w->Model->size() - 2);
   ASSERT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
   w->Konto2->setCurrentIndex(1);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Modified());
   w->BOK1->click();
   EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
+}
+
+// Re-saving a row whose amount was not touched must not move money: not for a
+// refund on the expense tab, a negative income, a split refund, nor for
+// either leg of a transfer.
+TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
+  addBook();
+  AddEntry(db, 5, 1, QDate(2008, 3, 6), "Selver", 20, -1, 0, "Tagastus");
+  AddLine(db, 105, 5, -20, 21);
+  AddEntry(db, 6, 1, QDate(2008, 3, 7), "Tööandja", -30, 1, 0, "Ettemaks tagasi");
+  AddLine(db, 106, 6, -30, 2);
+  AddEntry(db, 8, 1, QDate(2008, 3, 8), "Rimi", 20, -1, 0, "Jaotatud tagastus");
+  AddLine(db, 108, 8, -12, 21);
+  AddLine(db, 109, 8, -8, 11);
+  start();
+  openWindow();
+  // The balance of every account and the total of every category.
+  auto money = [&] {
+    QStringList out;
+    db::Transaction t(dm->IBConn);
+    db::Query q(dm->IBConn, t, "select accid, sum(income) from movements group by accid order by accid");
+    for (q.open(); !q.eof(); q.next()) out << QString("konto %1: %2").arg(q.field(0).asInt()).arg(q.field(1).asDouble());
+    q.close();
+    db::Query l(dm->IBConn, t, "select expense, sum(amount) from movement_details group by expense order by expense");
+    for (l.open(); !l.eof(); l.next()) out << QString("liik %1: %2").arg(l.field(0).asInt()).arg(l.field(1).asDouble());
+    l.close();
+    t.commit();
+    return out;
+  };
+  const QStringList before = money();
+  struct Case { int account; const char* row; int tab; QString shown; };
+  const std::vector<Case> cases = {
+      {0, "id=5", TFTransfers::tabExpense, "-20,00"},           // money back on the expense tab
+      {0, "id=6", TFTransfers::tabIncome, "-30,00"},            // an income paid back
+      {0, "id=8", TFTransfers::tabExpense, "-20,00"},           // a split refund
+      {0, "accid=1 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the sending leg
+      {1, "accid=2 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the receiving leg
+  };
+  for (const Case& c : cases) {
+    w->AccountCombo->setCurrentIndex(c.account);
+    w->UserMoveTo(rowOf(value(QString("select id from movements where ") + c.row).asInt()));
+    ASSERT_EQ(w->Pages->currentIndex(), c.tab) << c.row;
+    EXPECT_EQ(w->Amount1->text(), c.shown) << c.row;
+    w->Details1->setText("Parandatud selgitus");
+    w->BOK1->click();
+    EXPECT_TRUE(ui->texts().isEmpty()) << c.row << ": " << ui->lastText().toStdString();
+    EXPECT_EQ(money(), before) << c.row;
+  }
+  EXPECT_EQ(count("movements", "details='Parandatud selgitus'"), 5);  // three entries and both legs of the transfer
+}
+
+TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
+  addBook();
+  start();
+  openWindow();
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Corresp1->setText("Kiosk");
+  w->Amount1->setText("3");
+  w->Tree2->selectId(21);
+  w->Date1->selectAll();
+  QTest::keyClicks(w->Date1, "31.02.2026");
+  w->BOK1->click();
+  EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage kuupäev õigel kujul (PP.KK.AA)."});
+  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(w->Date1->text(), "31.02.2026");
+  EXPECT_EQ(count("movements"), 4);
+  w->Date1->selectAll();
+  QTest::keyClicks(w->Date1, "28.02.2026");
+  w->BOK1->click();
+  EXPECT_EQ(ui->count(), 1);
+  EXPECT_EQ(value("select cast(mdate as date) from movements where benname='Kiosk'").asDate(), QDate(2026, 2, 28));
 }
 
 TEST_F(TransfersTest, SplittingAnExpense) {
@@ -305,7 +377,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   w->BJaota->click();
   EXPECT_EQ(shownRows, 1);
   EXPECT_EQ(w->Tree2->text(), "Jaotatud");
-  EXPECT_EQ(w->PendingSplit, (std::vector<SplitLine>{{21, 70}, {11, 30}}));
+  EXPECT_EQ(w->editor().pendingSplit(), (std::vector<SplitLine>{{21, 70}, {11, 30}}));
   w->BOK1->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   const qint64 id = value("select id from movements where benname='Rimi'").asInt();
@@ -330,7 +402,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   w->UserMoveTo(rowOf(2));
   w->BJaota->click();
   EXPECT_EQ(shownRows, 2);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
 }
 
 TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
@@ -385,9 +457,10 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   db::ExecSql(dm->IBConn, t, "update accounts set balance=2000 where id=1");
   t.commit();
 
+  dm->CategoriesChanged();  // as the budget structure editor does before the news goes out
   NotifyEvent trees(ExpenseTypesChanged);
   QCoreApplication::sendEvent(w, &trees);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Modified());
   EXPECT_EQ(w->Tree1->text(), "Põhipalk");  // the row's category stays shown
   EXPECT_TRUE(w->Tree1->selectId(4));
   w->BCancel1->click();
@@ -406,6 +479,52 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   QCoreApplication::sendEvent(w, &accounts);
   EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott");
   EXPECT_EQ(w->Model->size(), 1);
+}
+
+// An edit pending on an account that is deleted meanwhile is dropped with a
+// word, never saved under the account shown next.
+TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
+  addBook();
+  start();
+  openWindow();
+  const std::vector<std::function<void()>> edits = {
+      [&] { w->UserMoveTo(rowOf(1)); w->Details1->setText("Muudetud"); },
+      [&] {
+        w->ClickTab(TFTransfers::tabExpense);
+        w->Corresp1->setText("Muudetud");
+        w->Amount1->setText("5");
+        w->Tree2->selectId(21);
+      },
+      [&] {
+        w->ClickTab(TFTransfers::tabTransfer);
+        w->Konto2->setCurrentIndex(1);
+        w->Amount1->setText("5");
+        w->Details1->setText("Muudetud");
+      },
+  };
+  NotifyEvent accounts(AccountsChanged);
+  for (size_t i = 0; i < edits.size(); ++i) {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update accounts set id=1 where id=-1");
+    t.commit();
+    QCoreApplication::sendEvent(w, &accounts);
+    w->AccountCombo->setCurrentIndex(0);
+    ASSERT_EQ(w->AccountCombo->currentText(), "Pank");
+    ui->calls.clear();
+    edits[i]();
+    ASSERT_TRUE(w->Modified()) << i;
+    db::Transaction t2(dm->IBConn);
+    db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+    t2.commit();
+    QCoreApplication::sendEvent(w, &accounts);
+    EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
+    EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott") << i;
+    EXPECT_FALSE(w->Modified()) << i;
+    EXPECT_TRUE(w->AccountCombo->isEnabled()) << i;
+    EXPECT_EQ(w->Corresp1->text(), "Pank") << i;  // Rahakott's own row is shown
+    EXPECT_EQ(count("movements", "details='Muudetud' or benname='Muudetud'"), 0) << i;
+    EXPECT_EQ(count("movements"), 4) << i;
+  }
 }
 
 TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
@@ -439,6 +558,38 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   for (int r : {0, 39, 40, 41, 179, 259})
     EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
   EXPECT_EQ(w->Model->findId(300), 0);  // id 300 is the oldest row
+}
+
+// The standing orders compose the same window from their tables and periods.
+TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
+  addBook();
+  start();
+  RegisterSetup setup;
+  setup.tables = EntryTables::Repeats();
+  setup.periods = {{"Igakuine", 100}, {"Iga kvartal", 200}};
+  setup.filterAndExport = false;
+  setup.balance = false;
+  w = new TFTransfers(setup, nullptr);
+  w->resize(900, 600);
+  w->show();
+  EXPECT_FALSE(w->BFilter->isVisible());
+  EXPECT_FALSE(w->BExport->isVisible());
+  EXPECT_FALSE(w->Total->isVisible());
+  ASSERT_TRUE(w->Period->isVisible());
+  EXPECT_EQ(w->Period->count(), 2);
+  EXPECT_EQ(w->Model->size(), 0);
+  w->ClickTab(TFTransfers::tabExpense);
+  EXPECT_EQ(w->Period->currentIndex(), 0);
+  w->Corresp1->setText("Kindlustus");
+  w->Amount1->setText("30");
+  w->Tree2->selectId(12);
+  w->Period->setCurrentIndex(1);
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(count("repeat", "benname='Kindlustus' and period=200 and income=-30"), 1);
+  EXPECT_EQ(count("movements"), 4);
+  EXPECT_EQ(w->Model->size(), 1);
+  EXPECT_FALSE(w->Total->isVisible());
 }
 
 TEST_F(TransfersTest, HelpFromTheButtonAndF1) {

@@ -3,14 +3,19 @@
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
+#include "register/EntryWriter.h"
 #include "register/MoneyEdit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <QValidator>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -18,23 +23,59 @@ using namespace sentor::test;
 TEST(MoneyEdit, TakesASignAndTwoDecimals) {
   struct Case { const char* typed; const char* shown; double value; };
   for (const Case& c : {Case{"-12,50", "-12,50", -12.5}, Case{"+3.5", "+3.5", 3.5}, Case{"12.345", "12.34", 12.34},
-                        Case{"1a2b", "12", 12}, Case{"1 234,5", "1 234,5", 1234.5}}) {
+                        Case{"1a2b", "12", 12}, Case{"1 234,5", "1 234,5", 1234.5},
+                        // a blank only between groups of three, as the save reads it
+                        Case{"1000 000", "1000 ", 1000}, Case{"1 0000", "1 000", 1000}}) {
     MoneyEdit m;
     QTest::keyClicks(m.lineEdit(), c.typed);
     EXPECT_EQ(m.text(), c.shown) << c.typed;
     EXPECT_EQ(m.value(), c.value) << c.typed;
   }
   MoneyEdit m;
-  EXPECT_EQ(m.lineEdit()->placeholderText(), "0.00");
+  EXPECT_EQ(m.lineEdit()->placeholderText(), "0,00");
   EXPECT_EQ(m.lineEdit()->maxLength(), 15);
   EXPECT_EQ(m.calcButton()->text(), "+-");
   EXPECT_EQ(m.calcButton()->toolTip(), "Arvuta");
   m.setValue(1234.5);
-  EXPECT_EQ(m.text(), "1234.50");
+  EXPECT_EQ(m.text(), "1234,50");
+  m.setValue(-0.1);
+  EXPECT_EQ(m.text(), "-0,10");
   m.setValue(0);
   EXPECT_TRUE(m.isEmpty());
   m.setText("-");
   EXPECT_EQ(m.value(), 0);  // unreadable counts as nothing
+  EXPECT_FALSE(m.money());
+  // Leaving the field shows the amount in full, with a decimal comma.
+  QWidget box;
+  auto* field = new MoneyEdit(&box);
+  auto* next = new QLineEdit(&box);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  field->setFocus();
+  QTest::keyClicks(field->lineEdit(), "50.5");
+  next->setFocus();
+  EXPECT_EQ(field->text(), "50,50");
+  EXPECT_EQ(field->money(), Cents(5050));
+}
+
+// The field's check takes exactly what the save reads, and beginnings of it.
+TEST(MoneyEdit, CheckAcceptsWhatTheParserReads) {
+  struct Case { const char* text; QValidator::State state; };
+  for (const Case& c : {Case{"", QValidator::Acceptable}, Case{"1 234,56", QValidator::Acceptable},
+                        Case{"-0,5", QValidator::Acceptable}, Case{"12.", QValidator::Acceptable},
+                        Case{"1\u00a0234", QValidator::Acceptable}, Case{" 7 ", QValidator::Acceptable},
+                        Case{"-", QValidator::Intermediate}, Case{",", QValidator::Intermediate},
+                        Case{"1 2", QValidator::Intermediate}, Case{"12 345 6", QValidator::Intermediate},
+                        Case{"1000 000", QValidator::Invalid}, Case{"1 2,5", QValidator::Invalid},
+                        Case{"1,234", QValidator::Invalid}, Case{"1.234,56", QValidator::Invalid},
+                        Case{"12a", QValidator::Invalid}, Case{"--1", QValidator::Invalid}}) {
+    const QString text = QString::fromUtf8(c.text);  // \u00a0: a no-break space
+    EXPECT_EQ(MoneyTextState(text), c.state) << c.text;
+    // Whatever the check accepts, the save reads.
+    if (c.state == QValidator::Acceptable && !text.trimmed().isEmpty()) {
+      EXPECT_TRUE(ReadAmount(text)) << c.text;
+    }
+  }
 }
 
 TEST(MoneyEdit, CalculatorWorksOutExpressions) {
@@ -48,7 +89,7 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
     }
   }
   CalcDialog calc(10);
-  EXPECT_EQ(calc.expression()->text(), "10.00");
+  EXPECT_EQ(calc.expression()->text(), "10,00");
   calc.expression()->setText("10/3");
   calc.accept();
   EXPECT_EQ(calc.result(), 3.33);
@@ -56,14 +97,50 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
 
 TEST(DateEdit, EstonianCalendarWithToday) {
   DateEdit d;
-  EXPECT_TRUE(d.calendarPopup());
-  EXPECT_EQ(d.displayFormat(), "dd.MM.yyyy");
+  d.setDate(QDate(2001, 5, 6));
+  EXPECT_EQ(d.text(), "06.05.2001");
   EXPECT_EQ(d.calendar()->dayInitials(), (QStringList{"E", "T", "K", "N", "R", "L", "P"}));
   EXPECT_EQ(d.calendar()->locale().standaloneMonthName(1), "jaanuar");
   EXPECT_EQ(d.calendar()->todayButton()->text(), "Täna");
-  d.setDate(QDate(2001, 5, 6));
+  d.show();
+  d.calendarAction()->trigger();
+  ASSERT_TRUE(d.calendar()->isVisible());
+  EXPECT_EQ(d.calendar()->selectedDate(), QDate(2001, 5, 6));  // opens on the date shown
   d.calendar()->todayButton()->click();
   EXPECT_EQ(d.date(), QDate::currentDate());
+  EXPECT_FALSE(d.calendar()->isVisible());  // closes after a pick
+}
+
+// A whole date is typed or pasted over the one shown; what is not a date
+// stays as typed, so that the save can refuse it.
+TEST(DateEdit, WholeDateTypedOrPasted) {
+  struct Case { const char* typed; QDate date; const char* shownAfterLeaving; };
+  for (const Case& c : {Case{"15.03.2026", QDate(2026, 3, 15), "15.03.2026"},
+                        Case{"1.3.26", QDate(2026, 3, 1), "01.03.2026"},
+                        Case{"31.02.2026", QDate(), "31.02.2026"},
+                        Case{"29.02.2023", QDate(), "29.02.2023"},
+                        Case{"15a.0x3.2026", QDate(2026, 3, 15), "15.03.2026"},  // only digits and dots are taken
+                        Case{"", QDate(), ""}}) {
+    QWidget box;
+    auto* d = new DateEdit(&box);
+    auto* next = new QLineEdit(&box);
+    d->setDate(QDate(2008, 3, 5));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    d->setFocus();
+    d->selectAll();
+    QTest::keyClick(d, Qt::Key_Delete);
+    QTest::keyClicks(d, c.typed);
+    EXPECT_EQ(d->date(), c.date) << c.typed;
+    next->setFocus();
+    EXPECT_EQ(d->text(), c.shownAfterLeaving) << c.typed;
+  }
+  DateEdit d;
+  d.setDate(QDate(2008, 3, 5));
+  QGuiApplication::clipboard()->setText("24.12.2025");
+  d.selectAll();
+  d.paste();
+  EXPECT_EQ(d.date(), QDate(2025, 12, 24));
 }
 
 TEST(CorrespEdit, SuggestsAfterFiveCharactersAtMostSix) {
@@ -93,8 +170,10 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   start();
   CategoryCombo c;
   c.Reload(-1);
-  ASSERT_EQ(c.tree()->topLevelItemCount(), 2);  // Kodu and Toit, no income and no roots
-  EXPECT_EQ(c.tree()->topLevelItem(0)->text(0), "Kodu");
+  QAbstractItemModel* m = c.tree()->model();
+  const QModelIndex top = c.tree()->rootIndex();
+  ASSERT_EQ(m->rowCount(top), 2);  // Kodu and Toit, no income and no roots
+  EXPECT_EQ(m->index(0, 0, top).data().toString(), "Kodu");
   EXPECT_TRUE(c.text().isEmpty());
   EXPECT_FALSE(c.isEditable());
 
@@ -113,18 +192,52 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   // The drop-down is the tree, expanded; a click chooses.
   c.showPopup();
   ASSERT_TRUE(c.tree()->isVisible());
-  QTreeWidgetItem* pood = c.tree()->topLevelItem(1)->child(0);
-  ASSERT_EQ(pood->text(0), "Pood");
-  EXPECT_TRUE(pood->parent()->isExpanded());
-  QTest::mouseClick(c.tree()->viewport(), Qt::LeftButton, {}, c.tree()->visualItemRect(pood).center());
+  const QModelIndex pood = m->index(0, 0, m->index(1, 0, top));
+  ASSERT_EQ(pood.data().toString(), "Pood");
+  EXPECT_TRUE(c.tree()->isExpanded(pood.parent()));
+  QTest::mouseClick(c.tree()->viewport(), Qt::LeftButton, {}, c.tree()->visualRect(pood).center());
   EXPECT_FALSE(c.tree()->isVisible());
   EXPECT_EQ(c.categoryId(), 21);
+}
 
-  // A new category after a reload; the choice stays.
+TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
+  AddCategories(db);
+  start();
+  CategoryCombo expense, income, both;
+  expense.Reload(-1);
+  income.Reload(1);
+  both.Reload(0);  // both branches under their roots, as the register filter shows them
+  EXPECT_EQ(expense.tree()->model(), income.tree()->model());
+  EXPECT_EQ(expense.tree()->model(), both.tree()->model());
+  ASSERT_TRUE(expense.selectId(21));
+  ASSERT_TRUE(income.selectId(2));
+  emit both.tree()->clicked(both.tree()->model()->index(1, 0, both.tree()->rootIndex()));
+  EXPECT_EQ(both.text(), "Väljaminekud");
+  EXPECT_EQ(both.chosenLevel(), 0);
+  EXPECT_EQ(expense.chosenLevel(), 2);
+
+  // The structure changes: a category added, the chosen one renamed, the other removed.
   db::Transaction t(dm->IBConn);
   db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (22, 20, 'Kohvik', -1)");
+  db::ExecSql(dm->IBConn, t, "update expensetypes set name='Turg' where id=21");
+  db::ExecSql(dm->IBConn, t, "delete from expensetypes where id=2");
   t.commit();
-  c.Reload(-1);
-  EXPECT_EQ(c.categoryId(), 21);
-  EXPECT_TRUE(c.selectId(22));
+  QSignalSpy changed(&expense, &CategoryCombo::changed);
+  dm->CategoriesChanged();
+  EXPECT_EQ(expense.categoryId(), 21);
+  EXPECT_EQ(expense.text(), "Turg");
+  EXPECT_FALSE(income.hasCategory());
+  EXPECT_TRUE(income.text().isEmpty());
+  EXPECT_TRUE(changed.isEmpty());  // not a change the user made
+  EXPECT_EQ(both.categoryId(), -1);
+  EXPECT_EQ(both.chosenLevel(), 0);
+  // Still one branch, sorted by name.
+  QAbstractItemModel* m = expense.tree()->model();
+  const QModelIndex top = expense.tree()->rootIndex();
+  ASSERT_EQ(m->rowCount(top), 2);
+  const QModelIndex toit = m->index(1, 0, top);
+  ASSERT_EQ(m->rowCount(toit), 2);
+  EXPECT_EQ(m->index(0, 0, toit).data().toString(), "Kohvik");
+  EXPECT_EQ(m->index(1, 0, toit).data().toString(), "Turg");
+  EXPECT_TRUE(expense.selectId(22));
 }

@@ -2,13 +2,13 @@
 // A test database with a small category tree, accounts of two owners and
 // helpers that write entries and budget rows directly.
 //
-// Rows of the report grids for this tree:
-//  1 Sissetulekud           6 Väljaminekud
-//  2   Palk (10)            7   Auto (30)     no categories
-//  3     Põhipalk (11)      8   Kodu (20)
-//  4     Preemia (12)       9     Elekter (21)
-//  5   0 (0)               10     Vesi (22)
-//                          11 Kokku
+// Rows of the report grids for this tree (the reserved row 0 has none):
+//  1 Sissetulekud           5 Väljaminekud
+//  2   Palk (10)            6   Auto (30)     no categories
+//  3     Põhipalk (11)      7   Kodu (20)
+//  4     Preemia (12)       8     Elekter (21)
+//                           9     Vesi (22)
+//                          10 Kokku
 
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -27,8 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace sentor::test {
 
-constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kReserved = 5, kExpense = 6, kAuto = 7,
-              kKodu = 8, kElekter = 9, kVesi = 10, kTotal = 11;
+constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7,
+              kElekter = 8, kVesi = 9, kTotal = 10;
 // Accounts: the family's bank account, Mari's card, Jaan's cash.
 constexpr int kFamilyAcc = 1, kMariAcc = 2, kJaanAcc = 3;
 

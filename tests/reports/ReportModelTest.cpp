@@ -1,6 +1,6 @@
-// The report figures without windows or database: rows as FillExpenseGrid
+// The report figures without windows or database: rows as the category tree
 // lays them out, roll-ups, the last month with figures and the red rules.
-#include "core/ReportGrid.h"
+#include "core/CategoryTree.h"
 #include "reports/ReportModel.h"
 
 #include <gtest/gtest.h>
@@ -9,87 +9,81 @@ using namespace sentor;
 
 namespace {
 
-// The rows of a small tree, as FillExpenseGrid writes them:
-//  1 Sissetulekud           6 Väljaminekud
-//  2   Palk (10)            7   Auto (30)     no categories
-//  3     Põhipalk (11)      8   Kodu (20)
-//  4     Preemia (12)       9     Elekter (21)
-//  5   0 (0)               10     Vesi (22)
-//                          11 Kokku
-struct Node {
-  int level;  // 0 root, 1 group, 2 category
-  const char* name;
-  int id;
-  int children;
-};
-const Node kTree[] = {{0, "Sissetulekud", -1, 2}, {1, "Palk", 10, 2}, {2, "Põhipalk", 11, 0}, {2, "Preemia", 12, 0},
-                      {1, "0", 0, 0},            {0, "Väljaminekud", -1, 2}, {1, "Auto", 30, 0}, {1, "Kodu", 20, 2},
-                      {2, "Elekter", 21, 0},     {2, "Vesi", 22, 0}};
-constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kReserved = 5, kExpense = 6, kAuto = 7, kKodu = 8,
-              kElekter = 9, kVesi = 10, kTotal = 11;
-
-ReportLayout MakeLayout(TReportGrid& grid) {
-  grid.SetColCount(6);
-  grid.SetRowCount(12);
-  grid.MergeCells(0, 0, 3);
-  int r = 1;
-  for (const Node& n : kTree) {
-    grid.SetCell(n.level, r, QString::fromUtf8(n.name));
-    grid.SetCell(3, r, QString::number(n.id));
-    if (n.level == 0) grid.MergeCells(0, r, 3);
-    else if (n.level == 1) grid.MergeCells(1, r, 2);
-    else grid.MergeCells(0, r, 2);
-    grid.SetObject(2, r, n.children);
-    ++r;
-  }
-  grid.SetCell(0, kTotal, "Kokku");
-  grid.SetCell(3, kTotal, "-1");
-  grid.SetObject(2, kTotal, 1);
-  grid.MergeCells(0, kTotal, 3);
-  return ReportLayout::FromGrid(grid, kExpense, kTotal);
-}
+// The rows of a small tree:
+//  1 Sissetulekud           5 Väljaminekud
+//  2   Palk (10)            6   Auto (30)     no categories
+//  3     Põhipalk (11)      7   Kodu (20)
+//  4     Preemia (12)       8     Elekter (21)
+//                           9     Vesi (22)
+//                          10 Kokku
+// The reserved row 0 is in the table but has no row.
+const std::vector<CategoryRow> kRows = {{10, 10, "Palk", 1},   {11, 10, "Põhipalk", 1}, {12, 10, "Preemia", 1},
+                                        {0, 0, "0", 0},        {30, 30, "Auto", -1},    {20, 20, "Kodu", -1},
+                                        {21, 20, "Elekter", -1}, {22, 20, "Vesi", -1}};
+constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7, kElekter = 8,
+              kVesi = 9, kTotal = 10;
 
 class ReportModel : public ::testing::Test {
  protected:
-  TReportGrid grid;
-  ReportLayout layout = MakeLayout(grid);
+  ReportLayout layout = ReportLayout::FromTree(CategoryTree::FromRows(kRows));
 };
 
 }  // namespace
 
 TEST_F(ReportModel, LayoutReadsKindsParentsAndIds) {
-  struct Row { int row; ReportRow::Kind kind; int parent; bool summary, expense, entry; };
+  ASSERT_EQ(layout.RowCount(), kTotal + 1);
+  EXPECT_EQ(layout.ExpenseRoot(), kExpense);
+  EXPECT_EQ(layout.Total(), kTotal);
+  struct Row { int row; ReportRow::Kind kind; int parent, id; bool summary, expense, entry; };
   const Row rows[] = {
-      {kIncome, ReportRow::Root, -1, true, false, false},      {kPalk, ReportRow::Group, kIncome, true, false, false},
-      {kPreemia, ReportRow::Category, kPalk, false, false, true}, {kReserved, ReportRow::Group, kIncome, false, false, true},
-      {kExpense, ReportRow::Root, -1, true, true, false},      {kAuto, ReportRow::Group, kExpense, false, true, true},
-      {kVesi, ReportRow::Category, kKodu, false, true, true},   {kTotal, ReportRow::Total, -1, true, false, false},
+      {kIncome, ReportRow::Root, -1, -1, true, false, false},
+      {kPalk, ReportRow::Group, kIncome, 10, true, false, false},
+      {kPreemia, ReportRow::Category, kPalk, 12, false, false, true},
+      {kExpense, ReportRow::Root, -1, -1, true, true, false},
+      {kAuto, ReportRow::Group, kExpense, 30, false, true, true},
+      {kVesi, ReportRow::Category, kKodu, 22, false, true, true},
+      {kTotal, ReportRow::Total, -1, -1, true, false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
     EXPECT_EQ(layout.Row(r.row).kind, r.kind);
     EXPECT_EQ(layout.Row(r.row).parent, r.parent);
+    EXPECT_EQ(layout.Row(r.row).id, r.id);
     EXPECT_EQ(layout.IsSummary(r.row), r.summary);
     EXPECT_EQ(layout.IsExpense(r.row), r.expense);
     EXPECT_EQ(layout.IsEntry(r.row), r.entry);
   }
   EXPECT_EQ(layout.FindRow(22), kVesi);
-  EXPECT_EQ(layout.FindRow(0), kReserved);  // the reserved row takes figures like any group
-  EXPECT_EQ(layout.FindRow(99), -1);        // a removed category has no row
+  EXPECT_EQ(layout.FindRow(0), -1);   // the reserved row is no row
+  EXPECT_EQ(layout.FindRow(99), -1);  // nor is a removed category
+}
+
+// A book whose names the tree once hid: a category named like its group,
+// twins and an empty name. Each has its own row, so every amount is counted.
+TEST(ReportModelNames, EveryCategoryCountsWhateverItsName) {
+  const CategoryTree tree = CategoryTree::FromRows({{20, 20, "Auto", -1}, {21, 20, "Auto", -1}, {22, 20, "Kütus", -1},
+                                                    {23, 20, "Kütus", -1}, {24, 20, "", -1}, {10, 10, "Palk", 1}});
+  const ReportLayout l = ReportLayout::FromTree(tree);
+  const MonthlyFigures m =
+      ComputeMonthly(l, {{21, 1.0}, {22, 10.0}, {23, 100.0}, {24, 1000.0}, {20, 10000.0}, {10, 20000.0}}, {});
+  for (int id : {21, 22, 23, 24}) EXPECT_NE(l.FindRow(id), -1) << id;
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.FindRow(20))], 11111.0);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.ExpenseRoot())], 11111.0);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.Total())], 20000.0 - 11111.0);
 }
 
 TEST_F(ReportModel, MonthlyRollUp) {
   // 40.00 on a category and 10.00 booked on its group itself; the group's
   // own budget row is replaced by the sum of its categories.
   const MonthlyFigures m = ComputeMonthly(
-      layout, {{21, 40.0}, {20, 10.0}, {11, 1500.0}, {0, 3.5}, {99, 1000.0}},
+      layout, {{21, 40.0}, {20, 10.0}, {11, 1500.0}, {99, 1000.0}},
       {{21, 30.0}, {22, 25.5}, {20, 999.0}, {11, 1400.0}, {30, 80.0}, {99, 500.0}});
   struct Expect { int row; std::optional<double> actual, budget; };
   const Expect rows[] = {
       {kKodu, 50.0, 55.5},       {kElekter, 40.0, 30.0},  {kVesi, std::nullopt, 25.5}, {kAuto, std::nullopt, 80.0},
       {kExpense, 50.0, 135.5},   {kPalk, 1500.0, 1400.0}, {kPreemia, std::nullopt, std::nullopt},
-      {kIncome, 1503.5, 1400.0}, {kReserved, 3.5, std::nullopt},
-      {kTotal, 1453.5, 1264.5},  // income - expense; the removed category 99 counts nowhere
+      {kIncome, 1500.0, 1400.0},
+      {kTotal, 1450.0, 1264.5},  // income - expense; the removed category 99 counts nowhere
   };
   for (const Expect& e : rows) {
     SCOPED_TRACE(e.row);

@@ -6,12 +6,17 @@
 #include "reports/Expenselist.h"
 #include "reports/Expensemonthlyraport.h"
 #include "reports/Expenseraport.h"
+#include "reports/ReportHeaderView.h"
 #include "reports/Reports.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -54,7 +59,6 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 100.01);
   expense(kFamilyAcc, QDate(year, 3, 31), 20, 10);  // booked on the group itself
   expense(kFamilyAcc, QDate(year, 4, 1), 21, 1000);
-  expense(kFamilyAcc, QDate(year, 3, 2), 0, 5);       // the reserved row is an income group
   income(kFamilyAcc, QDate(year, 3, 1), 11, 1500);
   start();
   std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
@@ -66,12 +70,12 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
 
   struct Row { int row; const char* budget; const char* actual; bool red; };
   const Row rows[] = {
-      {kIncome, "1 400,00", "1 505,00", false},  {kPalk, "1 400,00", "1 500,00", false},
+      {kIncome, "1 400,00", "1 500,00", false},  {kPalk, "1 400,00", "1 500,00", false},
       {kPohipalk, "1 400,00", "1 500,00", false}, {kPreemia, "", "", false},
-      {kReserved, "", "5,00", false},            {kExpense, "120,00", "110,01", false},
+      {kExpense, "120,00", "110,01", false},
       {kAuto, "", "", false},                    {kKodu, "120,00", "110,01", false},
       {kElekter, "100,00", "100,01", true},      {kVesi, "20,00", "", false},
-      {kTotal, "1 280,00", "1 394,99", false},
+      {kTotal, "1 280,00", "1 389,99", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
@@ -107,6 +111,45 @@ TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
     EXPECT_EQ(w->Grid->Cell(4, r), expected);
     EXPECT_EQ(w->Grid->Cell(5, r), expected);
   }
+}
+
+TEST_F(MonthlyReport, ReservedRowIsNoRow) {
+  budget(year, 3, 0, 50);
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  ASSERT_EQ(w->Grid->RowCount(), kTotal + 1);
+  for (int r = 1; r <= kTotal; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NE(w->Grid->Cell(c, r), "0") << r;
+  EXPECT_EQ(w->Layout().FindRow(0), -1);
+  EXPECT_EQ(w->Grid->Cell(4, kIncome), "0,00");
+}
+
+// A book from before names were checked: a category named like its group,
+// twins and an empty name. Each has a row of its own that counts.
+TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
+  db.exec("insert into expensetypes (id, master, name, inout) values (31, 30, 'Auto', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (23, 20, 'Vesi', -1)");
+  db.exec("insert into expensetypes (id, master, name, inout) values (24, 20, '', -1)");
+  expense(kFamilyAcc, QDate(year, 3, 1), 31, 1);
+  expense(kFamilyAcc, QDate(year, 3, 2), 22, 10);
+  expense(kFamilyAcc, QDate(year, 3, 3), 23, 100);
+  expense(kFamilyAcc, QDate(year, 3, 4), 24, 1000);
+  income(kFamilyAcc, QDate(year, 3, 5), 11, 5000);
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  const ReportLayout& l = w->Layout();
+  struct Row { int id; int col; const char* name; const char* actual; };
+  const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
+                      {22, 2, "Vesi", "10,00"},   {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const int row = l.FindRow(r.id);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w->Grid->Cell(r.col, row), QString::fromUtf8(r.name));
+    EXPECT_EQ(w->Grid->Cell(5, row), r.actual);
+  }
+  EXPECT_EQ(w->Grid->Cell(5, l.ExpenseRoot()), "1 111,00");
+  EXPECT_EQ(w->Grid->Cell(5, l.Total()), "3 889,00");
 }
 
 TEST_F(MonthlyReport, OwnerFilter) {
@@ -219,6 +262,59 @@ TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   ASSERT_FALSE(w.isNull());
   EXPECT_TRUE(w->isVisible());
   delete w;
+}
+
+// A busy year, maximised in the main window of a screen 1400 pixels wide: the
+// whole year shows without scrolling sideways, and no figure or heading is cut.
+TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
+  for (int m = 1; m <= 12; ++m) {
+    expense(kFamilyAcc, QDate(year, m, 5), 21, 12345.67);
+    income(kFamilyAcc, QDate(year, m, 10), 11, 23456.78);
+    budget(year, m, 21, 10000);
+  }
+  start();
+  QMdiArea area;
+  area.resize(1400, 800);
+  auto* w = new TFExpenseRaport;
+  QMdiSubWindow* sub = area.addSubWindow(w);
+  area.show();
+  sub->showMaximized();
+  w->YearCombo->setCurrentText(QString::number(year));
+  QCoreApplication::processEvents();  // the header takes its height after the columns
+  TReportGrid* g = w->Grid;
+  ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
+
+  int total = 0;
+  for (int c = 0; c < g->ColCount(); ++c) total += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+  EXPECT_LE(total, g->viewport()->width());
+  EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+
+  // Every text within its cell, the view's own margins included.
+  const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+  for (int r = 1; r < g->RowCount(); ++r)
+    for (int c = 0; c < g->ColCount(); ++c) {
+      if (g->isColumnHidden(c) || g->Cell(c, r).isEmpty()) continue;
+      int width = 0;
+      for (int k = c; k < c + std::max(1, g->MergedWidth(c, r)); ++k)
+        width += g->isColumnHidden(k) ? 0 : g->columnWidth(k);
+      const int need = QFontMetrics(g->StyleOf(c, r).font).horizontalAdvance(g->Cell(c, r)) + margins;
+      EXPECT_LE(need, width) << g->Cell(c, r).toStdString() << " in column " << c;
+    }
+
+  // The headings too: a long one in lines that fit, the header tall enough for them.
+  auto* header = qobject_cast<ReportHeaderView*>(g->horizontalHeader());
+  ASSERT_NE(header, nullptr);
+  QFont bold = header->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  for (int c = 5; c < g->ColCount(); ++c) {
+    for (const QString& line : header->Lines(c))
+      EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(c)) << line.toStdString();
+    EXPECT_EQ(header->Lines(c).join(' '), g->Cell(c, 0));
+    EXPECT_GE(header->height(), header->Lines(c).size() * fm.height()) << c;
+  }
+  EXPECT_EQ(header->Lines(18), (QStringList{"Tulemused", "kokku"}));
+  EXPECT_EQ(header->Lines(5), QStringList{"Jaanuar"});
 }
 
 TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {

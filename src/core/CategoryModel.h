@@ -1,0 +1,45 @@
+#pragma once
+// The category tree as a Qt item model: the two roots, their groups and the
+// groups' categories, each with its label, icon, id and image. One model is
+// shared by every category chooser; a view shows one branch by taking that
+// root as its root index.
+
+#include "core/CategoryTree.h"
+
+#include <QAbstractItemModel>
+
+namespace sentor {
+
+class CategoryModel : public QAbstractItemModel {
+  Q_OBJECT
+ public:
+  enum Role {
+    IdRole = Qt::UserRole + 20,  // the node's integer (a root: 1 or -1)
+    ImageRole,                   // 0..5, as in the category tree
+    NameRole,                    // the name as stored
+  };
+
+  explicit CategoryModel(QObject* parent = nullptr);
+
+  // Replaces the whole tree; views see a reset.
+  void SetTree(const CategoryTree& tree);
+  const CategoryTree& Tree() const { return tree_; }
+
+  // The index of a node of the tree (column 0).
+  QModelIndex IndexOfNode(int node) const;
+  // The root of a direction (1 income, -1 expense).
+  QModelIndex RootIndex(int direction) const { return IndexOfNode(tree_.Root(direction)); }
+  // A group or category by id; invalid when there is none.
+  QModelIndex IndexOfId(int id) const;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+ private:
+  CategoryTree tree_;
+};
+
+}  // namespace sentor

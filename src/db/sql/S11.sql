@@ -1,0 +1,4 @@
+SET AUTODDL ON;
+ALTER TABLE MOVEMENTS ALTER BREF TYPE Varchar(64) CHARACTER SET WIN1252;
+update version set num=12;
+commit;

@@ -1,0 +1,120 @@
+#include "import/StatementRules.h"
+
+#include <QRegularExpression>
+
+#include "common/Formats.h"
+#include "import/Iban.h"
+#include "import/PayeeLearning.h"
+
+namespace sentor {
+
+namespace statement_text {
+const QString kUnknownBank = QStringLiteral("Tundmatu panga fail");
+const QString kUnknownAccount = QStringLiteral("Tundmatu konto (%1) fail");
+const QString kBadIban = QStringLiteral("Vigane IBAN (%1): kontrollnumber ei klapi.");
+const QString kNoLines = QStringLiteral("Failis ei ole ühtegi tehingut.");
+const QString kOneAccount = QStringLiteral("Palun eksportige pangast üks konto korraga!");
+const QString kCurrency = QStringLiteral("Valuutatehingutega ei arveldata");
+}  // namespace statement_text
+
+namespace {
+
+const QString kCashAccountMissing = QStringLiteral(
+    "(%1). Ei leia sellise numbriga kontot. Kontrollige oma kontode haldust. Soovitav on importimine katkestada.");
+const QString kImportedBefore =
+    QStringLiteral("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta.");
+const QString kBadDate =
+    QStringLiteral("Rida %1: kuupäeva \"%2\" ei saa lugeda (oodatakse %3). Lugemine lõpetati sellel real.");
+const QString kBadAmount = QStringLiteral("Rida %1: summat \"%2\" ei saa lugeda. Lugemine lõpetati sellel real.");
+
+}  // namespace
+
+bool ParseStatementDate(const QString& text, DateForm form, QDate& out) {
+  if (form == DateForm::Dotted) return ParseDate(text, out);
+  static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+  const QRegularExpressionMatch m = iso.match(text.trimmed());
+  if (!m.hasMatch()) return ParseDate(text, out);
+  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (!date.isValid()) return false;
+  out = date;
+  return true;
+}
+
+QString ShownField(const QString& text) {
+  constexpr int kShown = 40;
+  return text.size() <= kShown ? text : text.left(kShown) + QStringLiteral("…");
+}
+
+bool IsHomeCurrency(const QString& currency, const QDate& date, const ImportOptions& options) {
+  if (!options.homeCurrency.isEmpty()) return currency == options.homeCurrency;
+  static const QDate euroDay(2011, 1, 1);
+  if (currency == QLatin1String("EEK")) return !date.isValid() || date < euroDay;
+  if (currency == QLatin1String("EUR")) return !date.isValid() || date >= euroDay;
+  return false;
+}
+
+std::optional<AccountRef> FindAccountByIban(ImportLookups& lookups, const QString& iban) {
+  if (auto found = lookups.AccountByCompactNumber(iban)) return found;
+  const QString domestic = EstonianDomesticNumber(iban);
+  if (domestic.isEmpty()) return std::nullopt;
+  return lookups.AccountByCompactNumber(domestic);
+}
+
+void StatementRules::once(Once which, MsgKind kind, const QString& text) {
+  if (shown_[which]) return;
+  shown_[which] = true;
+  message(kind, text);
+}
+
+bool StatementRules::skippedAsForeign(const QString& currency, const QDate& date, const QString& text) {
+  if (IsHomeCurrency(currency, date, options_)) return false;
+  once(Currency, MsgKind::Information, text);
+  return true;
+}
+
+bool StatementRules::listedAsImportedBefore(ImportLine& line) {
+  if (line.Reference.isEmpty() || !lookups_.ImportedBefore(line.Reference)) return false;
+  line.State = -1;
+  once(ImportedBefore, MsgKind::Information, kImportedBefore);
+  return true;
+}
+
+bool StatementRules::writable(const ImportLine& line, bool dateRead, const QString& badAmount, DateForm form) {
+  if (!dateRead) {
+    message(MsgKind::Error, kBadDate.arg(line.LineNo)
+                                .arg(ShownField(line.DateText),
+                                     form == DateForm::Iso ? QStringLiteral("aaaa-kk-pp") : QStringLiteral("pp.kk.aaaa")));
+  } else if (!badAmount.isNull()) {
+    message(MsgKind::Error, kBadAmount.arg(line.LineNo).arg(ShownField(badAmount)));
+  } else {
+    return true;
+  }
+  r_.outcome = StatementImport::Outcome::Stopped;
+  return false;
+}
+
+void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMatch match, bool emptyKey) {
+  line.Cash = 1;
+  line.CashKey = key;
+  std::optional<AccountRef> found;
+  if (!emptyKey) {
+    found = match == KeyMatch::Like      ? lookups_.AccountLike(key)
+            : match == KeyMatch::Compact ? lookups_.AccountByCompactNumber(key)
+                                         : lookups_.AccountByNumber(key);
+  }
+  if (found)
+    line.CashAccount = *found;
+  else
+    once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(key));
+}
+
+void StatementRules::propose(ImportLine& line) const {
+  // A line whose mark was not recognised cannot be given a category.
+  if (!learning_ || line.Cash != 0 || line.Kind == 0) return;
+  if (const auto proposal = learning_->Find(line.Correspondent)) {
+    line.ProposalId = proposal->categoryId;
+    line.ProposalName = proposal->categoryName;
+  }
+}
+
+}  // namespace sentor

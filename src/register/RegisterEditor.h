@@ -1,0 +1,185 @@
+#pragma once
+// The register without its window: the accounts and the rows of the chosen
+// one, the row the entry editor shows, whether it holds a new entry or
+// changes to a stored one, the pending split, saving before an entry is left,
+// and beginning a new entry of a kind. The register window is a view over
+// it; the standing orders window runs it on its own tables and periods.
+//
+// Operations return an Outcome: ok, or the message a window shows. A message
+// may come with ok too (a notice, or a list that could not be read again
+// after a save that went through).
+
+#include "register/EntryList.h"
+#include "register/EntryWriter.h"
+#include "register/RegisterFilter.h"
+#include "register/RegisterModel.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace sentor {
+
+struct RegisterAccount {
+  int id = 0;
+  QString name;
+  double balance = 0;  // the opening balance
+};
+
+// What the editor's fields hold, as the user left them.
+struct EditorFields {
+  QString date;           // as typed
+  QString corresp;        // the payer or payee
+  QString details;
+  QString amount;         // as typed, signed as the tab counts money
+  int categoryId = 0;     // the category chosen; 0 for none
+  QString category;       // what the chooser shows: a name, kSplitText or ""
+  int otherAccount = -1;  // transfer: position of the other account, -1 for none
+  int period = -1;        // position in the periods, -1 for none
+};
+
+// The balance line under the list.
+struct BalanceLine {
+  bool filtered = false;  // the sum of the rows shown ("Kokku:"), not the balance ("Jääk:")
+  bool shown = true;      // conditions on split lines leave no total to tell
+  Money value;
+};
+
+class RegisterEditor {
+ public:
+  struct Outcome {
+    bool ok = true;
+    QString message;
+  };
+  // The name the category chooser of a kind shows for an id; empty when the
+  // id is not in its tree.
+  using CategoryNames = std::function<QString(int kind, int id)>;
+  // Period choices of the standing orders: text and code.
+  using Periods = std::vector<std::pair<QString, int>>;
+
+  RegisterEditor(db::Connection& conn, EntryTables tables, Periods periods = {});
+  ~RegisterEditor();
+  RegisterEditor(const RegisterEditor&) = delete;
+  RegisterEditor& operator=(const RegisterEditor&) = delete;
+
+  // The accounts as the account query returns them (id > -1), in its order.
+  static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
+
+  EntryWriter& writer() { return *writer_; }
+  EntryList& entries() { return *entries_; }
+  db::Transaction& transaction() { return *tra_; }
+  RegisterModel& list() { return *list_; }
+  const Periods& periods() const { return periods_; }
+  void SetCategoryNames(CategoryNames names) { categoryNames_ = std::move(names); }
+
+  // ---- Accounts and the list ----------------------------------------------
+  const std::vector<RegisterAccount>& accounts() const { return accounts_; }
+  int account() const { return account_; }  // position; -1 before opening
+  int accountId() const;
+  QString accountName() const;
+  // Takes the accounts, chooses the first and shows its newest row. Not ok
+  // without accounts.
+  Outcome Open(std::vector<RegisterAccount> accounts);
+  // Another account: a pending edit is saved first under the account it was
+  // begun on; the newest row of the new one is shown.
+  Outcome ChooseAccount(int position);
+  // The accounts were changed elsewhere. The account shown stays chosen; when
+  // it is gone, an edit pending on it is dropped with a message and the first
+  // account is shown. Not ok when no account is left.
+  Outcome AccountsChanged(std::vector<RegisterAccount> accounts);
+  // The list narrowed by a filter; a pending entry is saved first. A list
+  // left empty leaves the editor empty too.
+  Outcome ApplyFilter(const RegisterFilter& filter);
+  const RegisterFilter& filter() const { return filter_; }
+  // Rows were deleted or moved: the list is read again and the row nearest
+  // to where they were is shown.
+  Outcome RowsChanged(int nearRow);
+  // Nothing before an account is chosen; throws db::DbError.
+  std::optional<BalanceLine> ReadBalance();
+
+  // ---- The entry being edited ------------------------------------------------
+  int row() const { return isNew_ ? -1 : row_; }  // the list row shown; -1 for a new entry or none
+  bool isNew() const { return isNew_; }
+  bool modified() const { return modified_; }
+  int kind() const { return kind_; }
+  qint64 editedRowId() const { return isNew_ ? 0 : editRowId_; }
+  const EditorFields& fields() const { return fields_; }
+  const std::vector<SplitLine>& pendingSplit() const { return pendingSplit_; }
+  const std::vector<EntryWriter::Correspondent>& suggestions() const { return suggestions_; }
+
+  // Fills the editor from a list row (the list's current row changed).
+  Outcome ShowRow(int row);
+  // Before the entry is left: a changed entry is saved; a begun one with
+  // nothing in it is let go. Not ok when the save was refused or failed.
+  Outcome LeaveEntry();
+  // Another tab: the entry is left as above, then a new one of that kind is
+  // begun. A refused save keeps the kind.
+  Outcome ChooseKind(int kind);
+  // The tab shown clicked again: the same, on the kind shown.
+  Outcome ClickKind();
+  // A new blank entry of the kind shown.
+  Outcome BeginNew();
+  Outcome Save();
+  // Drops the changes: a new entry goes, a stored row shows as stored.
+  Outcome Discard();
+
+  // The user's changes to the fields.
+  void SetDate(const QString& text);
+  void SetCorresp(const QString& text);
+  void SetDetails(const QString& text);
+  void SetAmount(const QString& text);
+  void SetCategory(int id, const QString& shown);
+  void SetOtherAccount(int position);
+  void SetPeriod(int position);
+  // A remembered correspondent picked: fills what is still empty.
+  void AcceptSuggestion(const EntryWriter::Correspondent& c);
+  // The category tree changed: the chosen category shows its name again (or
+  // nothing when it is gone). Not a change of the entry.
+  void CategoriesChanged();
+
+  // The split for the split editor: the pending one, else the stored lines of
+  // the row shown. Throws db::DbError.
+  const std::vector<SplitLine>& SplitToEdit();
+  // The split editor closed with OK.
+  void TakeSplit(double total, std::vector<SplitLine> rows);
+
+  // Commits what the window's transaction holds; throws db::DbError.
+  void Close();
+
+ private:
+  Outcome reload(qint64 selectId);
+  // The newest row of the list, or an empty editor when there is none.
+  Outcome showNewest();
+  EntryDraft draft() const;
+  QString categoryName(int kind, int id) const;
+  void clearFields();
+
+  std::unique_ptr<db::Transaction> tra_;
+  std::unique_ptr<EntryWriter> writer_;
+  std::unique_ptr<EntryList> entries_;
+  std::unique_ptr<RegisterModel> list_;
+  Periods periods_;
+  CategoryNames categoryNames_;
+
+  std::vector<RegisterAccount> accounts_;
+  int account_ = -1;
+  RegisterFilter filter_;
+
+  int row_ = -1;
+  bool isNew_ = false;
+  bool modified_ = false;
+  int kind_ = kindIncome;
+  qint64 editRowId_ = 0;
+  qint64 editPair_ = 0;
+  bool editReceiving_ = false;
+  qint64 rowBeforeNew_ = 0;
+  EditorFields fields_;
+  std::vector<SplitLine> pendingSplit_;
+  std::vector<EntryWriter::Correspondent> suggestions_;
+};
+
+}  // namespace sentor

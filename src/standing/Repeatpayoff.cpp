@@ -1,0 +1,207 @@
+#include "standing/Repeatpayoff.h"
+
+#include "common/Clock.h"
+#include "common/Common.h"
+#include "common/Formats.h"
+#include "core/DModule.h"
+#include "core/FormPlacement.h"
+#include "core/WindowRegistry.h"
+#include "register/Split.h"
+
+#include <QBrush>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace sentor;
+
+namespace {
+
+const char* const kSection = "TFRepeatPayoff";
+
+QTableWidgetItem* readOnly(const QString& text) {
+  auto* i = new QTableWidgetItem(text);
+  i->setFlags(Qt::ItemIsEnabled);
+  return i;
+}
+
+}  // namespace
+
+TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget* owner)
+    : QDialog(owner), payoff_(std::make_unique<RepeatPayoff>(conn, today)) {
+  setObjectName("FRepeatPayoff");
+  setWindowTitle("Püsimaksete tasumine");
+  ExecSplit = [](TFSplit& s) { return s.exec(); };
+
+  Grid = new QTableWidget(this);
+  Grid->setObjectName("Grid");
+  Grid->setColumnCount(6);
+  Grid->setHorizontalHeaderLabels({"Maksta", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Maksan hiljem"});
+  Grid->verticalHeader()->hide();
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  QHeaderView* h = Grid->horizontalHeader();
+  h->setSectionResizeMode(QHeaderView::ResizeToContents);
+  h->setSectionResizeMode(cDetails, QHeaderView::Stretch);
+
+  BOK = new QPushButton("OK", this);
+  BOK->setObjectName("BOK");
+  BOK->setDefault(true);
+  BCancel = new QPushButton("Katkesta", this);
+  BCancel->setObjectName("BCancel");
+  BHelp = new QPushButton("&Spikker", this);
+  BHelp->setObjectName("BHelp");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(BHelp);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Grid);
+  layout->addLayout(buttons);
+
+  connect(BOK, &QPushButton::clicked, this, &TFRepeatPayoff::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFRepeatPayoff::BCancelClick);
+  connect(BHelp, &QPushButton::clicked, this, &TFRepeatPayoff::BHelpClick);
+  connect(Grid, &QTableWidget::itemChanged, this, &TFRepeatPayoff::cellChanged);
+  connect(Grid, &QTableWidget::cellClicked, this, &TFRepeatPayoff::cellClicked);
+
+  resize(760, 360);
+  RestorePlacement(this, kSection);
+
+  payoff_->Open();
+  fill();
+}
+
+TFRepeatPayoff::~TFRepeatPayoff() = default;
+
+void TFRepeatPayoff::Run(QWidget* owner) {
+  if (!DModule) return;
+  std::unique_ptr<TFRepeatPayoff> dlg;
+  try {
+    dlg = std::make_unique<TFRepeatPayoff>(DModule->IBConn, CurrentDate(), owner);
+  } catch (const db::DbError& e) {
+    if (e.text() != RepeatPayoff::kBusy) throw;
+    ErrorMsg(e.text());
+    return;
+  }
+  dlg->exec();
+  SavePlacement(dlg.get(), kSection);
+}
+
+void TFRepeatPayoff::fill() {
+  filling_ = true;
+  Grid->setRowCount(static_cast<int>(payoff_->rows().size()));
+  filling_ = false;
+  for (int r = 0; r < Grid->rowCount(); ++r) fillRow(r);
+}
+
+void TFRepeatPayoff::fillRow(int row) {
+  const PayoffRow& p = payoff_->rows().at(row);
+  filling_ = true;
+  auto* pay = new QTableWidgetItem;
+  pay->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+  pay->setCheckState(p.pay ? Qt::Checked : Qt::Unchecked);
+  Grid->setItem(row, cPay, pay);
+  Grid->setItem(row, cDate, readOnly(FormatDate(p.due)));
+  Grid->setItem(row, cName, readOnly(p.benName));
+  Grid->setItem(row, cDetails, readOnly(p.details));
+  auto* amount = new QTableWidgetItem(p.amount.toText());
+  amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Income and expense amounts are split, not typed: a click opens the split editor.
+  amount->setFlags(p.isTransfer() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  amount->setToolTip(p.isTransfer() ? QString() : QString("Summa muutmiseks klõpsake, avaneb jaotus"));
+  Grid->setItem(row, cAmount, amount);
+  auto* later = new QTableWidgetItem(p.putOff ? FormatDate(*p.putOff) : QString());
+  later->setFlags(p.pay ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+  later->setBackground(palette().brush(p.pay ? QPalette::ToolTipBase : QPalette::Base));
+  Grid->setItem(row, cLater, later);
+  filling_ = false;
+}
+
+void TFRepeatPayoff::cellChanged(QTableWidgetItem* item) {
+  if (filling_ || !item) return;
+  const int row = item->row();
+  switch (item->column()) {
+    case cPay: SetPayCell(row, item->checkState() == Qt::Checked); break;
+    case cLater: EditLaterCell(row, item->text()); break;
+    case cAmount: EditAmountCell(row, item->text()); break;
+    default: break;
+  }
+}
+
+void TFRepeatPayoff::cellClicked(int row, int column) {
+  if (column != cAmount || row < 0 || row >= Grid->rowCount()) return;
+  if (!payoff_->rows().at(row).isTransfer()) SplitAmount(row);
+}
+
+void TFRepeatPayoff::SetPayCell(int row, bool pay) {
+  payoff_->SetPay(row, pay);
+  fillRow(row);
+}
+
+void TFRepeatPayoff::EditLaterCell(int row, const QString& text) {
+  QDate date;
+  const QString message = ParseDate(text.trimmed(), date) ? payoff_->SetPutOff(row, date) : RepeatPayoff::kPastDate;
+  if (!message.isEmpty()) ErrorMsg(message);
+  fillRow(row);
+}
+
+void TFRepeatPayoff::EditAmountCell(int row, const QString& text) {
+  try {
+    const QString message = payoff_->SetTransferAmount(row, text);
+    if (!message.isEmpty()) ErrorMsg(message);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  fillRow(row);
+}
+
+void TFRepeatPayoff::SplitAmount(int row) {
+  const PayoffRow p = payoff_->rows().at(row);
+  try {
+    TFSplit split(this);
+    split.SetTotalAmount(p.amount.abs().toDouble());
+    split.SetInOut(p.ttype);
+    for (const SplitLine& l : payoff_->EntryLines(row)) split.AddRow(l.expense, l.amount);
+    if (ExecSplit(split) != QDialog::Accepted) return;
+    payoff_->Resplit(row, Money::fromDouble(split.TotalAmount()).value_or(p.amount.abs()), split.ChosenRows());
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  fillRow(row);
+}
+
+void TFRepeatPayoff::BOKClick() {
+  try {
+    payoff_->Confirm();
+  } catch (const db::DbError& e) {
+    // The payment stays open: Katkesta still takes everything back.
+    ErrorMsg(e.text());
+    return;
+  }
+  accept();
+}
+
+void TFRepeatPayoff::BCancelClick() { reject(); }
+
+void TFRepeatPayoff::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+
+void TFRepeatPayoff::reject() {
+  try {
+    payoff_->Cancel();
+  } catch (const db::DbError&) {
+    // A lost connection has taken the transaction with it.
+  }
+  QDialog::reject();
+}
+
+namespace sentor {
+void RegisterStandingWindows() { RegisterDialog("TFRepeatPayoff", [](QWidget* owner) { TFRepeatPayoff::Run(owner); }); }
+}  // namespace sentor

@@ -1,0 +1,213 @@
+#include "standing/StandingPayment.h"
+
+#include "standing/Periods.h"
+
+namespace sentor {
+
+const char* const RepeatPayoff::kPastDate = "Kuupäev ei saa olla minevikus";
+const char* const RepeatPayoff::kBadNumber = "Vigane arv";
+const char* const RepeatPayoff::kBusy =
+    "Püsimakseid muudetakse või tasutakse praegu teises aknas või teises programmis.\n"
+    "Palun lõpetage seal töö ja proovige uuesti.";
+
+namespace {
+
+constexpr long kErrDeadlock = 335544336;        // isc_deadlock
+constexpr long kErrUpdateConflict = 335544451;  // isc_update_conflict
+
+bool heldElsewhere(const db::DbError& e) {
+  return e.hasCode(db::kErrLockConflict) || e.hasCode(kErrDeadlock) || e.hasCode(kErrUpdateConflict);
+}
+
+Money moneyOf(const db::SqlValue& v) { return Money::fromDouble(v.asDouble()).value_or(Money()); }
+
+}  // namespace
+
+RepeatPayoff::RepeatPayoff(db::Connection& conn, const QDate& today)
+    : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted),
+      entries_(conn, tra_, EntryTables::Movements()), today_(today) {}
+
+RepeatPayoff::~RepeatPayoff() {
+  try {
+    Cancel();
+  } catch (const db::DbError&) {
+  }
+}
+
+void RepeatPayoff::Open() {
+  rows_.clear();
+  tra_.start();
+  try {
+    readDue();
+  } catch (const db::DbError& e) {
+    rows_.clear();
+    if (tra_.active()) tra_.rollback();
+    if (heldElsewhere(e)) throw db::DbError(kBusy, e.codes());
+    throw;
+  }
+}
+
+void RepeatPayoff::readDue() {
+  // Orders of deleted accounts (negated ids) are never paid.
+  db::Query due(conn_, tra_,
+                "select id,accid,mdate,benname,details,income,ttype,pair,period from repeat "
+                "where mdate<=:DATE and accid>-1 order by mdate,id");
+  due.setParam("DATE", today_);
+  const auto found = due.fetchAll();
+  db::Query lines(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM REPEAT_DETAILS where master_id=:ID order by ID");
+  db::Query other(conn_, tra_, "select id,accid,benname from repeat where pair=:PAIR and accid!=:AID");
+  for (const auto& f : found) {
+    PayoffRow r;
+    r.repeatId = f[0].asInt();
+    r.accid = static_cast<int>(f[1].asInt());
+    r.due = f[2].asDate();
+    r.benName = f[3].asString();
+    r.details = f[4].asString();
+    r.amount = moneyOf(f[5]);
+    r.ttype = static_cast<int>(f[6].asInt());
+    r.pair = f[7].asInt();
+    r.period = static_cast<int>(f[8].asInt());
+    // The receiving leg of a transfer is paid with its paying leg.
+    if (r.isTransfer() && r.amount > Money()) continue;
+    // Taken for this payment: another window or program that holds the order
+    // is reported at once instead of being waited for.
+    setDue(r.repeatId, r.due);
+    std::vector<SplitLine> split;
+    QString otherBen;
+    int otherAcc = 0;
+    if (r.isTransfer()) {
+      if (r.pair) {
+        other.setParam("PAIR", r.pair);
+        other.setParam("AID", r.accid);
+        const auto legs = other.fetchAll();
+        if (!legs.empty()) {
+          r.otherRepeatId = legs[0][0].asInt();
+          otherAcc = static_cast<int>(legs[0][1].asInt());
+          otherBen = legs[0][2].asString();
+          setDue(r.otherRepeatId, r.due);
+        }
+      }
+    } else {
+      lines.setParam("ID", r.repeatId);
+      for (const auto& l : lines.fetchAll()) split.push_back({static_cast<int>(l[3].asInt()), l[2].asDouble()});
+    }
+    writeEntries(r, split, otherBen, otherAcc);
+    rows_.push_back(r);
+  }
+}
+
+void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& split, const QString& otherBen,
+                                int otherAcc) {
+  EntryRow e;
+  e.accid = r.accid;
+  e.date = r.due;
+  e.benName = r.benName;
+  e.details = r.details;
+  e.income = r.amount.toDouble();
+  e.ttype = r.ttype;
+  e.pair = r.pair;
+  if (r.isTransfer()) {
+    // Each payment is a transfer of its own: the order's PAIR is the same at
+    // every payment and would tie them all into one.
+    e.pair = db::GenId(conn_, tra_, "ID", 1);
+    r.entryId = entries_.StoreRow(e);
+    if (r.otherRepeatId) {
+      EntryRow o = e;
+      o.id = 0;
+      o.accid = otherAcc;
+      o.benName = otherBen;
+      o.income = (-r.amount).toDouble();
+      r.otherEntryId = entries_.StoreRow(o);
+    }
+    return;
+  }
+  r.entryId = entries_.StoreRow(e);
+  entries_.StoreLines(r.entryId, split);
+}
+
+void RepeatPayoff::SetPay(int row, bool pay) {
+  PayoffRow& r = rows_.at(row);
+  r.pay = pay;
+  if (pay) r.putOff.reset();
+  else r.putOff = today_.addDays(1);
+}
+
+QString RepeatPayoff::SetPutOff(int row, const QDate& date) {
+  PayoffRow& r = rows_.at(row);
+  if (!date.isValid() || date < today_) return kPastDate;
+  r.putOff = date;
+  return QString();
+}
+
+QString RepeatPayoff::SetTransferAmount(int row, const QString& text) {
+  PayoffRow& r = rows_.at(row);
+  std::optional<Money> v = Money::parse(text);
+  if (!v) return kBadNumber;
+  if (*v > Money()) v = -*v;
+  setIncome(r.entryId, *v);
+  if (r.otherEntryId) setIncome(r.otherEntryId, -*v);
+  r.amount = *v;
+  return QString();
+}
+
+std::vector<SplitLine> RepeatPayoff::EntryLines(int row) { return entries_.ReadLines(rows_.at(row).entryId); }
+
+void RepeatPayoff::Resplit(int row, Money total, const std::vector<SplitLine>& lines) {
+  PayoffRow& r = rows_.at(row);
+  const Money amount = total.abs() * r.ttype;
+  entries_.StoreLines(r.entryId, lines);
+  setIncome(r.entryId, amount);
+  r.amount = amount;
+}
+
+void RepeatPayoff::Confirm() {
+  try {
+    for (const PayoffRow& r : rows_) {
+      if (r.pay) {
+        const QDate next = NextDueDate(r.due, r.period);
+        setDue(r.repeatId, next);
+        if (r.otherRepeatId) setDue(r.otherRepeatId, next);
+        continue;
+      }
+      const QDate later = r.putOff.value_or(today_.addDays(1));
+      deleteEntry(r.entryId);
+      setDue(r.repeatId, later);
+      if (r.otherEntryId) deleteEntry(r.otherEntryId);
+      if (r.otherRepeatId) setDue(r.otherRepeatId, later);
+    }
+    tra_.commit();
+  } catch (const db::DbError& e) {
+    if (heldElsewhere(e)) throw db::DbError(kBusy, e.codes());
+    throw;
+  }
+}
+
+void RepeatPayoff::Cancel() {
+  if (tra_.active()) tra_.rollback();
+}
+
+void RepeatPayoff::setDue(qint64 repeatId, const QDate& date) {
+  db::Query q(conn_, tra_, "update repeat set mdate=:MDATE where ID=:ID");
+  q.setParam("MDATE", date);
+  q.setParam("ID", repeatId);
+  q.execute();
+}
+
+void RepeatPayoff::deleteEntry(qint64 id) {
+  // The split lines go first, so that none is left behind whatever the schema does.
+  db::Query lines(conn_, tra_, "delete from movement_details where master_ID=:ID");
+  lines.setParam("ID", id);
+  lines.execute();
+  db::Query entry(conn_, tra_, "delete from movements where id=:ID");
+  entry.setParam("ID", id);
+  entry.execute();
+}
+
+void RepeatPayoff::setIncome(qint64 id, Money amount) {
+  db::Query q(conn_, tra_, "update movements set income=:AMOUNT where id=:ID");
+  q.setParam("AMOUNT", amount.toDouble());
+  q.setParam("ID", id);
+  q.execute();
+}
+
+}  // namespace sentor

@@ -1,0 +1,356 @@
+// The register's editor without a window: following the rows, change
+// tracking, leaving and discarding entries, tabs, accounts, splits, the
+// balance line, and the same editor on the standing-order tables.
+#include "RegisterFixture.h"
+#include "common/Formats.h"
+#include "register/RegisterEditor.h"
+
+#include <map>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class RegisterEditorTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+  }
+  // Pank (opening balance 1000) with an income, a split expense and a
+  // transfer to Rahakott (50).
+  void addBook() {
+    AddAccount(db, 1, "Pank", 1000);
+    AddAccount(db, 2, "Rahakott", 50);
+    AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 1500, 1, 0, "Märtsi palk");
+    AddLine(db, 101, 1, 1500, 2);
+    AddEntry(db, 2, 1, QDate(2008, 3, 3), "Selver", -100, -1, 0, "Toit ja elekter");
+    AddLine(db, 102, 2, 60, 21);
+    AddLine(db, 103, 2, 40, 11);
+    AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
+    AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+  }
+  void open(EntryTables tables = EntryTables::Movements(), RegisterEditor::Periods periods = {}) {
+    start();
+    ed = std::make_unique<RegisterEditor>(dm->IBConn, std::move(tables), std::move(periods));
+    ed->SetCategoryNames([](int kind, int id) {
+      static const std::map<int, QString> income{{1, "Palk"}, {2, "Põhipalk"}, {3, "Preemia"}};
+      static const std::map<int, QString> expense{{10, "Kodu"}, {11, "Elekter"}, {12, "Üür"}, {20, "Toit"}, {21, "Pood"}};
+      const auto& names = kind == kindIncome ? income : expense;
+      const auto it = names.find(id);
+      return it == names.end() ? QString() : it->second;
+    });
+    opened = ed->Open(accounts());
+  }
+  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->QAccounts); }
+  // A change made elsewhere, committed.
+  void exec(const QString& sql) {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, sql);
+    t.commit();
+  }
+  int rowOf(qint64 id) { return ed->list().findId(id); }
+  // A new expense of 5 at Kiosk for Pood.
+  void fillExpense() {
+    ed->SetCorresp("Kiosk");
+    ed->SetAmount("5");
+    ed->SetCategory(21, "Pood");
+  }
+
+  std::unique_ptr<RegisterEditor> ed;
+  RegisterEditor::Outcome opened;
+};
+
+TEST_F(RegisterEditorTest, OpensOnTheNewestRowOfTheFirstAccount) {
+  addBook();
+  open();
+  ASSERT_TRUE(opened.ok);
+  EXPECT_EQ(ed->accountName(), "Pank");
+  ASSERT_EQ(ed->list().size(), 3);
+  EXPECT_EQ(ed->row(), 2);
+  EXPECT_EQ(ed->kind(), kindTransfer);
+  EXPECT_FALSE(ed->modified());
+  EXPECT_FALSE(ed->isNew());
+  const auto balance = ed->ReadBalance();
+  ASSERT_TRUE(balance);
+  EXPECT_FALSE(balance->filtered);
+  EXPECT_EQ(balance->value, Cents(220000));  // 1000 + 1500 - 100 - 200
+}
+
+TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
+  open();
+  EXPECT_FALSE(opened.ok);
+  EXPECT_EQ(opened.message, "Palun sisestage enne oma kontod");
+  EXPECT_EQ(ed->account(), -1);
+  EXPECT_FALSE(ed->ReadBalance());
+
+  exec("insert into accounts (id, name, atype, number, balance) values (1, 'Hoius', 1, '', 500)");
+  ASSERT_TRUE(ed->Open(accounts()).ok);
+  EXPECT_EQ(ed->list().size(), 0);
+  EXPECT_EQ(ed->row(), -1);
+  EXPECT_EQ(ed->fields().date, FormatDate(QDate::currentDate()));
+  EXPECT_TRUE(ed->fields().corresp.isEmpty());
+  EXPECT_EQ(ed->ReadBalance()->value, Cents(50000));
+}
+
+// Each kind of row fills the fields its own way.
+TEST_F(RegisterEditorTest, FieldsFollowTheRowShown) {
+  addBook();
+  open();
+  struct Case { int account; qint64 id; int kind; QString amount; QString category; int categoryId; int other; };
+  const std::vector<Case> cases = {
+      {0, 1, kindIncome, "1500,00", "Põhipalk", 2, -1},
+      {0, 2, kindExpense, "100,00", kSplitText, 0, -1},
+      {0, 3, kindTransfer, "200,00", "", 0, 1},
+      {1, 4, kindTransfer, "200,00", "", 0, 0},  // the receiving leg, positive too
+  };
+  for (const Case& c : cases) {
+    ed->ChooseAccount(c.account);
+    ASSERT_TRUE(ed->ShowRow(rowOf(c.id)).ok) << c.id;
+    const EditorFields& f = ed->fields();
+    EXPECT_EQ(ed->kind(), c.kind) << c.id;
+    EXPECT_EQ(f.amount, c.amount) << c.id;
+    if (c.kind != kindTransfer) {
+      EXPECT_EQ(f.category, c.category) << c.id;
+      EXPECT_EQ(f.categoryId, c.categoryId) << c.id;
+    }
+    EXPECT_EQ(f.otherAccount, c.other) << c.id;
+    EXPECT_EQ(ed->editedRowId(), c.id) << c.id;
+    EXPECT_FALSE(ed->modified()) << c.id;
+  }
+  ed->ChooseAccount(0);
+  ed->ShowRow(rowOf(2));
+  EXPECT_EQ(ed->fields().date, "03.03.2008");
+  EXPECT_EQ(ed->fields().corresp, "Selver");
+  EXPECT_EQ(ed->fields().details, "Toit ja elekter");
+}
+
+TEST_F(RegisterEditorTest, ChangesAreSavedOrDiscarded) {
+  addBook();
+  open();
+  ed->ShowRow(rowOf(1));
+  ed->SetDetails("Aprilli palk");
+  EXPECT_TRUE(ed->modified());
+  ASSERT_TRUE(ed->Discard().ok);
+  EXPECT_FALSE(ed->modified());
+  EXPECT_EQ(ed->fields().details, "Märtsi palk");
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk");
+
+  // A refused save keeps the changes and the entry modified.
+  ed->SetAmount("");
+  const RegisterEditor::Outcome refused = ed->Save();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "Palun sisestage ka summa.");
+  EXPECT_TRUE(ed->modified());
+  ed->SetAmount("1600");
+  ASSERT_TRUE(ed->Save().ok);
+  EXPECT_FALSE(ed->modified());
+  EXPECT_EQ(ed->row(), rowOf(1));  // the saved row is shown again
+  EXPECT_EQ(value("select income from movements where id=1").asDouble(), 1600);
+}
+
+// Leaving an entry: what was entered is saved first, a begun entry with
+// nothing in it goes quietly, a refused save keeps the user where he is.
+TEST_F(RegisterEditorTest, LeavingAnEntry) {
+  addBook();
+  open();
+  ASSERT_TRUE(ed->ChooseKind(kindExpense).ok);
+  ASSERT_TRUE(ed->isNew());
+  EXPECT_EQ(ed->row(), -1);
+  ed->SetDate("01.04.2008");
+  EXPECT_TRUE(ed->LeaveEntry().ok);
+  EXPECT_FALSE(ed->modified());
+  EXPECT_FALSE(ed->isNew());
+  EXPECT_EQ(count("movements"), 4);
+
+  ed->ShowRow(rowOf(1));
+  ed->SetDetails("Märtsi palk ja lisatasu");
+  EXPECT_TRUE(ed->LeaveEntry().ok);
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk ja lisatasu");
+
+  ed->ShowRow(rowOf(2));
+  ed->SetCorresp("");
+  const RegisterEditor::Outcome refused = ed->LeaveEntry();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "Palun sisestage ka maksja/saaja nimi.");
+  EXPECT_TRUE(ed->modified());
+  EXPECT_EQ(ed->row(), rowOf(2));
+}
+
+TEST_F(RegisterEditorTest, TabsBeginNewEntries) {
+  addBook();
+  open();
+  // Income and expense entries get the correspondents of their kind.
+  exec("execute procedure add_corresp 'Eesti Energia', 'Arve', 11, 45.2");
+  struct Case { int kind; size_t suggestions; };
+  for (const Case& c : {Case{kindIncome, 0}, Case{kindExpense, 1}, Case{kindTransfer, 0}}) {
+    ASSERT_TRUE(ed->ChooseKind(c.kind).ok) << c.kind;
+    EXPECT_EQ(ed->kind(), c.kind);
+    EXPECT_TRUE(ed->isNew());
+    EXPECT_TRUE(ed->modified());
+    EXPECT_EQ(ed->fields().date, FormatDate(QDate::currentDate()));
+    EXPECT_TRUE(ed->fields().amount.isEmpty());
+    EXPECT_EQ(ed->fields().otherAccount, -1);
+    EXPECT_EQ(ed->suggestions().size(), c.suggestions) << c.kind;
+  }
+  // Something entered that cannot be saved: the kind stays.
+  ed->SetDetails("Laen sõbrale");
+  const RegisterEditor::Outcome refused = ed->ChooseKind(kindExpense);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, "Palun sisestage ka summa.");
+  EXPECT_EQ(ed->kind(), kindTransfer);
+  EXPECT_EQ(ed->fields().details, "Laen sõbrale");
+  // Katkesta drops the new entry and shows the row seen before it.
+  ed->Discard();
+  EXPECT_FALSE(ed->isNew());
+  EXPECT_EQ(ed->row(), 2);
+  EXPECT_EQ(ed->kind(), kindTransfer);
+  EXPECT_EQ(count("movements"), 4);
+  // The tab shown, clicked again, begins a new entry of its kind.
+  ASSERT_TRUE(ed->ClickKind().ok);
+  EXPECT_TRUE(ed->isNew());
+  EXPECT_EQ(ed->kind(), kindTransfer);
+}
+
+TEST_F(RegisterEditorTest, SuggestionFillsOnlyWhatIsEmpty) {
+  addBook();
+  open();
+  const EntryWriter::Correspondent energia{"Eesti Energia", 11, 45.2, "Elektriarve"};
+  ed->ChooseKind(kindExpense);
+  ed->SetCorresp("Eesti Energia");
+  ed->AcceptSuggestion(energia);
+  EXPECT_EQ(ed->fields().details, "Elektriarve");
+  EXPECT_EQ(ed->fields().amount, "45,20");
+  EXPECT_EQ(ed->fields().category, "Elekter");
+  EXPECT_EQ(ed->fields().categoryId, 11);
+
+  ed->ChooseKind(kindExpense);  // the entry above is saved first
+  EXPECT_EQ(count("movements", "benname='Eesti Energia' and income=-45.2"), 1);
+  ed->SetDetails("Oma selgitus");
+  ed->SetAmount("50");
+  ed->SetCategory(21, "Pood");
+  ed->AcceptSuggestion(energia);
+  EXPECT_EQ(ed->fields().details, "Oma selgitus");
+  EXPECT_EQ(ed->fields().amount, "50");
+  EXPECT_EQ(ed->fields().categoryId, 21);
+}
+
+// Another account: the pending edit is saved under the account it was begun
+// on; an account deleted meanwhile takes its pending edit with it.
+TEST_F(RegisterEditorTest, AccountsChosenAndChanged) {
+  addBook();
+  open();
+  ed->ChooseKind(kindExpense);
+  fillExpense();
+  ASSERT_TRUE(ed->ChooseAccount(1).ok);
+  EXPECT_EQ(count("movements", "benname='Kiosk' and accid=1"), 1);
+  EXPECT_EQ(ed->accountName(), "Rahakott");
+  EXPECT_EQ(ed->list().size(), 1);
+  EXPECT_FALSE(ed->modified());
+
+  // Renamed and re-read: the account stays chosen, nothing is re-read.
+  exec("update accounts set name='Sularaha' where id=2");
+  ed->ShowRow(0);
+  ed->SetDetails("Muudetud");
+  ASSERT_TRUE(ed->AccountsChanged(accounts()).ok);
+  EXPECT_EQ(ed->accountName(), "Sularaha");
+  EXPECT_TRUE(ed->modified());
+  EXPECT_EQ(ed->fields().otherAccount, 0);  // still Pank
+
+  exec("update accounts set id=-id where id=2");
+  const RegisterEditor::Outcome gone = ed->AccountsChanged(accounts());
+  EXPECT_TRUE(gone.ok);
+  EXPECT_EQ(gone.message, "Konto \"Sularaha\" on kustutatud. Salvestamata muudatused tühistati.");
+  EXPECT_EQ(ed->accountName(), "Pank");
+  EXPECT_FALSE(ed->modified());
+  EXPECT_EQ(count("movements", "details='Muudetud'"), 0);
+
+  exec("update accounts set id=-id where id=1");
+  const RegisterEditor::Outcome none = ed->AccountsChanged(accounts());
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.message, "Palun sisestage enne oma kontod");
+}
+
+TEST_F(RegisterEditorTest, SplitTakenFromTheSplitEditor) {
+  addBook();
+  open();
+  // The row's stored lines are offered when no split is pending.
+  ed->ShowRow(rowOf(2));
+  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{21, 60}, {11, 40}}));
+  EXPECT_FALSE(ed->modified());
+  ed->TakeSplit(120, {{21, 70}, {11, 50}});
+  EXPECT_TRUE(ed->modified());
+  EXPECT_EQ(ed->fields().category, kSplitText);
+  EXPECT_EQ(ed->fields().amount, "120,00");
+  ASSERT_TRUE(ed->Save().ok);
+  EXPECT_EQ(value("select income from movements where id=2").asDouble(), -120);
+  EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=11").asDouble(), 50);
+  // Another row loaded brings its own lines, not the split seen before.
+  ed->ShowRow(rowOf(1));
+  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{2, 1500}}));
+  // A new entry has no lines of its own.
+  ed->ShowRow(rowOf(2));
+  ed->ChooseKind(kindExpense);
+  EXPECT_TRUE(ed->SplitToEdit().empty());
+}
+
+TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
+  addBook();
+  open();
+  RegisterFilter payee;
+  payee.payee = {"Selver", TextMode::Exact};
+  RegisterFilter category;
+  category.category = 21;
+  RegisterFilter nobody;
+  nobody.payee = {"Keegi", TextMode::Exact};
+  struct Case { const char* what; RegisterFilter filter; bool filtered, shown; Money value; int rows; };
+  const std::vector<Case> cases = {
+      {"none", {}, false, true, Cents(220000), 3},
+      {"payee", payee, true, true, Cents(-10000), 1},
+      {"category", category, true, false, Money(), 1},  // no total under split-line conditions
+      {"nothing passes", nobody, true, true, Money(), 0},
+  };
+  for (const Case& c : cases) {
+    ed->ShowRow(0);
+    ASSERT_TRUE(ed->ApplyFilter(c.filter).ok) << c.what;
+    EXPECT_EQ(ed->list().size(), c.rows) << c.what;
+    EXPECT_EQ(ed->row(), c.rows - 1) << c.what;
+    EXPECT_EQ(ed->editedRowId(), c.rows ? ed->list().entry(c.rows - 1).id : 0) << c.what;
+    const auto b = ed->ReadBalance();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->filtered, c.filtered) << c.what;
+    EXPECT_EQ(b->shown, c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(b->value, c.value) << c.what;
+    }
+  }
+  // A changed entry is saved before the list is narrowed.
+  ed->ApplyFilter({});
+  ed->ShowRow(rowOf(1));
+  ed->SetDetails("Enne filtrit");
+  ASSERT_TRUE(ed->ApplyFilter(payee).ok);
+  EXPECT_EQ(value("select details from movements where id=1").asString(), "Enne filtrit");
+}
+
+// The standing orders run this editor on their own tables, with periods.
+TEST_F(RegisterEditorTest, StandingOrderTablesAndPeriods) {
+  addBook();
+  open(EntryTables::Repeats(), {{"Igakuine", 100}, {"Iga kvartal", 200}});
+  EXPECT_EQ(ed->list().size(), 0);
+  ASSERT_TRUE(ed->ChooseKind(kindExpense).ok);
+  EXPECT_EQ(ed->fields().period, 0);
+  fillExpense();
+  ed->SetPeriod(1);
+  const RegisterEditor::Outcome saved = ed->Save();
+  ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+  EXPECT_EQ(count("repeat", "period=200 and benname='Kiosk'"), 1);
+  EXPECT_EQ(count("movements"), 4);
+  ASSERT_EQ(ed->list().size(), 1);
+  ed->ChooseKind(kindIncome);
+  EXPECT_EQ(ed->fields().period, 0);
+  ed->Discard();
+  EXPECT_EQ(ed->fields().period, 1);  // the stored order's own period
+}
+
+}  // namespace

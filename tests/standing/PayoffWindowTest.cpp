@@ -1,0 +1,177 @@
+// The payment window driven as a user would, and the payment opening by
+// itself after start when orders are due.
+#include "StandingFixture.h"
+#include "common/Clock.h"
+#include "core/AppSettings.h"
+#include "core/MainForm.h"
+#include "core/WindowRegistry.h"
+#include "main/MainTestSupport.h"
+#include "register/Split.h"
+#include "standing/Repeatpayoff.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+const QDate kToday(2024, 3, 10);
+
+class PayoffWindowTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    AppSettings s;
+    s.programDir = programDir.path();
+    SetSettings(s);
+    AddStandingBook(db);
+    SetCurrentDate(kToday);
+    // A monthly rent, a salary and a transfer to savings, all fallen due.
+    AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
+    AddOrderLine(db, 21, 20, 450, 12);
+    AddOrder(db, 25, 1, {2024, 3, 5}, "Tööandja", 1800, 1, 100, 0, "Palk");
+    AddOrderLine(db, 26, 25, 1800, 2);
+    AddSavingsTransfer(db, {2024, 3, 8});
+  }
+  void TearDown() override {
+    SetCurrentDate(QDate());
+    SetSettings(AppSettings());
+  }
+  QString cell(TFRepeatPayoff& w, int row, int col) { return w.Grid->item(row, col)->text(); }
+  void type(TFRepeatPayoff& w, int row, int col, const QString& text) { w.Grid->item(row, col)->setText(text); }
+  void check(TFRepeatPayoff& w, int row, bool on) {
+    w.Grid->item(row, TFRepeatPayoff::cPay)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+  static void screenshot(QWidget& w, const QString& name) {
+    QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
+    w.grab().save(SENTOR_TEST_BINARY_DIR "/screens/" + name);
+  }
+
+  QTemporaryDir programDir;
+};
+
+TEST_F(PayoffWindowTest, ListsTheDueOrdersCheckedWithTheirAmounts) {
+  start();
+  TFRepeatPayoff w(dm->IBConn, kToday);
+  w.show();
+  EXPECT_EQ(w.windowTitle(), "Püsimaksete tasumine");
+  QStringList headers;
+  for (int c = 0; c < w.Grid->columnCount(); ++c) headers << w.Grid->horizontalHeaderItem(c)->text();
+  EXPECT_EQ(headers, (QStringList{"Maksta", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Maksan hiljem"}));
+  ASSERT_EQ(w.Grid->rowCount(), 3);
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cDate), "01.03.2024");
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cName), "Üürileandja");
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cAmount), "-450,00");
+  EXPECT_EQ(cell(w, 1, TFRepeatPayoff::cAmount), "1 800,00");
+  EXPECT_EQ(cell(w, 2, TFRepeatPayoff::cName), "Hoiukonto");
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(w.Grid->item(r, TFRepeatPayoff::cPay)->checkState(), Qt::Checked);
+    EXPECT_EQ(cell(w, r, TFRepeatPayoff::cLater), "");
+    EXPECT_FALSE(w.Grid->item(r, TFRepeatPayoff::cLater)->flags() & Qt::ItemIsEditable);
+  }
+  // A transfer's amount is typed; an income's or expense's is split.
+  EXPECT_TRUE(w.Grid->item(2, TFRepeatPayoff::cAmount)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(w.Grid->item(0, TFRepeatPayoff::cAmount)->flags() & Qt::ItemIsEditable);
+  check(w, 1, false);
+  w.resize(760, 300);
+  screenshot(w, "payoff.png");
+  w.BCancelClick();
+}
+
+TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
+  start();
+  TFRepeatPayoff w(dm->IBConn, kToday);
+  check(w, 0, false);
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cLater), "11.03.2024");
+  EXPECT_TRUE(w.Grid->item(0, TFRepeatPayoff::cLater)->flags() & Qt::ItemIsEditable);
+  struct Case {
+    int row, col;
+    const char* text;
+    const char* message;  // empty: taken
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, TFRepeatPayoff::cLater, "09.03.2024", "Kuupäev ei saa olla minevikus", "11.03.2024"},
+      {0, TFRepeatPayoff::cLater, "homme", "Kuupäev ei saa olla minevikus", "11.03.2024"},
+      {0, TFRepeatPayoff::cLater, "20.03.2024", "", "20.03.2024"},
+      {2, TFRepeatPayoff::cAmount, "sada", "Vigane arv", "-100,00"},
+      {2, TFRepeatPayoff::cAmount, "80", "", "-80,00"},
+  };
+  for (const Case& c : cases) {
+    const int before = ui->count();
+    type(w, c.row, c.col, c.text);
+    EXPECT_EQ(cell(w, c.row, c.col), c.shown) << c.text;
+    if (*c.message) EXPECT_EQ(ui->lastText(), c.message) << c.text;
+    else EXPECT_EQ(ui->count(), before) << c.text;
+  }
+  check(w, 0, true);
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cLater), "");
+  w.BCancelClick();
+  EXPECT_EQ(count("movements"), 0);
+}
+
+TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
+  start();
+  TFRepeatPayoff w(dm->IBConn, kToday);
+  double offered = 0;
+  int kind = 0;
+  w.ExecSplit = [&](TFSplit& s) {
+    offered = s.TotalAmount();
+    kind = s.InOut();
+    s.SetTotalAmount(500);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  w.SplitAmount(0);
+  EXPECT_EQ(offered, 450);
+  EXPECT_EQ(kind, -1);
+  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cAmount), "-500,00");
+  w.ExecSplit = [](TFSplit& s) {
+    s.SetTotalAmount(1);
+    return static_cast<int>(QDialog::Rejected);
+  };
+  w.SplitAmount(1);  // cancelled: nothing changes
+  EXPECT_EQ(cell(w, 1, TFRepeatPayoff::cAmount), "1 800,00");
+  w.BOKClick();
+  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(w.Payoff().rows()[0].entryId)).asDouble(),
+            -500);
+}
+
+// Started as a newcomer would: the orders fell due while the program was
+// closed; the payment opens by itself, two are paid and one put off.
+TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
+  start();
+  RegisterMainWindows();
+  RegisterStandingWindows();
+  TFMainForm main;
+  main.show();
+  auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* w) {
+    EXPECT_EQ(w->Grid->rowCount(), 3);
+    w->Grid->item(1, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    w->BOK->click();
+  });
+  main.Timer1Timer();  // what the timer does half a second after the first show
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(count("movements", "accid=1"), 2);  // rent and the paying leg
+  EXPECT_EQ(count("movements", "accid=2"), 1);
+  EXPECT_EQ(count("movements", "benname='Tööandja'"), 0);
+  EXPECT_EQ(value("select mdate from repeat where id=20").asDate(), QDate(2024, 4, 1));
+  EXPECT_EQ(value("select mdate from repeat where id=25").asDate(), kToday.addDays(1));
+  EXPECT_EQ(value("select mdate from repeat where id=31").asDate(), QDate(2024, 4, 8));
+
+  // With the salary put off beyond today, nothing opens.
+  auto none = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* w) { w->BCancel->click(); });
+  {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update repeat set mdate='12.03.2024' where id=25");
+    t.commit();
+  }
+  main.Timer1Timer();
+  EXPECT_FALSE(*none);
+  main.close();
+  RegisterDialog("TFRepeatPayoff", nullptr);
+}
+
+}  // namespace

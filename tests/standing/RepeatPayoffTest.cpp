@@ -1,0 +1,336 @@
+// Paying due standing orders: the entries written at opening, the user's
+// choices, OK and Katkesta, and what another window or a killed program leaves.
+#include "StandingFixture.h"
+#include "standing/StandingPayment.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+const QDate kToday(2024, 3, 10);
+
+class RepeatPayoffTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AddStandingBook(db); }
+
+  std::unique_ptr<RepeatPayoff> open(const QDate& today = kToday) {
+    auto p = std::make_unique<RepeatPayoff>(db.conn(), today);
+    p->Open();
+    return p;
+  }
+  // Pays everything due on the day.
+  void payAll(const QDate& today) {
+    auto p = open(today);
+    p->Confirm();
+  }
+  QDate due(int repeatId) { return db.value(QString("select mdate from repeat where id=%1").arg(repeatId)).asDate(); }
+  double income(qint64 entryId) {
+    return db.value(QString("select income from movements where id=%1").arg(entryId)).asDouble();
+  }
+  // The book as a text, to tell that nothing at all has changed.
+  QString book() {
+    QStringList out;
+    for (const char* sql : {"select id, mdate, income, pair from repeat order by id",
+                            "select id, income, pair from movements order by id",
+                            "select id, master_id, amount from movement_details order by id"}) {
+      db::Query q(db.conn(), db.tra(), sql);
+      for (const auto& row : q.fetchAll()) {
+        QStringList cells;
+        for (const auto& v : row) cells << v.asString();
+        out << cells.join(",");
+      }
+      out << "|";
+    }
+    db.tra().commit();
+    return out.join(";");
+  }
+
+  TestDb db;
+};
+
+TEST_F(RepeatPayoffTest, NothingDueGivesAnEmptyListAndOkWritesNothing) {
+  AddOrder(db, 20, 1, kToday.addDays(1), "Üürileandja", -300, -1, 100);
+  const QString before = book();
+  auto p = open();
+  EXPECT_TRUE(p->rows().empty());
+  p->Confirm();
+  EXPECT_FALSE(p->isOpen());
+  EXPECT_EQ(book(), before);
+}
+
+TEST_F(RepeatPayoffTest, OpeningWritesOneEntryPerDueOrderSeenOnlyInsideUntilOk) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100, 0, "Märtsi üür");
+  AddOrderLine(db, 21, 20, 250, 12);
+  AddOrderLine(db, 22, 20, 50, 11);
+  AddOrder(db, 25, 1, kToday, "Tööandja", 1500, 1, 100);
+  AddOrderLine(db, 26, 25, 1500, 2);
+  AddSavingsTransfer(db, {2024, 3, 5});
+  auto p = open();
+  ASSERT_EQ(p->rows().size(), 3u);  // the receiving leg is paid with its paying leg
+  const PayoffRow& rent = p->rows()[0];
+  EXPECT_EQ(rent.due, QDate(2024, 3, 1));
+  EXPECT_EQ(rent.benName, "Üürileandja");
+  EXPECT_EQ(rent.details, "Märtsi üür");
+  EXPECT_EQ(rent.amount, Cents(-30000));
+  EXPECT_TRUE(rent.pay);
+  EXPECT_FALSE(rent.putOff);
+  EXPECT_EQ(p->rows()[1].repeatId, 30);
+  EXPECT_EQ(p->rows()[2].repeatId, 25);
+  EXPECT_EQ(p->EntryLines(0), (std::vector<SplitLine>{{12, 250}, {11, 50}}));
+  // Another window sees nothing of it yet.
+  EXPECT_EQ(db.count("movements"), 0);
+  p->Confirm();
+  EXPECT_EQ(db.count("movements"), 4);
+  EXPECT_EQ(db.count("movement_details"), 3);
+  EXPECT_EQ(db.value(QString("select mdate from movements where id=%1").arg(rent.entryId)).asDate(), QDate(2024, 3, 1));
+  EXPECT_EQ(income(rent.entryId), -300);
+  EXPECT_EQ(due(20), QDate(2024, 4, 1));
+  EXPECT_EQ(due(25), QDate(2024, 4, 10));
+}
+
+TEST_F(RepeatPayoffTest, AnOrderOverdueForSeveralPeriodsIsPaidOnceAndMovesOnePeriod) {
+  AddOrder(db, 20, 1, {2024, 1, 10}, "Üürileandja", -300, -1, 100);
+  AddOrderLine(db, 21, 20, 300, 12);
+  payAll(kToday);
+  EXPECT_EQ(db.count("movements"), 1);
+  EXPECT_EQ(db.value("select mdate from movements").asDate(), QDate(2024, 1, 10));
+  EXPECT_EQ(due(20), QDate(2024, 2, 10));
+  EXPECT_EQ(open()->rows().size(), 1u);  // still due at the next opening
+}
+
+TEST_F(RepeatPayoffTest, DueDatesMoveByTheCalendar) {
+  struct Case {
+    const char* what;
+    int period;
+    QDate first;
+    std::vector<QDate> next;  // after each payment, each paid on its due date
+  };
+  const Case cases[] = {
+      {"monthly from 31 January", 100, {2023, 1, 31}, {{2023, 2, 28}, {2023, 3, 28}}},
+      {"monthly from 31 January of a leap year", 100, {2024, 1, 31}, {{2024, 2, 29}, {2024, 3, 29}}},
+      {"quarterly", 400, {2024, 1, 15}, {{2024, 4, 15}, {2024, 7, 15}}},
+      {"yearly", 1000, {2023, 6, 1}, {{2024, 6, 1}}},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    id += 10;
+    AddOrder(db, id, 1, c.first, "Saaja", -10, -1, c.period);
+    QDate day = c.first;
+    for (const QDate& expected : c.next) {
+      payAll(day);
+      day = due(id);
+      EXPECT_EQ(day, expected) << c.what;
+    }
+    db.exec(QString("delete from repeat where id=%1").arg(id));
+  }
+}
+
+TEST_F(RepeatPayoffTest, EachPaymentOfATransferIsATransferOfItsOwn) {
+  AddSavingsTransfer(db, {2024, 2, 10});
+  std::vector<qint64> pairs;
+  for (int i = 0; i < 2; ++i) {
+    auto p = open();
+    ASSERT_EQ(p->rows().size(), 1u);
+    const PayoffRow r = p->rows()[0];
+    EXPECT_EQ(r.otherRepeatId, 31);
+    p->Confirm();
+    EXPECT_EQ(income(r.entryId), -100);
+    EXPECT_EQ(income(r.otherEntryId), 100);
+    EXPECT_EQ(db.value(QString("select accid from movements where id=%1").arg(r.otherEntryId)).asInt(), 2);
+    EXPECT_EQ(db.value(QString("select benname from movements where id=%1").arg(r.otherEntryId)).asString(),
+              "Arvelduskonto");
+    const qint64 pair = db.value(QString("select pair from movements where id=%1").arg(r.entryId)).asInt();
+    EXPECT_EQ(db.count("movements", QString("pair=%1").arg(pair)), 2);
+    EXPECT_NE(pair, 7);
+    pairs.push_back(pair);
+  }
+  EXPECT_NE(pairs[0], pairs[1]);
+  EXPECT_EQ(db.count("repeat", "pair=7"), 2);  // the order keeps its own
+  EXPECT_EQ(due(30), QDate(2024, 4, 10));
+  EXPECT_EQ(due(31), QDate(2024, 4, 10));
+}
+
+TEST_F(RepeatPayoffTest, PuttingOffRemovesTheEntriesAndMovesTheOrder) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  AddOrderLine(db, 21, 20, 250, 12);
+  AddOrderLine(db, 22, 20, 50, 11);
+  AddSavingsTransfer(db, {2024, 3, 5});
+  auto p = open();
+  ASSERT_EQ(p->rows().size(), 2u);
+  p->SetPay(0, false);
+  p->SetPay(1, false);
+  EXPECT_EQ(p->SetPutOff(1, {2024, 3, 20}), "");
+  p->Confirm();
+  EXPECT_EQ(db.count("movements"), 0);
+  EXPECT_EQ(db.count("movement_details"), 0);
+  EXPECT_EQ(due(20), kToday.addDays(1));
+  EXPECT_EQ(due(30), QDate(2024, 3, 20));
+  EXPECT_EQ(due(31), QDate(2024, 3, 20));
+  EXPECT_EQ(db.count("repeat_details"), 2);
+}
+
+TEST_F(RepeatPayoffTest, TheCheckBoxAndThePutOffDate) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  auto p = open();
+  p->SetPay(0, false);
+  EXPECT_EQ(p->rows()[0].putOff, kToday.addDays(1));  // tomorrow is proposed
+  EXPECT_EQ(p->SetPutOff(0, kToday.addDays(-1)), "Kuupäev ei saa olla minevikus");
+  EXPECT_EQ(p->SetPutOff(0, QDate()), "Kuupäev ei saa olla minevikus");
+  EXPECT_EQ(p->rows()[0].putOff, kToday.addDays(1));  // refused edits change nothing
+  EXPECT_EQ(p->SetPutOff(0, kToday), "");
+  EXPECT_EQ(p->rows()[0].putOff, kToday);
+  p->SetPay(0, true);
+  EXPECT_FALSE(p->rows()[0].putOff);
+  EXPECT_TRUE(p->rows()[0].pay);
+}
+
+TEST_F(RepeatPayoffTest, TransferAmountEdits) {
+  AddSavingsTransfer(db, {2024, 3, 5});
+  struct Case {
+    const char* text;
+    QString message;
+    double paying;  // the paying leg's amount afterwards; a refused edit keeps the last
+  };
+  const Case cases[] = {
+      {"120", "", -120}, {"-50,5", "", -50.5}, {"0", "", 0}, {"abc", "Vigane arv", 0}, {"", "Vigane arv", 0},
+      {"1,234", "Vigane arv", 0},
+  };
+  auto p = open();
+  for (const Case& c : cases) {
+    EXPECT_EQ(p->SetTransferAmount(0, c.text), c.message) << c.text;
+    const PayoffRow& r = p->rows()[0];
+    EXPECT_EQ(r.amount.toDouble(), c.paying) << c.text;
+  }
+  p->Confirm();
+  const PayoffRow& r = p->rows()[0];
+  EXPECT_EQ(income(r.entryId), 0);
+  EXPECT_EQ(income(r.otherEntryId), 0);
+  EXPECT_EQ(db.value("select income from repeat where id=30").asDouble(), -100);  // the order is not changed
+}
+
+TEST_F(RepeatPayoffTest, ATransferAmountGoesToBothLegsWithOppositeSigns) {
+  AddSavingsTransfer(db, {2024, 3, 5});
+  auto p = open();
+  EXPECT_EQ(p->SetTransferAmount(0, "75"), "");
+  p->Confirm();
+  EXPECT_EQ(income(p->rows()[0].entryId), -75);
+  EXPECT_EQ(income(p->rows()[0].otherEntryId), 75);
+}
+
+TEST_F(RepeatPayoffTest, ResplitSetsTheAmountSignedByTheKind) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  AddOrderLine(db, 21, 20, 300, 12);
+  AddOrder(db, 25, 1, {2024, 3, 2}, "Tööandja", 1500, 1, 100);
+  AddOrderLine(db, 26, 25, 1500, 2);
+  auto p = open();
+  p->Resplit(0, Cents(25000), {{12, 200}, {11, 50}, {21, 0.004}});
+  p->Resplit(1, Cents(25000), {{2, 150}, {3, 100}});
+  EXPECT_EQ(p->rows()[0].amount, Cents(-25000));
+  EXPECT_EQ(p->rows()[1].amount, Cents(25000));
+  p->Confirm();
+  EXPECT_EQ(income(p->rows()[0].entryId), -250);
+  EXPECT_EQ(income(p->rows()[1].entryId), 250);
+  EXPECT_EQ(db.count("movement_details", QString("master_id=%1").arg(p->rows()[0].entryId)), 2);  // no 0.004 line
+  EXPECT_EQ(db.value(QString("select sum(amount) from movement_details where master_id=%1").arg(p->rows()[1].entryId))
+                .asDouble(),
+            250);
+  EXPECT_EQ(db.count("repeat_details", "master_id=20"), 1);  // the order keeps its own lines
+}
+
+TEST_F(RepeatPayoffTest, CancelAndDroppingTheWindowLeaveTheBookAsItWas) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  AddOrderLine(db, 21, 20, 300, 12);
+  AddSavingsTransfer(db, {2024, 3, 5});
+  const QString before = book();
+  {
+    auto p = open();
+    p->SetPay(1, false);
+    p->Resplit(0, Cents(10000), {{12, 100}});
+    p->Cancel();
+    EXPECT_FALSE(p->isOpen());
+  }
+  EXPECT_EQ(book(), before);
+  {
+    auto p = open();
+    p->SetTransferAmount(1, "10");
+  }  // closed without OK
+  EXPECT_EQ(book(), before);
+}
+
+TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFor) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  AddSavingsTransfer(db, {2024, 3, 5});
+  db::Connection second;
+  second.open(db.params());
+  {
+    // A second program paying at the same time.
+    auto first = open();
+    RepeatPayoff other(second, kToday);
+    try {
+      other.Open();
+      ADD_FAILURE() << "the second payment opened";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.text(), RepeatPayoff::kBusy);
+    }
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_TRUE(other.rows().empty());
+    first->Confirm();
+  }
+  {
+    // The receiving leg of the transfer changed and not yet committed elsewhere.
+    db::Transaction editing(second);
+    db::ExecSql(second, editing, "update repeat set details='Muudetud' where id=31");
+    const QString before = book();
+    RepeatPayoff p(db.conn(), QDate(2024, 5, 1));
+    EXPECT_THROW(p.Open(), db::DbError);
+    EXPECT_FALSE(p.isOpen());
+    editing.rollback();
+    EXPECT_EQ(book(), before);
+  }
+}
+
+// The kill test: a child run of this program opens the payment and dies
+// without a word; the book must be as before.
+TEST_F(RepeatPayoffTest, KilledWhilePayingLeavesTheBookUnchanged) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+  AddOrderLine(db, 21, 20, 300, 12);
+  AddSavingsTransfer(db, {2024, 3, 5});
+  const QString before = book();
+  db.disconnect();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SENTOR_PAYOFF_KILL_DB", db.path());
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PayoffKillChild.*"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << out.toStdString();
+  EXPECT_TRUE(out.contains("payment open, entries written")) << out.toStdString();
+  db.reconnect();
+  EXPECT_EQ(book(), before);
+}
+
+TEST(PayoffKillChild, OpensPaysAndDies) {
+  const QString path = qEnvironmentVariable("SENTOR_PAYOFF_KILL_DB");
+  if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill test";
+  db::ConnectParams params;
+  params.path = path;
+  auto* conn = new db::Connection;  // never closed: the process dies holding it
+  conn->open(params);
+  auto* p = new RepeatPayoff(*conn, kToday);
+  p->Open();
+  ASSERT_EQ(p->rows().size(), 2u);
+  p->SetPay(0, false);
+  p->SetTransferAmount(1, "55");
+  std::fputs("payment open, entries written\n", stdout);
+  std::fflush(stdout);
+  std::raise(SIGKILL);
+}
+
+}  // namespace
