@@ -1,6 +1,7 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
 #include "cli/BookCommands.h"
+#include "cli/ReportCommand.h"
 #include "core/AppSettings.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -42,6 +43,7 @@ const char* const kHelp =
     "                   kujul aaaa-kk-pp või pp.kk.aaaa, mõlemad otsad kaasa\n"
     "                   arvatud. Olemasolev fail kirjutatakse üle. Lõpeb koodiga\n"
     "                   0, või 1, kui kontot ei leita või faili ei saa kirjutada.\n"
+    "%1"
     "\n"
     "Võtmed:\n"
     "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
   QString programDir = DefaultProgramDir();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
+    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
     return 0;
   }
   if (args.first() == QLatin1String("--dir")) {
@@ -206,6 +208,10 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
   if (args.size() >= 3 && args.first() == QLatin1String("export")) return exportCommand(programDir, args.mid(1));
+  if (args.first() == QLatin1String("report"))
+    return ReportCommand(args.mid(1), [&](db::Connection& conn, db::Transaction& tra) {
+      return openDatabase(programDir, conn, tra);
+    });
   if (int rc = 0; cli::RunBookCommand(programDir, args, rc)) return rc;
   return usage();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Fresh index statistics for the entry tables. Firebird computes an index's
-// selectivity when the index is built and otherwise only on request; a book
-// that grew from empty keeps the figures of its empty tables, and the reports
-// then get plans that read far more rows than they need.
+// Firebird's optimizer chooses indexes by their selectivity, which the engine
+// computes only when an index is built or when asked. Indexes made on empty
+// tables, as those of a new database are, keep a selectivity of 0 however
+// many rows follow, and the report queries then walk every split line
+// instead of one period's entries.
 
 #include "db/FbDatabase.h"
 
@@ -12,6 +13,16 @@
 
 namespace sentor::db {
 
+// Recomputes the selectivity of every active index of the database's own
+// tables and commits; returns how many were recomputed.
+int RefreshIndexStatistics(Connection& conn, Transaction& tra);
+
+// The same, but only when the entries have at least doubled since the last
+// time (or were never counted), so that a start-up pays for it seldom.
+// Returns whether it ran.
+bool RefreshIndexStatisticsIfGrown(Connection& conn, Transaction& tra);
+
+// The rule of the program's start: age and growth by a quarter.
 struct TableGrowth {
   QString table;
   qint64 rows = 0;          // rows now

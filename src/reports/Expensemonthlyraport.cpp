@@ -5,7 +5,6 @@
 #include "core/ReportGrid.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 
 using namespace sentor;
@@ -21,12 +20,8 @@ TFExpenseMonthlyRaport::TFExpenseMonthlyRaport(QWidget* parent)
   MonthLabel = new QLabel("&Kuu:", this);
   MonthCombo = new QComboBox(this);
   MonthCombo->setObjectName("MonthCombo");
-  for (int m = 1; m <= 12; ++m) MonthCombo->addItem(MonthName(m));
-  MonthCombo->setCurrentIndex(QDate::currentDate().month() - 1);
-  MonthLabel->setBuddy(MonthCombo);
-  ControlRow()->insertWidget(0, MonthLabel);
-  ControlRow()->insertWidget(1, MonthCombo);
-  ControlRow()->insertSpacing(2, 12);
+  FillMonthCombo(MonthCombo);
+  AddControl(MonthLabel, MonthCombo, true);
   connect(MonthCombo, &QComboBox::currentIndexChanged, this, [this] {
     if (List()) Refresh();  // only once the window is up
   });

@@ -16,14 +16,26 @@
 
 namespace sentor {
 
+namespace {
+
+PrintJob GridJob(const GridPrinter& printer) {
+  return PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { printer.Print(p); },
+                  [printer](const QString& file) { return printer.PrintToPdf(file); }};
+}
+
+}  // namespace
+
 TPrintPreview::TPrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent)
-    : QDialog(parent), gridPrinter_(printer), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : TPrintPreview(GridJob(printer), helpContext, parent) {}
+
+TPrintPreview::TPrintPreview(PrintJob job, int helpContext, QWidget* parent)
+    : QDialog(parent), job_(std::move(job)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       helpContext_(helpContext) {
   setWindowTitle("Eelvaade");
-  gridPrinter_.Prepare(printer_.get());
+  job_.prepare(printer_.get());
 
   Preview = new QPrintPreviewWidget(printer_.get(), this);
-  connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { gridPrinter_.Print(p); });
+  connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { job_.print(p); });
   connect(Preview, &QPrintPreviewWidget::previewChanged, this, &TPrintPreview::ShowPageNumber);
 
   BPrev = new QPushButton("Eelmine", this);
@@ -93,24 +105,14 @@ void TPrintPreview::BPrintClick() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
-  PrintPages();
-}
-
-bool TPrintPreview::PrintPages() {
-  if (gridPrinter_.Print(printer_.get())) return true;
-  const QString file = printer_->outputFileName();
-  if (!file.isEmpty())
-    ErrorMsg(QString("Printimist ei õnnestunud alustada: faili \"%1\" ei saa kirjutada.").arg(file));
-  else
-    ErrorMsg(QString("Printimist ei õnnestunud alustada: printer \"%1\" ei ole kättesaadav.").arg(printer_->printerName()));
-  return false;
+  job_.print(printer_.get());
 }
 
 void TPrintPreview::BPdfClick() {
   QString file = ui().saveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)");
   if (file.isEmpty()) return;
   if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
-  if (!gridPrinter_.PrintToPdf(file)) ErrorMsg(QString("Faili \"%1\" ei õnnestunud kirjutada.").arg(file));
+  if (!job_.printToPdf(file)) ErrorMsg(QString("Faili \"%1\" ei õnnestunud kirjutada.").arg(file));
 }
 
 void TPrintPreview::keyPressEvent(QKeyEvent* e) {

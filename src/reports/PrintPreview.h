@@ -1,12 +1,13 @@
 #pragma once
-// "Eelvaade": the pages of a report grid as they will be printed, with
-// "Eelmine", "Järgmine", "Prindi", a PDF file, the printer's page set-up and
-// "Sulge". It stays open after printing.
+// "Eelvaade": the pages of a report grid or a chart as they will be printed,
+// with "Eelmine", "Järgmine", "Prindi", a PDF file, the printer's page set-up
+// and "Sulge". It stays open after printing.
 
 #include "reports/GridPrinter.h"
 
 #include <QDialog>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -15,10 +16,19 @@ class QPushButton;
 
 namespace sentor {
 
+// What the preview prints: the printer made ready (orientation, job name),
+// the pages painted on it, and a PDF file written apart from the printer.
+struct PrintJob {
+  std::function<void(QPrinter*)> prepare;
+  std::function<void(QPrinter*)> print;
+  std::function<bool(const QString& fileName)> printToPdf;
+};
+
 class TPrintPreview : public QDialog {
   Q_OBJECT
  public:
   TPrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent = nullptr);
+  TPrintPreview(PrintJob job, int helpContext, QWidget* parent = nullptr);
   ~TPrintPreview() override;
 
   int PageCount() const;
@@ -46,7 +56,7 @@ class TPrintPreview : public QDialog {
 
  private:
   void ShowPageNumber();
-  GridPrinter gridPrinter_;
+  PrintJob job_;
   std::unique_ptr<QPrinter> printer_;
   int helpContext_;
 };

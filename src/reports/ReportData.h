@@ -4,6 +4,7 @@
 
 #include "db/FbDatabase.h"
 #include "reports/ReportModel.h"
+#include "reports/ReportQuery.h"
 
 #include <QDate>
 #include <QString>
@@ -15,13 +16,6 @@ class QLabel;
 namespace sentor {
 
 class TDModule;
-
-// The owner range a report selects: "groupid between :GR1 and :GR2".
-struct OwnerRange {
-  int low = 0;
-  int high = 9999999;
-  bool operator==(const OwnerRange& o) const { return low == o.low && high == o.high; }
-};
 
 // The choice of account owners shared by the reports: "Kõik" (every
 // account), "Kogu pere" (owner 0) and one item per owner.
@@ -51,30 +45,11 @@ class OwnerFilter {
   std::vector<Item> items_;
 };
 
-// First and last day of a month.
-QDate MonthStart(int year, int month);
-QDate MonthEnd(int year, int month);
-// The end of a day as a query bound, so entries with a time of day count too.
-QDateTime EndOfDay(const QDate& d);
-
-// The report query over the split lines of a period: "SELECT mmonth,expense,
-// sum(amount) as total from v_movements ...". Opens, reads and closes q.
-std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners);
-// The text of that query.
-extern const char* const kMovementsRepSql;
-
 // The budget of one month (CMonBudget).
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month);
 // The budget summed over the months before monthBelow (CYearBudget).
 std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow);
 // Every budget row of a year (CBudget).
 std::vector<MonthAmount> ReadBudget(TDModule& dm, int year);
-
-// The year list of the reports: this year down to 20 years back, newest first.
-QStringList ReportYears(int currentYear);
-// The year text as a number; 2000 for text that is not a number.
-int YearFromText(const QString& text);
-// "Jaanuar" to "Detsember".
-QString MonthName(int month);
 
 }  // namespace sentor

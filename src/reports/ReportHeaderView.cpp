@@ -37,46 +37,6 @@ QString ReportHeaderView::Label(int logicalIndex) const {
   return labels_.value(first_[static_cast<size_t>(logicalIndex)]);
 }
 
-QFont ReportHeaderView::LabelFont() const {
-  QFont f = font();
-  f.setBold(true);
-  return f;
-}
-
-int ReportHeaderView::LabelWidth(int first) const {
-  int w = 0;
-  const int span = first < static_cast<int>(span_.size()) ? span_[static_cast<size_t>(first)] : 1;
-  for (int c = first; c < first + span && c < count(); ++c)
-    if (!isSectionHidden(c)) w += sectionSize(c);
-  // The style's margins on both sides of a header label.
-  return w - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-}
-
-QStringList ReportHeaderView::Lines(int logicalIndex) const {
-  const QString label = Label(logicalIndex);
-  if (label.isEmpty()) return {};
-  const QFontMetrics fm(LabelFont());
-  const int room = LabelWidth(first_[static_cast<size_t>(logicalIndex)]);
-  if (fm.horizontalAdvance(label) <= room) return {label};
-  QStringList lines;
-  for (const QString& word : label.split(' ', Qt::SkipEmptyParts)) {
-    if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + ' ' + word) <= room)
-      lines.last() += ' ' + word;
-    else
-      lines << word;
-  }
-  return lines;
-}
-
-QSize ReportHeaderView::sizeHint() const {
-  QSize size = QHeaderView::sizeHint();
-  qsizetype most = 1;
-  for (int c = 0; c < static_cast<int>(first_.size()); ++c)
-    if (first_[static_cast<size_t>(c)] == c && !isSectionHidden(c)) most = std::max(most, Lines(c).size());
-  if (most > 1) size.rheight() += static_cast<int>(most - 1) * QFontMetrics(LabelFont()).lineSpacing();
-  return size;
-}
-
 void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   QRect area = rect;
@@ -96,11 +56,16 @@ void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   initStyleOption(&opt);
   opt.rect = area;
   opt.section = first;
-  opt.text = Lines(first).join('\n');
+  opt.text = labels_.value(first);
   opt.textAlignment = Qt::AlignCenter;
   opt.position = QStyleOptionHeader::Middle;
+  if (isSortIndicatorShown() && sortIndicatorSection() == first)  // Qt's own arrows, as QHeaderView draws them
+    opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                   : QStyleOptionHeader::SortUp;
+  QFont f = font();
+  f.setBold(true);
   painter->save();
-  painter->setFont(LabelFont());
+  painter->setFont(f);
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   painter->restore();
 }

@@ -6,20 +6,11 @@
 #include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
 #include "reports/Expenselist.h"
-#include "reports/GridPrinter.h"
-#include "reports/PrintPreview.h"
-#include "reports/PrintSettingsDialog.h"
 #include "reports/ReportHeaderView.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QHBoxLayout>
-#include <QShortcut>
 #include <QLabel>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <map>
 
@@ -27,85 +18,25 @@ namespace sentor {
 
 namespace {
 
-constexpr int kCellPadding = 14;   // pixels beside a cell's text
-constexpr int kTightPadding = 10;  // the item view's own text margins and a little air
-constexpr int kIndent = 14;        // width of the name columns a deeper level leaves empty
-constexpr int kMoneyWidth = 96;    // figure columns at least this wide
+constexpr int kCellPadding = 14;  // pixels beside a cell's text
+constexpr int kIndent = 14;       // width of the name columns a deeper level leaves empty
+constexpr int kMoneyWidth = 96;   // figure columns at least this wide
 
 }  // namespace
 
 TReportWindow::TReportWindow(const QString& caption, int helpContext, const QString& printSection, int columns,
                              QWidget* parent)
-    : QWidget(parent), caption_(caption), helpContext_(helpContext), printSection_(printSection) {
-  setWindowTitle(caption);
-  setAttribute(Qt::WA_DeleteOnClose);
-
+    : TGridReport(caption, helpContext, printSection, columns, parent) {
   YearLabel = new QLabel("&Aasta:", this);
   YearCombo = new QComboBox(this);
   YearCombo->setObjectName("YearCombo");
-  YearLabel->setBuddy(YearCombo);
-  AccountLabel = new QLabel("&Kontode omanik:", this);
-  AccountCombo = new QComboBox(this);
-  AccountCombo->setObjectName("AccountCombo");
-  AccountCombo->setMinimumContentsLength(14);
-  AccountLabel->setBuddy(AccountCombo);
-  BPrint = new QToolButton(this);
-  BPrint->setObjectName("BPrint");
-  BPrint->setText("Prindi...");
-  BPrint->setToolTip("Päringu väljatrükk");
-  BPrint->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  BSetup = new QToolButton(this);
-  BSetup->setObjectName("BSetup");
-  BSetup->setText("Häälesta...");
-  BSetup->setToolTip("Väljatrüki kujundamine");
-  BSetup->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  BHelp = new QPushButton("&Spikker", this);
-  BHelp->setObjectName("BHelp");
+  AddControl(YearLabel, YearCombo);
 
-  controls_ = new QHBoxLayout;
-  controls_->setSpacing(6);
-  controls_->addWidget(YearLabel);
-  controls_->addWidget(YearCombo);
-  controls_->addSpacing(12);
-  controls_->addWidget(AccountLabel);
-  controls_->addWidget(AccountCombo);
-  controls_->addStretch(1);
-  controls_->addWidget(BPrint);
-  controls_->addWidget(BSetup);
-  controls_->addSpacing(12);
-  controls_->addWidget(BHelp);
-
-  Grid = new TReportGrid(this);
-  Grid->setObjectName("Grid");
-  Grid->SetColCount(columns);
-  Grid->SetRowCount(1);
-  Grid->SetFixedRows(1);
-  header_ = new ReportHeaderView(Grid);
-  Grid->setHorizontalHeader(header_);
-  header_->show();
-  Grid->setShowGrid(true);
-  Grid->setGridStyle(Qt::DotLine);
-  Grid->setWordWrap(false);
   Grid->onCellStyle = [this](int col, int row, CellStyle& st) {
     CommonStyle(col, row, st);
     if (row >= 1 && row < layout_.RowCount()) CellStyleOf(col, row, st);
   };
-  connect(BPrint, &QToolButton::clicked, this, &TReportWindow::BPrintClick);
-  connect(BSetup, &QToolButton::clicked, this, &TReportWindow::BSetupClick);
-  auto help = [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); };
-  connect(BHelp, &QPushButton::clicked, this, help);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  f1->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(f1, &QShortcut::activated, this, help);
   connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int col) { GridClickCell(col, row); });
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->addLayout(controls_);
-  layout->addWidget(Grid, 1);
-
-  printSettings = PrintSettings::Defaults(Grid->font());
-  resize(900, 600);
 }
 
 TReportWindow::~TReportWindow() = default;
@@ -113,29 +44,16 @@ TReportWindow::~TReportWindow() = default;
 void TReportWindow::FormShow() {
   if (shown_) return;
   shown_ = true;
-  list_ = new TFExpenseList(this, helpContext_);
-  {
-    const QSignalBlocker block(YearCombo);
-    YearCombo->clear();
-    YearCombo->addItems(ReportYears(QDate::currentDate().year()));
-    YearCombo->setCurrentIndex(0);
-  }
-  try {
-    if (DModule) owners_ = OwnerFilter::Load(*DModule);
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-    owners_ = OwnerFilter::FromOwners({});
-  }
-  owners_.FillCombo(AccountCombo, AccountLabel);
-  printSettings.Load(PrintIniFile(), printSection_);
+  list_ = new TFExpenseList(this, HelpContext());
+  FillYearCombo(YearCombo);
+  LoadOwners();
+  LoadPrintSettings();
   Refresh();
   connect(YearCombo, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
   connect(AccountCombo, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
 }
 
 int TReportWindow::Year() const { return YearFromText(YearCombo->currentText()); }
-
-OwnerRange TReportWindow::Owners() const { return owners_.Range(AccountCombo->currentIndex()); }
 
 void TReportWindow::GridClickCell(int col, int row) {
   if (!list_ || !GridCanClickCell(col, row)) return;
@@ -153,34 +71,8 @@ void TReportWindow::GridClickCell(int col, int row) {
   list_->activateWindow();
 }
 
-GridPrinter TReportWindow::MakePrinter() const { return MakePrinter(printSettings); }
-
-GridPrinter TReportWindow::MakePrinter(const PrintSettings& settings) const {
-  PrintSettings s = settings;
-  // Which period and owners the sheet shows, after the stored title lines;
-  // rebuilt at every print and never stored.
-  int at = static_cast<int>(s.titleLines.size());
-  while (at > 0 && s.titleLines[at - 1].trimmed().isEmpty()) --at;
-  s.titleLines.insert(at, PeriodLine());
-  GridPrinter p(Grid, s);
-  p.SetRepeatColumns(3);
-  return p;
-}
-
 QString TReportWindow::PeriodLine() const {
-  return QString("%1: %2, %3").arg(caption_, PeriodText(), AccountCombo->currentText());
-}
-
-void TReportWindow::BSetupClick() {
-  PrintSettingsDialog dlg(printSettings, [this](const PrintSettings& s) { return MakePrinter(s); }, helpContext_, this);
-  if (dlg.exec() != QDialog::Accepted) return;
-  printSettings = dlg.Settings();
-  printSettings.Save(PrintIniFile(), printSection_);
-}
-
-void TReportWindow::BPrintClick() {
-  TPrintPreview dlg(MakePrinter(), helpContext_, this);
-  dlg.exec();
+  return QString("%1: %2, %3").arg(Caption(), PeriodText(), AccountCombo->currentText());
 }
 
 void TReportWindow::ClearBody() {
@@ -197,11 +89,9 @@ void TReportWindow::LayOutRows() {
   layout_ = ReportLayout::FromTree(tree);
 }
 
-void TReportWindow::FinishGrid(ColumnFit fit) {
+void TReportWindow::FinishGrid() {
   Grid->setRowHidden(0, true);  // shown by the frozen header instead
-  header_->SyncFromGrid();
-  const bool own = fit == ColumnFit::Own;
-  const int padding = own ? kTightPadding : kCellPadding;
+  Header()->SyncFromGrid();
   // Each column as wide as its widest text; merged names widen the last
   // column they cover, so deeper levels stand indented under their group.
   const int cols = Grid->ColCount();
@@ -214,7 +104,7 @@ void TReportWindow::FinishGrid(ColumnFit fit) {
       const CellStyle st = Grid->StyleOf(c, r);
       QFont f = st.font;
       if (r == 0) f.setBold(true);
-      const int need = TextWidth(QFontMetrics(f), text, own && r == 0) + padding;
+      const int need = QFontMetrics(f).horizontalAdvance(text) + kCellPadding;
       const int span = Grid->MergedWidth(c, r);
       if (span <= 1) width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], need);
       else merged.emplace_back(c, span, need);
@@ -232,31 +122,18 @@ void TReportWindow::FinishGrid(ColumnFit fit) {
     }
     if (last >= 0 && need > have) width[static_cast<size_t>(last)] += need - have;
   }
-  // Figures line up in columns of one width, unless each keeps its own.
+  // Figures line up in columns of one width.
   int money = 0;
   for (int c = 4; c < cols; ++c)
     if (!Grid->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
   money = std::max(money, kMoneyWidth);
   for (int c = 0; c < cols; ++c) {
     if (Grid->isColumnHidden(c)) continue;
-    Grid->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
+    Grid->setColumnWidth(c, c >= 4 ? money : width[static_cast<size_t>(c)]);
   }
 }
 
-int TReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
-  if (!breakable) return fm.horizontalAdvance(text);
-  int widest = 0;
-  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
-  return widest;
-}
-
 QString TReportWindow::Money(const std::optional<double>& v) { return v ? FormatMoney(*v) : QString(); }
-
-void TReportWindow::CloseWindow() {
-  QWidget* target = this;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) target = sub;
-  QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
-}
 
 void TReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
   if (row == 0) {

@@ -1,33 +1,24 @@
 #pragma once
-// What the monthly report and the annual summary share: the year and owner
-// lists, the tool buttons "Prindi..." and "Häälesta..." with the print
-// settings kept in a section of print.ini, help, the grid with its frozen
-// headings and the drill-down list.
+// What the monthly report and the annual summary share: the year list, the
+// grid of the category tree with its frozen headings and the drill-down
+// list.
 
 #include "reports/Expenselist.h"
-#include "reports/PrintSettings.h"
+#include "reports/GridReport.h"
 #include "reports/ReportData.h"
 #include "reports/ReportModel.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <memory>
 
 class QComboBox;
-class QFontMetrics;
-class QHBoxLayout;
 class QLabel;
-class QPushButton;
-class QToolButton;
 
 namespace sentor {
 
-class GridPrinter;
-class ReportHeaderView;
-class TReportGrid;
 struct CellStyle;
 
-class TReportWindow : public QWidget {
+class TReportWindow : public TGridReport {
   Q_OBJECT
  public:
   // printSection: the window's section of print.ini.
@@ -42,10 +33,6 @@ class TReportWindow : public QWidget {
   virtual void Refresh() = 0;
 
   int Year() const;
-  OwnerRange Owners() const;
-  const OwnerFilter& OwnerChoice() const { return owners_; }
-  int HelpContext() const { return helpContext_; }
-  QString PrintSection() const { return printSection_; }
   const ReportLayout& Layout() const { return layout_; }
   int ExpenseRootRow() const { return expenseRootRow_; }
   int TotalRow() const { return totalRow_; }
@@ -56,29 +43,14 @@ class TReportWindow : public QWidget {
   void GridClickCell(int col, int row);
   virtual bool GridCanClickCell(int col, int row) const = 0;
 
-  // The grid as printed with the window's settings (or the given ones).
-  GridPrinter MakePrinter() const;
-  GridPrinter MakePrinter(const PrintSettings& settings) const;
-  // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
-  void BSetupClick();
-  // "Prindi...": the print preview.
-  void BPrintClick();
   // The line printed under the title: report, period and owners.
-  QString PeriodLine() const;
-  PrintSettings printSettings;
+  QString PeriodLine() const override;
 
   QLabel* YearLabel;
   QComboBox* YearCombo;
-  QLabel* AccountLabel;
-  QComboBox* AccountCombo;
-  QToolButton* BPrint;
-  QToolButton* BSetup;
-  QPushButton* BHelp;
-  TReportGrid* Grid;
 
  protected:
-  // Where the subclass puts its own list (before the year).
-  QHBoxLayout* ControlRow() const { return controls_; }
+  int RepeatColumns() const override { return 3; }
   // The cells' look for the subclass's figures; called after the common look.
   virtual void CellStyleOf(int col, int row, CellStyle& style) const = 0;
   // Drill-down of a clickable cell: period and category.
@@ -89,19 +61,10 @@ class TReportWindow : public QWidget {
   void ClearBody();
   // Rows from the category tree; keeps their layout for the figures.
   void LayOutRows();
-  // How FinishGrid sizes the figure columns.
-  enum class ColumnFit {
-    SameWidth,  // every figure column as wide as the widest, headings on one line
-    Own,        // each to its own figures, a wider heading broken at its spaces
-  };
   // Columns to their contents; headings taken into the frozen header.
-  void FinishGrid(ColumnFit fit = ColumnFit::SameWidth);
-  // The width a text needs; one that may break at its spaces needs its widest word.
-  static int TextWidth(const QFontMetrics& fm, const QString& text, bool breakable);
+  void FinishGrid();
   // Money with two decimals, empty for no figure.
   static QString Money(const std::optional<double>& v);
-  // Ends the window after a failure it cannot go on from.
-  void CloseWindow();
 
   void showEvent(QShowEvent* e) override;
 
@@ -111,12 +74,6 @@ class TReportWindow : public QWidget {
 
  private:
   void CommonStyle(int col, int row, CellStyle& style) const;
-  QString caption_;
-  int helpContext_;
-  QString printSection_;
-  OwnerFilter owners_;
-  QHBoxLayout* controls_;
-  ReportHeaderView* header_;
   QPointer<TFExpenseList> list_;
   bool shown_ = false;
 };

@@ -3,8 +3,11 @@
 
 namespace sentor {
 
-// Registers "TFExpenseMonthlyRaport" (Kuu kokkuvõte) and "TFExpenseRaport"
-// (Aasta kokkuvõte) as child windows of the main window.
+// Registers the reports and charts as child windows of the main window:
+// "TFExpenseMonthlyRaport" (Kuu kokkuvõte), "TFExpenseRaport" (Aasta
+// kokkuvõte), "TFCompanyRaport" (Saajate nimekiri), "TFCompanyIncomeRaport"
+// (Raha maksjate nimekiri), "TFBudgetGraph" (Eelarve järgimine) and
+// "TFPieGraph" (Kulude jaotus).
 void RegisterReportWindows();
 
 }  // namespace sentor

@@ -75,23 +75,6 @@ std::vector<PrintPage> Pages(const GridPrinter& p) {
   return p.Layout(&dev, p.PaperMm() / 25.4 * kDpi);
 }
 
-// Runs f on the modal dialog of type D once it is open.
-template <typename D, typename F>
-void WhenOpen(F f) {
-  QTimer::singleShot(0, [f] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
-    f(d);
-  });
-}
-
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }  // namespace
 
 TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {

@@ -15,8 +15,11 @@
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
@@ -26,6 +29,24 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sentor::test {
+
+// Runs f on the modal dialog of type D once it is open.
+template <typename D, typename F>
+void WhenOpen(F f) {
+  QTimer::singleShot(0, [f] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    f(d);
+  });
+}
+
+// The text of a PDF file as pdftotext reads it.
+inline QString PdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7,
               kElekter = 8, kVesi = 9, kTotal = 10;

@@ -428,3 +428,35 @@ TEST(ReportRegistry, MainMenuFindsBothReports) {
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
   }
 }
+
+TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
+  ScopedScriptedUi ui;
+  RegisterReportWindows();
+  struct Case {
+    const char* name;
+    const char* caption;
+    int help;
+  };
+  const Case cases[] = {{"TFCompanyRaport", "Saajate nimekiri", 160},
+                        {"TFCompanyIncomeRaport", "Raha maksjate nimekiri", 160},
+                        {"TFBudgetGraph", "Eelarve järgimine", 130},
+                        {"TFPieGraph", "Kulude jaotus", 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildFactory make = FindChildFactory(c.name);
+    ASSERT_TRUE(make);
+    std::unique_ptr<QWidget> w(make());
+    EXPECT_TRUE(w->inherits(c.name));
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+    ui->calls.clear();
+    w->findChild<QPushButton*>("BHelp")->click();
+    EXPECT_EQ(ui->helpFiles().size(), 1);
+    EXPECT_TRUE(ui->helpFiles().value(0).endsWith(QString("/%1.html").arg(c.help)));
+  }
+  // A payer list is a payee list too, so the main window's payee command
+  // skips it; a payee list is no payer list.
+  std::unique_ptr<QWidget> payers(FindChildFactory("TFCompanyIncomeRaport")());
+  std::unique_ptr<QWidget> payees(FindChildFactory("TFCompanyRaport")());
+  EXPECT_TRUE(payers->inherits("TFCompanyRaport"));
+  EXPECT_FALSE(payees->inherits("TFCompanyIncomeRaport"));
+}

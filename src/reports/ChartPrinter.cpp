@@ -1,0 +1,89 @@
+#include "reports/ChartPrinter.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace sentor {
+
+namespace {
+
+constexpr double kMargin = 0.05;        // of the page, on every side
+constexpr double kLogicalWidth = 900;  // the chart's width as laid out, in screen pixels
+
+}  // namespace
+
+ChartPrinter::ChartPrinter(std::function<void(QChart*)> fill, QPageLayout::Orientation orientation)
+    : fill_(std::move(fill)), orientation_(orientation) {}
+
+QRectF ChartPrinter::ChartArea(const QSizeF& paper) {
+  return QRectF(paper.width() * kMargin, paper.height() * kMargin, paper.width() * (1 - 2 * kMargin),
+                paper.height() * (1 - 2 * kMargin));
+}
+
+void ChartPrinter::Prepare(QPrinter* printer) const {
+  printer->setPageOrientation(orientation_);
+  printer->setDocName("Aruanne");
+  printer->setFullPage(true);
+}
+
+void ChartPrinter::Paint(QPainter& painter, const QSizeF& paper) const {
+  const QRectF area = ChartArea(paper);
+  if (area.isEmpty()) return;
+  QGraphicsScene scene;
+  auto* chart = new QChart;
+  scene.addItem(chart);  // the scene owns it
+  const QSizeF logical(kLogicalWidth, kLogicalWidth * area.height() / area.width());
+  chart->setGeometry(QRectF(QPointF(0, 0), logical));
+  fill_(chart);
+  // Lay the filled chart out now, not at the next turn of the event loop;
+  // twice, as the first layout may change the axis fonts.
+  for (int i = 0; i < 2; ++i) {
+    chart->layout()->invalidate();
+    chart->layout()->activate();
+  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  scene.render(&painter, area, QRectF(QPointF(0, 0), logical));
+}
+
+void ChartPrinter::Print(QPrinter* printer) const {
+  QPainter painter;
+  if (!painter.begin(printer)) return;
+  Paint(painter, printer->paperRect(QPrinter::DevicePixel).size());
+  painter.end();
+}
+
+bool ChartPrinter::PrintToPdf(const QString& fileName) const {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(fileName);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  Prepare(&printer);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  Paint(painter, printer.paperRect(QPrinter::DevicePixel).size());
+  painter.end();
+  return true;
+}
+
+QImage ChartPrinter::RenderPage(double dpi) const {
+  QSizeF mm(210, 297);
+  if (orientation_ == QPageLayout::Landscape) mm.transpose();
+  QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)),
+                     static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
+               QImage::Format_RGB32);
+  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Paint(painter, image.size());
+  return image;
+}
+
+}  // namespace sentor

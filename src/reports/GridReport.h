@@ -1,0 +1,52 @@
+#pragma once
+// A report window whose figures stand in a grid that is printed: the tool
+// button "Häälesta..." with the print settings kept in the window's section
+// of print.ini, and "Prindi..." opening the print preview. What the window
+// shows is told on one line under the stored title lines.
+
+#include "reports/PrintSettings.h"
+#include "reports/ReportFrame.h"
+
+namespace sentor {
+
+class GridPrinter;
+class ReportHeaderView;
+class TReportGrid;
+
+class TGridReport : public TReportFrame {
+  Q_OBJECT
+ public:
+  // printSection: the window's section of print.ini.
+  TGridReport(const QString& caption, int helpContext, const QString& printSection, int columns,
+              QWidget* parent = nullptr);
+  ~TGridReport() override;
+
+  QString PrintSection() const { return printSection_; }
+  // The grid as printed with the window's settings (or the given ones).
+  GridPrinter MakePrinter() const;
+  GridPrinter MakePrinter(const PrintSettings& settings) const;
+  // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
+  void BSetupClick();
+  // "Prindi...": the print preview.
+  void BPrintClick();
+  // The line printed under the stored title lines; rebuilt at every print
+  // and never stored.
+  virtual QString PeriodLine() const = 0;
+
+  PrintSettings printSettings;
+  QToolButton* BSetup;
+  TReportGrid* Grid;
+
+ protected:
+  // Leading columns repeated when the grid continues on further pages.
+  virtual int RepeatColumns() const { return 0; }
+  // The print settings of the window's section, when print.ini exists.
+  void LoadPrintSettings();
+  ReportHeaderView* Header() const { return header_; }
+
+ private:
+  QString printSection_;
+  ReportHeaderView* header_;
+};
+
+}  // namespace sentor

@@ -1,0 +1,68 @@
+#include "reports/PayeeList.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace sentor {
+
+namespace {
+
+QString ListSql(int ttype) {
+  return QString(
+             "select benname,sum(amount) as total from movements join movement_details on "
+             "movement_details.MASTER_ID=movements.id join accounts on accid=accounts.id where mdate between :DATE1 "
+             "and :DATE2 and groupid between :GR1 and :GR2 and accid>-1 and ttype=%1 group by benname")
+      .arg(ttype);
+}
+
+}  // namespace
+
+const PayeeListDef& PayeeList(PayeeListKind kind) {
+  static const PayeeListDef payees{PayeeListKind::Payees, "Saajate nimekiri", "Saajate nimekiri",
+                                   "COMPANYPRINTSETTINGS", ListSql(-1)};
+  static const PayeeListDef payers{PayeeListKind::Payers, "Raha maksjate nimekiri", "Maksjate nimekiri",
+                                   "COMPANYINCOMEPRINTSETTINGS", ListSql(1)};
+  return kind == PayeeListKind::Payees ? payees : payers;
+}
+
+void PayeeTotals::Read(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
+  std::vector<PayeeRow> rows;
+  q.close();
+  BindPeriod(q, date1, date2, owners);
+  try {
+    for (q.open(); !q.eof(); q.next())
+      rows.push_back({q.field(0).asString(), Money::fromDouble(q.field(1).asDouble()).value_or(Money())});
+  } catch (...) {
+    q.close();
+    throw;
+  }
+  q.close();
+  rows_ = std::move(rows);
+  Sort(kPayeeTotal, Qt::DescendingOrder);
+}
+
+void PayeeTotals::Sort(int column, Qt::SortOrder order) {
+  sortColumn_ = column == kPayeeName ? kPayeeName : kPayeeTotal;
+  sortOrder_ = order;
+  QCollator collator{QLocale(QLocale::Estonian, QLocale::Estonia)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const bool down = order == Qt::DescendingOrder;
+  auto byName = [&](const PayeeRow& a, const PayeeRow& b) {
+    const int c = collator.compare(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+  };
+  if (sortColumn_ == kPayeeName) {
+    std::sort(rows_.begin(), rows_.end(), [&](const PayeeRow& a, const PayeeRow& b) {
+      return down ? byName(b, a) : byName(a, b);
+    });
+  } else {
+    std::sort(rows_.begin(), rows_.end(), [&](const PayeeRow& a, const PayeeRow& b) {
+      if (a.total != b.total) return down ? a.total > b.total : a.total < b.total;
+      return byName(a, b);
+    });
+  }
+}
+
+}  // namespace sentor

@@ -1,0 +1,80 @@
+#include "reports/Piegraph.h"
+
+#include "core/DModule.h"
+#include "reports/PieMarks.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+
+#include <memory>
+
+using namespace sentor;
+
+TFPieGraph::TFPieGraph(QWidget* parent) : TChartWindow("Kulude jaotus", 100, "Kulude jaotus, %%", parent) {
+  setObjectName("FPieGraph");
+  Check = new QCheckBox("&Üldkulud", this);
+  Check->setObjectName("Check");
+  AddAfterOwners(Check);
+  if (DModule) {
+    QExpenseGraphFilter = std::make_unique<db::Query>(DModule->IBConn, Trans(), DModule->QExpenseGraphFilter.sql());
+    QMasterExpenseGraphFilter =
+        std::make_unique<db::Query>(DModule->IBConn, Trans(), DModule->QMasterExpenseGraphFilter.sql());
+  }
+  connect(Check, &QCheckBox::clicked, this, &TFPieGraph::Redraw);
+}
+
+TFPieGraph::~TFPieGraph() = default;
+
+QColor TFPieGraph::SliceColor(int k) {
+  static const QColor palette[] = {
+      QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),
+      QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80),
+      QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x80, 0x80, 0x00),
+      QColor(0x80, 0x00, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x00, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00)};
+  constexpr int n = static_cast<int>(sizeof palette / sizeof palette[0]);
+  // The 17th slice lies between black and the first slice's red.
+  if (k == n) return QColor(0xFF, 0x80, 0x00);
+  return palette[((k % n) + n) % n];
+}
+
+QString TFPieGraph::SliceText(const PieShare& share) {
+  return share.label + " " + PercentText(share.tenths) + QChar(0x00A0) + "%";
+}
+
+void TFPieGraph::Read(int year, int month, const OwnerRange& owners) {
+  shares_.clear();
+  const bool groups = Check->isChecked();
+  db::Query& q = groups ? *QMasterExpenseGraphFilter : *QExpenseGraphFilter;
+  shares_ = PieShares(ReadSpending(q, MonthStart(year, month), MonthEnd(year, month), owners), groups);
+}
+
+void TFPieGraph::Fill(QChart* chart) const {
+  SetChartTitle(chart, TitleLines());
+  chart->legend()->hide();
+  QMargins m = chart->margins();
+  m.setRight(5);
+  m.setBottom(5);
+  chart->setMargins(m);
+  auto* series = new QPieSeries;
+  series->setObjectName("Series1");
+  // The largest slice begins at three o'clock, so the smallest ones end up
+  // just above it, where their marks stand one under the other.
+  series->setPieStartAngle(90);
+  series->setPieEndAngle(450);
+  for (size_t k = 0; k < shares_.size(); ++k) {
+    auto* slice = new QPieSlice(SliceText(shares_[k]), shares_[k].tenths / 10.0);
+    slice->setColor(SliceColor(static_cast<int>(k)));
+    slice->setBorderColor(Qt::darkGray);  // a white slice on white paper
+    series->append(slice);
+  }
+  chart->addSeries(series);
+  // The marks go beside the pie once the chart knows its size, and again at
+  // every new size.
+  auto marks = std::make_shared<std::vector<QGraphicsItem*>>();
+  QObject::connect(chart, &QChart::plotAreaChanged, series, [chart, series, marks](const QRectF& area) {
+    PlacePieMarks(chart, series, area, *marks);
+  });
+}

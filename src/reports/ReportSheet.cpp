@@ -1,0 +1,103 @@
+#include "reports/ReportSheet.h"
+
+#include "common/Money.h"
+#include "core/CategoryTree.h"
+
+namespace sentor {
+
+namespace {
+
+// The data module's statements (QExpenseTypes, CMonBudget, CYearBudget,
+// CBudget), run on a connection of the caller's.
+const char* const kTypesSql =
+    "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
+    "FROM EXPENSETYPES ex order by inout desc,3,id,name";
+const char* const kMonthBudgetSql = "select expense,amount from budget where mon=:MON and byear=:year order by expense";
+const char* const kYearBudgetSql =
+    "select expense,sum(amount) as amount from budget where mon<:MON and byear=:year group by expense";
+const char* const kBudgetSql = "select mon,expense,amount,byear from budget where byear=:year order by mon,expense";
+
+std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
+  std::vector<IdAmount> out;
+  for (const auto& r : q.fetchAll()) out.push_back({static_cast<int>(r[0].asInt()), r[1].asDouble()});
+  return out;
+}
+
+QString Figure(const std::optional<double>& v) {
+  if (!v) return QString();
+  return Money::fromDouble(*v).value_or(Money()).toPlain();
+}
+
+// The row names as the report grids show them: the category tree's nodes
+// indented by their level, then "Kokku".
+QStringList RowNames(const CategoryTree& tree) {
+  QStringList names;
+  for (const CategoryNode& n : tree.Nodes()) names << QString(2 * n.level, QLatin1Char(' ')) + n.label;
+  names << "Kokku";
+  return names;
+}
+
+CategoryTree ReadTree(db::Connection& conn, db::Transaction& tra) {
+  db::Query q(conn, tra, kTypesSql);
+  q.open();
+  const CategoryTree tree = CategoryTree::Read(q);
+  q.close();
+  return tree;
+}
+
+}  // namespace
+
+Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int month, const OwnerRange& owners) {
+  const CategoryTree tree = ReadTree(conn, tra);
+  const ReportLayout layout = ReportLayout::FromTree(tree);
+  const QStringList names = RowNames(tree);
+  db::Query movements(conn, tra, kMovementsRepSql);
+  std::vector<IdAmount> actual;
+  for (const MonthAmount& a : ReadMovements(movements, MonthStart(year, month), MonthEnd(year, month), owners))
+    actual.push_back({a.id, a.amount});
+  db::Query budget(conn, tra, kMonthBudgetSql);
+  budget.setParam("MON", month);
+  budget.setParam("YEAR", year);
+  const MonthlyFigures f = ComputeMonthly(layout, actual, ReadIdAmounts(budget));
+
+  Sheet sheet;
+  sheet.columns = QStringList{"Eelarve", MonthTitle(year, month)};
+  for (int r = 1; r < layout.RowCount(); ++r) {
+    const auto i = static_cast<size_t>(r);
+    sheet.rows.push_back({names.value(r - 1), Figure(f.budget[i]), Figure(f.actual[i])});
+  }
+  return sheet;
+}
+
+Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const OwnerRange& owners) {
+  const CategoryTree tree = ReadTree(conn, tra);
+  const ReportLayout layout = ReportLayout::FromTree(tree);
+  const QStringList names = RowNames(tree);
+  AnnualFigures f(layout);
+  db::Query movements(conn, tra, kMovementsRepSql);
+  f.SetActuals(ReadMovements(movements, QDate(year, 1, 1), QDate(year, 12, 31), owners));
+  db::Query yearBudget(conn, tra, kYearBudgetSql);
+  yearBudget.setParam("MON", f.LastMonth() + 1);
+  yearBudget.setParam("YEAR", year);
+  f.SetBudgetTotals(ReadIdAmounts(yearBudget));
+  db::Query budget(conn, tra, kBudgetSql);
+  budget.setParam("YEAR", year);
+  std::vector<MonthAmount> months;
+  for (const auto& r : budget.fetchAll())
+    months.push_back({static_cast<int>(r[0].asInt()), static_cast<int>(r[1].asInt()), r[2].asDouble()});
+  f.SetMonthBudgets(months);
+
+  Sheet sheet;
+  for (int m = 1; m <= 12; ++m) sheet.columns << MonthName(m);
+  sheet.columns << "Eelarve kokku" << "Tulemused kokku";
+  for (int r = 1; r < layout.RowCount(); ++r) {
+    const auto i = static_cast<size_t>(r);
+    QStringList line{names.value(r - 1)};
+    for (int m = 1; m <= 12; ++m) line << Figure(f.Month(m)[i]);
+    line << Figure(f.BudgetTotal()[i]) << Figure(f.ActualTotal()[i]);
+    sheet.rows.push_back(line);
+  }
+  return sheet;
+}
+
+}  // namespace sentor

@@ -1,0 +1,61 @@
+// Index selectivity recomputed on a book that grew after its indexes were
+// made, as the program does at start-up.
+#include "TestDb.h"
+#include "db/IndexStatistics.h"
+
+#include <gtest/gtest.h>
+
+using namespace sentor;
+
+namespace {
+
+class IndexStatistics : public ::testing::Test {
+ protected:
+  IndexStatistics() {
+    db.exec("insert into accounts (id, name, atype, balance, groupid) values (1, 'Pangakonto', 1, 0, 0)");
+  }
+  void entries(int upTo) {
+    for (; last_ < upTo; ++last_)
+      db.exec(QString("insert into movements (id, accid, mdate, income, ttype, pair) values (%1, 1, '%2', -1, -1, 0)")
+                  .arg(last_ + 1)
+                  .arg(QDate(2009, 1, 1).addDays(last_).toString("yyyy-MM-dd")));
+  }
+  double selectivity(const char* index) {
+    return db.value(QString("select rdb$statistics from rdb$indices where rdb$index_name='%1'").arg(index)).asDouble();
+  }
+
+  test::TestDb db;
+
+ private:
+  int last_ = 0;
+};
+
+}  // namespace
+
+TEST_F(IndexStatistics, GrownTablesGetTheirSelectivity) {
+  entries(40);
+  EXPECT_EQ(selectivity("MOVEMENTS_DATE"), 0.0);  // made on the empty table
+  const qint64 indexes = db.value("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
+                                  "and coalesce(rdb$index_inactive, 0) = 0").asInt();
+  EXPECT_EQ(db::RefreshIndexStatistics(db.conn(), db.tra()), indexes);
+  EXPECT_FALSE(db.tra().active());  // committed
+  EXPECT_NEAR(selectivity("MOVEMENTS_DATE"), 1.0 / 40, 1e-6);
+  EXPECT_NEAR(selectivity("MOVEMENTS_ACC_FK"), 1.0, 1e-6);
+  EXPECT_EQ(selectivity("REPEAT_PK"), 0.0);  // still empty
+}
+
+TEST_F(IndexStatistics, AtStartOnlyWhenTheEntriesDoubled) {
+  struct Step {
+    int entries;
+    bool refreshed;
+  };
+  const Step steps[] = {{0, false}, {10, true}, {19, false}, {20, true}, {39, false}, {45, true}};
+  int counted = 0;  // entries when last recomputed
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.entries);
+    entries(s.entries);
+    EXPECT_EQ(db::RefreshIndexStatisticsIfGrown(db.conn(), db.tra()), s.refreshed);
+    if (s.refreshed) counted = s.entries;
+    EXPECT_NEAR(selectivity("MOVEMENTS_PK"), counted ? 1.0 / counted : 0.0, 1e-6);
+  }
+}

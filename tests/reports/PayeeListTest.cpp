@@ -1,0 +1,215 @@
+// The payee and payer lists against real embedded databases: what counts in
+// which list, the order, the printed title and the window's failures.
+#include "ReportFixture.h"
+#include "core/ReportGrid.h"
+#include "reports/Companyraport.h"
+#include "reports/GridPrinter.h"
+#include "reports/PrintPreview.h"
+#include "reports/PrintSettingsDialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+template <typename W>
+std::unique_ptr<W> OpenList(const QDate& d1, const QDate& d2) {
+  auto w = std::make_unique<W>();
+  w->FormShow();
+  w->Date1->setDate(d1);
+  w->Date2->setDate(d2);
+  return w;
+}
+
+// "name=sum" per grid row below the heading.
+QStringList Rows(const TFCompanyRaport& w) {
+  QStringList out;
+  for (int r = 1; r < w.Grid->RowCount(); ++r) out << w.Grid->Cell(0, r) + "=" + w.Grid->Cell(1, r);
+  return out;
+}
+
+class PayeeLists : public ReportDb {
+ protected:
+  // Two legs of a transfer between own accounts: no split lines.
+  void transfer(int from, int to, const QDate& date, double amount) {
+    const QString d = date.toString("yyyy-MM-dd");
+    db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
+                    "values (%1, %2, '%3', 'Mari kaart', %4, 0, 77)").arg(++transferId_).arg(from).arg(d).arg(-amount));
+    db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
+                    "values (%1, %2, '%3', 'Pangakonto', %4, 0, 77)").arg(++transferId_).arg(to).arg(d).arg(amount));
+  }
+
+ private:
+  int transferId_ = 500;
+};
+
+}  // namespace
+
+TEST_F(PayeeLists, WhatCountsInWhichList) {
+  addOwners();
+  expense(kFamilyAcc, QDate(2009, 3, 3), 21, 10, "Rimi");
+  expense(kMariAcc, QDate(2009, 3, 20), 22, 5, "Rimi");
+  income(kFamilyAcc, QDate(2009, 3, 10), 11, 7, "Rimi");  // a refund: counts among the payers only
+  income(kFamilyAcc, QDate(2009, 3, 12), 11, 1500, "Tööandja");
+  entry(kFamilyAcc, QDate(2009, 3, 5), "Kaubamaja", "", -1, {{21, 30}, {22, 70}});  // split: its full amount
+  transfer(kFamilyAcc, kMariAcc, QDate(2009, 3, 6), 500);
+  expense(kJaanAcc, QDate(2009, 3, 31), 30, 20, "Selver");  // on the last day
+  expense(kFamilyAcc, QDate(2009, 4, 1), 30, 40, "Prisma");  // the day after
+  db.exec("insert into movements (id, accid, mdate, income, ttype, pair) values (900, 1, '2009-03-15', -3, -1, 0)");
+  db.exec("insert into movement_details (expense, id, master_id, amount) values (21, 901, 900, 3)");
+  db.exec("insert into accounts (id, name, atype, balance, groupid) values (4, 'Suletud konto', 1, 0, 0)");
+  expense(4, QDate(2009, 3, 7), 21, 99, "Vana pood");
+  db.exec("update accounts set id=-id where id=4");
+  start();
+
+  auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(payees->windowTitle(), "Saajate nimekiri");
+  EXPECT_EQ(payers->windowTitle(), "Raha maksjate nimekiri");
+  EXPECT_EQ(payees->Grid->ColCount(), 2);
+
+  struct Case {
+    const char* what;
+    QDate d1, d2;
+    int owner;  // index in the owner list
+    QStringList payees, payers;
+  };
+  const Case cases[] = {
+      {"March", QDate(2009, 3, 1), QDate(2009, 3, 31), 0,
+       {"Kaubamaja=100,00", "Selver=20,00", "Rimi=15,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"without the last day", QDate(2009, 3, 1), QDate(2009, 3, 30), 0,
+       {"Kaubamaja=100,00", "Rimi=15,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"into April", QDate(2009, 3, 31), QDate(2009, 4, 1), 0, {"Prisma=40,00", "Selver=20,00"}, {}},
+      {"Mari's card", QDate(2009, 3, 1), QDate(2009, 3, 31), 3, {"Rimi=5,00"}, {}},
+      {"the whole family", QDate(2009, 3, 1), QDate(2009, 3, 31), 1,
+       {"Kaubamaja=100,00", "Rimi=10,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"empty period", QDate(2008, 1, 1), QDate(2008, 12, 31), 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TFCompanyRaport* w : std::initializer_list<TFCompanyRaport*>{payees.get(), payers.get()}) {
+      w->AccountCombo->setCurrentIndex(c.owner);
+      w->Date1->setDate(c.d1);
+      w->Date2->setDate(c.d2);
+    }
+    EXPECT_EQ(Rows(*payees), c.payees);
+    EXPECT_EQ(Rows(*payers), c.payers);
+    EXPECT_EQ(payees->Grid->RowCount(), c.payees.size() + 1);
+  }
+}
+
+TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
+  const std::pair<const char*, double> spent[] = {{"Zoo", 1}, {"apteek", 5}, {"Õun", 20}, {"Bensiin", 5}, {"Tamm", 2}};
+  for (const auto& [name, amount] : spent) expense(kFamilyAcc, QDate(2009, 3, 2), 21, amount, name);
+  start();
+  auto w = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QHeaderView* header = w->Grid->horizontalHeader();
+  auto names = [&] {
+    QStringList out;
+    for (int r = 1; r < w->Grid->RowCount(); ++r) out << w->Grid->Cell(0, r);
+    return out;
+  };
+  // Equal amounts keep their names in order; names in Estonian order (z before t).
+  struct Step {
+    int click;  // column clicked, -1 for the first filling
+    QStringList names;
+    Qt::SortOrder indicator;
+  };
+  const Step steps[] = {
+      {-1, {"Õun", "apteek", "Bensiin", "Tamm", "Zoo"}, Qt::DescendingOrder},
+      {0, {"apteek", "Bensiin", "Zoo", "Tamm", "Õun"}, Qt::AscendingOrder},
+      {0, {"Õun", "Tamm", "Zoo", "Bensiin", "apteek"}, Qt::DescendingOrder},
+      {1, {"Õun", "apteek", "Bensiin", "Tamm", "Zoo"}, Qt::DescendingOrder},
+      {1, {"Zoo", "Tamm", "apteek", "Bensiin", "Õun"}, Qt::AscendingOrder},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.click);
+    if (s.click >= 0) {
+      const QPoint at(header->sectionViewportPosition(s.click) + header->sectionSize(s.click) / 2, header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(names(), s.names);
+    EXPECT_EQ(header->sortIndicatorSection(), s.click < 0 ? 1 : s.click);
+    EXPECT_EQ(header->sortIndicatorOrder(), s.indicator);
+  }
+  // A new filling is largest first again.
+  w->Date1->setDate(QDate(2009, 3, 2));
+  EXPECT_EQ(names(), steps[0].names);
+}
+
+TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
+  expense(kFamilyAcc, QDate(2009, 3, 15), 21, 1234.5, "Kaubamaja");
+  start();
+  auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(payees->MakePrinter().Settings().titleLines,
+            (QStringList{"Saajate nimekiri", "01.03.2009 - 31.03.2009", ""}));
+  EXPECT_EQ(payers->MakePrinter().Settings().titleLines,
+            (QStringList{"Maksjate nimekiri", "01.03.2009 - 31.03.2009", ""}));
+  // The period is never stored: a new period prints at once.
+  payees->Date2->setDate(QDate(2009, 3, 15));
+  EXPECT_EQ(payees->MakePrinter().Settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
+  EXPECT_EQ(payees->printSettings.titleLines, (QStringList{"Saajate nimekiri", ""}));
+  payees->Date2->setDate(QDate(2009, 3, 31));
+  EXPECT_EQ(Rows(*payees), QStringList{"Kaubamaja=1 234,50"});
+
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  const QString pdf = dir.path() + "/saajad.pdf";
+  WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+    ui->fileNames.push_back(pdf);
+    p->BPdf->click();
+    p->BClose->click();
+  });
+  payees->BPrintClick();
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QRegularExpression("Saajate nimekiri[^\\n]*\\n\\s*01\\.03\\.2009 - 31\\.03\\.2009")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("1 234,50"));
+  EXPECT_TRUE(text.contains("Firma"));
+}
+
+TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
+  start();
+  {
+    auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
+      EXPECT_EQ(d->TitleEdit->toPlainText(), "Saajate nimekiri\n");
+      d->TitleEdit->setPlainText("Kellele maksime");
+      d->BOK->click();
+    });
+    payees->BSetupClick();
+  }
+  QSettings ini(dir.path() + "/print.ini", QSettings::IniFormat);
+  EXPECT_TRUE(ini.childGroups().contains("COMPANYPRINTSETTINGS"));
+  EXPECT_FALSE(ini.childGroups().contains("COMPANYINCOMEPRINTSETTINGS"));
+  // The payer list does not print the payee list's title.
+  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(payers->printSettings.titleLines, (QStringList{"Maksjate nimekiri", ""}));
+  auto again = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(again->printSettings.titleLines, QStringList{"Kellele maksime"});
+}
+
+TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {
+  start();
+  QPointer<TFCompanyRaport> w = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
+  w->show();
+  dm.IBConn.close();
+  w->Date1->setDate(QDate(2009, 2, 1));
+  EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
