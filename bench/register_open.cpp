@@ -1,7 +1,10 @@
-// How fast the register opens a long account: builds a database with one
-// account of 50,000 entries in a temporary folder, then times reading the
-// list, the window on screen, and moving to the first and the last row.
+// How fast the register opens a long account: builds the demo book of 20
+// years in a temporary folder (its first account holds some 50,000 entries),
+// then times reading the list, the window on screen, and moving to the first
+// and the last row.
 #include "core/DModule.h"
+#include "core/DemoBook.h"
+#include "db/IndexStatistics.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "register/EntryList.h"
@@ -23,36 +26,17 @@ using namespace sentor;
 
 namespace {
 
-constexpr int kEntries = 50000;
+// The demo book's 20 years; the family's account, where most purchases go,
+// gets some 50,000 entries.
+constexpr int kYears = 20;
+constexpr int kPurchasesPerMonth = 330;
 
-void makeDatabase(const db::ConnectParams& p) {
-  db::Connection conn;
-  db::CreateVersion1Database(conn, p);
-  db::Transaction tra(conn);
-  db::UpgradeDatabase(conn, tra);
-  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 1000)");
-  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, balance) values (2, 'Rahakott', 1, 0)");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (11, 10, 'Elekter', -1)");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (12, 10, 'Toit', -1)");
-  tra.commit();
-  // Entries over some 27 years, every tenth split over two categories.
-  db::Query fill(conn, tra);
-  fill.setRawSql(QString(
-      "execute block as declare i integer = 0; declare d date; begin "
-      "while (i < %1) do begin "
-      "  d = cast('01.01.1990' as date) + i / 5; "
-      "  insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
-      "    values (:i + 1, 1, :d, 'Selver ' || mod(:i, 40), 'Ostud nr ' || :i, -(mod(:i, 500) + 1.25), -1, 0); "
-      "  insert into movement_details (id, master_id, amount, expense) values (100000 + :i, :i + 1, mod(:i, 500) + 1.25, 12); "
-      "  if (mod(i, 10) = 0) then "
-      "    insert into movement_details (id, master_id, amount, expense) values (200000 + :i, :i + 1, 0, 11); "
-      "  i = i + 1; "
-      "end end").arg(kEntries));
-  fill.execute();
-  tra.commit();
-  db::ExecSql(conn, tra, "set generator GEN_TRANSFER to 300000");
-  tra.commit();
+void makeDatabase(const QString& programDir) {
+  DemoOptions demo;
+  demo.years = kYears;
+  demo.lastDay = QDate(QDate::currentDate().year(), 12, 31);
+  demo.purchasesPerMonth = kPurchasesPerMonth;
+  CreateDemoBook(programDir, demo);
 }
 
 double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
@@ -81,11 +65,12 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   t.start();
-  makeDatabase(p);
-  std::printf("database with %d entries built in %.0f ms\n", kEntries, ms(t));
+  makeDatabase(dir.path());
+  std::printf("demo book of %d years built in %.0f ms\n", kYears, ms(t));
 
   TDModule dm;
   if (!dm.Start(p)) return 1;
+  db::RecomputeStatistics(dm.IBConn);  // as the program does at start for a grown book
 
   {
     db::Transaction tra(dm.IBConn);

@@ -2,12 +2,14 @@
 #include "budget/Budget.h"
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
+#include "core/BackupActions.h"
 #include "core/DModule.h"
 #include "core/MainForm.h"
 #include "core/PasswordDialogs.h"
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "import/ImportForm.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"
@@ -20,12 +22,17 @@ using namespace sentor;
 int main(int argc, char** argv) {
   QuitOnTerminationSignals();
   QApplication app(argc, argv);
+  // Last of all, after the data module has closed its connection.
+  struct EngineShutdown {
+    ~EngineShutdown() { db::ShutdownEngine(); }
+  } engineShutdown;
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
   InstallQtUi();
+  InstallQtTranslation();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
-  SetSettings(AppSettings::Load(opts.programDir, DefaultIniFile()));
+  SetSettings(AppSettings::Load(opts.programDir, SettingsFileFor(opts.programDir)));
 
   // One copy per user and program folder; a second start wakes the first.
   SingleInstance instance(InstanceKey(Settings().programDir));
@@ -33,6 +40,7 @@ int main(int argc, char** argv) {
 
   RegisterMainWindows();
   RegisterBudgetWindows();
+  RegisterImportWindows();
   RegisterReferenceWindows();
   RegisterRegisterWindows();
   RegisterReportWindows();
@@ -47,6 +55,11 @@ int main(int argc, char** argv) {
 
   main.show();
   const int rc = app.exec();
-  dm.Trans.commit();
+  const bool ended = rc == 0;
+  EndRun(dm);
+  if (ended) {
+    dm.IBConn.close();
+    BackupAtEnd();
+  }
   return rc;
 }

@@ -431,10 +431,7 @@ void TFBudget::done(int result) {
 namespace sentor {
 
 void RegisterBudgetWindows() {
-  RegisterDialog("TFBudget", [](QWidget* owner) {
-    TFBudget dlg(owner);
-    dlg.exec();
-  });
+  RegisterModal<TFBudget>();
 }
 
 }  // namespace sentor

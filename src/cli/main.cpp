@@ -1,5 +1,6 @@
 // sentor-cli: the command-line companion of Sentor. It works on the database
 // of the program folder and shows no windows.
+#include "cli/BookCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
 #include "core/AppSettings.h"
@@ -62,8 +63,7 @@ int usage() {
 // settings file, as the program finds it) when it is at the current version;
 // false, with the reason on stderr, otherwise. Throws db::DbError.
 AppSettings programSettings(const QString& programDir) {
-  const QString ini = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
-  return AppSettings::Load(programDir, ini);
+  return AppSettings::Load(programDir, SettingsFileFor(programDir));
 }
 
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
@@ -177,12 +177,16 @@ int exportCommand(const QString& programDir, QStringList args) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // A service that failed may still be winding down inside the engine.
+  struct EngineShutdown {
+    ~EngineShutdown() { db::ShutdownEngine(); }
+  } engineShutdown;
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  QString programDir = QDir::currentPath();
+  QString programDir = DefaultProgramDir();
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)));
+    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
     return 0;
   }
   if (args.first() == QLatin1String("--dir")) {
@@ -196,5 +200,6 @@ int main(int argc, char** argv) {
     return ReportCommand(args.mid(1), [&](db::Connection& conn, db::Transaction& tra) {
       return openDatabase(programDir, conn, tra);
     });
+  if (int rc = 0; cli::RunBookCommand(programDir, args, rc)) return rc;
   return usage();
 }

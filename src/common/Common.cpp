@@ -118,8 +118,11 @@ int MsgBox(int style, MsgResult defaultButton, const QString& text) { return sho
 QString HelpDir() {
   const QString beside = programDir();
   if (!beside.isEmpty()) {
-    const QString dir = QDir(beside).filePath(QStringLiteral("help"));
-    if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html")))) return dir;
+    // Beside the program, or where an installed program keeps them.
+    for (const char* relative : {"help", "../share/sentor/help"}) {
+      const QString dir = QDir::cleanPath(QDir(beside).filePath(QString::fromLatin1(relative)));
+      if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("index.html")))) return dir;
+    }
   }
   const QString source = QString::fromUtf8(SENTOR_HELP_DIR);
   if (!source.isEmpty() && QFileInfo::exists(QDir(source).filePath(QStringLiteral("index.html")))) return source;

@@ -1,6 +1,7 @@
 #include "common/QtUi.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,7 +10,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QUrl>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+// Resources of a static library are registered by hand; the macro only works
+// outside a namespace.
+static void initTranslationResources() { Q_INIT_RESOURCE(qt_translations); }
 
 namespace sentor {
 namespace {
@@ -20,6 +27,8 @@ class HelpViewer : public QWidget {
   HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("helpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Help alone never keeps the program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Sentor - spikker"));
     resize(640, 520);
 
@@ -95,6 +104,9 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
                                                   const MsgButtons& buttons, QWidget* parent) {
   auto box = std::make_unique<QMessageBox>(parent);
   box->setWindowTitle(caption);
+  // Texts carry names the user typed and descriptions from the network:
+  // "<b>" must show as typed, never as markup.
+  box->setTextFormat(Qt::PlainText);
   box->setText(text);
   switch (kind) {
     case MsgKind::Error: box->setIcon(QMessageBox::Critical); break;
@@ -158,12 +170,25 @@ bool QtUi::showHelp(const QString& htmlFile) {
   if (!QFileInfo::exists(htmlFile)) return false;
   QPointer<HelpViewer>& v = viewer();
   if (!v) v = new HelpViewer;
+  // A modal dialog blocks every window except its own: help asked for from
+  // one becomes that dialog's window, so it can be read and clicked while
+  // the dialog is open, and goes with it.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == v) owner = nullptr;
+  if (v->parentWidget() != owner) {
+    const QRect geometry = v->geometry();
+    const bool placed = v->isVisible();
+    v->setParent(owner, Qt::Window);
+    if (placed) v->setGeometry(geometry);
+  }
   v->open(htmlFile);
   v->show();
   v->raise();
   v->activateWindow();
   return true;
 }
+
+bool QtUi::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
 
 QString QtUi::qtFilter(const QString& filter) {
   if (!filter.contains(QLatin1Char('|')) || filter.contains(QLatin1String(";;"))) return filter;
@@ -177,8 +202,26 @@ QString QtUi::qtFilter(const QString& filter) {
   return out.join(QLatin1String(";;"));
 }
 
+void QtUi::closeHelp() {
+  if (QWidget* v = viewer().data()) v->close();
+}
+
 QWidget* QtUi::helpWindow() { return viewer().data(); }
 
 void InstallQtUi() { setUi(std::make_unique<QtUi>()); }
+
+bool InstallQtTranslation() {
+  static QPointer<QTranslator> installed;
+  if (installed) return true;
+  initTranslationResources();
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral(":/i18n/qt_et.qm"))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+  return true;
+}
 
 }  // namespace sentor

@@ -1,6 +1,7 @@
 #pragma once
-// The program's real dialogs behind the UI seam. Qt has no Estonian
-// translation, so every button and label text is set here by hand.
+// The program's real dialogs behind the UI seam, and the Estonian texts of
+// Qt's own dialogs. The message box buttons and file dialog labels are set
+// here by hand as well, so that they keep the program's access keys.
 
 
 #include <memory>
@@ -18,8 +19,12 @@ class QtUi : public UiSeam {
   int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
-  // Shows the page in the help window, opening it when needed.
+  // Shows the page in the help window, opening it when needed. Asked for
+  // from a modal dialog, the window belongs to that dialog so that the
+  // dialog's modality does not block it.
   bool showHelp(const QString& htmlFile) override;
+  bool openUrl(const QString& url) override;
+  void closeHelp() override;
 
   // The box message() shows, built but not run: icon by kind, Estonian
   // buttons in the order Yes, No, OK, Cancel, Abort, Retry; the default is the
@@ -37,5 +42,10 @@ class QtUi : public UiSeam {
 
 // Installs QtUi as the program's seam.
 void InstallQtUi();
+
+// Loads the Estonian texts of Qt's own dialogs (standard buttons, file and
+// print dialogs, context menus), which Qt does not ship, into the running
+// application. Returns whether they were found; once is enough.
+bool InstallQtTranslation();
 
 }  // namespace sentor

@@ -31,6 +31,10 @@ class UiSeam {
   virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
   // Shows the help page at the given file (absolute path); false when it cannot be shown.
   virtual bool showHelp(const QString& htmlFile) = 0;
+  // Opens a web address in the system's browser; false when it cannot.
+  virtual bool openUrl(const QString& url) { (void)url; return false; }
+  // Closes the help window, if one is open (the program is ending).
+  virtual void closeHelp() {}
 };
 
 // The current seam. Until something is installed, a console seam is used that

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace sentor {
 
@@ -20,6 +21,7 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
   s.dbParams.path = QDir::cleanPath(path);
   s.dbParams.user = ini.value("Database/User", "SYSDBA").toString();
   s.dbParams.password = ini.value("Database/Password", "masterkey").toString();
+  s.backupKeep = ini.value("Backup/Keep", 10).toInt();
   s.importCurrency = ini.value("Import/Currency").toString().trimmed().toUpper();
   return s;
 }
@@ -28,6 +30,23 @@ QString DefaultIniFile() {
   const QString exe = QCoreApplication::applicationFilePath();
   const QFileInfo fi(exe);
   return fi.absolutePath() + "/" + fi.completeBaseName() + ".ini";
+}
+
+bool InstalledProgram() {
+  const QString app = QCoreApplication::applicationDirPath();
+  return !app.isEmpty() && QFileInfo::exists(app + "/../share/sentor/help/index.html");
+}
+
+QString DefaultProgramDir() {
+  if (!InstalledProgram()) return QDir::currentPath();
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sentor";
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QString SettingsFileFor(const QString& programDir) {
+  if (InstalledProgram()) return QDir(programDir).filePath("sentor.ini");
+  return QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
 }
 
 namespace {

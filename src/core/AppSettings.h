@@ -15,6 +15,8 @@ struct AppSettings {
   // Edition switch ("Type"/"Marvik").
   int marvik = 0;
   db::ConnectParams dbParams;
+  // How many automatic backups are kept ("Backup"/"Keep"); 0 makes none.
+  int backupKeep = 10;
   // The one home currency of statement lines ("Import"/"Currency"); empty:
   // the national currency at each line's date.
   QString importCurrency;
@@ -29,12 +31,23 @@ struct AppSettings {
   //              Path=DATA/sentor.fdb (relative to programDir)
   //              User=SYSDBA
   //              Password=masterkey
+  //   [Backup]   Keep=10
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 
 // The settings file named like the program, beside the program file.
 QString DefaultIniFile();
+
+// Whether this is an installed program (bin/ with share/sentor/ beside it).
+bool InstalledProgram();
+// The program folder when none is given: the current folder, but for an
+// installed program the user's own ~/.local/share/sentor, never the install folder.
+QString DefaultProgramDir();
+// The settings file of a run on this program folder: sentor.ini beside the
+// program file, but for an installed program the one in the program folder,
+// which the user may edit.
+QString SettingsFileFor(const QString& programDir);
 
 // Settings of this run; set once at start.
 const AppSettings& Settings();

@@ -26,11 +26,25 @@ TDModule::~TDModule() {
   if (DModule == this) DModule = nullptr;
 }
 
+bool IsFirstStart(const QString& programDir, const QString& databasePath) {
+  if (programDir.isEmpty()) return false;
+  const QDir dir(programDir);
+  if (!dir.exists() || dir.exists(QStringLiteral("DATA"))) return false;
+  return QDir::cleanPath(QFileInfo(databasePath).absoluteFilePath()) ==
+         QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("DATA/sentor.fdb")));
+}
+
 bool TDModule::Start(const db::ConnectParams& params) {
   IBConn.close();
   categoriesRead_ = false;
   if (params.server.isEmpty() && !QFileInfo::exists(params.path)) {
-    // First start: make the installed empty database, the upgrade does the rest.
+    // A missing file elsewhere is a mistyped folder or a drive not there:
+    // an empty book in its place would look as if the family's data were gone.
+    if (!IsFirstStart(Settings().programDir, params.path) &&
+        MsgBox(msYesNo, QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
+            mrYes)
+      return false;
+    // The installed empty database; the upgrade does the rest.
     QDir().mkpath(QFileInfo(params.path).absolutePath());
     db::CreateVersion1Database(IBConn, params);
   } else {
@@ -47,7 +61,7 @@ bool TDModule::Start(const db::ConnectParams& params) {
   }
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
-    if (!loginCheck || !loginCheck(stored)) return false;
+    if (!loginCheck || !loginCheck(*this, stored)) return false;
   }
   YearQuestion();
   return true;

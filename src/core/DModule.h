@@ -24,11 +24,12 @@ class TDModule : public QObject {
   explicit TDModule(QObject* parent = nullptr);
   ~TDModule() override;
 
-  // Start-up: connect (creating the empty database when the file is missing
-  // and no server is named), bring the schema to the current version, check
-  // the password and ask the year question. Throws DbError when the database
-  // cannot be reached or an upgrade fails; returns false when the login is
-  // refused or cancelled, and the program must end.
+  // Start-up: connect, bring the schema to the current version, check the
+  // password and ask the year question. A missing file (no server named) is
+  // made empty at a first start (IsFirstStart with the settings' program
+  // folder), otherwise only when the user agrees. Throws DbError when the
+  // database cannot be reached or an upgrade fails; returns false when the
+  // program must end: login refused or cancelled, or no new database wanted.
   bool Start(const db::ConnectParams& params);
 
   db::Connection IBConn;
@@ -60,10 +61,10 @@ class TDModule : public QObject {
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
   db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 
-  // The login check: given the stored password (not empty), answers whether
-  // start-up may go on. Installed by the password dialogs; without one, a
-  // stored password refuses the start.
-  std::function<bool(const QString& stored)> loginCheck;
+  // The login check: given this module and the stored password (not empty),
+  // answers whether start-up may go on. Installed by the password dialogs;
+  // without one, a stored password refuses the start.
+  std::function<bool(TDModule& dm, const QString& stored)> loginCheck;
 
   // Reads the stored password (empty when none).
   QString StoredPassword();
@@ -100,6 +101,10 @@ class TDModule : public QObject {
   QSortFilterProxyModel* sortedCategories_;
   bool categoriesRead_ = false;
 };
+
+// Whether a missing database may be made without asking: only the default
+// DATA/sentor.fdb of an existing program folder that has no DATA folder yet.
+bool IsFirstStart(const QString& programDir, const QString& databasePath);
 
 // The one instance, reachable by every window; set while a TDModule lives.
 extern TDModule* DModule;

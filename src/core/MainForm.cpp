@@ -4,6 +4,7 @@
 #include "common/Common.h"
 #include "core/AboutBox.h"
 #include "core/AppSettings.h"
+#include "core/BackupActions.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
@@ -24,19 +25,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <functional>
+#include <map>
+#include <stdexcept>
 
 namespace sentor {
 
 namespace {
 
 const char* const kPlacementSection = "TFMainForm";
-
-// Dialogs whose errors are swallowed: they open by themselves at start
-// (payment) or work on files the user picks (import).
-bool quietDialog(const QString& className) {
-  return className == "TFRepeatPayoff" || className == "TFImportForm";
-}
 
 QMdiSubWindow* subWindowOf(QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -46,17 +45,11 @@ QMdiSubWindow* subWindowOf(QWidget* w) {
 
 }  // namespace
 
-// Window classes may live in the program's namespace; Qt then knows them by
-// their qualified name.
-static bool inheritsClass(const QWidget* w, const QString& className) {
-  return w->inherits(className.toLatin1().constData()) || w->inherits(("sentor::" + className).toLatin1().constData());
-}
-
-QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& className, const QString& skipClass) {
+QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, const QString& skipKey) {
   for (auto it = children.crbegin(); it != children.crend(); ++it) {
     QWidget* w = *it;
-    if (!w || !inheritsClass(w, className)) continue;
-    if (!skipClass.isEmpty() && inheritsClass(w, skipClass)) continue;
+    if (!w || !HasWindowKey(*w->metaObject(), key)) continue;
+    if (!skipKey.isEmpty() && HasWindowKey(*w->metaObject(), skipKey)) continue;
     return w;
   }
   return nullptr;
@@ -105,97 +98,54 @@ TFMainForm::TFMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TFMainForm::~TFMainForm() { SetChildNotifier(nullptr); }
 
-QAction* TFMainForm::addItem(QMenu* menu, const char* caption, const char* hint, const char* name,
-                             const QString& className) {
-  QAction* a = menu->addAction(QString::fromUtf8(caption));
-  a->setObjectName(name);
-  if (hint) a->setStatusTip(QString::fromUtf8(hint));
-  items_.push_back({a, className});
-  return a;
-}
-
 void TFMainForm::buildMenu() {
-  auto child = [this](QAction* a, const QString& cls, const QString& skip = QString()) {
-    connect(a, &QAction::triggered, this, [this, cls, skip] { OpenChild(cls, skip); });
+  const std::map<QString, std::function<void()>> commands{
+      {"close", [this] { close(); }},
+      {"helpContents", [] { RunHelp(kHelpBaseName, HELP_FINDER, 0); }},
+      {"checkForUpdate", [this] { CheckForUpdate(); }},
+      {"about", [this] { ShowAbout(); }},
+      {"backup", [this] { RunBackupDialog(this); }},
+      {"restore", [this] {
+         if (!RunRestoreDialog(this)) QApplication::exit(1);
+       }},
   };
-  auto dialog = [this](QAction* a, const QString& cls) {
-    connect(a, &QAction::triggered, this, [this, cls] { RunDialog(cls); });
-  };
-  QMenuBar* bar = menuBar();
-
-  QMenu* file = bar->addMenu("&Fail");
-  file->addSeparator();
-  connect(addItem(file, "&Lõpp", "Lõpeta programmi töö", "Lopp1", {}), &QAction::triggered, this, &QWidget::close);
-
-  QMenu* actions = bar->addMenu("&Tegevused");
-  child(addItem(actions, "&Sissekanded...", "Sissetulekud ja väljaminekud", "Sissekanded1", "TFTransfers"),
-        "TFTransfers", "TFRepeats");
-  dialog(addItem(actions, "Püsimaksete maksmine...", "Kontrollida tähtaja ületanud püsimakseid ", "Psimaksetemaksmine1",
-                 "TFRepeatPayoff"),
-         "TFRepeatPayoff");
-  dialog(addItem(actions, "&Eelarve koostamine...", "Aasta eelarve koostamine", "Eelarvekoostamine1", "TFBudget"),
-         "TFBudget");
-  dialog(addItem(actions, "Toimingute &import", "Toimingute import internetipangast saadud failist",
-                 "Toiminguteimport1", "TFImportForm"),
-         "TFImportForm");
-
-  QMenu* reports = bar->addMenu("&Aruanded");
-  child(addItem(reports, "&Kuu kokkuvõte...", "Ühe kuu tulemuste võrdlus eelarvega", "Kuukokkuvte1",
-                "TFExpenseMonthlyRaport"),
-        "TFExpenseMonthlyRaport");
-  child(addItem(reports, "&Aasta kokkuvõte...", "Eelarve aastaaruanne kuude lõikes", "Aastakokkuvte1",
-                "TFExpenseRaport"),
-        "TFExpenseRaport");
-  child(addItem(reports, "Kulude &jaotus...", "Kulude jaotuse diagramm", "Kuludejaotus1", "TFPieGraph"),
-        "TFPieGraph");
-  child(addItem(reports, "&Eelarve täitmine...", "Kulude eelarve täitmise ülevaade", "Eelarvetitmine1",
-                "TFBudgetGraph"),
-        "TFBudgetGraph");
-  child(addItem(reports, "&Saajate nimekiri", "Nimekiri firmadest, kelledele on makseid tehtud", "Saajatenimekiri1",
-                "TFCompanyRaport"),
-        "TFCompanyRaport", "TFCompanyIncomeRaport");
-  child(addItem(reports, "&Maksjate nimekiri", "Nimekiri firmadest, kes on raha maksnud", "Maksjatenimekiri1",
-                "TFCompanyIncomeRaport"),
-        "TFCompanyIncomeRaport");
-
-  QMenu* data = bar->addMenu("&Püsiandmed");
-  dialog(addItem(data, "Kontode &omanikud...", "Kontode omanikeringi määramine", "Kontodeomanikud1",
-                 "TFAccountGroups"),
-         "TFAccountGroups");
-  dialog(addItem(data, "&Kontode haldus...", "Kasutusel olevate kontode määramine", "Kontodehaldus1", "TFAndmeloend"),
-         "TFAndmeloend");
-  dialog(addItem(data, "Eelarve &struktuur...", "Eelarve struktuuri koostamine", "Eelarvestruktuur1",
-                 "TFExpenseTypes"),
-         "TFExpenseTypes");
-  child(addItem(data, "&Püsimaksed...", "Perioodiliselt korduvad ülekanded", "Psimaksed1", "TFRepeats"),
-        "TFRepeats");
-  dialog(addItem(data, "P&arool...", "Juurdepääsu piiramine parooliga", "Parool1", "TFChangePassw"),
-         "TFChangePassw");
-
-  QMenu* help = bar->addMenu("&Spikker");
-  connect(addItem(help, "&Spikriteemad", nullptr, "Spikriteemad1", {}), &QAction::triggered, this,
-          [] { RunHelp(kHelpBaseName, HELP_FINDER, 0); });
-  help->addSeparator();
-  connect(addItem(help, "&Programmi uuendus", "Programmi uuenduse tõmbamine nternetist", "Programmiuuendus1", {}),
-          &QAction::triggered, this, &TFMainForm::CheckForUpdate);
-  help->addSeparator();
-  connect(addItem(help, "&Teave programmi kohta...", "Programmi andmed", "Teaveprogrammikohta1", {}),
-          &QAction::triggered, this, &TFMainForm::ShowAbout);
-
-  for (QMenu* m : {file, actions, reports, data, help})
-    connect(m, &QMenu::aboutToShow, this, &TFMainForm::UpdateMenuState);
+  std::map<QString, QMenu*> menus;
+  for (const MenuItem& m : MainMenu()) {
+    QMenu*& menu = menus[QString::fromUtf8(m.menu)];
+    if (!menu) {
+      menu = menuBar()->addMenu(QString::fromUtf8(m.menu));
+      connect(menu, &QMenu::aboutToShow, this, &TFMainForm::UpdateMenuState);
+    }
+    if (m.separatorBefore) menu->addSeparator();
+    QAction* a = menu->addAction(QString::fromUtf8(m.caption));
+    a->setObjectName(m.objectName);
+    if (m.hint) a->setStatusTip(QString::fromUtf8(m.hint));
+    items_.push_back(a);
+    const QString key = QString::fromUtf8(m.key);
+    switch (m.kind) {
+      case WindowKind::Command: {
+        const auto command = commands.find(key);
+        if (command == commands.end()) throw std::logic_error("no main window command " + key.toStdString());
+        connect(a, &QAction::triggered, this, command->second);
+        break;
+      }
+      case WindowKind::Child: connect(a, &QAction::triggered, this, [this, key] { OpenChild(key); }); break;
+      case WindowKind::Dialog: connect(a, &QAction::triggered, this, [this, key] { RunDialog(key); }); break;
+    }
+  }
 }
 
 QAction* TFMainForm::MenuAction(const QString& caption) const {
-  for (const Item& i : items_)
-    if (i.action->text() == caption) return i.action;
+  for (QAction* a : items_)
+    if (a->text() == caption) return a;
   return nullptr;
 }
 
 void TFMainForm::UpdateMenuState() {
-  for (const Item& i : items_) {
-    if (i.className.isEmpty()) continue;
-    i.action->setEnabled(FindChildFactory(i.className) || FindDialogRunner(i.className));
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const MenuItem& m = MainMenu()[i];
+    if (m.kind == WindowKind::Child) items_[i]->setEnabled(static_cast<bool>(FindChildFactory(m.key)));
+    if (m.kind == WindowKind::Dialog) items_[i]->setEnabled(static_cast<bool>(FindDialogRunner(m.key)));
   }
 }
 
@@ -206,18 +156,19 @@ void TFMainForm::ShowSplash(int timeoutMs) {
   splash.ShowBlocking(timeoutMs);
 }
 
-QWidget* TFMainForm::OpenChild(const QString& className, const QString& skipClass) {
+QWidget* TFMainForm::OpenChild(const QString& key) {
+  const MenuItem* item = MenuItemFor(key);
   QList<QWidget*> open;
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub->widget()) open << sub->widget();
-  if (QWidget* w = FindOpenChild(open, className, skipClass)) {
+  if (QWidget* w = FindOpenChild(open, key, item && item->skipKey ? QString::fromUtf8(item->skipKey) : QString())) {
     if (QMdiSubWindow* sub = subWindowOf(w)) {
       if (sub->isMinimized()) sub->showMaximized();
       mdi_->setActiveSubWindow(sub);
     }
     return w;
   }
-  const ChildFactory make = FindChildFactory(className);
+  const ChildFactory make = FindChildFactory(key);
   if (!make) return nullptr;
   QWidget* w = nullptr;
   try {
@@ -239,20 +190,21 @@ QWidget* TFMainForm::OpenChild(const QString& className, const QString& skipClas
   return w;
 }
 
-void TFMainForm::RunDialog(const QString& className) {
-  if (const DialogRunner run = FindDialogRunner(className)) {
-    const bool quiet = quietDialog(className);
-    try {
-      run(this);
-    } catch (const db::DbError& e) {
-      if (!quiet) ErrorMsg(e.text());
-    } catch (const std::exception& e) {
-      if (!quiet) ErrorMsg(QString::fromUtf8(e.what()));
-    }
+void TFMainForm::RunDialog(const QString& key) {
+  const DialogRunner run = FindDialogRunner(key);
+  if (!run) return;
+  const MenuItem* item = MenuItemFor(key);
+  const bool quiet = item && item->quiet;
+  Notices notices;
+  try {
+    notices = run(this);
+  } catch (const db::DbError& e) {
+    if (!quiet) ErrorMsg(e.text());
+  } catch (const std::exception& e) {
+    if (!quiet) ErrorMsg(QString::fromUtf8(e.what()));
   }
-  // Sent whether or not anything changed, and after Cancel too.
-  if (className == "TFAndmeloend") NotifyChildren(AccountsChanged);
-  else if (className == "TFExpenseTypes") NotifyChildren(ExpenseTypesChanged);
+  // The other windows hear only of what the dialog did.
+  for (const int message : notices) NotifyChildren(message);
 }
 
 void TFMainForm::NotifyChildren(int message) {
@@ -331,17 +283,22 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
       }
+      // The user gave up what could not be kept; nothing is left to try
+      // again when the program ends.
+      try {
+        DModule->Trans.rollback();
+      } catch (const db::DbError& gone) {
+        std::fprintf(stderr, "%s\n", gone.what());
+      }
     }
   }
   SavePlacement(this, kPlacementSection);
+  // Help open beside the program would keep it running, the database
+  // open and the single-instance lock held.
+  ui().closeHelp();
   e->accept();
 }
 
-void RegisterMainWindows() {
-  RegisterDialog("TFChangePassw", [](QWidget* owner) {
-    TFChangePassw dlg(owner);
-    dlg.exec();
-  });
-}
+void RegisterMainWindows() { RegisterModal<TFChangePassw>(); }
 
 }  // namespace sentor

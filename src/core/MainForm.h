@@ -19,12 +19,11 @@ namespace sentor {
 
 class TDModule;
 
-// Of the open child windows (in creation order), the last one of the class
-// (or derived from it) that is not of skipClass; nullptr when none. The
-// register command skips the standing orders window derived from it, the
-// payee list the payer list.
-QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& className,
-                       const QString& skipClass = QString());
+// Of the open child windows (in creation order), the last one whose class
+// (or one it derives from) has the window key, and none has skipKey; nullptr
+// when none. The register command skips the standing orders window derived
+// from it, the payee list the payer list.
+QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, const QString& skipKey = QString());
 
 // Whether a standing order is due on the given day or earlier (the data
 // module's QIsRepeat).
@@ -53,13 +52,15 @@ class TFMainForm : public QMainWindow {
   // so windows registered later are found.
   void UpdateMenuState();
 
-  // Brings the open child window of the class to the front, or makes and
-  // shows a new one maximised. Returns it (nullptr when the class is not
-  // registered or could not be made).
-  QWidget* OpenChild(const QString& className, const QString& skipClass = QString());
-  // Runs the modal dialog of the class with this window as its owner, then
-  // tells the child windows what may have changed.
-  void RunDialog(const QString& className);
+  // Brings the open child window of the key (window registry) to the front,
+  // passing by the class its menu item skips, or makes and shows a new one
+  // maximised. Returns it (nullptr when the key is not registered or the
+  // window could not be made).
+  QWidget* OpenChild(const QString& key);
+  // Runs the modal dialog of the key with this window as its owner, then
+  // sends the child windows the notifications that the dialog's work calls
+  // for (nothing after a failure).
+  void RunDialog(const QString& key);
   // Sends a NotifyEvent to every child window, from the last to the first.
   void NotifyChildren(int message);
 
@@ -75,17 +76,13 @@ class TFMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  struct Item {
-    QAction* action;
-    QString className;  // empty: always available
-  };
+  // Builds the menu from the window registry's table.
   void buildMenu();
-  QAction* addItem(QMenu* menu, const char* caption, const char* hint, const char* name, const QString& className);
 
   QMdiArea* mdi_;
   int marvik_ = 0;
   bool shown_ = false;
-  std::vector<Item> items_;
+  std::vector<QAction*> items_;  // one per item of MainMenu(), in order
 };
 
 // Registers the windows of this module that the menu opens (TFChangePassw).

@@ -49,17 +49,29 @@ bool PasswordKeeper::LoginAccepted(const QString& stored, bool accepted, const Q
   return accepted && PasswordMatches(stored, typed);
 }
 
+void PasswordKeeper::ReplacePlainValue(const QString& stored, const QString& typed) {
+  if (stored.isEmpty() || IsPasswordHash(stored) || !PasswordMatches(stored, typed)) return;
+  Store(HashPassword(typed));
+}
+
 QString PasswordKeeper::Change(const QString& old, const QString& passw, const QString& passw2) {
   const QString stored = dm_.StoredPassword();
   if (passw != passw2) return QStringLiteral("Paroolid ei ole sarnased");
   if (!PasswordMatches(stored, old)) return QStringLiteral("Vana parool ei ole õige");
   if (passw.size() > kMaxPasswordLength) return QStringLiteral("Parooli pikkus võib olla kuni 10 sümbolit");
+  Store(passw.isEmpty() ? QString() : HashPassword(passw));
+  return QString();
+}
+
+void PasswordKeeper::Store(const QString& value) {
   // VERSION holds more than one row; all carry the same password so that
   // whichever row the login reads first, it reads this one.
   db::Query write(dm_.IBConn, dm_.Trans, "update VERSION set PASSW=:PASSW");
-  write.setParam("PASSW", passw.isEmpty() ? QString() : HashPassword(passw));
+  write.setParam("PASSW", value);
   write.execute();
-  return QString();
+  // Kept at once: a crash before the program ends must not bring back the
+  // old password.
+  dm_.Trans.commit();
 }
 
 }  // namespace sentor

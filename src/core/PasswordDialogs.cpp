@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <exception>
 
 namespace sentor {
@@ -152,15 +153,23 @@ void TFChangePassw::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-bool PasswordLoginCheck(const QString& stored) {
+bool PasswordLoginCheck(TDModule& dm, const QString& stored) {
   TPasswordDlg dlg;
   const bool accepted = dlg.exec() == QDialog::Accepted;
+  const QString typed = dlg.Password->text();
   try {
-    return PasswordKeeper::LoginAccepted(stored, accepted, dlg.Password->text());
+    if (!PasswordKeeper::LoginAccepted(stored, accepted, typed)) return false;
   } catch (const std::exception& e) {
     ErrorMsg(QString::fromUtf8(e.what()));
     return false;
   }
+  try {
+    PasswordKeeper(dm).ReplacePlainValue(stored, typed);
+  } catch (const std::exception& e) {
+    // The login was right; the plain value is replaced at a later start.
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  return true;
 }
 
 }  // namespace sentor

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace sentor {
 
+class TDModule;
+
 constexpr int kPasswordHelpContext = 140;
 
 // Asks for the password at start.
@@ -48,7 +50,8 @@ class TFChangePassw : public QDialog {
 };
 
 // The data module's login check: shows TPasswordDlg and answers whether
-// start-up may go on. There is no second attempt and no message.
-bool PasswordLoginCheck(const QString& stored);
+// start-up may go on. There is no second attempt and no message. A right
+// answer to an older plain value replaces it with its hash.
+bool PasswordLoginCheck(TDModule& dm, const QString& stored);
 
 }  // namespace sentor

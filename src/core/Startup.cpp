@@ -2,15 +2,22 @@
 
 #include "common/Common.h"
 #include "core/DModule.h"
+#include "db/IndexStatistics.h"
+#include "db/Upgrade.h"
+
+#include <QDateTime>
+#include <cerrno>
 
 #include <QDir>
 #include <QGuiApplication>
+
+#include <cstdio>
 
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
   StartOptions o;
-  o.programDir = QDir::currentPath();
+  o.programDir = DefaultProgramDir();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == "--dir" && i + 1 < args.size()) {
@@ -24,13 +31,59 @@ StartOptions ParseArguments(const QStringList& args) {
   return o;
 }
 
+namespace {
+
+bool missingOnServer(const db::DbError& e, const db::ConnectParams& p) {
+  return !p.server.isEmpty() && e.hasCode(db::kErrIo) && e.osError() == ENOENT;
+}
+
+// Statistics only speed up the reports: a failure to refresh them is no
+// reason to keep the user out.
+void refreshStatistics(TDModule& dm, const AppSettings& settings) {
+  try {
+    db::RefreshStatisticsIfStale(dm.IBConn, QDir(settings.programDir).filePath("DATA/statistika.ini"),
+                                 QDateTime::currentDateTime());
+  } catch (const db::DbError&) {
+  }
+}
+
+}  // namespace
+
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
-    return dm.Start(settings.dbParams) ? StartResult::Ok : StartResult::LoginRefused;
+    bool ok = false;
+    try {
+      ok = dm.Start(settings.dbParams);
+    } catch (const db::DbError& e) {
+      // A new book on a server is made by the server, so that its own user owns the file.
+      if (!missingOnServer(e, settings.dbParams)) throw;
+      if (MsgBox(msYesNo, e.text() + QString::fromUtf8("\n\nKas luua serveris uus tühi andmebaas?")) != mrYes)
+        return StartResult::Failed;
+      {
+        db::Connection conn;
+        db::CreateVersion1Database(conn, settings.dbParams);
+      }
+      ok = dm.Start(settings.dbParams);
+    }
+    if (!ok) return StartResult::Declined;
+    refreshStatistics(dm, settings);
+    return StartResult::Ok;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     ErrorMsg(e.text());
     return StartResult::Failed;
+  }
+}
+
+void EndRun(TDModule& dm) {
+  try {
+    dm.Trans.commit();
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    try {
+      dm.Trans.rollback();
+    } catch (const db::DbError&) {
+    }
   }
 }
 

@@ -15,10 +15,17 @@ struct StartOptions {
 };
 StartOptions ParseArguments(const QStringList& args);
 
-enum class StartResult { Ok, LoginRefused, Failed };
+// Declined: the login was refused or no new database was wanted.
+enum class StartResult { Ok, Declined, Failed };
 
 // Connects, upgrades and checks the login. A database error is shown with the
 // client's own text and gives Failed; the caller then ends the program.
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
+
+// After the message loop: commits what the shared transaction still holds
+// (normally nothing, the main window committed it when it closed). The
+// program is ending, so an error goes to the log (stderr) and the work is
+// rolled back; nothing is thrown.
+void EndRun(TDModule& dm);
 
 }  // namespace sentor

@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -30,20 +31,71 @@ class Status {
   ThrowStatusWrapper wrap_;
 };
 
-DbError toError(const FbException& e) {
-  IStatus* st = e.getStatus();
+}  // namespace
+
+DbError ErrorFromStatus(IStatus* st) {
   std::vector<long> codes;
+  int osError = 0;
   const intptr_t* v = st->getErrors();
   while (v && *v != isc_arg_end) {
     const intptr_t kind = v[0];
     if (kind == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
+    if (kind == isc_arg_unix && !osError) osError = static_cast<int>(v[1]);
+    // Through a server the system's error arrives as its text.
+    if (kind == isc_arg_interpreted && !osError && v[1] &&
+        (std::strcmp(reinterpret_cast<const char*>(v[1]), "No such file or directory") == 0 ||
+         std::strcmp(reinterpret_cast<const char*>(v[1]), std::strerror(ENOENT)) == 0))
+      osError = ENOENT;
     if (kind == isc_arg_cstring) v += 3;
     else v += 2;
   }
   char buf[2048];
   master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
-  return DbError(QString::fromUtf8(buf), std::move(codes));
+  DbError e(QString::fromUtf8(buf), codes, osError);
+  if (IsConflict(e))
+    return DbError(QString::fromUtf8(
+                       "Muudatuste konflikt: samu andmeid on samal ajal muutmas keegi teine (teises arvutis või "
+                       "teises aknas). Teie muudatust ei salvestatud; teise salvestatud muudatused jäävad alles. "
+                       "Lugege andmed uuesti ja proovige siis uuesti."),
+                   std::move(codes), osError);
+  return e;
 }
+
+bool IsConflict(const DbError& e) {
+  return e.hasCode(kErrUpdateConflict) || e.hasCode(kErrLockConflict) || e.hasCode(kErrDeadlock);
+}
+
+DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creating) {
+  const QString path = p.path;
+  const QString server = p.server;
+  QString text;
+  if (e.hasCode(kErrNetwork)) {
+    text = QString::fromUtf8("Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
+                             "võrguühendus on korras.").arg(server);
+  } else if (e.hasCode(kErrLogin)) {
+    text = QString::fromUtf8("Andmebaasi server%1 ei lubanud kasutajat \"%2\" sisse: kasutajanimi või parool on "
+                             "vale. Need määratakse seadete failis sentor.ini, jaotises [Database].")
+               .arg(server.isEmpty() ? QString() : " \"" + server + "\"", p.user);
+  } else if (e.hasCode(kErrIo) && !creating && e.osError() == ENOENT) {
+    text = server.isEmpty()
+               ? QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(path)
+               : QString::fromUtf8("Andmebaasi \"%1\" ei ole serveris \"%2\". Uue andmebaasi saab serveris luua "
+                                   "käsuga sentor-cli create.").arg(path, server);
+  } else if (e.hasCode(kErrIo)) {
+    text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2.%3")
+               .arg(path, creating ? QString::fromUtf8("luua") : QString::fromUtf8("avada"),
+                    e.osError() ? " (" + QString::fromLocal8Bit(std::strerror(e.osError())) + ")" : QString());
+  } else if (e.hasCode(kErrNotDatabase)) {
+    text = QString::fromUtf8("Fail \"%1\" ei ole andmebaas.").arg(path);
+  } else {
+    return e;
+  }
+  return DbError(text, e.codes(), e.osError());
+}
+
+namespace {
+
+DbError toError(const FbException& e) { return ErrorFromStatus(e.getStatus()); }
 
 template <typename F>
 auto guarded(F&& f) -> decltype(f()) {
@@ -64,8 +116,8 @@ unsigned char isoTag(Transaction::Isolation iso) {
 
 // ---------------------------------------------------------------- DbError
 
-DbError::DbError(const QString& text, std::vector<long> codes)
-    : std::runtime_error(text.toStdString()), codes_(std::move(codes)) {}
+DbError::DbError(const QString& text, std::vector<long> codes, int osError)
+    : std::runtime_error(text.toStdString()), codes_(std::move(codes)), osError_(osError) {}
 DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()) {}
 
 bool DbError::hasCode(long c) const {
@@ -130,6 +182,16 @@ IAttachment* Connection::attachment() const {
 
 void Connection::attach(const ConnectParams& params, bool create) {
   close();
+  try {
+    attachOrThrow(params, create);
+  } catch (const DbError& e) {
+    throw ExplainAttachError(e, params, create);
+  }
+  params_ = params;
+  ++generation_;
+}
+
+void Connection::attachOrThrow(const ConnectParams& params, bool create) {
   guarded([&] {
     Status st;
     IUtil* util = master()->getUtilInterface();
@@ -156,8 +218,6 @@ void Connection::attach(const ConnectParams& params, bool create) {
     dpb->dispose();
     prov->release();
   });
-  params_ = params;
-  ++generation_;
 }
 
 void Connection::open(const ConnectParams& params) { attach(params, false); }
@@ -756,6 +816,16 @@ std::vector<std::vector<SqlValue>> Query::fetchAll() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+void ShutdownEngine() {
+  try {
+    Status st;
+    IProvider* prov = master()->getDispatcher();
+    prov->shutdown(&st, 5000, fb_shutrsn_app_stopped);
+    prov->release();
+  } catch (const FbException&) {
+  }
+}
 
 qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step) {
   static const QRegularExpression ident("^[A-Za-z][A-Za-z0-9_$]*$");

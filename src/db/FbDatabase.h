@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace Firebird {
+class IStatus;
 class IAttachment;
 class ITransaction;
 class IStatement;
@@ -28,22 +29,44 @@ namespace sentor::db {
 // vector (e.g. 335544569 for a DSQL error); hasCode() looks through all of them.
 class DbError : public std::runtime_error {
  public:
-  DbError(const QString& text, std::vector<long> codes);
+  DbError(const QString& text, std::vector<long> codes, int osError = 0);
   explicit DbError(const QString& text);
   long code() const { return codes_.empty() ? 0 : codes_.front(); }
   bool hasCode(long c) const;
   const std::vector<long>& codes() const { return codes_; }
   QString text() const { return QString::fromUtf8(what()); }
+  // The operating system's error number the client reported (ENOENT, ...), or 0.
+  int osError() const { return osError_; }
 
  private:
   std::vector<long> codes_;
+  int osError_ = 0;
 };
+
+// The error of a failed call of Firebird's interface, with the client's text;
+// a conflict with another user's change gets a message of its own.
+DbError ErrorFromStatus(Firebird::IStatus* status);
+
+struct ConnectParams;
+
+// The error of a failed attach (to a database or to the service manager) in
+// the user's words: server unreachable, wrong password, missing book.
+DbError ExplainAttachError(const DbError& e, const ConnectParams& params, bool creating = false);
+
+// Whether the error is a conflict with another transaction's change.
+bool IsConflict(const DbError& e);
 
 // Well-known error codes.
 constexpr long kErrValidation = 335544347;   // isc_not_valid
 constexpr long kErrForeignKey = 335544466;   // isc_foreign_key
 constexpr long kErrUniqueKey = 335544665;    // isc_unique_key_violation
 constexpr long kErrLockConflict = 335544345; // isc_lock_conflict
+constexpr long kErrDeadlock = 335544336;     // isc_deadlock: a lock could not be had
+constexpr long kErrUpdateConflict = 335544451; // isc_update_conflict: the row was changed by another transaction
+constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be opened or read
+constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
+constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
+constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {
@@ -112,6 +135,7 @@ class Connection {
  private:
   friend class Transaction;
   void attach(const ConnectParams& params, bool create);
+  void attachOrThrow(const ConnectParams& params, bool create);
   Firebird::IAttachment* att_ = nullptr;
   unsigned generation_ = 0;
   ConnectParams params_;
@@ -233,6 +257,10 @@ class Query {
 // Converts ":NAME" and "?NAME" placeholders outside quotes and comments to "?"
 // and returns the names in order (empty for a bare "?").
 std::string ParseParams(const QString& sql, QStringList& names);
+
+// Ends the database engine's own threads (a service's work among them) before
+// the process ends; a program calls it once, last.
+void ShutdownEngine();
 
 // Next value of a generator (gen_id(NAME, step)).
 qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int step = 1);

@@ -44,8 +44,15 @@ int ReadVersion(Connection& conn, Transaction& tra) {
   if (nr == 0) return 1;
   Query num(conn, tra, "SELECT NUM FROM VERSION");
   num.open();
-  const int v = num.eof() ? 0 : static_cast<int>(num.field("NUM").asInt());
+  const bool empty = num.eof();
+  const int v = empty ? 0 : static_cast<int>(num.field("NUM").asInt());
   num.close();
+  // The first script creates the table and fills it in separate commits: a
+  // table without a row means that script broke off, and going on would run
+  // on a half-built schema.
+  if (empty)
+    throw DbError("Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
+                  "pooleli. Programm ei saa selle andmebaasiga jätkata.");
   return v;
 }
 

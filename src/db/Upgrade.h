@@ -22,7 +22,8 @@ const std::map<int, UpgradeScript>& UpgradeScripts();
 // The SQL that makes the installed empty database (version 1).
 QString Version1Schema();
 
-// Version of the open database: 1 when it has no VERSION table.
+// Version of the open database: 1 when it has no VERSION table. A VERSION
+// table without a row is a DbError.
 int ReadVersion(Connection& conn, Transaction& tra);
 
 // Runs scripts until no script matches the version. Each script runs in the

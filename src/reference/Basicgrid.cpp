@@ -375,12 +375,14 @@ void TFBaseGridForm::DeleteRow() {
 
 bool TFBaseGridForm::CommitChanges() {
   if (!DSource->post()) return false;
+  const bool changes = DSource->hasChanges();
   try {
     if (BTrans.active()) BTrans.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
+  saved_ = saved_ || changes;
   DSource->forgetPosted();
   return true;
 }

@@ -52,6 +52,8 @@ class TFBaseGridForm : public QDialog {
   // The step of OK: posts a pending row and commits. False when something
   // was refused (shown), and the dialog stays open.
   bool CommitChanges();
+  // Whether a commit of this dialog kept a change (OK, the close box).
+  bool Saved() const { return saved_; }
   // Asks about and marks the current row for deletion.
   void DeleteRow();
   // Ends an open cell editor, keeping what was typed.
@@ -89,4 +91,5 @@ class TFBaseGridForm : public QDialog {
   bool opened_ = false;
   bool closed_ = false;
   bool syncing_ = false;
+  bool saved_ = false;
 };

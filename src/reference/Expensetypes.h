@@ -102,6 +102,9 @@ class TFExpenseTypes : public QDialog {
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
+  // Whether a commit of this dialog kept a change (OK, the close box, No to
+  // the discard question).
+  bool Saved() const { return structureChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "reference/Reference.h"
 
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "reference/Accountgroups.h"
 #include "reference/Accounts.h"
@@ -7,19 +8,13 @@
 
 namespace sentor {
 
-namespace {
-template <class Dialog>
-void runModal(QWidget* owner) {
-  auto* dialog = new Dialog(owner);
-  dialog->exec();
-  delete dialog;
-}
-}  // namespace
-
 void RegisterReferenceWindows() {
-  RegisterDialog("TFAndmeloend", &runModal<TFAndmeloend>);
-  RegisterDialog("TFAccountGroups", &runModal<TFAccountGroups>);
-  RegisterDialog("TFExpenseTypes", &runModal<TFExpenseTypes>);
+  // The windows that show accounts or categories hear of a change only when
+  // the editor kept one.
+  RegisterModal<TFAndmeloend>([](const TFAndmeloend& d) { return d.Saved() ? Notices{AccountsChanged} : Notices{}; });
+  RegisterModal<TFAccountGroups>();
+  RegisterModal<TFExpenseTypes>(
+      [](const TFExpenseTypes& d) { return d.Saved() ? Notices{ExpenseTypesChanged} : Notices{}; });
 }
 
 }  // namespace sentor

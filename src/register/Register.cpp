@@ -6,7 +6,7 @@
 namespace sentor {
 
 void RegisterRegisterWindows() {
-  RegisterChild("TFTransfers", [] { return new TFTransfers; });
+  RegisterChild<TFTransfers>();
 }
 
 }  // namespace sentor

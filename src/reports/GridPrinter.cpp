@@ -485,9 +485,9 @@ void GridPrinter::Prepare(QPrinter* printer) const {
   printer->setFullPage(true);
 }
 
-void GridPrinter::Print(QPrinter* printer) const {
+bool GridPrinter::Print(QPrinter* printer) const {
   QPainter painter;
-  if (!painter.begin(printer)) return;
+  if (!painter.begin(printer)) return false;
   const QSizeF paper = printer->paperRect(QPrinter::DevicePixel).size();
   const std::vector<PrintPage> pages = Layout(printer, paper);
   int from = printer->fromPage();
@@ -500,7 +500,7 @@ void GridPrinter::Print(QPrinter* printer) const {
     first = false;
     Paint(painter, pages[static_cast<size_t>(p - 1)]);
   }
-  painter.end();
+  return painter.end();
 }
 
 bool GridPrinter::PrintToPdf(const QString& fileName) const {
@@ -509,11 +509,7 @@ bool GridPrinter::PrintToPdf(const QString& fileName) const {
   printer.setOutputFileName(fileName);
   printer.setPageSize(QPageSize(QPageSize::A4));
   Prepare(&printer);
-  QPainter probe;
-  if (!probe.begin(&printer)) return false;
-  probe.end();
-  Print(&printer);
-  return true;
+  return Print(&printer);
 }
 
 QSizeF GridPrinter::PaperMm() const {

@@ -68,8 +68,9 @@ class GridPrinter {
 
   // Orientation (unless the printer's own is wanted), job name, full page.
   void Prepare(QPrinter* printer) const;
-  // Prepares and prints every page (or the printer's chosen range).
-  void Print(QPrinter* printer) const;
+  // Prints every page (or the printer's chosen range); false when printing
+  // cannot start (the printer or file cannot be opened).
+  bool Print(QPrinter* printer) const;
   // Writes a PDF file; false when it cannot be written.
   bool PrintToPdf(const QString& fileName) const;
 

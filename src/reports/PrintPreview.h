@@ -37,6 +37,10 @@ class TPrintPreview : public QDialog {
   void BPdfClick();
   // The printer dialog, then printing.
   void BPrintClick();
+  // Prints on the printer as chosen; a printer or file that cannot be opened
+  // is reported. Returns whether the pages went out.
+  bool PrintPages();
+  QPrinter* Printer() const { return printer_.get(); }
 
   QPrintPreviewWidget* Preview;
   QLabel* PageLabel;

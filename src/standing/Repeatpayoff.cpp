@@ -203,5 +203,10 @@ void TFRepeatPayoff::reject() {
 }
 
 namespace sentor {
-void RegisterStandingWindows() { RegisterDialog("TFRepeatPayoff", [](QWidget* owner) { TFRepeatPayoff::Run(owner); }); }
+void RegisterStandingWindows() {
+  RegisterDialog(TFRepeatPayoff::staticMetaObject, [](QWidget* owner) {
+    TFRepeatPayoff::Run(owner);
+    return Notices{};
+  });
+}
 }  // namespace sentor

@@ -1,7 +1,15 @@
-// ErrorMsg and MsgBox: what reaches the seam, and what comes back.
+// ErrorMsg and MsgBox: what reaches the seam, and what comes back from the
+// real message box.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include "common/Common.h"
+#include "common/QtUi.h"
 #include "support/ScriptedUi.h"
 
 namespace sentor {
@@ -49,20 +57,47 @@ TEST(MsgBox, EveryStyleOffersItsButtons) {
   }
 }
 
+// The real box: each button of each style, and Escape, give the number the
+// callers test (6 Yes, 7 No, 1 OK, 2 Cancel, 3 Abort, 4 Retry).
 TEST(MsgBox, ReturnsTheButtonPressed) {
+  constexpr auto kEscape = QMessageBox::NoButton;
   const struct {
     int style;
-    int answer;
+    QMessageBox::StandardButton press;  // kEscape: the Escape key
+    int result;
   } cases[] = {
-      {msYesNo, mrNo}, {msYesNo, mrYes}, {msYesNoCancel, mrCancel}, {msOkCancel, mrOk}, {msAbortRetry, mrRetry},
+      {msYesNoCancel, QMessageBox::Yes, 6}, {msYesNoCancel, QMessageBox::No, 7},
+      {msYesNoCancel, QMessageBox::Cancel, 2}, {msYesNoCancel, kEscape, 2},
+      {msYesNo, QMessageBox::Yes, 6},        {msYesNo, QMessageBox::No, 7},
+      {msYesNo, kEscape, 7},                 {msOkCancel, QMessageBox::Ok, 1},
+      {msOkCancel, QMessageBox::Cancel, 2},  {msOkCancel, kEscape, 2},
+      {msAbortRetry, QMessageBox::Abort, 3}, {msAbortRetry, QMessageBox::Retry, 4},
+      {msOk, QMessageBox::Ok, 1},            {msOk, kEscape, 1},
+      {9, QMessageBox::Retry, 4},
   };
+  std::unique_ptr<UiSeam> previous = setUi(std::make_unique<QtUi>());
   for (const auto& c : cases) {
-    ScopedScriptedUi scripted;
-    scripted->answers.push_back(c.answer);
-    EXPECT_EQ(MsgBox(c.style, "Kas jätkata?"), c.answer);
+    SCOPED_TRACE(testing::Message() << "style " << c.style << ", button " << c.press);
+    bool pressed = false;
+    // Runs once the box's own event loop is going.
+    QTimer::singleShot(0, [&] {
+      QMessageBox* box = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+      if (!box) return;
+      if (c.press == kEscape) {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else {
+        QAbstractButton* button = box->button(c.press);
+        if (!button) return box->done(-1);
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+      pressed = true;
+    });
+    EXPECT_EQ(MsgBox(c.style, "Kas jätkata?"), c.result);
+    EXPECT_TRUE(pressed);
   }
-  EXPECT_EQ(mrYes, 6);
-  EXPECT_EQ(mrNo, 7);
+  setUi(std::move(previous));
 }
 
 TEST(MsgBox, UnscriptedQuestionIsRefusedAndNoted) {

@@ -4,6 +4,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTreeView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,6 +63,16 @@ TEST(QtUi, MessageBoxesSpeakEstonian) {
   EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Information, "", "x", {})->icon(), QMessageBox::Information);
 }
 
+TEST(QtUi, MessageTextsShowAsTyped) {
+  const QString text = "Saaja <b>Rimi</b> & <i>Co</i>";
+  const auto box = QtUi::makeMessageBox(MsgKind::Information, "Teade", text, {});
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), text);
+}
+
 TEST(QtUi, MessageReturnsTheClickedButton) {
   QtUi qtUi;
   MsgButtons yesNo;
@@ -99,6 +118,44 @@ TEST(QtUi, EnterGivesTheDefaultAnswer) {
   }
 }
 
+// Qt's own dialogs and menus speak Estonian once the program's translation
+// is loaded, as the program does at start.
+TEST(QtUi, QtDialogsSpeakEstonian) {
+  ASSERT_TRUE(InstallQtTranslation());
+  EXPECT_TRUE(InstallQtTranslation());  // a second call changes nothing
+
+  QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No |
+                       QDialogButtonBox::Close | QDialogButtonBox::Help);
+  QStringList buttons;
+  for (QAbstractButton* b : box.buttons()) buttons << b->text();
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"&Ei", "&Jah", "Loobu", "OK", "Spikker", "Sulge"}));
+
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(files.labelText(QFileDialog::LookIn), "Kaust:");
+  EXPECT_EQ(files.labelText(QFileDialog::FileName), "&Faili nimi:");
+  EXPECT_EQ(files.labelText(QFileDialog::FileType), "Faili tüüp:");
+  EXPECT_EQ(files.labelText(QFileDialog::Reject), "Loobu");
+  auto* view = files.findChild<QTreeView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "Nimi");
+  EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Suurus");
+
+  QPrinter printer;
+  QPrintDialog print(&printer);
+  EXPECT_EQ(print.windowTitle(), "Printimine");
+
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList actions;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) actions << a->text().section('\t', 0, 0);
+  EXPECT_TRUE(actions.contains("&Kopeeri")) << actions.join('|').toStdString();
+  EXPECT_TRUE(actions.contains("Kl&eebi"));
+  EXPECT_TRUE(actions.contains("Vali kõik"));
+}
+
 TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {
   EXPECT_EQ(QtUi::qtFilter("CSV failid|*.csv|Kõik failid|*.*"), "CSV failid (*.csv);;Kõik failid (*.*)");
   EXPECT_EQ(QtUi::qtFilter("Pildid|*.png;*.jpg"), "Pildid (*.png *.jpg)");
@@ -126,6 +183,43 @@ TEST(QtUi, HelpOpensOneReusedWindow) {
   EXPECT_EQ(browser->source().toLocalFile(), contents);
   EXPECT_TRUE(browser->isBackwardAvailable());
   window->close();  // deletes itself
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(QtUi::helpWindow(), nullptr);
+}
+
+// A modal dialog blocks input to every other window; help asked for from it
+// must still take clicks, here on its contents button.
+TEST(QtUi, HelpOpenedFromAModalDialogTakesClicks) {
+  QtUi qtUi;
+  const QString topic = HelpFile(HELP_CONTEXT, 80);
+  const QString contents = HelpFile(HELP_FINDER, 0);
+  QDialog dialog;
+  dialog.setWindowTitle("Modaalne");
+  QString shownAfterClick;
+  bool helpVisible = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    ASSERT_TRUE(qtUi.showHelp(topic));
+    QWidget* help = QtUi::helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
+    helpVisible = help->isVisible();
+    auto* button = help->findChild<QPushButton*>("helpContents");
+    ASSERT_NE(button, nullptr);
+    // Through the window system, where a blocked window drops the click.
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapTo(help, button->rect().center()));
+    shownAfterClick = help->findChild<QTextBrowser*>()->source().toLocalFile();
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(helpVisible);
+  EXPECT_EQ(shownAfterClick.toStdString(), contents.toStdString());
+
+  // Outside a dialog the window stands on its own again.
+  ASSERT_TRUE(qtUi.showHelp(topic));
+  EXPECT_EQ(QtUi::helpWindow()->parentWidget(), nullptr);
+  EXPECT_FALSE(QtUi::helpWindow()->testAttribute(Qt::WA_QuitOnClose));
+  qtUi.closeHelp();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(QtUi::helpWindow(), nullptr);
 }

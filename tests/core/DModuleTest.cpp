@@ -17,6 +17,10 @@ using namespace sentor;
 
 namespace {
 
+QString letters(const MsgButtons& b) {
+  return QString(b.yes ? "Y" : "") + (b.no ? "N" : "") + (b.ok ? "O" : "") + (b.cancel ? "C" : "");
+}
+
 void addCategories(test::TestDb& db) {
   db.exec("insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)");
@@ -39,8 +43,21 @@ class DataModule : public ::testing::Test {
   TDModule dm;
 };
 
+// Settings of a run in the given program folder, for the length of a scope.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const QString& dir) : previous_(Settings()) {
+    SetSettings(AppSettings::Load(dir, dir + "/sentor.ini"));
+  }
+  ~ProgramFolder() { SetSettings(previous_); }
+
+ private:
+  AppSettings previous_;
+};
+
 TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   QTemporaryDir dir;
+  ProgramFolder folder(dir.path());
   db::ConnectParams p;
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.Start(p));
@@ -51,6 +68,55 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(dm.ScriptsRun().empty());
+}
+
+// Only a program folder without a DATA folder is a first start (above); any
+// other missing database (a mistyped folder, a drive not mounted) is asked about.
+TEST_F(DataModule, MissingDatabaseOutsideAFirstStartIsAskedAbout) {
+  struct Case {
+    const char* what;
+    const char* programDir;  // inside the temporary folder
+    bool dataFolder;         // the program folder has DATA already
+    const char* dbPath;      // inside the temporary folder
+    int answer;
+    bool started;
+  };
+  const Case cases[] = {
+      {"DATA there, file gone, Yes", "pere", true, "pere/DATA/sentor.fdb", mrYes, true},
+      {"DATA there, file gone, No", "pere", true, "pere/DATA/sentor.fdb", mrNo, false},
+      {"mistyped folder", "pree", false, "pree/DATA/sentor.fdb", mrNo, false},
+      {"configured elsewhere", "pere", false, "ketas/sentor.fdb", mrNo, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath("pere");
+    if (c.dataFolder) QDir(tmp.path()).mkpath("pere/DATA");
+    ProgramFolder folder(tmp.filePath(c.programDir));
+    db::ConnectParams p;
+    p.path = tmp.filePath(c.dbPath);
+    ScopedScriptedUi answers;
+    answers->answers.push_back(c.answer);
+    TDModule m;
+    EXPECT_EQ(m.Start(p), c.started);
+    EXPECT_EQ(QFile::exists(p.path), c.started);
+    ASSERT_EQ(answers->count(), 1);
+    EXPECT_EQ(answers->lastText(), QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(p.path));
+    EXPECT_EQ(letters(answers->lastMessage()->buttons), "YN");
+  }
+}
+
+TEST(Startup, EmptyVersionTableStopsWithAMessage) {
+  ScopedScriptedUi ui;
+  test::TestDb db;
+  db.exec("delete from version");
+  db.disconnect();
+  AppSettings s = AppSettings::Load(db.dir(), db.dir() + "/none.ini");
+  TDModule dm;
+  EXPECT_EQ(StartDatabase(dm, s), StartResult::Failed);
+  ASSERT_EQ(ui->count(), 1);
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+  EXPECT_TRUE(ui->lastText().startsWith("Andmebaasi versioon on teadmata: tabel VERSION on tühi")) << ui->lastText().toStdString();
 }
 
 TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
@@ -71,7 +137,11 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     TDModule m;
     ASSERT_TRUE(m.Start(old.params()));
     ASSERT_EQ(answers->count(), 1);
-    EXPECT_TRUE(answers->lastText().startsWith("Uues versioonis saab määrata eelarvet aastate kaupa."));
+    EXPECT_EQ(answers->lastText(),
+              "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad "
+              "(Jah) või 2007 aasta omad (Ei)");
+    EXPECT_EQ(answers->lastMessage()->msgKind, MsgKind::Confirmation);
+    EXPECT_EQ(letters(answers->lastMessage()->buttons), "YN");
     // The answer is kept at once, not only when the program ends.
     old.reconnect();
     EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << c.answer;
@@ -87,7 +157,11 @@ TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
 TEST_F(DataModule, StoredPasswordGoesThroughTheLoginCheck) {
   db.exec("update version set passw='Salasõna'");
   QString seen;
-  dm.loginCheck = [&](const QString& stored) { seen = stored; return false; };
+  dm.loginCheck = [&](TDModule& m, const QString& stored) {
+    EXPECT_EQ(&m, &dm);
+    seen = stored;
+    return false;
+  };
   EXPECT_FALSE(start());
   EXPECT_EQ(seen, "Salasõna");
   dm.loginCheck = nullptr;  // without a check a stored password never lets the program in

@@ -54,6 +54,46 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   EXPECT_TRUE(UpgradeDatabase(db.conn(), db.tra()).empty());
 }
 
+// Old books hold budget rows, entries and split lines; every one of them must
+// come through the whole chain of scripts, and the budget must end up with
+// its month, year and key.
+TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
+  for (const int from : {1, 2}) {
+    SCOPED_TRACE(from);
+    test::TestDb db(false);
+    if (from > 1) UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(from));
+    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
+    db.exec("insert into accounts (id, name, atype) values (1, 'Palgakonto', 1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (11, 10, 'Elekter', -1)");
+    db.exec("insert into expensetypes (id, master, name, inout) values (12, 10, 'Vesi', -1)");
+    db.exec("insert into budget (expense, amount) values (11, 45.5)");
+    db.exec("insert into budget (expense, amount) values (12, 12.3456)");
+    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (100, 1, '2007-03-05', 'Eesti Energia', -60, -1)");
+    db.exec("insert into movement_details (expense, id, master_id, amount) values (11, 101, 100, 40)");
+    db.exec("insert into movement_details (expense, id, master_id, amount) values (12, 102, 100, 20)");
+
+    UpgradeDatabase(db.conn(), db.tra());
+    EXPECT_EQ(ReadVersion(db.conn(), db.tra()), UpgradeScripts().rbegin()->first + 1);
+    EXPECT_EQ(db.count("movements", "id=100 and income=-60"), 1);
+    EXPECT_EQ(db.count("movement_details", "master_id=100"), 2);
+    EXPECT_EQ(db.count("v_movements"), 2);
+    EXPECT_EQ(db.count("budget"), 2);
+    EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=11 and amount=45.5"), 1);
+    EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=12 and amount=12.3456"), 1);
+    // The month is required and the key covers year, category and month.
+    EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='BUDGET' and rdb$field_name='MON' and rdb$null_flag=1"), 1);
+    EXPECT_EQ(db.count("rdb$relation_constraints",
+                       "rdb$relation_name='BUDGET' and rdb$constraint_name='BUDGET_PK' and rdb$constraint_type='PRIMARY KEY'"),
+              1);
+    db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 1)");
+    EXPECT_THROW(db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 5)"), DbError);
+    db.tra().rollback();
+    EXPECT_THROW(db.exec("insert into budget (byear, expense, amount) values (2008, 11, 5)"), DbError);
+    db.tra().rollback();
+  }
+}
+
 TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
   test::TestDb db(false);
   EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(7)).size(), 6u);
@@ -110,6 +150,22 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   scripts[12].text.replace("EXTRA1", "EXTRA2");
   EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{12});
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+}
+
+TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
+  test::TestDb db(false);
+  // The first script broke off after creating the table.
+  db.exec("CREATE TABLE VERSION(NUM Integer NOT NULL)");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      UpgradeDatabase(db.conn(), db.tra());
+      FAIL() << "no error";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.text(), "Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
+                          "pooleli. Programm ei saa selle andmebaasiga jätkata.");
+    }
+  }
+  EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='ACCOUNTS' and rdb$field_name='BALANCE'"), 0);
 }
 
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {

@@ -1,20 +1,24 @@
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
+#include "common/Common.h"
+#include "common/QtUi.h"
 #include "core/AboutBox.h"
 #include "core/DModule.h"
 #include "core/MainForm.h"
 #include "core/Notifications.h"
 #include "core/SingleInstance.h"
 #include "core/Splash.h"
+#include "core/Startup.h"
 #include "core/WindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMap>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QMenu>
@@ -60,6 +64,35 @@ class TFCompanyRaport : public Child {
 class TFCompanyIncomeRaport : public TFCompanyRaport {
   Q_OBJECT
 };
+class TFPieGraph : public Child {
+  Q_OBJECT
+};
+// A window renamed in the code that keeps the key its menu item and stored
+// settings know it by.
+class RepeatsWindow : public TFTransfers {
+  Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFRepeats")
+};
+// Carries the payer list's key without being a payee list.
+class WrongPayerList : public Child {
+  Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFCompanyIncomeRaport")
+};
+class TFRepeatPayoff : public QDialog {
+  Q_OBJECT
+};
+class TFImportForm : public QDialog {
+  Q_OBJECT
+};
+class TFAccountGroups : public QDialog {
+  Q_OBJECT
+};
+class TFAndmeloend : public QDialog {
+  Q_OBJECT
+};
+class TFExpenseTypes : public QDialog {
+  Q_OBJECT
+};
 
 // Window classes of the program's own namespace are known to Qt by their
 // qualified names.
@@ -74,11 +107,11 @@ using namespace sentor;
 namespace {
 
 void registerFakeChildren() {
-  RegisterChild("TFTransfers", [] { return new TFTransfers; });
-  RegisterChild("TFRepeats", [] { return new TFRepeats; });
-  RegisterChild("TFCompanyRaport", [] { return new TFCompanyRaport; });
-  RegisterChild("TFCompanyIncomeRaport", [] { return new TFCompanyIncomeRaport; });
-  RegisterChild("TFBudgetGraph", [] { return new sentor::TFBudgetGraph; });
+  RegisterChild<TFTransfers>();
+  RegisterChild<TFRepeats>();
+  RegisterChild<TFCompanyRaport>();
+  RegisterChild<TFCompanyIncomeRaport>();
+  RegisterChild<sentor::TFBudgetGraph>();
 }
 
 // Class names of the open child windows, in creation order.
@@ -129,11 +162,9 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
       {"a class of the namespace comes to the front", {"TFBudgetGraph", "TFTransfers"}, "&Eelarve täitmine...",
        {"sentor::TFBudgetGraph", "TFTransfers"}, "sentor::TFBudgetGraph"},
   };
-  // Each class's command skips the class derived from it.
-  const QMap<QString, QString> derived{{"TFTransfers", "TFRepeats"}, {"TFCompanyRaport", "TFCompanyIncomeRaport"}};
   for (const Case& c : cases) {
     TFMainForm main;
-    for (const QString& cls : c.open) main.OpenChild(cls, derived.value(cls));
+    for (const QString& cls : c.open) main.OpenChild(cls);
     QAction* item = main.MenuAction(QString::fromUtf8(c.command));
     ASSERT_TRUE(item) << c.command;
     ASSERT_TRUE(item->isEnabled()) << c.what;
@@ -147,7 +178,7 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
 TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
   TFMainForm main;
   main.show();
-  QPointer<QWidget> first = main.OpenChild("TFTransfers", "TFRepeats");
+  QPointer<QWidget> first = main.OpenChild("TFTransfers");
   ASSERT_TRUE(first);
   first->close();  // e.g. its own close button
   for (int i = 0; i < 2; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -166,57 +197,133 @@ TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
 
   QAction* pie = main.MenuAction("Kulude &jaotus...");
   EXPECT_FALSE(pie->isEnabled());
-  RegisterChild("TFPieGraph", [] { return new QWidget; });
+  RegisterChild<TFPieGraph>();
   auto* reports = qobject_cast<QMenu*>(pie->parent());
   ASSERT_TRUE(reports);
   QMetaObject::invokeMethod(reports, "aboutToShow");  // as when the menu opens
   EXPECT_TRUE(pie->isEnabled());
   // The hint goes to the status bar.
   EXPECT_EQ(pie->statusTip(), "Kulude jaotuse diagramm");
+  RegisterChild<TFPieGraph>(nullptr);
+  QMetaObject::invokeMethod(reports, "aboutToShow");
+  EXPECT_FALSE(pie->isEnabled());
 }
 
-TEST_F(MainForm, NotificationsReachEveryChildFromLastToFirst) {
-  int accountsEditorRuns = 0;
-  RegisterDialog("TFAndmeloend", [&](QWidget* owner) {
-    ++accountsEditorRuns;
-    QDialog dlg(owner);  // the user presses Katkesta
-    QTimer::singleShot(0, &dlg, &QDialog::reject);
-    dlg.exec();
-  });
-  RegisterDialog("TFExpenseTypes", [](QWidget*) { throw db::DbError("Andmebaas ei vasta"); });
-
+// The menu is built from the registry's table: every item in its menu, in
+// order, with its name and hint; separators where the table puts them.
+TEST_F(MainForm, MenuFollowsTheTable) {
   TFMainForm main;
-  for (const char* cls : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(cls);
+  QStringList shown;
+  for (QAction* top : main.menuBar()->actions()) {
+    shown << top->text();
+    for (QAction* a : top->menu()->actions())
+      shown << (a->isSeparator() ? QString("-") : "  " + a->text() + " " + a->objectName() + " " + a->statusTip());
+  }
+  QStringList expected;
+  QString menu;
+  for (const MenuItem& m : MainMenu()) {
+    if (menu != QString::fromUtf8(m.menu)) expected << (menu = QString::fromUtf8(m.menu));
+    if (m.separatorBefore) expected << "-";
+    expected << "  " + QString::fromUtf8(m.caption) + " " + m.objectName + " " + QString::fromUtf8(m.hint ? m.hint : "");
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(shown.mid(0, 5), (QStringList{"&Fail", "  Varukoopia... Varukoopia1 Andmetest varukoopia tegemine",
+                                          "  Taasta varukoopiast... Taastavarukoopiast1 Andmete taastamine varukoopiast",
+                                          "-", "  &Lõpp Lopp1 Lõpeta programmi töö"}));
+  EXPECT_EQ(main.menuBar()->actions().size(), 5);
+}
 
-  main.MenuAction("&Kontode haldus...")->trigger();
-  EXPECT_EQ(accountsEditorRuns, 1);
-  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1026", "TFRepeats 1026", "TFTransfers 1026"}));
+// Keys come from the classes; a class the table does not know, or one
+// registered as the wrong kind of window, is refused at once.
+TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
+  EXPECT_EQ(WindowKey(TFTransfers::staticMetaObject), "TFTransfers");
+  EXPECT_EQ(WindowKey(sentor::TFBudgetGraph::staticMetaObject), "TFBudgetGraph");
+  EXPECT_EQ(WindowKey(RepeatsWindow::staticMetaObject), "TFRepeats");
+  EXPECT_TRUE(HasWindowKey(RepeatsWindow::staticMetaObject, "TFTransfers"));
+  EXPECT_FALSE(HasWindowKey(TFTransfers::staticMetaObject, "TFRepeats"));
 
-  notes.clear();
-  main.MenuAction("Eelarve &struktuur...")->trigger();  // fails, and the windows still hear of it
+  EXPECT_THROW(RegisterChild<Child>(), std::logic_error);               // no item opens it
+  EXPECT_THROW(RegisterChild<TFRepeatPayoff>(), std::logic_error);      // a dialog, not a child window
+  EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](QWidget*) { return Notices{}; }),
+               std::logic_error);  // a child window, not a dialog
+  EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);      // passed by the payee item, not derived from it
+
+  // A renamed class is found by its key, and still passed by the register's item.
+  RegisterChild<TFTransfers>();
+  RegisterChild<RepeatsWindow>();
+  ScopedScriptedUi ui;
+  test::ScopedSettings settings;
+  {
+    TFMainForm main;
+    main.MenuAction("&Püsimaksed...")->trigger();
+    main.MenuAction("&Sissekanded...")->trigger();
+    EXPECT_EQ(openChildren(main), (QStringList{"RepeatsWindow", "TFTransfers"}));
+  }
+  RegisterChild<TFRepeats>();
+}
+
+// After a dialog, the child windows hear what its work calls for, from the
+// last window to the first; a dialog that kept nothing, or failed, sends nothing.
+TEST_F(MainForm, NotificationsFollowWhatTheDialogDid) {
+  struct Case {
+    const char* what;
+    const char* caption;
+    std::function<Notices()> outcome;
+    QStringList notes;
+  };
+  const QStringList accounts{"TFCompanyRaport 1026", "TFRepeats 1026", "TFTransfers 1026"};
+  const QStringList categories{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"};
+  const Case cases[] = {
+      {"accounts kept", "&Kontode haldus...", [] { return Notices{AccountsChanged}; }, accounts},
+      {"accounts editor cancelled", "&Kontode haldus...", [] { return Notices{}; }, {}},
+      {"categories kept", "Eelarve &struktuur...", [] { return Notices{ExpenseTypesChanged}; }, categories},
+      {"categories editor failed", "Eelarve &struktuur...",
+       []() -> Notices { throw db::DbError("Andmebaas ei vasta"); }, {}},
+      {"owners kept", "Kontode &omanikud...", [] { return Notices{}; }, {}},
+  };
+  TFMainForm main;
+  for (const char* key : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(key);
+  for (const Case& c : cases) {
+    int runs = 0;
+    const DialogRunner runner = [&](QWidget* owner) {
+      ++runs;
+      EXPECT_EQ(owner, &main);
+      return c.outcome();
+    };
+    for (const QMetaObject* mo : {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject,
+                                  &TFAccountGroups::staticMetaObject})
+      RegisterDialog(*mo, runner);
+    main.UpdateMenuState();  // as when the menu opens
+    notes.clear();
+    main.MenuAction(QString::fromUtf8(c.caption))->trigger();
+    EXPECT_EQ(runs, 1) << c.what;
+    EXPECT_EQ(notes, c.notes) << c.what;
+  }
   EXPECT_EQ(ui->lastText(), "Andmebaas ei vasta");
-  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"}));
 
   notes.clear();
-  NotifyChildWindows(ExpenseTypesChanged);  // as the budget structure editor sends it
-  EXPECT_EQ(notes, (QStringList{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"}));
+  NotifyChildWindows(ExpenseTypesChanged);  // as the budget structure editor sends it while open
+  EXPECT_EQ(notes, categories);
+  for (const QMetaObject* mo :
+       {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject, &TFAccountGroups::staticMetaObject})
+    RegisterDialog(*mo, nullptr);
 }
 
 TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
   struct Case {
-    const char* cls;
+    const QMetaObject* dialog;
     const char* caption;
     bool shown;
   };
-  for (const Case c : {Case{"TFRepeatPayoff", "Püsimaksete maksmine...", false},
-                       Case{"TFImportForm", "Toimingute &import", false},
-                       Case{"TFAccountGroups", "Kontode &omanikud...", true}}) {
-    RegisterDialog(c.cls, [](QWidget*) { throw std::runtime_error("Faili ei saa lugeda"); });
+  for (const Case c : {Case{&TFRepeatPayoff::staticMetaObject, "Püsimaksete maksmine...", false},
+                       Case{&TFImportForm::staticMetaObject, "Toimingute &import", false},
+                       Case{&TFAccountGroups::staticMetaObject, "Kontode &omanikud...", true}}) {
+    RegisterDialog(*c.dialog, [](QWidget*) -> Notices { throw std::runtime_error("Faili ei saa lugeda"); });
     TFMainForm main;
     const int before = ui->count();
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
-    EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.cls;
-    RegisterDialog(c.cls, nullptr);
+    EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.caption;
+    RegisterDialog(*c.dialog, nullptr);
   }
 }
 
@@ -242,6 +349,53 @@ TEST_F(MainForm, ClosingCommitsTheSharedTransactionOnceEveryChildHasClosed) {
   }
   db.reconnect();
   EXPECT_EQ(db.count("version", "passw='x'"), 2);
+}
+
+TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
+  std::unique_ptr<UiSeam> scripted = setUi(std::make_unique<QtUi>());
+  {
+    TFMainForm main;
+    main.show();
+    ASSERT_TRUE(RunHelp(kHelpBaseName, HELP_FINDER, 0));
+    QPointer<QWidget> help = QtUi::helpWindow();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_TRUE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!help || !help->isVisible());
+  }
+  setUi(std::move(scripted));
+}
+
+// The commit at the end fails (here a commit trigger refuses it): No keeps the
+// program open with the work, Yes ends it cleanly without the work.
+TEST_F(MainForm, FailedClosingCommitThenYesEndsCleanly) {
+  test::TestDb db;
+  db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
+  db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
+          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  db.disconnect();
+  {
+    TDModule dm;
+    ASSERT_TRUE(dm.Start(db.params()));
+    TFMainForm main;
+    main.show();
+    db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'");
+    db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+
+    ui->answers = {mrNo, mrYes};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(dm.Trans.active());
+    EXPECT_TRUE(ui->lastText().startsWith("Muudatuste salvestamine ebaõnnestus:\n")) << ui->lastText().toStdString();
+    EXPECT_TRUE(ui->lastText().contains("Salvestamine keelatud"));
+    EXPECT_TRUE(ui->lastText().endsWith("\n\nKas lõpetada programmi töö?"));
+
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(dm.Trans.active());
+    EXPECT_NO_THROW(EndRun(dm));  // what the program does after its message loop
+    EXPECT_EQ(ui->count(), 2);
+  }
+  db.reconnect();
+  EXPECT_EQ(db.count("version", "passw='x'"), 0);
 }
 
 TEST_F(MainForm, PlacementKeptInFormsIni) {
@@ -281,8 +435,8 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
       ins.setParam("D", today.addDays(c.daysFromToday));
       ins.execute();
     }
-    if (c.registered) RegisterDialog("TFRepeatPayoff", [&](QWidget*) { ++payments; });
-    else RegisterDialog("TFRepeatPayoff", nullptr);
+    if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](QWidget*) { ++payments; return Notices{}; });
+    else RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     payments = 0;
 
     TFMainForm main;
@@ -290,14 +444,15 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
     main.show();
     EXPECT_TRUE(main.Timer1->isActive()) << c.what;  // armed by the first show
     EXPECT_EQ(main.Timer1->interval(), 500);
-    main.Timer1Timer();
-    EXPECT_FALSE(main.Timer1->isActive()) << c.what;  // once per run
+    EXPECT_EQ(payments, 0) << c.what;  // not before it fires
+    // The timer fires by itself; the check stops it first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.Timer1->isActive(); }, 10000)) << c.what;
     EXPECT_EQ(payments, c.opened) << c.what;
     main.hide();
     main.show();
     EXPECT_FALSE(main.Timer1->isActive()) << c.what;
   }
-  RegisterDialog("TFRepeatPayoff", nullptr);
+  RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
   EXPECT_EQ(ui->count(), 0);
 }
 

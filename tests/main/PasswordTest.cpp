@@ -39,6 +39,7 @@ std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<Login
     TDModule dm;
     dm.loginCheck = PasswordLoginCheck;
     started = dm.Start(db.params());
+    dm.Trans.rollback();  // the program ends without its closing commit
   }
   db.reconnect();
   return {started, *shown};
@@ -81,22 +82,31 @@ TEST(Login, AcceptedRefusedCancelled) {
     std::optional<LoginAnswer> answer;
     bool started;
     bool dialog;
+    bool hashedAfter;  // the stored value is a hash after the start
   };
   const Case cases[] = {
-      {"no password: nothing asked", "", std::nullopt, true, false},
-      {"right password", hash, LoginAnswer{"Salasõna", true}, true, true},
-      {"other letter case", hash, LoginAnswer{"salasõna", true}, false, true},
-      {"wrong password", hash, LoginAnswer{"Salasona", true}, false, true},
-      {"right password, but Katkesta", hash, LoginAnswer{"Salasõna", false}, false, true},
-      {"closed without an answer", hash, std::nullopt, false, true},
-      {"old plain value", "Vana", LoginAnswer{"Vana", true}, true, true},
-      {"old plain value, other case", "Vana", LoginAnswer{"VANA", true}, false, true},
+      {"no password: nothing asked", "", std::nullopt, true, false, false},
+      {"right password", hash, LoginAnswer{"Salasõna", true}, true, true, true},
+      {"other letter case", hash, LoginAnswer{"salasõna", true}, false, true, true},
+      {"wrong password", hash, LoginAnswer{"Salasona", true}, false, true, true},
+      {"right password, but Katkesta", hash, LoginAnswer{"Salasõna", false}, false, true, true},
+      {"closed without an answer", hash, std::nullopt, false, true, true},
+      {"old plain value: replaced by its hash", "Vana", LoginAnswer{"Vana", true}, true, true, true},
+      {"old plain value, other case", "Vana", LoginAnswer{"VANA", true}, false, true, false},
+      {"old plain value, Katkesta", "Vana", LoginAnswer{"Vana", false}, false, true, false},
   };
   for (const Case& c : cases) {
     store(db, c.stored);
     const auto [started, shown] = startWithLogin(db, c.dialog ? c.answer : std::nullopt);
     EXPECT_EQ(started, c.started) << c.what;
     EXPECT_EQ(shown, c.dialog) << c.what;
+    // Read from the file after the program's connection is gone: kept at once.
+    const QString after = db.value("select first 1 passw from version").asString();
+    EXPECT_EQ(IsPasswordHash(after), c.hashedAfter) << c.what;
+    if (!c.stored.isEmpty()) {
+      EXPECT_TRUE(PasswordMatches(after, IsPasswordHash(c.stored) ? "Salasõna" : "Vana")) << c.what;
+    }
+    EXPECT_EQ(db.count("version", "passw is distinct from (select first 1 passw from version)"), 0) << c.what;
   }
   EXPECT_EQ(ui->count(), 0);  // a refused login says nothing
 }
@@ -217,7 +227,7 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
   EXPECT_EQ(ui->count(), 0);
 }
 
-TEST(PasswordLifecycle, ChangeNotKeptWithoutTheClosingCommit) {
+TEST(PasswordLifecycle, ChangeKeptWithoutTheClosingCommit) {
   test::TestDb db;
   ScopedScriptedUi ui;
   db.disconnect();
@@ -228,5 +238,6 @@ TEST(PasswordLifecycle, ChangeNotKeptWithoutTheClosingCommit) {
     dm.Trans.rollback();  // the program died before the main window closed
   }
   db.reconnect();
-  EXPECT_EQ(db.count("version", "passw is null or passw=''"), 2);
+  EXPECT_EQ(db.count("version", "passw is null or passw=''"), 0);
+  EXPECT_TRUE(PasswordMatches(db.value("select first 1 passw from version").asString(), "uus"));
 }

@@ -238,6 +238,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
       EXPECT_EQ(dlg.Accounts->value(dlg.Accounts->currentRow(), "NAME").asString(), name);
     }
     EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
+    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Nothing changed: Katkesta closes without asking.
   TFAndmeloend dlg;
@@ -246,6 +247,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   dlg.BCancel->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
+  EXPECT_FALSE(dlg.Saved());
 }
 
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {

@@ -589,6 +589,7 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
       EXPECT_NE(node(dlg.Tree, name), nullptr);
     }
     EXPECT_EQ(committedCount("select count(*) from expensetypes where name='" + name + "'"), c.kept ? 1 : 0);
+    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Thrown-away additions still used up their ids.
   EXPECT_EQ(committed("select gen_id(EXPENSE_ID, 0) from rdb$database").asInt(), 60 + n);
@@ -599,4 +600,5 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   dlg.BCancel->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
+  EXPECT_FALSE(dlg.Saved());
 }

@@ -364,6 +364,34 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   EXPECT_EQ(annual->printSettings.orientation, QPageLayout::Landscape);
 }
 
+// What the printer dialog chose is printed; one that cannot be opened is said.
+TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
+  start();
+  std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+  w->FormShow();
+  struct Case {
+    const char* file;  // inside the test's folder
+    bool printed;
+  };
+  for (const Case c : {Case{"aruanne.pdf", true}, Case{"puudub/aruanne.pdf", false}}) {
+    const QString file = dir.path() + "/" + c.file;
+    WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+      p->Printer()->setOutputFormat(QPrinter::PdfFormat);
+      p->Printer()->setOutputFileName(file);
+      const int before = ui->count();
+      EXPECT_EQ(p->PrintPages(), c.printed) << c.file;
+      EXPECT_EQ(ui->count() - before, c.printed ? 0 : 1) << c.file;
+      EXPECT_EQ(QFile::exists(file), c.printed) << c.file;
+      EXPECT_TRUE(p->isVisible());
+      p->BClose->click();
+    });
+    w->BPrintClick();
+  }
+  EXPECT_EQ(ui->lastText(), QString("Printimist ei õnnestunud alustada: faili \"%1/puudub/aruanne.pdf\" ei saa kirjutada.")
+                                .arg(dir.path()));
+  EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+}
+
 TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);

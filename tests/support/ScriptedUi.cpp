@@ -74,6 +74,22 @@ bool ScriptedUi::showHelp(const QString& htmlFile) {
   return helpShown;
 }
 
+bool ScriptedUi::openUrl(const QString& url) {
+  UiCall call;
+  call.kind = UiCall::Url;
+  call.text = url;
+  call.result = 1;
+  calls.push_back(call);
+  return true;
+}
+
+QStringList ScriptedUi::urls() const {
+  QStringList out;
+  for (const UiCall& c : calls)
+    if (c.kind == UiCall::Url) out << c.text;
+  return out;
+}
+
 int ScriptedUi::count() const { return static_cast<int>(texts().size()); }
 
 QStringList ScriptedUi::texts() const {

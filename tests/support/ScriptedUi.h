@@ -23,11 +23,11 @@
 namespace sentor {
 
 struct UiCall {
-  enum Kind { Message, OpenFile, SaveFile, Help };
+  enum Kind { Message, OpenFile, SaveFile, Help, Url };
   Kind kind = Message;
   MsgKind msgKind = MsgKind::Information;  // Message only
   QString caption;
-  QString text;     // message text; dir for file dialogs; page for Help
+  QString text;     // message text; dir for file dialogs; page for Help; address for Url
   QString filter;   // file dialogs only
   MsgButtons buttons;
   int result = mrNone;      // what the box was answered
@@ -49,6 +49,7 @@ class ScriptedUi : public UiSeam {
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
   bool showHelp(const QString& htmlFile) override;
+  bool openUrl(const QString& url) override;
 
   // Message boxes only.
   int count() const;
@@ -58,6 +59,8 @@ class ScriptedUi : public UiSeam {
   int defaultedCount() const;         // questions nobody scripted
   // Help pages shown, in order.
   QStringList helpFiles() const;
+  // Web addresses opened, in order.
+  QStringList urls() const;
 };
 
 // Installs a ScriptedUi for its lifetime and puts the previous seam back.

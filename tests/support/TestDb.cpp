@@ -7,7 +7,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
+#include <QSettings>
+#include <QUuid>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sentor::test {
 namespace {
@@ -58,15 +63,61 @@ QString UpgradedTemplate() {
   return path;
 }
 
+// A copied file must belong to the server's user, as one it made would.
+void GiveToServer(const QString& file, const QString& dataDir) {
+  struct stat owner {};
+  if (::stat(QFile::encodeName(dataDir).constData(), &owner) != 0 ||
+      ::chown(QFile::encodeName(file).constData(), owner.st_uid, owner.st_gid) != 0)
+    throw std::runtime_error("cannot give the database to the server's user");
+}
+
 }  // namespace
+
+db::ConnectParams TestServer::params(const QString& fileName) const {
+  db::ConnectParams p;
+  p.server = server;
+  p.path = dataDir + "/" + fileName;
+  p.user = user;
+  p.password = password;
+  return p;
+}
+
+const TestServer& Server() {
+  static const TestServer s = [] {
+    TestServer t;
+    t.server = qEnvironmentVariable("SENTOR_TEST_SERVER");
+    t.dataDir = qEnvironmentVariable("SENTOR_TEST_SERVER_DATA");
+    const QString passwordFile = qEnvironmentVariable("SENTOR_TEST_SERVER_PASSWORD_FILE");
+    if (t.server.isEmpty() || t.dataDir.isEmpty() || passwordFile.isEmpty()) return TestServer{};
+    QFile f(passwordFile);
+    if (!f.open(QIODevice::ReadOnly)) return TestServer{};
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      const int eq = line.indexOf('=');
+      if (eq < 0) continue;
+      const QByteArray key = line.left(eq).trimmed();
+      QByteArray value = line.mid(eq + 1).trimmed();
+      if (value.startsWith('"') && value.endsWith('"') && value.size() >= 2) value = value.mid(1, value.size() - 2);
+      if (key == "ISC_USER") t.user = QString::fromUtf8(value);
+      if (key == "ISC_PASSWORD") t.password = QString::fromUtf8(value);
+    }
+    if (t.user.isEmpty()) t.user = "SYSDBA";
+    return t;
+  }();
+  return s;
+}
+
+bool OnServer() { return qEnvironmentVariable("SENTOR_TEST_ON_SERVER") == "1"; }
 
 TestDb::TestDb(bool upgrade) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   QDir(dir_.path()).mkpath("DATA");
+  path_ = OnServer() ? Server().dataDir + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb"
+                     : dir_.path() + "/DATA/sentor.fdb";
   conn_ = std::make_unique<db::Connection>();
   if (upgrade) {
     if (!QFile::copy(UpgradedTemplate(), path())) throw std::runtime_error("cannot copy the template database");
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    if (OnServer()) GiveToServer(path(), Server().dataDir);
     conn_->open(params());
     tra_ = std::make_unique<db::Transaction>(*conn_);
     return;
@@ -78,11 +129,13 @@ TestDb::TestDb(bool upgrade) {
 TestDb::~TestDb() {
   tra_.reset();
   conn_.reset();
+  if (OnServer()) QFile::remove(path_);
 }
 
-QString TestDb::path() const { return dir_.path() + "/DATA/sentor.fdb"; }
+QString TestDb::path() const { return path_; }
 
 db::ConnectParams TestDb::params() const {
+  if (OnServer()) return Server().params(QFileInfo(path_).fileName());
   db::ConnectParams p;
   p.path = path();
   return p;

@@ -8,10 +8,28 @@
 
 namespace sentor::test {
 
+// The private server of the server test run (scripts/fbserver), read from the
+// environment it leaves; empty server when none was started.
+struct TestServer {
+  QString server;    // localhost/PORT
+  QString dataDir;   // where the server may keep databases
+  QString user;
+  QString password;
+  bool available() const { return !server.isEmpty(); }
+  // Parameters for a database of the given file name in the data folder.
+  db::ConnectParams params(const QString& fileName) const;
+};
+const TestServer& Server();
+// Whether this run of the tests keeps its databases on the server
+// (SENTOR_TEST_ON_SERVER=1); otherwise they use the embedded engine.
+bool OnServer();
+
 class TestDb {
  public:
   // Creates DATA/sentor.fdb at version 1 in a new temporary folder; with
   // upgrade, brings it to the current version as the program does at start.
+  // In the server run the database file is in the server's data folder and
+  // reached through the server; dir() stays a local folder for other files.
   explicit TestDb(bool upgrade = true);
   ~TestDb();
 
@@ -31,6 +49,7 @@ class TestDb {
 
  private:
   QTemporaryDir dir_;
+  QString path_;
   std::unique_ptr<db::Connection> conn_;
   std::unique_ptr<db::Transaction> tra_;
 };

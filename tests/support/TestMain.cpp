@@ -1,11 +1,26 @@
 // Test programs run with a QApplication so that window tests and logic tests
 // share one entry point; the platform is offscreen unless the caller chose one.
+#include "TestDb.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+// The server run without a server (a plain ctest without scripts/test) has
+// nothing to test against.
+class NoServer : public ::testing::Environment {
+ public:
+  void SetUp() override { GTEST_SKIP() << "no test server: run scripts/test, which starts one"; }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  if (sentor::test::OnServer() && !sentor::test::Server().available())
+    ::testing::AddGlobalTestEnvironment(new NoServer);
+  const int rc = RUN_ALL_TESTS();
+  sentor::db::ShutdownEngine();
+  return rc;
 }

@@ -1,0 +1,153 @@
+#include "core/Backup.h"
+
+#include "db/Upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace sentor {
+
+namespace {
+
+const char* const kPrefix = "sentor-";
+const char* const kSuffix = ".fbk";
+
+db::ConnectParams withPath(db::ConnectParams p, const QString& path) {
+  p.path = path;
+  return p;
+}
+
+bool hasTable(db::Connection& conn, db::Transaction& tra, const char* table) {
+  return db::QueryValue(conn, tra, "select count(*) from rdb$relations where rdb$relation_name=:T",
+                        {{"T", QString::fromLatin1(table)}})
+             .asInt() > 0;
+}
+
+// Opens the restored copy and brings it to this program's version; throws
+// when it is no book of this program or a newer program's.
+void checkRestored(const db::ConnectParams& copy, const QString& backupFile) {
+  db::Connection conn;
+  conn.open(copy);
+  db::Transaction tra(conn);
+  if (!hasTable(conn, tra, "MOVEMENTS") || !hasTable(conn, tra, "ACCOUNTS"))
+    throw db::DbError(QString::fromUtf8("Fail \"%1\" ei ole Sentori andmebaasi varukoopia.").arg(backupFile));
+  const int version = db::ReadVersion(conn, tra);
+  tra.commit();
+  if (version > CurrentSchemaVersion())
+    throw db::DbError(QString::fromUtf8("Varukoopia \"%1\" on tehtud programmi uuema versiooniga (andmebaasi "
+                                        "versioon %2); see programm oskab versiooni %3.")
+                          .arg(backupFile).arg(version).arg(CurrentSchemaVersion()));
+  if (version < CurrentSchemaVersion()) db::UpgradeDatabase(conn, tra);
+  if (db::ReadVersion(conn, tra) != CurrentSchemaVersion())
+    throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei õnnestunud viia praegusele versioonile."));
+  tra.commit();
+}
+
+}  // namespace
+
+int CurrentSchemaVersion() { return db::UpgradeScripts().rbegin()->first + 1; }
+
+QString BackupFolder(const QString& programDir) { return QDir(programDir).filePath("DATA/varukoopiad"); }
+
+QString BackupFileName(const QDateTime& when) {
+  return kPrefix + when.toString("yyyy-MM-dd-HHmmss") + kSuffix;
+}
+
+void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress) {
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly))
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa kirjutada: %2").arg(file, out.errorString()),
+                      {db::kErrBackupWrite});
+  try {
+    db::BackupToDevice(book, out, progress);
+  } catch (...) {
+    out.cancelWriting();
+    throw;
+  }
+  if (!out.commit())
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()),
+                      {db::kErrBackupWrite});
+}
+
+QString AutoBackup(const db::ConnectParams& book, const QString& programDir, int keep, const QDateTime& now) {
+  if (keep <= 0) return QString();
+  const QString folder = BackupFolder(programDir);
+  QDir().mkpath(folder);
+  const QString file = QDir(folder).filePath(BackupFileName(now));
+  BackupBook(book, file);
+  PruneBackups(folder, keep);
+  return file;
+}
+
+QStringList PruneBackups(const QString& folder, int keep) {
+  QDir dir(folder);
+  QStringList removed;
+  // The names carry the time, so their order is the order they were made.
+  QStringList made = dir.entryList({QString(kPrefix) + "*" + kSuffix}, QDir::Files, QDir::Name);
+  while (made.size() > std::max(keep, 0)) {
+    const QString f = dir.filePath(made.takeFirst());
+    if (QFile::remove(f)) removed << f;
+  }
+  // A backup cut off (the program killed, the disk full) leaves its temporary file.
+  for (const QString& name : dir.entryList({QString(kPrefix) + "*" + kSuffix + ".*"}, QDir::Files)) {
+    const QString f = dir.filePath(name);
+    if (QFile::remove(f)) removed << f;
+  }
+  return removed;
+}
+
+QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, const QDateTime& now,
+                    const db::ServiceProgress& progress) {
+  const QFileInfo bookInfo(book.path);
+  if (!book.server.isEmpty() && !bookInfo.dir().exists())
+    throw db::DbError(QString::fromUtf8("Andmebaasi saab taastada ainult arvutis, kus töötab andmebaasi server "
+                                        "(\"%1\").").arg(book.server));
+  QFile in(backupFile);
+  if (!in.open(QIODevice::ReadOnly))
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa lugeda: %2").arg(backupFile, in.errorString()));
+
+  const QString base = bookInfo.completeBaseName();
+  const QString restored = bookInfo.dir().filePath(base + "-taastatud.fdb");
+  QFile::remove(restored);  // left by a restore that was cut off
+  const db::ConnectParams copy = withPath(book, restored);
+  try {
+    try {
+      db::RestoreFromDevice(in, copy, progress);
+    } catch (const db::DbError& e) {
+      if (e.hasCode(db::kErrNetwork) || e.hasCode(db::kErrLogin)) throw;
+      throw db::DbError(QString::fromUtf8("Faili \"%1\" ei saanud taastada: see ei ole andmebaasi varukoopia või "
+                                          "on rikutud.").arg(backupFile),
+                        e.codes());
+    }
+    checkRestored(copy, backupFile);
+  } catch (...) {
+    QFile::remove(restored);
+    throw;
+  }
+
+  // The old book gets a second name first, then the checked copy takes the
+  // book's name in one step: at no moment is there no book.
+  QString kept;
+  if (bookInfo.exists()) {
+    kept = bookInfo.dir().filePath(base + "-enne-taastamist-" + now.toString("yyyyMMdd-HHmmss") + ".fdb");
+    const QByteArray from = QFile::encodeName(book.path), to = QFile::encodeName(kept);
+    if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(book.path, kept)) {
+      QFile::remove(restored);
+      throw db::DbError(QString::fromUtf8("Praegust andmebaasi ei saanud alles hoida failina \"%1\".").arg(kept));
+    }
+  }
+  if (std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(book.path).constData()) != 0) {
+    QFile::remove(restored);
+    if (!kept.isEmpty()) QFile::remove(kept);
+    throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei saanud panna vana asemele."));
+  }
+  return kept;
+}
+
+}  // namespace sentor

@@ -1,0 +1,116 @@
+#include "core/BackupActions.h"
+
+#include "common/Common.h"
+#include "core/AppSettings.h"
+#include "core/Backup.h"
+#include "core/DModule.h"
+#include "core/MainForm.h"
+#include "core/Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+
+namespace sentor {
+
+namespace {
+
+const char* const kFilter = "Varukoopiad (*.fbk);;Kõik failid (*)";
+
+// A modal progress window for the service's work, shown when it takes long.
+class Progress {
+ public:
+  Progress(QWidget* owner, const QString& text) : dlg_(text, QString::fromUtf8("Katkesta"), 0, 0, owner) {
+    dlg_.setObjectName("BackupProgress");
+    dlg_.setWindowTitle("Sentor");
+    dlg_.setWindowModality(Qt::WindowModal);
+    dlg_.setMinimumDuration(500);
+    dlg_.setMinimumWidth(320);
+    dlg_.setValue(0);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~Progress() { QGuiApplication::restoreOverrideCursor(); }
+  db::ServiceProgress callback() {
+    return [this](qint64) {
+      QCoreApplication::processEvents();
+      return !dlg_.wasCanceled();
+    };
+  }
+
+ private:
+  QProgressDialog dlg_;
+};
+
+QString folder() {
+  const QString f = BackupFolder(Settings().programDir);
+  QDir().mkpath(f);
+  return f;
+}
+
+}  // namespace
+
+void RunBackupDialog(QWidget* owner) {
+  const QString suggested = QDir(folder()).filePath(BackupFileName(QDateTime::currentDateTime()));
+  QString file = ui().saveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter));
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += ".fbk";
+  try {
+    Progress progress(owner, QString::fromUtf8("Teen varukoopiat..."));
+    BackupBook(Settings().dbParams, file, progress.callback());
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return;
+  }
+  MsgBox(msOk, QString::fromUtf8("Varukoopia on tehtud:\n%1").arg(QDir::toNativeSeparators(file)));
+}
+
+bool RunRestoreDialog(TFMainForm* main) {
+  const QString file = ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
+  if (file.isEmpty()) return true;
+  if (MsgBox(msYesNo, QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
+                                        "varukoopia omadega; need jäävad alles kõrvalfailina.")
+                          .arg(QDir::toNativeSeparators(file))) != mrYes)
+    return true;
+  // Open windows hold the book's data; they close first, or nothing happens.
+  QMdiArea* mdi = main->MdiArea();
+  mdi->closeAllSubWindows();
+  for (QMdiSubWindow* s : mdi->subWindowList())
+    if (!s->isHidden()) return true;
+  if (!DModule) return true;
+  try {
+    DModule->Trans.commit();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return true;
+  }
+  DModule->IBConn.close();
+  QString kept, failure;
+  try {
+    Progress progress(main, QString::fromUtf8("Taastan varukoopiast..."));
+    kept = RestoreBook(Settings().dbParams, file, QDateTime::currentDateTime(), progress.callback());
+  } catch (const db::DbError& e) {
+    failure = e.text();
+  }
+  // Opened again whatever happened: after a failure it is the untouched book.
+  if (StartDatabase(*DModule, Settings()) != StartResult::Ok) return false;
+  if (!failure.isEmpty()) {
+    ErrorMsg(failure);
+    return true;
+  }
+  MsgBox(msOk, QString::fromUtf8("Andmed on taastatud varukoopiast\n%1.\n\nEndised andmed on alles failina\n%2")
+                   .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
+  return true;
+}
+
+void BackupAtEnd() {
+  const AppSettings& s = Settings();
+  try {
+    AutoBackup(s.dbParams, s.programDir, s.backupKeep, QDateTime::currentDateTime());
+  } catch (const db::DbError& e) {
+    ErrorMsg(QString::fromUtf8("Automaatset varukoopiat ei saanud teha:\n%1").arg(e.text()));
+  }
+}
+
+}  // namespace sentor

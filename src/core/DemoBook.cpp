@@ -1,0 +1,351 @@
+#include "core/DemoBook.h"
+
+#include "common/Money.h"
+#include "db/Upgrade.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <random>
+#include <vector>
+
+namespace sentor {
+
+namespace {
+
+struct Category {
+  const char* name;
+  int id = 0;
+};
+
+struct Group {
+  const char* name;
+  int inout;
+  std::vector<const char*> categories;
+};
+
+// The tree: income groups first, then expense groups; a group without
+// categories takes entries itself.
+const std::vector<Group> kTree = {
+    {"Palk", 1, {"Põhipalk", "Preemia", "Puhkusetasu"}},
+    {"Muu tulu", 1, {"Intressid", "Müük", "Kingitused"}},
+    {"Toetused", 1, {}},
+    {"Kodu", -1, {"Kodulaen", "Elekter", "Vesi", "Küte", "Internet", "Remont"}},
+    {"Toit", -1, {"Pood", "Turg", "Söögikohad"}},
+    {"Auto", -1, {"Kütus", "Hooldus", "Kindlustus", "Parkimine"}},
+    {"Lapsed", -1, {"Kool", "Trennid", "Taskuraha"}},
+    {"Tervis", -1, {"Arst", "Apteek"}},
+    {"Vaba aeg", -1, {"Reisid", "Kino", "Raamatud", "Sport"}},
+    {"Riided", -1, {}},
+};
+
+// Where the family shops: the name on the card slip, the one in the bank
+// statement, the usual category and a typical amount in euros.
+struct Shop {
+  const char* name;
+  const char* statementName;
+  const char* category;
+  const char* otherCategory;  // a purchase is now and then split with this one
+  int typical;
+};
+const std::vector<Shop> kShops = {
+    {"Selver", "SELVER AS", "Pood", "Apteek", 45},
+    {"Rimi", "RIMI EESTI FOOD AS", "Pood", "Riided", 38},
+    {"Prisma", "PRISMA PEREMARKET AS", "Pood", "Riided", 70},
+    {"Keskturg", "TALLINNA KESKTURG", "Turg", nullptr, 20},
+    {"Circle K", "CIRCLE K EESTI AS", "Kütus", "Pood", 55},
+    {"Neste", "NESTE EESTI AS", "Kütus", nullptr, 50},
+    {"Apotheka", "APOTHEKA", "Apteek", nullptr, 15},
+    {"Vapiano", "VAPIANO", "Söögikohad", nullptr, 30},
+    {"Apollo", "APOLLO KINOD OU", "Kino", "Raamatud", 25},
+    {"Rahva Raamat", "RAHVA RAAMAT AS", "Raamatud", nullptr, 22},
+    {"Sportland", "SPORTLAND EESTI AS", "Sport", "Riided", 60},
+    {"Kaubamaja", "TALLINNA KAUBAMAJA AS", "Riided", "Pood", 80},
+    {"Ühisteenused", "UHISTEENUSED AS", "Parkimine", nullptr, 5},
+};
+
+class Builder {
+ public:
+  Builder(db::Connection& conn, db::Transaction& tra, const DemoOptions& o)
+      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed),
+        entry_(conn, tra, "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+                          "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        line_(conn, tra, "insert into movement_details (expense, id, master_id, amount) values (?, ?, ?, ?)") {}
+
+  DemoSummary run() {
+    owners();
+    accounts();
+    categories();
+    const QDate last = o_.lastDay.isValid() ? o_.lastDay : QDate::currentDate();
+    const QDate first(last.year() - o_.years + 1, 1, 1);
+    for (QDate month = first; month <= last; month = month.addMonths(1)) monthEntries(month, last);
+    budgets(first.year(), last.year());
+    standingOrders(last);
+    learnedPayees();
+    db::ExecSql(conn_, tra_, QString("set generator GEN_TRANSFER to %1").arg(nextId_));
+    db::ExecSql(conn_, tra_, QString("set generator ID to %1").arg(nextPair_));
+    db::ExecSql(conn_, tra_, QString("set generator EXPENSE_ID to %1").arg(nextCategory_));
+    tra_.commit();
+    return sum_;
+  }
+
+ private:
+  quint32 draw(quint32 n) { return n ? rnd_() % n : 0; }
+  // An amount near a typical one, in cents.
+  Money near(int euros) {
+    const qint64 cents = euros * 100;
+    return Money::fromUnits(std::max<qint64>(50, cents / 2 + static_cast<qint64>(draw(static_cast<quint32>(cents)))));
+  }
+  static QString text(Money m) { return m.toPlain(); }
+  int category(const char* name) const {
+    for (const auto& [n, id] : categoryIds_)
+      if (n == QString::fromUtf8(name)) return id;
+    return 0;
+  }
+
+  void owners() {
+    db::ExecSql(conn_, tra_, "insert into accgroups (id, name) values (1, 'Mari')");
+    db::ExecSql(conn_, tra_, "insert into accgroups (id, name) values (2, 'Jaan')");
+    nextPair_ = 10;
+  }
+
+  void accounts() {
+    struct A { int id; const char* name; int type; int group; int bank; qint64 number; qint64 balance; };
+    const A list[] = {{1, "Pere arvelduskonto", 1, 0, 22, 1020145685, 125000},
+                      {2, "Mari pangakaart", 2, 1, 10, 2200334455, 20000},
+                      {3, "Jaani krediitkaart", 3, 2, 22, 1101987654, 0},
+                      {4, "Sularaha", 4, 0, 0, 0, 5000},
+                      {5, "Hoiukonto", 5, 0, 22, 1020999001, 300000}};
+    db::Query q(conn_, tra_, "insert into accounts (id, name, atype, number, balance, groupid) values (?, ?, ?, ?, ?, ?)");
+    for (const A& a : list) {
+      q.setParam(0, a.id);
+      q.setParam(1, QString::fromUtf8(a.name));
+      q.setParam(2, a.type);
+      q.setParam(3, a.bank ? EstonianIban(a.bank, a.number) : QString());
+      q.setParam(4, text(Money::fromUnits(a.balance)));
+      q.setParam(5, a.group);
+      q.execute();
+    }
+  }
+
+  void categories() {
+    db::Query q(conn_, tra_, "insert into expensetypes (id, master, name, inout) values (?, ?, ?, ?)");
+    int id = 100;
+    for (const Group& g : kTree) {
+      const int master = ++id;
+      auto add = [&](int key, const char* name) {
+        q.setParam(0, key);
+        q.setParam(1, master);
+        q.setParam(2, QString::fromUtf8(name));
+        q.setParam(3, g.inout);
+        q.execute();
+      };
+      add(master, g.name);
+      categoryIds_.push_back({QString::fromUtf8(g.name), master});
+      if (g.categories.empty()) leafIds_.push_back({master, g.inout});
+      for (const char* c : g.categories) {
+        add(++id, c);
+        categoryIds_.push_back({QString::fromUtf8(c), id});
+        leafIds_.push_back({id, g.inout});
+      }
+    }
+    nextCategory_ = id;
+  }
+
+  // One income or expense with its split lines (amounts positive).
+  void book(int account, const QDate& day, const QString& who, const QString& details, int kind,
+            const std::vector<std::pair<int, Money>>& split) {
+    Money total;
+    for (const auto& l : split) total += l.second;
+    const int id = ++nextId_;
+    entry_.setParam(0, id);
+    entry_.setParam(1, account);
+    entry_.setParam(2, day);
+    entry_.setParam(3, who);
+    entry_.setParam(4, details);
+    entry_.setParam(5, text(kind > 0 ? total : -total));
+    entry_.setParam(6, kind);
+    entry_.setParam(7, 0);
+    entry_.execute();
+    ++sum_.entries;
+    for (const auto& [expense, amount] : split) {
+      line_.setParam(0, expense);
+      line_.setParam(1, ++nextId_);
+      line_.setParam(2, id);
+      line_.setParam(3, text(amount));
+      line_.execute();
+      ++sum_.lines;
+    }
+  }
+
+  // Two legs tied by PAIR; each carries the other account's name.
+  void transfer(int from, const QString& fromName, int to, const QString& toName, const QDate& day, Money amount,
+                const QString& details) {
+    const int pair = ++nextPair_;
+    const struct { int acc; QString other; Money income; } legs[] = {{from, toName, -amount}, {to, fromName, amount}};
+    for (const auto& leg : legs) {
+      entry_.setParam(0, ++nextId_);
+      entry_.setParam(1, leg.acc);
+      entry_.setParam(2, day);
+      entry_.setParam(3, leg.other);
+      entry_.setParam(4, details);
+      entry_.setParam(5, text(leg.income));
+      entry_.setParam(6, 0);
+      entry_.setParam(7, pair);
+      entry_.execute();
+      ++sum_.entries;
+    }
+    ++sum_.transfers;
+  }
+
+  void monthEntries(const QDate& month, const QDate& last) {
+    auto day = [&](int d) { return QDate(month.year(), month.month(), std::min(d, month.daysInMonth())); };
+    auto due = [&](int d) { return day(d) <= last; };
+    const QString bank = QString::fromUtf8("Pere arvelduskonto");
+    if (due(5)) book(1, day(5), "Tarkvaraarendus OÜ", "Mari palk", 1, {{category("Põhipalk"), near(1900)}});
+    if (due(10)) book(1, day(10), "Ehitus AS", "Jaani palk", 1, {{category("Põhipalk"), near(2100)}});
+    if (month.month() == 12 && due(20)) book(1, day(20), "Ehitus AS", "Jõulupreemia", 1, {{category("Preemia"), near(800)}});
+    if (month.month() == 7 && due(1))
+      book(1, day(1), "Tarkvaraarendus OÜ", "Puhkusetasu", 1, {{category("Puhkusetasu"), near(1200)}});
+    if (due(20)) book(1, day(20), "Sotsiaalkindlustusamet", "Lapsetoetus", 1, {{category("Toetused"), Money::fromUnits(8000)}});
+    if (due(15)) book(1, day(15), "Swedbank", "Kodulaenu makse", -1, {{category("Kodulaen"), Money::fromUnits(65000)}});
+    if (due(18))
+      book(1, day(18), "Ühisteenused", "Kommunaalmaksed", -1,
+           {{category("Elekter"), near(60)}, {category("Vesi"), near(25)}, {category("Küte"), near(month.month() < 5 || month.month() > 9 ? 120 : 20)}});
+    if (due(22)) book(1, day(22), "Elisa", "Internet ja telefon", -1, {{category("Internet"), Money::fromUnits(3990)}});
+    if (due(25)) book(1, day(25), "Huviring MTÜ", "Trenni kuutasu", -1, {{category("Trennid"), Money::fromUnits(4500)}});
+    if (due(25)) transfer(1, bank, 5, QString::fromUtf8("Hoiukonto"), day(25), Money::fromUnits(20000), "Kuu sääst");
+    if (due(2)) transfer(1, bank, 2, QString::fromUtf8("Mari pangakaart"), day(2), near(300), "Kaardile");
+    if (due(12)) transfer(1, bank, 4, QString::fromUtf8("Sularaha"), day(12), Money::fromUnits(10000), "Sularahaautomaat");
+    if (due(28)) transfer(1, bank, 3, QString::fromUtf8("Jaani krediitkaart"), day(28), near(250), "Krediitkaardi tagasimakse");
+    if (month.month() == 3 && due(1)) book(5, day(1), "Swedbank", "Hoiuse intress", 1, {{category("Intressid"), near(40)}});
+    if (month.month() == 5 && due(10)) book(1, day(10), "Kindlustus AS", "Liikluskindlustus", -1, {{category("Kindlustus"), near(180)}});
+
+    for (int i = 0; i < o_.purchasesPerMonth; ++i) {
+      const QDate d = day(1 + static_cast<int>(draw(static_cast<quint32>(month.daysInMonth()))));
+      const Shop& s = kShops[draw(static_cast<quint32>(kShops.size()))];
+      // Most purchases are paid with the debit card of the family's account.
+      const quint32 payer = draw(10);
+      const int account = payer < 6 ? 1 : payer < 8 ? 2 : payer < 9 ? 3 : 4;
+      if (d > last) continue;
+      std::vector<std::pair<int, Money>> split{{category(s.category), near(s.typical)}};
+      if (s.otherCategory && draw(5) == 0) split.push_back({category(s.otherCategory), near(s.typical / 3 + 1)});
+      book(account, d, QString::fromUtf8(s.name), QString(), -1, split);
+    }
+  }
+
+  void budgets(int firstYear, int lastYear) {
+    db::Query q(conn_, tra_, "insert into budget (byear, mon, expense, amount) values (?, ?, ?, ?)");
+    for (int y = firstYear; y <= lastYear; ++y)
+      for (int m = 1; m <= 12; ++m)
+        for (const auto& [id, inout] : leafIds_) {
+          q.setParam(0, y);
+          q.setParam(1, m);
+          q.setParam(2, id);
+          q.setParam(3, text(Money::fromUnits((inout > 0 ? 40000 : 5000) + 100 * static_cast<qint64>(draw(500)))));
+          q.execute();
+          ++sum_.budgetRows;
+        }
+  }
+
+  void standingOrders(const QDate& last) {
+    db::Query order(conn_, tra_, "insert into repeat (id, accid, mdate, benname, details, income, ttype, pair, period) "
+                                 "values (?, 1, ?, ?, ?, ?, -1, 0, ?)");
+    db::Query line(conn_, tra_, "insert into repeat_details (id, master_id, amount, expense) values (?, ?, ?, ?)");
+    struct R { const char* who; const char* details; const char* category; qint64 cents; int period; int day; };
+    const R list[] = {{"Swedbank", "Kodulaenu makse", "Kodulaen", 65000, 100, 15},
+                      {"Elisa", "Internet ja telefon", "Internet", 3990, 100, 22},
+                      {"Kindlustus AS", "Liikluskindlustus", "Kindlustus", 18000, 1000, 10}};
+    for (const R& r : list) {
+      const int id = ++nextId_;
+      QDate next(last.year(), last.month(), std::min(r.day, last.daysInMonth()));
+      if (next <= last) next = next.addMonths(r.period == 1000 ? 12 : 1);
+      order.setParam(0, id);
+      order.setParam(1, next);
+      order.setParam(2, QString::fromUtf8(r.who));
+      order.setParam(3, QString::fromUtf8(r.details));
+      order.setParam(4, text(-Money::fromUnits(r.cents)));
+      order.setParam(5, r.period);
+      order.execute();
+      line.setParam(0, ++nextId_);
+      line.setParam(1, id);
+      line.setParam(2, text(Money::fromUnits(r.cents)));
+      line.setParam(3, category(r.category));
+      line.execute();
+      ++sum_.standingOrders;
+    }
+  }
+
+  void learnedPayees() {
+    db::Query learn(conn_, tra_, "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE");
+    db::Query corresp(conn_, tra_, "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT");
+    for (const Shop& s : kShops) {
+      const int times = 1 + static_cast<int>(draw(6));
+      for (int i = 0; i < times; ++i) {
+        learn.setParam("NAME", QString::fromUtf8(s.statementName));
+        learn.setParam("EXPENSE", category(s.category));
+        learn.execute();
+      }
+      if (s.otherCategory) {
+        learn.setParam("NAME", QString::fromUtf8(s.statementName));
+        learn.setParam("EXPENSE", category(s.otherCategory));
+        learn.execute();
+      }
+      ++sum_.learnedPayees;
+      corresp.setParam("NAME", QString::fromUtf8(s.name));
+      corresp.setParam("DETAILS", QString());
+      corresp.setParam("EXPENSE", category(s.category));
+      corresp.setParam("AMOUNT", text(Money::fromUnits(s.typical * 100)));
+      corresp.execute();
+    }
+  }
+
+  db::Connection& conn_;
+  db::Transaction& tra_;
+  DemoOptions o_;
+  std::mt19937 rnd_;
+  db::Query entry_;
+  db::Query line_;
+  std::vector<std::pair<QString, int>> categoryIds_;
+  std::vector<std::pair<int, int>> leafIds_;  // categories that take entries, with INOUT
+  int nextId_ = 1000;
+  int nextPair_ = 0;
+  int nextCategory_ = 0;
+  DemoSummary sum_;
+};
+
+}  // namespace
+
+QString EstonianIban(int bankCode, qint64 account) {
+  const QString bban = QString("%1%2").arg(bankCode, 2, 10, QLatin1Char('0')).arg(account, 14, 10, QLatin1Char('0'));
+  // "EE00" moved to the end, letters as numbers (E = 14).
+  const QString digits = bban + "141400";
+  int mod = 0;
+  for (QChar c : digits) mod = (mod * 10 + c.digitValue()) % 97;
+  return QString("EE%1%2").arg(98 - mod, 2, 10, QLatin1Char('0')).arg(bban);
+}
+
+DemoSummary FillDemoBook(db::Connection& conn, const DemoOptions& options) {
+  db::Transaction tra(conn);
+  if (db::QueryValue(conn, tra, "select count(*) from accounts").asInt() > 0 ||
+      db::QueryValue(conn, tra, "select count(*) from expensetypes where id<>0").asInt() > 0)
+    throw db::DbError(QString::fromUtf8("Näidisandmed saab lisada ainult tühja andmebaasi."));
+  Builder b(conn, tra, options);
+  return b.run();
+}
+
+DemoSummary CreateDemoBook(const QString& programDir, const DemoOptions& options) {
+  db::ConnectParams p;
+  p.path = QDir(programDir).filePath("DATA/sentor.fdb");
+  if (QFileInfo::exists(p.path))
+    throw db::DbError(QString::fromUtf8("Kaustas \"%1\" on andmebaas juba olemas.").arg(QDir::toNativeSeparators(programDir)));
+  QDir().mkpath(QFileInfo(p.path).absolutePath());
+  db::Connection conn;
+  db::CreateVersion1Database(conn, p);
+  {
+    db::Transaction tra(conn);
+    db::UpgradeDatabase(conn, tra);
+  }
+  return FillDemoBook(conn, options);
+}
+
+}  // namespace sentor

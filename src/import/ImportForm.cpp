@@ -1,0 +1,342 @@
+#include "import/ImportForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Common.h"
+#include "common/UiSeam.h"
+#include "core/AppSettings.h"
+#include "core/DModule.h"
+#include "core/FormPlacement.h"
+#include "core/WindowRegistry.h"
+#include "register/Split.h"
+
+namespace sentor {
+
+namespace {
+
+const char* const kSection = "TFImportForm";
+
+}  // namespace
+
+std::vector<BankPage> BankPages(const QString& iniFile) {
+  // The successors of Hansapank, SEB Eesti Ühispank and Sampo pank, and LHV.
+  std::vector<BankPage> pages = {
+      {"S&wedbank", "SwedbankUrl", "https://www.swedbank.ee/private", {}},
+      {"SE&B", "SebUrl", "https://e.seb.ee/ip/ipank", {}},
+      {"Lu&minor", "LuminorUrl", "https://www.luminor.ee/", {}},
+      {"&LHV", "LhvUrl", "https://www.lhv.ee/", {}},
+  };
+  const QSettings ini(iniFile, QSettings::IniFormat);
+  for (BankPage& p : pages) {
+    const QString set = iniFile.isEmpty() ? QString() : ini.value("Import/" + p.key).toString().trimmed();
+    p.url = set.isEmpty() ? p.defaultUrl : set;
+  }
+  return pages;
+}
+
+// ---- The list ---------------------------------------------------------------
+
+ImportListModel::ImportListModel(ImportSession& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {}
+
+int ImportListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int ImportListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : colCount; }
+
+void ImportListModel::refresh() {
+  beginResetModel();
+  rows_ = session_.rowCount();
+  endResetModel();
+}
+
+QVariant ImportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const captions[] = {"Konto", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Jaotus", "Import"};
+  return section >= 0 && section < colCount ? QString::fromUtf8(captions[section]) : QVariant();
+}
+
+QVariant ImportListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  const ImportLine& l = session_.line(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+      switch (index.column()) {
+        case colAccount: return l.AccountName;
+        case colDate: return l.DateText;
+        case colPayee: return l.Correspondent;
+        case colDetails: return l.Details;
+        case colAmount: return Money::fromDouble(l.Amount).value_or(Money()).toText();
+        case colCategory: return l.CategoryText;
+        default: return {};
+      }
+    case Qt::CheckStateRole:
+      if (index.column() == colImport) return l.Import ? Qt::Checked : Qt::Unchecked;
+      return {};
+    case Qt::TextAlignmentRole:
+      if (index.column() == colAmount) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      if (index.column() == colImport) return QVariant(Qt::AlignCenter);
+      return {};
+    case Qt::BackgroundRole:
+      if (index.column() == colCategory)
+        return QApplication::palette().brush(l.Import ? QPalette::ToolTipBase : QPalette::Base);
+      return {};
+    case Qt::ForegroundRole:
+      if (index.column() == colCategory && l.Import) return QApplication::palette().brush(QPalette::ToolTipText);
+      return {};
+    default: return {};
+  }
+}
+
+bool ImportListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || index.column() != colImport || !session_.CanToggle(index.row())) return false;
+  session_.SetImport(index.row(), value.toInt() == Qt::Checked);
+  emit dataChanged(this->index(index.row(), colCategory), index);
+  return true;
+}
+
+Qt::ItemFlags ImportListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  if (index.column() == colImport)
+    return session_.CanToggle(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable;
+  return Qt::ItemIsEnabled;
+}
+
+// ---- The window ---------------------------------------------------------------
+
+TFImportForm::TFImportForm(QWidget* owner, db::Connection* conn) : QDialog(owner) {
+  setObjectName("FImportForm");
+  setWindowTitle("Pangatehingute import");
+  setModal(true);
+  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn, ImportOptions{Settings().importCurrency});
+  banks_ = BankPages(Settings().iniFile);
+  splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
+
+  model_ = new ImportListModel(*session_, this);
+  Grid = new QTableView(this);
+  Grid->setObjectName("Grid");
+  Grid->setModel(model_);
+  // Nothing is selected: the only things a click does are a choice and a box.
+  Grid->setSelectionMode(QAbstractItemView::NoSelection);
+  Grid->setFocusPolicy(Qt::NoFocus);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
+  Grid->setWordWrap(false);
+  QHeaderView* h = Grid->horizontalHeader();
+  const int widths[] = {110, 80, 200, 260, 90, 150, 50};
+  for (int c = 0; c < colCount; ++c) h->resizeSection(c, widths[c]);
+  h->setSectionResizeMode(colDetails, QHeaderView::Stretch);
+  connect(Grid, &QTableView::clicked, this, &TFImportForm::GridClick);
+
+  BottomPanel = new QWidget(this);
+  BottomPanel->setObjectName("BottomPanel");
+  StatementGrid = new QTableWidget(BottomPanel);
+  StatementGrid->setObjectName("StatementGrid");
+  StatementGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auto* panelLayout = new QVBoxLayout(BottomPanel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(StatementGrid);
+  BottomPanel->setFixedHeight(kPanelHeight);
+  BottomPanel->hide();
+
+  auto button = [this](const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+  };
+  BImport = button("&Import", "BImport");
+  BBudget = button("&Eelarve", "BBudget");
+  for (size_t i = 0; i < banks_.size(); ++i) {
+    QPushButton* b = button(banks_[i].caption, "BBank");
+    b->setObjectName(QString("BBank%1").arg(i));
+    b->setToolTip(banks_[i].url);
+    connect(b, &QPushButton::clicked, this, [this, i] { BankClick(static_cast<int>(i)); });
+    BankButtons.push_back(b);
+  }
+  BOK = button("OK", "BOK");
+  BCancel = button("Katkesta", "BCancel");
+  BHelp = button("&Spikker", "BHelp");
+  connect(BImport, &QPushButton::clicked, this, &TFImportForm::BImportClick);
+  connect(BBudget, &QPushButton::clicked, this, &TFImportForm::BBudgetClick);
+  connect(BOK, &QPushButton::clicked, this, &TFImportForm::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &TFImportForm::BCancelClick);
+  connect(BHelp, &QPushButton::clicked, this, &TFImportForm::BHelpClick);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFImportForm::BHelpClick);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BImport);
+  buttons->addWidget(BBudget);
+  buttons->addSpacing(16);
+  for (QPushButton* b : BankButtons) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(BOK);
+  buttons->addWidget(BCancel);
+  buttons->addWidget(BHelp);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Grid, 1);
+  layout->addWidget(BottomPanel);
+  layout->addLayout(buttons);
+  resize(1000, 560);
+  RestorePlacement(this, kSection);
+}
+
+TFImportForm::~TFImportForm() = default;
+
+ImportSession::Progress TFImportForm::progress(const QString& label) {
+  auto dialog = std::make_shared<QProgressDialog>(label, "Katkesta", 0, 100, this);
+  dialog->setWindowTitle(windowTitle());
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->setMinimumDuration(400);
+  dialog->setAutoReset(false);
+  dialog->setValue(0);
+  return [dialog](int done, int total) {
+    dialog->setMaximum(std::max(total, 1));
+    dialog->setValue(done);  // a window-modal dialog keeps the events flowing
+    if (done >= total) dialog->hide();
+    return !dialog->wasCanceled();
+  };
+}
+
+void TFImportForm::showMessages(const std::vector<ImportMessage>& messages) {
+  for (const ImportMessage& m : messages) {
+    if (m.kind == MsgKind::Error)
+      ErrorMsg(m.text);
+    else
+      MsgBox(msOk, m.text);
+  }
+}
+
+void TFImportForm::showStatement(const StatementTable& table) {
+  StatementGrid->clear();
+  StatementGrid->setRowCount(table.rowCount());
+  StatementGrid->setColumnCount(table.widest());
+  for (int r = 0; r < table.rowCount(); ++r)
+    for (int c = 0; c < table.rows.at(r).size(); ++c)
+      StatementGrid->setItem(r, c, new QTableWidgetItem(table.rows.at(r).at(c)));
+  StatementGrid->resizeColumnsToContents();
+  BottomPanel->show();
+}
+
+void TFImportForm::BImportClick() {
+  const QString name = ui().openFileName("Importfail", QDir::currentPath(), kStatementFileFilter);
+  if (!name.isEmpty()) ReadFile(name);
+}
+
+void TFImportForm::ReadFile(const QString& fileName) {
+  BottomPanel->hide();
+  ImportSession::ReadResult r;
+  try {
+    r = session_->ReadFile(fileName, progress("Loen väljavõtet..."));
+  } catch (const db::DbError& e) {
+    // What was written before the failing line stays listed until OK or Katkesta.
+    model_->refresh();
+    BImport->setEnabled(!session_->fileTaken());
+    ErrorMsg(e.text());
+    return;
+  }
+  model_->refresh();
+  BImport->setEnabled(!session_->fileTaken());
+  showMessages(r.messages);
+  if (r.formatRefused) showStatement(r.table);
+}
+
+void TFImportForm::GridClick(const QModelIndex& index) {
+  if (index.isValid() && index.column() == colCategory) ChooseCategory(index.row());
+}
+
+void TFImportForm::ChooseCategory(int row) {
+  switch (session_->CanChoose(row)) {
+    case ImportSession::Choice::Ignored: return;
+    case ImportSession::Choice::Cash: ErrorMsg(ImportSession::CashChoiceMessage()); return;
+    case ImportSession::Choice::Allowed: break;
+  }
+  try {
+    const ImportLine& l = session_->line(row);
+    TFSplit split(this);
+    split.SetTotalAmount(std::abs(l.Amount));
+    split.SetInOut(l.Kind);
+    for (const SplitLine& s : session_->CurrentSplit(row)) split.AddRow(s.expense, s.amount);
+    if (!splitRunner_(split)) return;
+    session_->ApplySplit(row, Money::fromDouble(split.TotalAmount()).value_or(Money()), split.ChosenRows());
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  model_->refresh();
+}
+
+void TFImportForm::BBudgetClick() {
+  if (const DialogRunner run = FindDialogRunner("TFExpenseTypes")) {
+    try {
+      run(this);
+    } catch (const db::DbError& e) {
+      ErrorMsg(e.text());
+    }
+  }
+}
+
+void TFImportForm::BankClick(int bank) {
+  if (bank < 0 || bank >= static_cast<int>(banks_.size())) return;
+  ui().openUrl(banks_[static_cast<size_t>(bank)].url);
+}
+
+void TFImportForm::BOKClick() {
+  std::vector<ImportMessage> messages;
+  try {
+    messages = session_->Confirm(progress("Salvestan sissekandeid..."));
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+    return;
+  }
+  showMessages(messages);
+  closing_ = true;
+  if (session_->Confirmed())
+    accept();
+  else
+    QDialog::reject();
+}
+
+void TFImportForm::BCancelClick() {
+  try {
+    session_->Cancel();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
+  closing_ = true;
+  QDialog::reject();
+}
+
+void TFImportForm::reject() {
+  if (!closing_) BCancelClick();
+}
+
+void TFImportForm::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+
+void TFImportForm::done(int result) {
+  if (isVisible()) SavePlacement(this, kSection);
+  QDialog::done(result);
+}
+
+void RegisterImportWindows() {
+  RegisterDialog("TFImportForm", [](QWidget* owner) {
+    TFImportForm form(owner);
+    form.exec();
+  });
+}
+
+}  // namespace sentor

@@ -1,0 +1,113 @@
+#pragma once
+// "Pangatehingute import": a thin view over ImportSession. The list shows the
+// session's rows; the "Jaotus" cell opens the split editor; OK and Katkesta
+// end the session.
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "import/ImportSession.h"
+
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QWidget;
+
+namespace sentor {
+
+class TFSplit;
+
+// A bank's button: its caption, its sentor.ini key in [Import] and the page
+// opened when the key is not set.
+struct BankPage {
+  QString caption;
+  QString key;
+  QString defaultUrl;
+  QString url;  // as set, else the default
+};
+// The banks' statement pages, as set in the settings file (no file: defaults).
+std::vector<BankPage> BankPages(const QString& iniFile);
+
+// The list's columns.
+enum ImportColumn { colAccount, colDate, colPayee, colDetails, colAmount, colCategory, colImport, colCount };
+
+class ImportListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit ImportListModel(ImportSession& session, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The session's rows changed (a file read, a category chosen).
+  void refresh();
+
+ private:
+  ImportSession& session_;
+  int rows_ = 0;
+};
+
+class TFImportForm : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kHelpContext = 170;
+  static constexpr int kPanelHeight = 300;
+
+  // On the data module's connection unless another is given.
+  explicit TFImportForm(QWidget* owner = nullptr, db::Connection* conn = nullptr);
+  ~TFImportForm() override;
+
+  ImportSession& Session() { return *session_; }
+  ImportListModel* Model() const { return model_; }
+
+  // How the split editor is run: true when the user confirmed it. Tests
+  // replace it to fill the editor as a user would.
+  using SplitRunner = std::function<bool(TFSplit&)>;
+  void SetSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
+
+  QTableView* Grid = nullptr;
+  QWidget* BottomPanel = nullptr;
+  QTableWidget* StatementGrid = nullptr;
+  QPushButton* BImport = nullptr;
+  QPushButton* BBudget = nullptr;
+  std::vector<QPushButton*> BankButtons;
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+
+  void BImportClick();
+  // Reads the given file as "&Import" does after the file dialog.
+  void ReadFile(const QString& fileName);
+  void GridClick(const QModelIndex& index);
+  void ChooseCategory(int row);
+  void BBudgetClick();
+  void BankClick(int bank);
+  void BOKClick();
+  void BCancelClick();
+  void BHelpClick();
+
+  void reject() override;  // Escape and the close box: Katkesta
+  void done(int result) override;
+
+ private:
+  void showStatement(const StatementTable& table);
+  static void showMessages(const std::vector<ImportMessage>& messages);
+  ImportSession::Progress progress(const QString& label);
+
+  std::unique_ptr<ImportSession> session_;
+  ImportListModel* model_ = nullptr;
+  std::vector<BankPage> banks_;
+  SplitRunner splitRunner_;
+  bool closing_ = false;
+};
+
+// Makes the window known to the main menu ("Toimingute &import").
+void RegisterImportWindows();
+
+}  // namespace sentor

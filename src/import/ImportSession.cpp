@@ -1,0 +1,272 @@
+#include "import/ImportSession.h"
+
+#include <algorithm>
+
+namespace sentor {
+
+const char* const kTransferText = "Ülekanne";
+
+namespace {
+
+const char* const kNoCategory = "Ilma kulujaotiseta ridu ei impordita";
+constexpr int kProgressStep = 250;
+
+}  // namespace
+
+ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
+    : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted) {
+  auto q = [this](const char* sql) { return std::make_unique<db::Query>(conn_, tra_, QString::fromUtf8(sql)); };
+  insert_ = q("INSERT INTO MOVEMENTS( ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR,BREF) "
+              "VALUES ( :ID, :ACCID, :MDATE, :BENNAME, :DETAILS, :INCOME, :TTYPE, :PAIR,:BREF)");
+  insertLine_ = q("INSERT INTO MOVEMENT_DETAILS (ID, MASTER_ID, AMOUNT, EXPENSE) VALUES (:ID, :MASTER_ID, :AMOUNT, :EXPENSE)");
+  deleteLines_ = q("delete from movement_details where master_ID=:ID");
+  deleteRow_ = q("delete from movements where id=:ID");
+  deletePair_ = q("delete from movements where PAIR=:PID and ID<>:ID");
+  updateIncome_ = q("update movements set income=:AMOUNT where id=:ID");
+  learn_ = q("EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE");
+  tra_.start();
+}
+
+ImportSession::~ImportSession() {
+  if (!tra_.active()) return;
+  try {
+    tra_.rollback();
+  } catch (const db::DbError&) {
+    // The engine rolls back a transaction whose connection goes away.
+  }
+}
+
+QString ImportSession::CashChoiceMessage() { return QStringLiteral("Sularaha väljavõtul ei ole kulujaotust"); }
+
+bool ImportSession::report(const Progress& progress, int done, int total) const {
+  return !progress || progress(done, total);
+}
+
+void ImportSession::reset() {
+  rows_.clear();
+  account_ = AccountRef();
+  taken_ = false;
+}
+
+ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const Progress& progress) {
+  ReadResult result;
+  if (taken_ || confirmed_ || !tra_.active()) return result;
+  StatementFile file = ReadStatementFile(fileName);
+  result.table = file.table;
+  result.messages = file.messages;
+  if (!file.ok) {
+    result.formatRefused = true;
+    return result;
+  }
+
+  PayeeLearning learning;
+  learning.Load(conn_, tra_);
+  const qint64 boundary = DbImportLookups::TakeBoundary(conn_, tra_);
+  DbImportLookups lookups(conn_, tra_, boundary);
+  StatementImport read = InterpretStatement(file, lookups, &learning, options_);
+  result.messages.insert(result.messages.end(), read.messages.begin(), read.messages.end());
+  if (read.outcome == StatementImport::Outcome::Refused) return result;
+
+  // Keys for the whole file at once: one generator call instead of one per row.
+  int entries = 0, pairs = 0;
+  for (const ImportLine& l : read.lines) {
+    if (l.State != 1) continue;
+    entries += 1 + (l.Cash && l.CashAccount.id ? 1 : 0) + (l.ProposalId ? 1 : 0);
+    pairs += l.Cash && l.CashAccount.id ? 1 : 0;
+  }
+  qint64 nextId = entries ? db::GenId(conn_, tra_, "GEN_TRANSFER", entries) - entries + 1 : 0;
+  qint64 nextPair = pairs ? db::GenId(conn_, tra_, "ID", pairs) - pairs + 1 : 0;
+
+  account_ = read.account;
+  rows_.reserve(read.lines.size());
+  const int total = static_cast<int>(read.lines.size());
+  try {
+    for (int i = 0; i < total; ++i) {
+      if (i % kProgressStep == 0 && !report(progress, i, total)) {
+        tra_.rollbackRetaining();
+        reset();
+        result.outcome = ReadOutcome::Cancelled;
+        return result;
+      }
+      Row row;
+      row.line = std::move(read.lines[static_cast<size_t>(i)]);
+      row.amount = Money::fromDouble(row.line.Amount).value_or(Money());
+      if (row.line.State == 1) {
+        row.line.EntryId = nextId++;
+        if (row.line.Cash && row.line.CashAccount.id) {
+          row.pair = nextPair++;
+          nextId++;  // the cash leg's
+        }
+        writeLine(row, row.line.ProposalId ? nextId++ : 0);
+      } else {
+        row.line.Import = false;
+      }
+      rows_.push_back(std::move(row));
+    }
+  } catch (...) {
+    // A row half written is not listed; what came before stays, as after a stop.
+    taken_ = true;
+    throw;
+  }
+  report(progress, total, total);
+  taken_ = true;
+  result.outcome = read.outcome == StatementImport::Outcome::Stopped ? ReadOutcome::Stopped : ReadOutcome::Read;
+  return result;
+}
+
+void ImportSession::writeLine(Row& row, qint64 lineId) {
+  ImportLine& l = row.line;
+  const bool transfer = row.pair != 0;
+  auto insert = [&](qint64 id, qint64 accid, const QString& benName, const QString& details, Money income, int ttype) {
+    insert_->setParam("ID", id);
+    insert_->setParam("ACCID", accid);
+    insert_->setParam("MDATE", l.Date);
+    insert_->setParam("BENNAME", benName);
+    insert_->setParam("DETAILS", details);
+    insert_->setParam("INCOME", income.toDouble());
+    insert_->setParam("TTYPE", ttype);
+    insert_->setParam("PAIR", transfer ? db::SqlValue(row.pair) : db::SqlValue(0));
+    insert_->setParam("BREF", l.Reference.isEmpty() ? db::SqlValue() : db::SqlValue(l.Reference));
+    insert_->execute();
+  };
+  if (!transfer) {
+    insert(l.EntryId, account_.id, l.Correspondent, l.Details, row.amount, l.Kind);
+    if (l.ProposalId && l.Cash == 0) {
+      insertLine_->setParam("ID", lineId);
+      insertLine_->setParam("MASTER_ID", l.EntryId);
+      insertLine_->setParam("AMOUNT", row.amount.abs().toDouble());
+      insertLine_->setParam("EXPENSE", l.ProposalId);
+      insertLine_->execute();
+      l.CategoryText = l.ProposalName;
+      l.CategoryId = l.ProposalId;
+    }
+    return;
+  }
+  // Each leg names the other account, as transfers entered in the register
+  // do, so that the register can save either leg again.
+  insert(l.EntryId, account_.id, l.CashAccount.name, l.CashDetails, row.amount, kindTransfer);
+  insert(l.EntryId + 1, l.CashAccount.id, account_.name, l.CashDetails, -row.amount, kindTransfer);
+  l.CategoryText = QString::fromUtf8(kTransferText);
+  l.CategoryId = 0;
+}
+
+ImportSession::Choice ImportSession::CanChoose(int row) const {
+  const ImportLine& l = line(row);
+  if (l.Kind == 0 || l.EntryId == 0) return Choice::Ignored;
+  if (l.Cash) return Choice::Cash;
+  return Choice::Allowed;
+}
+
+std::vector<SplitLine> ImportSession::CurrentSplit(int row) {
+  std::vector<SplitLine> out;
+  db::Query q(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM MOVEMENT_DETAILS where master_id=:ID order by ID");
+  q.setParam("ID", line(row).EntryId);
+  for (q.open(); !q.eof(); q.next())
+    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+  q.close();
+  return out;
+}
+
+QString ImportSession::categoryName(int id) {
+  return db::QueryValue(conn_, tra_, "select name from expensetypes where id=:ID", {{"ID", id}}).asString();
+}
+
+void ImportSession::storeLines(qint64 masterId, const std::vector<SplitLine>& lines) {
+  deleteLines_->setParam("ID", masterId);
+  deleteLines_->execute();
+  for (const SplitLine& s : lines) {
+    insertLine_->setParam("ID", db::GenId(conn_, tra_, "GEN_TRANSFER", 1));
+    insertLine_->setParam("MASTER_ID", masterId);
+    insertLine_->setParam("AMOUNT", s.amount);
+    insertLine_->setParam("EXPENSE", s.expense);
+    insertLine_->execute();
+  }
+}
+
+void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLine>& chosen) {
+  if (CanChoose(index) != Choice::Allowed) return;
+  Row& row = rows_.at(static_cast<size_t>(index));
+  ImportLine& l = row.line;
+
+  std::vector<SplitLine> written;
+  for (const SplitLine& s : chosen) {
+    const Money m = Money::fromDouble(s.amount).value_or(Money());
+    if (!m.isZero()) written.push_back({s.expense, m.toDouble()});
+  }
+  const QString firstName = chosen.empty() ? QString() : categoryName(chosen.front().expense);
+
+  const Money income = total.abs() * l.Kind;
+  updateIncome_->setParam("AMOUNT", income.toDouble());
+  updateIncome_->setParam("ID", l.EntryId);
+  updateIncome_->execute();
+  row.amount = income;
+  l.Amount = income.toDouble();
+  storeLines(l.EntryId, written);
+  l.CategoryText = chosen.size() >= 2 ? QString::fromUtf8(kSplitText) : firstName;
+  l.CategoryId = written.empty() ? 0 : written.front().expense;
+
+  if (chosen.empty()) return;
+  const int carried = l.CategoryId;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Row& other = rows_[i];
+    ImportLine& o = other.line;
+    // A cash withdrawal or a line of unknown direction never takes a category.
+    if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || o.Correspondent != l.Correspondent ||
+        CanChoose(static_cast<int>(i)) != Choice::Allowed)
+      continue;
+    storeLines(o.EntryId, {{carried, other.amount.abs().toDouble()}});
+    o.CategoryText = firstName;
+    o.CategoryId = carried;
+  }
+}
+
+bool ImportSession::CanToggle(int row) const { return line(row).State == 1; }
+
+void ImportSession::SetImport(int row, bool on) {
+  if (CanToggle(row)) rows_.at(static_cast<size_t>(row)).line.Import = on;
+}
+
+std::vector<ImportMessage> ImportSession::Confirm(const Progress& progress) {
+  std::vector<ImportMessage> messages;
+  if (confirmed_ || !tra_.active()) return messages;
+  const int total = rowCount();
+  for (int i = 0; i < total; ++i) {
+    if (i % kProgressStep == 0 && !report(progress, i, total)) {
+      Cancel();
+      return {};
+    }
+    const Row& row = rows_[static_cast<size_t>(i)];
+    const ImportLine& l = row.line;
+    if (!l.Import || l.CategoryText.isEmpty()) {
+      if (l.EntryId) {
+        deleteLines_->setParam("ID", l.EntryId);
+        deleteLines_->execute();
+        if (row.pair) {
+          deletePair_->setParam("PID", row.pair);
+          deletePair_->setParam("ID", l.EntryId);
+          deletePair_->execute();
+        }
+        deleteRow_->setParam("ID", l.EntryId);
+        deleteRow_->execute();
+      }
+      if (messages.empty()) messages.push_back({MsgKind::Information, QString::fromUtf8(kNoCategory)});
+      continue;
+    }
+    if (l.CategoryId > 0 && !l.Correspondent.isEmpty()) {
+      learn_->setParam("NAME", PayeeLearning::StoredName(l.Correspondent));
+      learn_->setParam("EXPENSE", l.CategoryId);
+      learn_->execute();
+    }
+  }
+  report(progress, total, total);
+  tra_.commit();
+  confirmed_ = true;
+  return messages;
+}
+
+void ImportSession::Cancel() {
+  if (tra_.active()) tra_.rollback();
+  reset();
+}
+
+}  // namespace sentor

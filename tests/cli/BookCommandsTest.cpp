@@ -1,0 +1,80 @@
+// sentor-cli demo, backup, restore and create as a user runs them.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliResult {
+  int status = -1;
+  QString out, err;
+};
+
+CliResult cli(const QStringList& args) {
+  QProcess p;
+  p.start(SENTOR_CLI, args);
+  EXPECT_TRUE(p.waitForFinished(120000));
+  CliResult r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+}  // namespace
+
+TEST(BookCommands, DemoBackupRestoreAndCreate) {
+  QTemporaryDir home;
+  const QString dir = home.path() + "/pere";
+  CliResult demo = cli({"demo", dir, "--years", "1", "--seed", "5", "--until", "2008-06-30"});
+  ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
+  EXPECT_TRUE(demo.out.startsWith(QString::fromUtf8("Näidisraamat on loodud:"))) << demo.out.toStdString();
+  EXPECT_TRUE(QFile::exists(dir + "/DATA/sentor.fdb"));
+  EXPECT_EQ(cli({"demo", dir}).status, 1);  // never over a book that is there
+
+  const QString file = home.path() + "/koopia.fbk";
+  CliResult backup = cli({"--dir", dir, "backup", file});
+  ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
+  EXPECT_GT(QFileInfo(file).size(), 0);
+  CliResult restore = cli({"--dir", dir, "restore", file});
+  ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+  EXPECT_TRUE(restore.out.contains(QString::fromUtf8("Endine andmebaas on alles failina"))) << restore.out.toStdString();
+  EXPECT_EQ(QDir(dir + "/DATA").entryList({"sentor-enne-taastamist-*.fdb"}, QDir::Files).size(), 1);
+
+  CliResult created = cli({"--dir", home.path() + "/uus", "create"});
+  EXPECT_EQ(created.status, 0) << created.err.toStdString();
+  EXPECT_TRUE(QFile::exists(home.path() + "/uus/DATA/sentor.fdb"));
+  EXPECT_EQ(cli({"--dir", home.path() + "/uus", "create"}).status, 1);  // already there
+}
+
+TEST(BookCommands, RefusalsAndWrongArguments) {
+  QTemporaryDir home;
+  ASSERT_EQ(cli({"--dir", home.path(), "create"}).status, 0);
+  const QString junk = home.path() + "/pilt.jpg";
+  QFile f(junk);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4000, '\x7f'));
+  f.close();
+  struct Case {
+    const char* what;
+    QStringList args;
+    int status;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"not a backup", {"--dir", home.path(), "restore", junk}, 1, QString::fromUtf8("ei saanud taastada")},
+      {"backup into a folder that is not there", {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"}, 1,
+       QString::fromUtf8("ei saa kirjutada")},
+      {"demo years not a number", {"demo", home.path() + "/d", "--years", "palju"}, 2, QString::fromUtf8("Vigased argumendid")},
+      {"demo with an unknown option", {"demo", home.path() + "/d", "--kiiresti", "1"}, 2, QString::fromUtf8("Vigased argumendid")},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = cli(c.args);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(home.path() + "/d"));
+  EXPECT_EQ(QDir(home.path() + "/DATA").entryList({"*.fdb"}, QDir::Files), QStringList{"sentor.fdb"});
+}

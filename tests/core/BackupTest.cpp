@@ -1,0 +1,240 @@
+// Backups of a whole book, the restore's checked swap, the kept backups,
+// the demo book and the index statistics rule.
+#include "TestDb.h"
+#include "core/Backup.h"
+#include "core/DemoBook.h"
+#include "db/IndexStatistics.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace sentor;
+
+namespace {
+
+const QDate kLastDay(2008, 6, 30);
+
+DemoOptions smallBook() {
+  DemoOptions o;
+  o.years = 1;
+  o.lastDay = kLastDay;
+  o.purchasesPerMonth = 6;
+  return o;
+}
+
+// Every user table as text, rows in key order: two books are equal when
+// their dumps are.
+QStringList dumpTables(db::Connection& conn) {
+  db::Transaction tra(conn);
+  QStringList out;
+  db::Query tables(conn, tra,
+                   "select trim(rdb$relation_name) from rdb$relations "
+                   "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null order by 1");
+  for (const auto& t : tables.fetchAll()) {
+    const QString table = t.at(0).asString();
+    db::Query q(conn, tra, QString("select * from %1").arg(table));
+    QStringList rows;
+    for (const auto& r : q.fetchAll()) {
+      QStringList cells;
+      for (const db::SqlValue& v : r) cells << v.asString();
+      rows << cells.join('|');
+    }
+    rows.sort();
+    out << table + ": " + QString::number(rows.size());
+    out += rows;
+  }
+  for (const char* gen : {"ID", "EXPENSE_ID", "GEN_TRANSFER"})
+    out << QString("%1=%2").arg(gen).arg(db::GenId(conn, tra, gen, 0));
+  return out;
+}
+
+class BookBackup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillDemoBook(db.conn(), smallBook());
+    backupFile = db.dir() + "/kopie.fbk";
+  }
+  test::TestDb db;
+  QString backupFile;
+};
+
+}  // namespace
+
+TEST_F(BookBackup, RoundTripKeepsEveryTableAndTheOldBookBeside) {
+  const QStringList before = dumpTables(db.conn());
+  ASSERT_GT(db.count("movements"), 100);
+  ASSERT_GT(db.count("budget"), 0);
+  ASSERT_GT(db.count("repeat"), 0);
+  ASSERT_GT(db.count("importcompanies"), 0);
+  BackupBook(db.params(), backupFile);
+
+  // Work done after the backup is what the restore takes back.
+  db.exec("delete from movement_details");
+  db.exec("delete from budget");
+  db.disconnect();
+
+  const QString kept = RestoreBook(db.params(), backupFile, QDateTime(kLastDay, QTime(12, 0)));
+  EXPECT_TRUE(kept.endsWith("sentor-enne-taastamist-20080630-120000.fdb")) << kept.toStdString();
+  EXPECT_FALSE(QFile::exists(QFileInfo(db.path()).dir().filePath("sentor-taastatud.fdb")));
+  db.reconnect();
+  EXPECT_EQ(dumpTables(db.conn()), before);
+
+  // The book as it was before the restore is still whole.
+  db::Connection old;
+  old.open(db::ConnectParams{db.params().server, kept, db.params().user, db.params().password});
+  db::Transaction t(old);
+  EXPECT_EQ(db::QueryValue(old, t, "select count(*) from movement_details").asInt(), 0);
+}
+
+TEST_F(BookBackup, RefusedRestoresLeaveTheBookUntouched) {
+  BackupBook(db.params(), backupFile);
+  const QStringList before = dumpTables(db.conn());
+  QByteArray whole;
+  {
+    QFile f(backupFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    whole = f.readAll();
+  }
+  struct Case {
+    const char* what;
+    QByteArray content;
+  };
+  const std::vector<Case> cases = {
+      {"not a backup", QByteArray("Tere, see on tekst.\n").repeated(500)},
+      {"a backup cut in half", whole.left(whole.size() / 2)},
+      {"an empty file", QByteArray()},
+  };
+  db.disconnect();
+  for (const Case& c : cases) {
+    const QString file = db.dir() + "/halb.fbk";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.content);
+    f.close();
+    try {
+      RestoreBook(db.params(), file, QDateTime::currentDateTime());
+      ADD_FAILURE() << c.what;
+    } catch (const db::DbError& e) {
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8("ei saanud taastada"))) << c.what << ": " << e.what();
+    }
+  }
+  try {
+    RestoreBook(db.params(), db.dir() + "/puudub.fbk", QDateTime::currentDateTime());
+    ADD_FAILURE() << "a missing file";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("ei saa lugeda"))) << e.what();
+  }
+  const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
+  for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
+  db.reconnect();
+  EXPECT_EQ(dumpTables(db.conn()), before);
+}
+
+TEST(Backups, AutomaticBackupsKeepTheNewestAndClearCutOffOnes) {
+  test::TestDb db;
+  const QString folder = BackupFolder(db.dir());
+  QDir().mkpath(folder);
+  QFile(QDir(folder).filePath("sentor-2008-01-01-000000.fbk.Ab12Cd")).open(QIODevice::WriteOnly);  // cut off
+  QFile(QDir(folder).filePath("muu.fbk")).open(QIODevice::WriteOnly);  // the user's own: never touched
+  QStringList made;
+  for (int day = 1; day <= 4; ++day)
+    made << AutoBackup(db.params(), db.dir(), 3, QDateTime(QDate(2008, 6, day), QTime(18, 30, 5)));
+  EXPECT_EQ(QFileInfo(made.first()).fileName(), "sentor-2008-06-01-183005.fbk");
+  const QStringList left = QDir(folder).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(left, (QStringList{"muu.fbk", "sentor-2008-06-02-183005.fbk", "sentor-2008-06-03-183005.fbk",
+                               "sentor-2008-06-04-183005.fbk"}));
+  EXPECT_TRUE(AutoBackup(db.params(), db.dir(), 0, QDateTime::currentDateTime()).isEmpty());
+}
+
+TEST(DemoBookTest, SameOptionsSameBookAndAFamilysShape) {
+  test::TestDb a, b;
+  const DemoSummary sa = FillDemoBook(a.conn(), smallBook());
+  FillDemoBook(b.conn(), smallBook());
+  EXPECT_EQ(dumpTables(a.conn()), dumpTables(b.conn()));
+
+  EXPECT_EQ(sa.entries, a.count("movements"));
+  EXPECT_EQ(sa.lines, a.count("movement_details"));
+  EXPECT_GT(a.count("movement_details d join movements m on m.id=d.master_id", "m.ttype=-1 and "
+                    "(select count(*) from movement_details x where x.master_id=m.id) > 1"), 0);  // split entries
+  // Transfers: two legs per pair, no split lines, amounts that cancel out.
+  EXPECT_EQ(a.count("movements", "ttype=0"), 2 * sa.transfers);
+  EXPECT_EQ(a.value("select sum(income) from movements where ttype=0").asDouble(), 0.0);
+  EXPECT_EQ(a.count("movement_details d join movements m on m.id=d.master_id", "m.ttype=0"), 0);
+  // The lines of an entry add up to its amount (dialect 1 keeps NUMERIC as a double).
+  EXPECT_EQ(a.count("movements m", "m.ttype<>0 and abs(abs(m.income) - "
+                    "(select sum(amount) from movement_details d where d.master_id=m.id)) > 0.001"), 0);
+  EXPECT_EQ(a.count("movements m", "m.ttype<>0 and not exists "
+                    "(select 1 from movement_details d where d.master_id=m.id)"), 0);
+  EXPECT_EQ(a.count("movements", "mdate > '30.06.2008'"), 0);
+  EXPECT_EQ(a.count("accounts", "number starting with 'EE'"), 4);
+  // New entries the user makes get ids past every one the demo used.
+  EXPECT_EQ(a.value("select max(id) from (select id from movements union all select id from movement_details "
+                    "union all select id from repeat union all select id from repeat_details)").asInt(),
+            a.value("select gen_id(GEN_TRANSFER, 0) from rdb$database").asInt());
+
+  DemoOptions other = smallBook();
+  other.seed = 7;
+  test::TestDb c;
+  FillDemoBook(c.conn(), other);
+  EXPECT_NE(dumpTables(a.conn()), dumpTables(c.conn()));
+  EXPECT_THROW(FillDemoBook(a.conn(), smallBook()), db::DbError);  // only into an empty book
+}
+
+TEST(DemoBookTest, IbanCheckDigits) {
+  // Check digits by ISO 13616: the number read as EE.. must leave 1 modulo 97.
+  for (qint64 account : {1020145685LL, 2200334455LL, 1LL}) {
+    const QString iban = EstonianIban(22, account);
+    ASSERT_EQ(iban.size(), 20);
+    const QString moved = iban.mid(4) + "1414" + iban.mid(2, 2);
+    int mod = 0;
+    for (QChar ch : moved) mod = (mod * 10 + ch.digitValue()) % 97;
+    EXPECT_EQ(mod, 1) << iban.toStdString();
+  }
+  EXPECT_EQ(EstonianIban(22, 221020145685LL), "EE382200221020145685");  // the bank's own example
+}
+
+TEST(IndexStatisticsTest, StaleWhenOldOrGrownByAQuarter) {
+  const QDateTime now(QDate(2008, 6, 30), QTime(12, 0));
+  auto tables = [](qint64 rows, qint64 computed) {
+    return std::vector<db::TableGrowth>{{"MOVEMENTS", rows, computed}, {"MOVEMENT_DETAILS", 0, 0}};
+  };
+  struct Case {
+    const char* what;
+    std::vector<db::TableGrowth> growth;
+    QDateTime computed;
+    bool stale;
+  };
+  const std::vector<Case> cases = {
+      {"never computed", tables(100, 100), QDateTime(), true},
+      {"a day old, same size", tables(100, 100), now.addDays(-1), false},
+      {"a week old", tables(100, 100), now.addDays(-7), true},
+      {"grown by a quarter exactly", tables(125, 100), now.addDays(-1), false},
+      {"grown by more", tables(126, 100), now.addDays(-1), true},
+      {"computed on an empty table", tables(1, 0), now.addDays(-1), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::StatisticsStale(c.growth, c.computed, now), c.stale) << c.what;
+}
+
+TEST(IndexStatisticsTest, RefreshReadsTheRowsBackAndKeepsTheTime) {
+  test::TestDb db;
+  FillDemoBook(db.conn(), smallBook());
+  const QString stamp = db.dir() + "/DATA/statistika.ini";
+  const QDateTime now(QDate(2008, 6, 30), QTime(12, 0));
+  {
+    db::Transaction t(db.conn());
+    const auto growth = db::ReadTableGrowth(db.conn(), t);
+    ASSERT_EQ(growth.size(), 2u);
+    EXPECT_EQ(growth[0].rowsComputed, 0);  // the empty table's figures
+    EXPECT_EQ(growth[0].rows, db.count("movements"));
+  }
+  EXPECT_TRUE(db::RefreshStatisticsIfStale(db.conn(), stamp, now));
+  {
+    db::Transaction t(db.conn());
+    const auto growth = db::ReadTableGrowth(db.conn(), t);
+    EXPECT_EQ(growth[0].rowsComputed, growth[0].rows);
+    EXPECT_EQ(growth[1].rowsComputed, growth[1].rows);
+  }
+  EXPECT_FALSE(db::RefreshStatisticsIfStale(db.conn(), stamp, now.addDays(1)));
+  EXPECT_TRUE(db::RefreshStatisticsIfStale(db.conn(), stamp, now.addDays(8)));
+}

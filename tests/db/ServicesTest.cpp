@@ -1,0 +1,84 @@
+#include "TestDb.h"
+
+#include "db/Services.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace sentor;
+using namespace sentor::db;
+
+namespace {
+
+ConnectParams beside(const test::TestDb& db, const QString& name) {
+  ConnectParams p = db.params();
+  p.path = QFileInfo(db.path()).absolutePath() + "/" + QFileInfo(db.path()).completeBaseName() + "-" + name;
+  return p;
+}
+
+}  // namespace
+
+TEST(Services, BackupStreamRestoresIntoANewDatabase) {
+  test::TestDb db;
+  db.exec("insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 12.34)");
+  QBuffer backup;
+  backup.open(QIODevice::WriteOnly);
+  qint64 reported = 0;
+  BackupToDevice(db.params(), backup, [&](qint64 n) {
+    reported = n;
+    return true;
+  });
+  backup.close();
+  ASSERT_GT(backup.data().size(), 1000);
+  EXPECT_EQ(reported, backup.data().size());
+
+  const ConnectParams copy = beside(db, "copy.fdb");
+  backup.open(QIODevice::ReadOnly);
+  RestoreFromDevice(backup, copy);
+  Connection c;
+  c.open(copy);
+  Transaction t(c);
+  EXPECT_EQ(QueryValue(c, t, "select name from accounts where id=1").asString(), "Pank");
+  EXPECT_EQ(QueryValue(c, t, "select num from version").asInt(), db.value("select num from version").asInt());
+}
+
+TEST(Services, FaultsAreErrorsAndLeaveNoDatabase) {
+  test::TestDb db;
+  {
+    SCOPED_TRACE("a full disk while writing the backup");
+    QFile full("/dev/full");
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    try {
+      BackupToDevice(db.params(), full);
+      FAIL();
+    } catch (const DbError& e) {
+      EXPECT_TRUE(e.hasCode(kErrBackupWrite)) << e.text().toStdString();
+    }
+  }
+  {
+    SCOPED_TRACE("a file that is not a backup");
+    QBuffer junk;
+    junk.setData(QByteArray(5000, 'x'));
+    junk.open(QIODevice::ReadOnly);
+    const ConnectParams target = beside(db, "junk.fdb");
+    EXPECT_THROW(RestoreFromDevice(junk, target), DbError);
+  }
+  {
+    SCOPED_TRACE("a database that is not there");
+    ConnectParams missing = beside(db, "missing.fdb");
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(BackupToDevice(missing, out), DbError);
+  }
+  {
+    SCOPED_TRACE("a backup cut short");
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    BackupToDevice(db.params(), whole);
+    QBuffer half;
+    half.setData(whole.data().left(whole.data().size() / 2));
+    half.open(QIODevice::ReadOnly);
+    EXPECT_THROW(RestoreFromDevice(half, beside(db, "half.fdb")), DbError);
+  }
+}

@@ -1,0 +1,187 @@
+// The import window driven offscreen: reading through the file dialog, a
+// refused file, choosing categories through the split editor, the bank
+// buttons, OK and Katkesta.
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "core/WindowRegistry.h"
+#include "import/ImportForm.h"
+#include "register/RegisterFixture.h"
+#include "register/Split.h"
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class ImportFormTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    RegisterDbTest::SetUp();
+    AddCategories(db);
+    db.exec("insert into accounts (id, name, atype, number) values (1, 'Hansa', 1, '221012345678')");
+    db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '4921123412341234')");
+    start();
+  }
+  QString file(const QByteArray& text) {
+    const QString name = dir.filePath("valjavote.csv");
+    QFile f(name);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text);
+    return name;
+  }
+  // Rows: 0 Rimi 20, 1 Rimi 30, 2 cash withdrawal 100.
+  QString statement() {
+    return file(
+        "Konto;Tyyp;Kuupaev;Saaja;Selgitus;Summa;Valuuta;DK;Viide;Liik\n"
+        "221012345678;20;04.01.2008;Rimi;Ost;20,00;EEK;D;R1;MK\n"
+        "221012345678;20;05.01.2008;Rimi;Ost 2;30,00;EEK;D;R2;MK\n"
+        "221012345678;20;06.01.2008;;K4921123412341234 06.01 12:30 ATM;100,00;EEK;D;R3;K\n");
+  }
+  QString cell(TFImportForm& f, int row, int col) {
+    return f.Model()->data(f.Model()->index(row, col), Qt::DisplayRole).toString();
+  }
+  void open(TFImportForm& f) {
+    ui->fileNames.push_back(statement());
+    f.BImport->click();
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
+  TFImportForm f;
+  EXPECT_EQ(f.windowTitle(), "Pangatehingute import");
+  QStringList captions;
+  for (int c = 0; c < colCount; ++c) captions << f.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  EXPECT_EQ(captions.join(','), "Konto,Kuupäev,Kellele/Kellelt,Selgitus,Summa,Jaotus,Import");
+
+  f.BImport->click();  // the dialog cancelled: nothing happens
+  EXPECT_EQ(f.Model()->rowCount(), 0);
+  EXPECT_TRUE(f.BImport->isEnabled());
+
+  open(f);
+  const UiCall& dialog = ui->calls.at(0);
+  EXPECT_EQ(dialog.kind, UiCall::OpenFile);
+  EXPECT_EQ(dialog.caption, "Importfail");
+  EXPECT_EQ(dialog.filter, kStatementFileFilter);
+  ASSERT_EQ(f.Model()->rowCount(), 3);
+  EXPECT_EQ(cell(f, 0, colAccount), "Hansa");
+  EXPECT_EQ(cell(f, 1, colAmount), "-30,00");
+  EXPECT_EQ(cell(f, 2, colCategory), "Ülekanne");
+  EXPECT_EQ(f.Model()->data(f.Model()->index(0, colImport), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_FALSE(f.BImport->isEnabled());
+  EXPECT_FALSE(f.BottomPanel->isVisibleTo(&f));
+}
+
+TEST_F(ImportFormTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable) {
+  TFImportForm f;
+  ui->fileNames.push_back(file("a;b;c\n1;2;3\n"));
+  f.BImport->click();
+  EXPECT_EQ(ui->lastText(), "Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
+  EXPECT_TRUE(f.BottomPanel->isVisibleTo(&f));
+  EXPECT_EQ(f.BottomPanel->height(), TFImportForm::kPanelHeight);
+  EXPECT_EQ(f.StatementGrid->rowCount(), 2);
+  ASSERT_TRUE(f.StatementGrid->item(1, 0));
+  EXPECT_TRUE(f.StatementGrid->item(1, 0)->text().startsWith("1"));
+  EXPECT_TRUE(f.BImport->isEnabled());
+
+  open(f);  // another file is read after all
+  EXPECT_EQ(f.Model()->rowCount(), 3);
+  EXPECT_FALSE(f.BottomPanel->isVisibleTo(&f));
+}
+
+TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
+  TFImportForm f;
+  open(f);
+  int shown = 0;
+  f.SetSplitRunner([&](TFSplit& split) {
+    ++shown;
+    EXPECT_DOUBLE_EQ(split.TotalAmount(), 20);
+    EXPECT_EQ(split.InOut(), -1);
+    split.AddRow(21, 20);
+    return true;
+  });
+  f.ChooseCategory(0);
+  EXPECT_EQ(cell(f, 0, colCategory), "Pood");
+  EXPECT_EQ(cell(f, 1, colCategory), "Pood");  // same payee, carried over
+
+  f.ChooseCategory(2);  // a cash withdrawal has no categories
+  EXPECT_EQ(ui->lastText(), "Sularaha väljavõtul ei ole kulujaotust");
+  EXPECT_EQ(shown, 1);
+
+  // Unchecking through the list's box.
+  EXPECT_TRUE(f.Model()->setData(f.Model()->index(1, colImport), Qt::Unchecked, Qt::CheckStateRole));
+  f.BOKClick();
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(ui->lastText(), "Ilma kulujaotiseta ridu ei impordita");
+  EXPECT_EQ(count("movements", "bref='R1'"), 1);
+  EXPECT_EQ(count("movements", "bref='R2'"), 0);
+  EXPECT_EQ(count("movements", "bref='R3'"), 2);
+  EXPECT_EQ(value("select used from importcompanies where name='Rimi' and expense=21").asInt(), 1);
+}
+
+TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
+  for (bool close : {false, true}) {
+    TFImportForm f;
+    open(f);
+    f.SetSplitRunner([](TFSplit& split) {
+      split.AddRow(21, 20);
+      return true;
+    });
+    f.ChooseCategory(0);
+    if (close)
+      f.reject();
+    else
+      f.BCancel->click();
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_EQ(count("movements"), 0) << close;
+    EXPECT_EQ(count("movement_details"), 0) << close;
+    EXPECT_EQ(count("importcompanies"), 0) << close;
+  }
+}
+
+TEST_F(ImportFormTest, BankButtonsOpenTheirPagesThroughTheSeam) {
+  TFImportForm f;
+  ASSERT_EQ(f.BankButtons.size(), 4u);
+  QStringList captions;
+  for (QPushButton* b : f.BankButtons) {
+    captions << b->text();
+    b->click();
+  }
+  EXPECT_EQ(captions.join(','), "S&wedbank,SE&B,Lu&minor,&LHV");
+  ASSERT_EQ(ui->urls().size(), 4);
+  for (const QString& url : ui->urls()) EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
+  EXPECT_EQ(ui->count(), 0);
+}
+
+// The main menu enables "Toimingute &import" when the window is registered.
+TEST_F(ImportFormTest, TheWindowIsRegisteredForTheMainMenu) {
+  RegisterDialog("TFImportForm", nullptr);
+  RegisterImportWindows();
+  EXPECT_TRUE(FindDialogRunner("TFImportForm"));
+  RegisterDialog("TFImportForm", nullptr);
+}
+
+TEST(BankPagesTest, SettingsReplaceTheDefaultPages) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("sentor.ini");
+  QFile f(ini);
+  f.open(QIODevice::WriteOnly);
+  f.write("[Import]\nSebUrl=https://example.ee/seb\nLhvUrl=  \n");
+  f.close();
+  const auto set = BankPages(ini);
+  const auto none = BankPages(QString());
+  ASSERT_EQ(set.size(), none.size());
+  for (size_t i = 0; i < set.size(); ++i) {
+    EXPECT_EQ(none[i].url, none[i].defaultUrl);
+    EXPECT_EQ(set[i].url, set[i].key == "SebUrl" ? QString("https://example.ee/seb") : set[i].defaultUrl)
+        << set[i].key.toStdString();
+  }
+}
+
+}  // namespace

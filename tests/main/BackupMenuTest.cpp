@@ -1,0 +1,113 @@
+// "Varukoopia..." and "Taasta varukoopiast..." of the Fail menu, driven
+// through the menu with scripted file choices and answers.
+#include "ScriptedUi.h"
+#include "TestDb.h"
+#include "core/AppSettings.h"
+#include "core/Backup.h"
+#include "core/DModule.h"
+#include "core/MainForm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace sentor;
+
+namespace {
+
+class BackupMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.exec("insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 0)");
+    db.disconnect();
+    previous = Settings();
+    AppSettings s;
+    s.programDir = db.dir();
+    s.dbParams = db.params();
+    SetSettings(s);
+    ASSERT_TRUE(dm.Start(db.params()));
+    main = std::make_unique<TFMainForm>();
+  }
+  void TearDown() override {
+    main.reset();
+    SetSettings(previous);
+  }
+  void choose(const char* caption) {
+    QAction* a = main->MenuAction(QString::fromUtf8(caption));
+    ASSERT_NE(a, nullptr) << caption;
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+  }
+  qint64 accounts() {
+    db::Transaction t(dm.IBConn);
+    return db::QueryValue(dm.IBConn, t, "select count(*) from accounts").asInt();
+  }
+  void addAccount() {
+    db::Transaction t(dm.IBConn);
+    db::ExecSql(dm.IBConn, t, "insert into accounts (id, name, atype, balance) values (2, 'Rahakott', 1, 0)");
+    t.commit();
+  }
+  QStringList dataFiles() const { return QDir(db.dir() + "/DATA").entryList({"*.fdb"}, QDir::Files, QDir::Name); }
+
+  test::TestDb db;
+  AppSettings previous;
+  TDModule dm;
+  std::unique_ptr<TFMainForm> main;
+};
+
+}  // namespace
+
+TEST_F(BackupMenu, BackupThenRestoreThroughTheMenu) {
+  ScopedScriptedUi scripted;
+  const QString file = db.dir() + "/minu-koopia";
+  scripted->fileNames.push_back(file);
+  choose("Varukoopia...");
+  ASSERT_TRUE(QFile::exists(file + ".fbk")) << scripted->lastText().toStdString();
+  EXPECT_EQ(scripted->calls.front().kind, UiCall::SaveFile);
+  EXPECT_TRUE(scripted->calls.front().text.startsWith(BackupFolder(db.dir()) + "/sentor-"));  // suggested name
+  EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8("Varukoopia on tehtud:")));
+
+  addAccount();
+  ASSERT_EQ(accounts(), 2);
+  scripted->fileNames.push_back(file + ".fbk");
+  scripted->answers.push_back(mrYes);
+  choose("Taasta varukoopiast...");
+  EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8("Andmed on taastatud varukoopiast")))
+      << scripted->lastText().toStdString();
+  EXPECT_TRUE(dm.IBConn.isOpen());
+  EXPECT_EQ(accounts(), 1);  // as it was when the backup was made
+  EXPECT_EQ(dataFiles().filter("sentor-enne-taastamist-").size(), 1) << dataFiles().join(" ").toStdString();
+}
+
+TEST_F(BackupMenu, RestoreRefusedOrFailedLeavesTheBookOpenAndAsItWas) {
+  const QString junk = db.dir() + "/halb.fbk";
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(10000, 'x'));
+  }
+  addAccount();
+  struct Case {
+    const char* what;
+    QStringList files;
+    int answer;
+    QString message;  // start of the last message; empty: none shown
+  };
+  const std::vector<Case> cases = {
+      {"no file chosen", {}, mrYes, QString()},
+      {"the question answered No", {junk}, mrNo, QString::fromUtf8("Kas taastada andmed varukoopiast")},
+      {"not a backup", {junk}, mrYes, QString::fromUtf8("Faili \"%1\" ei saanud taastada").arg(junk)},
+  };
+  for (const Case& c : cases) {
+    ScopedScriptedUi scripted;
+    for (const QString& f : c.files) scripted->fileNames.push_back(f);
+    scripted->answers.push_back(c.answer);
+    choose("Taasta varukoopiast...");
+    if (c.message.isEmpty()) EXPECT_EQ(scripted->count(), 0) << c.what;
+    else EXPECT_TRUE(scripted->lastText().startsWith(c.message)) << c.what << ": " << scripted->lastText().toStdString();
+    EXPECT_TRUE(dm.IBConn.isOpen()) << c.what;
+    EXPECT_EQ(accounts(), 2) << c.what;
+    EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"}) << c.what;
+  }
+}
