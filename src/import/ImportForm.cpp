@@ -333,10 +333,7 @@ void TFImportForm::done(int result) {
 }
 
 void RegisterImportWindows() {
-  RegisterDialog("TFImportForm", [](QWidget* owner) {
-    TFImportForm form(owner);
-    form.exec();
-  });
+  RegisterModal<TFImportForm>();
 }
 
 }  // namespace sentor

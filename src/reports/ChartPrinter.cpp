@@ -51,11 +51,11 @@ void ChartPrinter::Paint(QPainter& painter, const QSizeF& paper) const {
   scene.render(&painter, area, QRectF(QPointF(0, 0), logical));
 }
 
-void ChartPrinter::Print(QPrinter* printer) const {
+bool ChartPrinter::Print(QPrinter* printer) const {
   QPainter painter;
-  if (!painter.begin(printer)) return;
+  if (!painter.begin(printer)) return false;
   Paint(painter, printer->paperRect(QPrinter::DevicePixel).size());
-  painter.end();
+  return painter.end();
 }
 
 bool ChartPrinter::PrintToPdf(const QString& fileName) const {

@@ -24,7 +24,7 @@ class ChartPrinter {
   // Orientation, job name, full page.
   void Prepare(QPrinter* printer) const;
   // One page, the chart inside 5 % margins.
-  void Print(QPrinter* printer) const;
+  bool Print(QPrinter* printer) const;  // false when printing cannot start
   // Writes an A4 PDF file; false when it cannot be written.
   bool PrintToPdf(const QString& fileName) const;
   // The page on an image of A4 paper at the given resolution.

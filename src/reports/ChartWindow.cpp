@@ -87,7 +87,7 @@ ChartPrinter TChartWindow::MakePrinter() const {
 
 void TChartWindow::BPrintClick() {
   const ChartPrinter printer = MakePrinter();
-  TPrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { printer.Print(p); },
+  TPrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
                              [printer](const QString& file) { return printer.PrintToPdf(file); }},
                     HelpContext(), this);
   dlg.exec();

@@ -19,7 +19,7 @@ namespace sentor {
 namespace {
 
 PrintJob GridJob(const GridPrinter& printer) {
-  return PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { printer.Print(p); },
+  return PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
                   [printer](const QString& file) { return printer.PrintToPdf(file); }};
 }
 
@@ -105,7 +105,17 @@ void TPrintPreview::BPrintClick() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
-  job_.print(printer_.get());
+  PrintPages();
+}
+
+bool TPrintPreview::PrintPages() {
+  if (job_.print(printer_.get())) return true;
+  const QString file = printer_->outputFileName();
+  if (!file.isEmpty())
+    ErrorMsg(QString("Printimist ei õnnestunud alustada: faili \"%1\" ei saa kirjutada.").arg(file));
+  else
+    ErrorMsg(QString("Printimist ei õnnestunud alustada: printer \"%1\" ei ole kättesaadav.").arg(printer_->printerName()));
+  return false;
 }
 
 void TPrintPreview::BPdfClick() {

@@ -20,7 +20,7 @@ namespace sentor {
 // the pages painted on it, and a PDF file written apart from the printer.
 struct PrintJob {
   std::function<void(QPrinter*)> prepare;
-  std::function<void(QPrinter*)> print;
+  std::function<bool(QPrinter*)> print;  // false when printing cannot start
   std::function<bool(const QString& fileName)> printToPdf;
 };
 

@@ -10,12 +10,12 @@
 namespace sentor {
 
 void RegisterReportWindows() {
-  RegisterChild("TFExpenseMonthlyRaport", [] { return new TFExpenseMonthlyRaport; });
-  RegisterChild("TFExpenseRaport", [] { return new TFExpenseRaport; });
-  RegisterChild("TFCompanyRaport", [] { return new TFCompanyRaport; });
-  RegisterChild("TFCompanyIncomeRaport", [] { return new TFCompanyIncomeRaport; });
-  RegisterChild("TFBudgetGraph", [] { return new TFBudgetGraph; });
-  RegisterChild("TFPieGraph", [] { return new TFPieGraph; });
+  RegisterChild<TFExpenseMonthlyRaport>();
+  RegisterChild<TFExpenseRaport>();
+  RegisterChild<TFCompanyRaport>();
+  RegisterChild<TFCompanyIncomeRaport>();
+  RegisterChild<TFBudgetGraph>();
+  RegisterChild<TFPieGraph>();
 }
 
 }  // namespace sentor

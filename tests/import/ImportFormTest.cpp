@@ -161,10 +161,10 @@ TEST_F(ImportFormTest, BankButtonsOpenTheirPagesThroughTheSeam) {
 
 // The main menu enables "Toimingute &import" when the window is registered.
 TEST_F(ImportFormTest, TheWindowIsRegisteredForTheMainMenu) {
-  RegisterDialog("TFImportForm", nullptr);
+  RegisterDialog(TFImportForm::staticMetaObject, nullptr);
   RegisterImportWindows();
   EXPECT_TRUE(FindDialogRunner("TFImportForm"));
-  RegisterDialog("TFImportForm", nullptr);
+  RegisterDialog(TFImportForm::staticMetaObject, nullptr);
 }
 
 TEST(BankPagesTest, SettingsReplaceTheDefaultPages) {

@@ -171,7 +171,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   main.Timer1Timer();
   EXPECT_FALSE(*none);
   main.close();
-  RegisterDialog("TFRepeatPayoff", nullptr);
+  RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
 }
 
 }  // namespace
