@@ -339,7 +339,7 @@ void TFBudget::StyleCell(int col, int row, CellStyle& st) const {
     st.foreground = Qt::red;
     st.font.setBold(true);
   } else if (row == sheet_->BalanceRow()) {
-    st.foreground = sheet_->Value(col, row).value_or(0) >= 0 ? QColor(Qt::darkGreen) : QColor(Qt::red);
+    st.foreground = !sheet_->Value(col, row).value_or(BudgetMoney()).isNegative() ? QColor(Qt::darkGreen) : QColor(Qt::red);
     st.font.setBold(true);
   }
 }

@@ -1,11 +1,10 @@
 #include "budget/BudgetSheet.h"
 
 #include "common/Common.h"
-#include "common/Formats.h"
 #include "core/DModule.h"
 
 #include <QHash>
-#include <cmath>
+#include <QRegularExpression>
 
 namespace sentor {
 
@@ -19,61 +18,25 @@ const char* const kTooLarge = "Summa on liiga suur. Suurim lubatud summa on 999 
 const char* const kCopyEmpty = "Sisestage enne ühte lahtrisse kopeeritav summa.";
 const char* const kSpreadEmpty = "Sisestage enne ühte lahtrisse jaotatav summa.";
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
 }  // namespace
 
-AmountParse ParseBudgetAmount(const QString& text, BudgetAmount& out) {
+AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out) {
   QString s;
   for (QChar c : text) {
-    if (!c.isSpace()) s += c;  // plain, no-break and narrow no-break blanks between groups
+    if (c == QChar(0x2212)) s += QLatin1Char('-');
+    else if (!c.isSpace()) s += c;  // plain, no-break and narrow no-break blanks between digits
   }
   if (s.isEmpty()) return AmountParse::Empty;
-  int i = 0;
-  bool negative = false;
-  if (s[0] == QLatin1Char('-') || s[0] == QChar(0x2212) || s[0] == QLatin1Char('+')) {
-    negative = s[0] != QLatin1Char('+');
-    ++i;
+  const std::optional<BudgetMoney> v = BudgetMoney::parse(s, ExtraDecimals::Round);
+  if (!v) {
+    // Digits the parser cannot hold are still a number, only too large.
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]*(?:[.,][0-9]*)?$"));
+    const bool digits = s.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    return digits && number.match(s).hasMatch() ? AmountParse::TooLarge : AmountParse::NotANumber;
   }
-  qint64 whole = 0;
-  int wholeDigits = 0;  // significant ones
-  int digits = 0;
-  for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++digits) {
-    if (whole == 0 && s[i] == QLatin1Char('0')) continue;
-    if (++wholeDigits > 12) return AmountParse::TooLarge;  // before it could overflow
-    whole = whole * 10 + (s[i].unicode() - '0');
-  }
-  qint64 fraction = 0;  // four decimals
-  bool roundUp = false;
-  if (i < s.size() && (s[i] == QLatin1Char(',') || s[i] == QLatin1Char('.'))) {
-    ++i;
-    int place = 0;
-    for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++place, ++digits) {
-      const int d = s[i].unicode() - '0';
-      if (place < 4) fraction = fraction * 10 + d;
-      else if (place == 4) roundUp = d >= 5;  // half away from zero
-    }
-    for (; place < 4; ++place) fraction *= 10;
-  }
-  if (i != s.size() || digits == 0) return AmountParse::NotANumber;
-  BudgetAmount v = whole * kBudgetScale + fraction + (roundUp ? 1 : 0);
-  if (v > kBudgetMax) return AmountParse::TooLarge;
-  out = negative ? -v : v;
+  if (v->abs() > kBudgetMax) return AmountParse::TooLarge;
+  out = *v;
   return AmountParse::Ok;
-}
-
-BudgetAmount RoundToCents(BudgetAmount v) {
-  const BudgetAmount cents = (std::llabs(v) + 50) / 100;
-  return (v < 0 ? -cents : cents) * 100;
-}
-
-QString FormatBudgetAmount(BudgetAmount v) { return FormatMoney(static_cast<double>(RoundToCents(v) / 100) / 100.0); }
-
-QString BudgetAmountEditText(BudgetAmount v) {
-  const BudgetAmount a = std::llabs(v);
-  QString decimals = QString::number(a % kBudgetScale).rightJustified(4, QLatin1Char('0'));
-  while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
-  return (v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / kBudgetScale) + QLatin1Char(',') + decimals;
 }
 
 BudgetLayout LayoutFromTree(const CategoryTree& tree) {
@@ -118,19 +81,19 @@ bool BudgetSheet::CanEdit(int col, int row) const {
   return Loaded() && IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
 }
 
-std::optional<BudgetAmount> BudgetSheet::Value(int col, int row) const {
+std::optional<BudgetMoney> BudgetSheet::Value(int col, int row) const {
   if (row < 1 || row >= RowCount() || col < kFirstMonthCol || col > kTotalCol) return std::nullopt;
   return cells_[row][col - kFirstMonthCol];
 }
 
 QString BudgetSheet::DisplayText(int col, int row) const {
   const auto v = Value(col, row);
-  return v ? FormatBudgetAmount(*v) : QString();
+  return v ? v->toText() : QString();
 }
 
 QString BudgetSheet::EditText(int col, int row) const {
   const auto v = Value(col, row);
-  return v ? BudgetAmountEditText(*v) : QString();
+  return v ? v->toEditText() : QString();
 }
 
 int BudgetSheet::FirstEntryRow() const {
@@ -143,8 +106,8 @@ int BudgetSheet::FirstEntryRow() const {
 
 bool BudgetSheet::EnterText(int col, int row, const QString& text) {
   if (!CanEdit(col, row)) return false;
-  BudgetAmount v = 0;
-  std::optional<BudgetAmount> value;
+  BudgetMoney v;
+  std::optional<BudgetMoney> value;
   switch (ParseBudgetAmount(text, v)) {
     case AmountParse::Ok: value = v; break;
     case AmountParse::Empty: break;
@@ -160,10 +123,10 @@ bool BudgetSheet::EnterText(int col, int row, const QString& text) {
   return true;
 }
 
-bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v) {
+bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetMoney& v) {
   if (!Loaded() || !IsEntryRow(row)) return false;
-  v = Value(col, row).value_or(0);
-  if (std::llabs(v) < kBudgetScale / 100) {
+  v = Value(col, row).value_or(BudgetMoney());
+  if (v.abs() < ToBudgetMoney(Cents(1))) {
     ErrorMsg(emptyMessage);
     return false;
   }
@@ -171,22 +134,22 @@ bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, Budg
 }
 
 bool BudgetSheet::CopyToMonths(int col, int row) {
-  BudgetAmount v = 0;
+  BudgetMoney v;
   if (!checkedFigure(col, row, kCopyEmpty, v)) return false;
   Cells& c = cells(row);
-  for (int m = 0; m < 12; ++m) c[m] = RoundToCents(v);
+  for (int m = 0; m < 12; ++m) c[m] = ToBudgetMoney(RoundToMoney(v));
   RecalcTotals();
   changed_ = true;
   return true;
 }
 
 bool BudgetSheet::SpreadOverMonths(int col, int row) {
-  BudgetAmount v = 0;
+  BudgetMoney v;
   if (!checkedFigure(col, row, kSpreadEmpty, v)) return false;
   // A twelfth rounded to cents; no remainder is carried, so the year may
   // come out a few cents short (100,00 gives 12 x 8,33 = 99,96).
-  const BudgetAmount cents = (std::llabs(v) + 600) / 1200;
-  const BudgetAmount share = (v < 0 ? -cents : cents) * 100;
+  const qint64 cents = (v.abs().units() + 600) / 1200;
+  const BudgetMoney share = ToBudgetMoney(Cents(v.isNegative() ? -cents : cents));
   Cells& c = cells(row);
   for (int m = 0; m < 12; ++m) c[m] = share;
   RecalcTotals();
@@ -199,25 +162,25 @@ void BudgetSheet::RecalcTotals() {
   if (bal <= 0) return;
   for (int r = 1; r < bal; ++r) {
     if (!IsEntryRow(r)) continue;
-    BudgetAmount sum = 0;
-    for (int m = 0; m < 12; ++m) sum += cells_[r][m].value_or(0);
+    BudgetMoney sum;
+    for (int m = 0; m < 12; ++m) sum += cells_[r][m].value_or(BudgetMoney());
     cells_[r][kTotalIndex] = sum;
   }
   // Groups with categories: the sum of the category rows that follow them.
   for (int r = 1; r < bal; ++r) {
     if (layout_.rows[r].level != 1 || layout_.rows[r].childCount == 0) continue;
     for (int k = 0; k < kCellCount; ++k) {
-      BudgetAmount sum = 0;
-      for (int q = r + 1; q < bal && layout_.rows[q].level == 2; ++q) sum += cells_[q][k].value_or(0);
+      BudgetMoney sum;
+      for (int q = r + 1; q < bal && layout_.rows[q].level == 2; ++q) sum += cells_[q][k].value_or(BudgetMoney());
       cells_[r][k] = sum;
     }
   }
   // Roots: the sum of their groups, with or without categories.
   auto rootSum = [&](int root, int end) {
     for (int k = 0; k < kCellCount; ++k) {
-      BudgetAmount sum = 0;
+      BudgetMoney sum;
       for (int q = root + 1; q < end; ++q) {
-        if (layout_.rows[q].level == 1) sum += cells_[q][k].value_or(0);
+        if (layout_.rows[q].level == 1) sum += cells_[q][k].value_or(BudgetMoney());
       }
       cells_[root][k] = sum;
     }
@@ -267,7 +230,7 @@ bool BudgetSheet::LoadBudget(int year) {
       const auto found = rowOfId.constFind(static_cast<int>(c.field("EXPENSE").asInt()));
       const int mon = static_cast<int>(c.field("MON").asInt());
       if (found == rowOfId.constEnd() || mon < 1 || mon > 12) continue;
-      cells_[*found][mon - 1] = std::llround(c.field("AMOUNT").asDouble() * kBudgetScale);
+      cells_[*found][mon - 1] = c.field("AMOUNT").asBudgetMoney();
     }
     c.close();
   } catch (const db::DbError& e) {
@@ -298,7 +261,7 @@ bool BudgetSheet::SaveBudget() {
         if (!v) continue;
         SQLAdd.setParam("MON", m + 1);
         SQLAdd.setParam("EXPENSE", id);
-        SQLAdd.setParam("AMOUNT", static_cast<double>(*v) / kBudgetScale);
+        SQLAdd.setParam("AMOUNT", *v);
         SQLAdd.setParam("YEAR", loadedYear_);
         SQLAdd.execute();
       }

@@ -4,6 +4,7 @@
 // tree, copy and spread over the months, which cells take input, where the
 // cursor may go, and loading, saving, copying and deleting a year.
 
+#include "common/Money.h"
 #include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
@@ -17,24 +18,15 @@ namespace sentor {
 
 class TDModule;
 
-// Budget amounts in ten-thousandths: the four decimals the database keeps.
-using BudgetAmount = qint64;
-constexpr BudgetAmount kBudgetScale = 10000;
 // Largest amount a cell takes (999 999 999,9999).
-constexpr BudgetAmount kBudgetMax = 9999999999999LL;
+constexpr BudgetMoney kBudgetMax = BudgetMoney::fromUnits(9999999999999LL);
 
 enum class AmountParse { Ok, Empty, NotANumber, TooLarge };
 
-// Reads a typed amount: optional sign, digits with blanks between groups, a
-// decimal comma or point. Decimals beyond the fourth are rounded half away
-// from zero, as the database would store them.
-AmountParse ParseBudgetAmount(const QString& text, BudgetAmount& out);
-// "1 234,56": the money format, two decimals.
-QString FormatBudgetAmount(BudgetAmount v);
-// The full value for the cell editor: "1234,5678", at least two decimals.
-QString BudgetAmountEditText(BudgetAmount v);
-// Rounded to whole cents, half away from zero.
-BudgetAmount RoundToCents(BudgetAmount v);
+// Reads a typed amount: optional sign (a minus sign too), digits with blanks
+// anywhere between them, a decimal comma or point. Decimals beyond the fourth
+// are rounded half away from zero, as the database would store them.
+AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out);
 
 // One grid row as the category tree lays it out.
 struct BudgetRowInfo {
@@ -86,7 +78,7 @@ class BudgetSheet {
   // them under.
   bool CanEdit(int col, int row) const;
   // The cell's figure, none for an empty cell (columns 4 to 16).
-  std::optional<BudgetAmount> Value(int col, int row) const;
+  std::optional<BudgetMoney> Value(int col, int row) const;
   // Text for the grid: the money format, empty for an empty cell.
   QString DisplayText(int col, int row) const;
   QString EditText(int col, int row) const;
@@ -151,9 +143,9 @@ class BudgetSheet {
   db::Query CopyProc;
 
  private:
-  using Cells = std::array<std::optional<BudgetAmount>, kColCount - kFirstMonthCol>;
+  using Cells = std::array<std::optional<BudgetMoney>, kColCount - kFirstMonthCol>;
   Cells& cells(int row) { return cells_.at(row); }
-  bool checkedFigure(int col, int row, const char* emptyMessage, BudgetAmount& v);
+  bool checkedFigure(int col, int row, const char* emptyMessage, BudgetMoney& v);
   bool runAndReload(const std::function<void()>& write);
   // Shows a failed write's error and throws the write away; always false.
   bool writeFailed(const db::DbError& e);

@@ -105,7 +105,7 @@ int statementCommand(const QString& programDir, const QString& fileName) {
                                QString::number(l.State),
                                QString::number(l.Kind),
                                cli::Field(l.DateText),
-                               FormatAmount2(l.Amount),
+                               l.Amount.toPlain(),
                                cli::Field(l.Correspondent),
                                cli::Field(l.Details),
                                cli::Field(l.Reference),

@@ -156,19 +156,6 @@ bool RunHelp(const char* /*baseName*/, int command, unsigned long data) {
   return ui().showHelp(file);
 }
 
-// ---- SQL literals ---------------------------------------------------------
-
-std::string FormatSqlAmount(double amount) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%15.2f", amount);
-  std::string s(buf);
-  std::replace(s.begin(), s.end(), ',', '.');
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  const auto last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 // ---- Small functions ------------------------------------------------------
 
 std::string ConvertToUpper(const std::string& cp1257) {

@@ -80,12 +80,6 @@ QString HelpFile(int command, unsigned long data);
 // Empty when neither exists.
 QString HelpDir();
 
-// ---- SQL literals ---------------------------------------------------------
-
-// Amount as a literal for the text of an SQL condition: "%15.2f", points for
-// commas, no blanks ("1234.50", "-0.10").
-std::string FormatSqlAmount(double amount);
-
 // ---- Small functions with plain C names -----------------------------------
 
 // Takes and returns Baltic code page 1257 bytes, not UTF-8: upper-cases by

@@ -91,5 +91,7 @@ inline Money Cents(qint64 cents) { return Money::fromUnits(cents); }
 
 // The budget's figure shown as money: rounded to cents half away from zero.
 Money RoundToMoney(BudgetMoney amount);
+// Money as a budget figure: exact.
+constexpr BudgetMoney ToBudgetMoney(Money amount) { return BudgetMoney::fromUnits(amount.units() * 100); }
 
 }  // namespace sentor

@@ -146,6 +146,10 @@ double SqlValue::asDouble() const {
   }
 }
 
+Money SqlValue::asMoney() const { return Money::fromDouble(asDouble()).value_or(Money()); }
+
+BudgetMoney SqlValue::asBudgetMoney() const { return BudgetMoney::fromDouble(asDouble()).value_or(BudgetMoney()); }
+
 QString SqlValue::asString() const {
   switch (type_) {
     case Type::Int: return QString::number(i_);

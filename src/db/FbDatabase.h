@@ -3,6 +3,8 @@
 // transactions on it, statements with named parameters, and database errors
 // as exceptions that carry the server's text and error code.
 
+#include "common/Money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -77,6 +79,10 @@ class SqlValue {
   SqlValue(int v) : type_(Type::Int), i_(v) {}
   SqlValue(long v) : type_(Type::Int), i_(v) {}
   SqlValue(double v) : type_(Type::Double), d_(v) {}
+  // Money crosses here and nowhere else: the book's dialect keeps NUMERIC
+  // columns as double precision.
+  template <int Scale>
+  SqlValue(Fixed<Scale> v) : type_(Type::Double), d_(v.toDouble()) {}
   SqlValue(const QString& v) : type_(Type::Text), s_(v) {}
   SqlValue(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}
   SqlValue(const QDateTime& v) : type_(Type::DateTime), t_(v) {}
@@ -87,6 +93,8 @@ class SqlValue {
   bool isNull() const { return type_ == Type::Null; }
   qint64 asInt() const;        // doubles are rounded; text is parsed; null is 0
   double asDouble() const;     // null is 0
+  Money asMoney() const;       // rounded to the cent; null is 0
+  BudgetMoney asBudgetMoney() const;
   QString asString() const;    // null is empty; doubles as plain decimal text
   QDateTime asDateTime() const;
   QDate asDate() const { return asDateTime().date(); }

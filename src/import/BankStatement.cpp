@@ -58,13 +58,13 @@ bool isBlank(const QStringList& row) {
   return true;
 }
 
-// A line's signed amount in cents by its bank's rule; the text that could
-// not be read goes to bad.
-qint64 signedCents(Bank bank, const StatementTable& t, int row, int& kind, QString& bad) {
+// A line's signed amount by its bank's rule; the text that could not be read
+// goes to bad.
+Money signedAmount(Bank bank, const StatementTable& t, int row, int& kind, QString& bad) {
   auto read = [&](int col) {
-    qint64 v = 0;
-    if (!ParseStatementCents(t.field(row, col), v) && bad.isNull()) bad = t.field(row, col);
-    return v;
+    const std::optional<Money> v = ParseStatementAmount(t.field(row, col));
+    if (!v && bad.isNull()) bad = t.field(row, col);
+    return v.value_or(Money());
   };
   auto mark = [&](const char* out1, const char* out2, const char* in1, const char* in2) {
     const QString& m = t.field(row, 7);
@@ -75,16 +75,15 @@ qint64 signedCents(Bank bank, const StatementTable& t, int row, int& kind, QStri
   switch (bank) {
     case Bank::Hansapank:
       kind = mark("D", "KR", "K", "DR");
-      return kind * read(5);
+      return read(5) * kind;
     case Bank::Seb:
       kind = mark("D", "CR", "C", "DR");
-      return kind * read(8) - read(12);
+      return read(8) * kind - read(12);
     case Bank::Lhv: {
       // The amount carries its own sign beside the mark: the mark alone
       // decides, and a fee is always money out.
       kind = mark("D", "D", "C", "C");
-      const qint64 amount = read(8), fee = read(12);
-      return kind * (amount < 0 ? -amount : amount) - (fee < 0 ? -fee : fee);
+      return read(8).abs() * kind - read(12).abs();
     }
     default:
       if (!trimmed(t.field(row, 7)).isEmpty()) {
@@ -187,51 +186,29 @@ QString BankName(Bank bank) {
   }
 }
 
-bool ParseStatementCents(const QString& text, qint64& cents) {
+std::optional<Money> ParseStatementAmount(const QString& text) {
   const QString s = trimmed(text);
-  cents = 0;
-  if (s.isEmpty()) return true;
-  qsizetype i = 0;
-  bool negative = false;
-  if (s.at(0) == QLatin1Char('-') || s.at(0) == QLatin1Char('+')) {
-    negative = s.at(0) == QLatin1Char('-');
-    ++i;
-  }
-  // Whole part and up to six decimals in millionths, kept exact.
-  qint64 whole = 0, millionths = 0;
-  int wholeDigits = 0, decimals = 0;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    const char16_t c = s.at(i).unicode();
-    if (c >= '0' && c <= '9') {
-      if (point) {
-        if (++decimals > 6) return false;
-        millionths = millionths * 10 + (c - '0');
-      } else {
-        // The amount column holds 13 whole digits; more is not an amount.
-        if (++wholeDigits > 13) return false;
-        whole = whole * 10 + (c - '0');
-      }
-    } else if ((c == ',' || c == '.') && !point) {
-      point = true;
-    } else if ((c == ' ' || c == 0xA0) && !point && wholeDigits > 0) {
-      continue;  // blanks between groups of the whole part
-    } else {
-      return false;
+  if (s.isEmpty()) return Money();
+  // Banks group the whole part with blanks as they please; the money parser
+  // takes groups of three only, so those blanks go before it reads the rest.
+  QString plain;
+  bool digit = false, point = false;
+  int decimals = 0;
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    if (u == ' ' || u == 0xA0) {
+      if (!digit || point) return std::nullopt;
+      continue;
     }
+    if (c.isSpace()) return std::nullopt;
+    if (u == ',' || u == '.') point = true;
+    if (u >= '0' && u <= '9') {
+      digit = true;
+      if (point && ++decimals > 6) return std::nullopt;
+    }
+    plain += c;
   }
-  if (wholeDigits + decimals == 0) return false;
-  for (int d = decimals; d < 6; ++d) millionths *= 10;
-  const qint64 value = whole * 100 + (millionths + 5000) / 10000;  // half a cent rounds away from zero
-  cents = negative ? -value : value;
-  return true;
-}
-
-bool ParseStatementAmount(const QString& text, double& out) {
-  qint64 cents = 0;
-  if (!ParseStatementCents(text, cents)) return false;
-  out = static_cast<double>(cents) / 100.0;
-  return true;
+  return Money::parse(plain, ExtraDecimals::Round);
 }
 
 bool FitsWin1252(const QString& text) {
@@ -324,7 +301,7 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
     line.Details = t.field(row, f.details);
     line.Reference = t.field(row, f.reference).left(kReferenceLength);
     QString badAmount;
-    line.Amount = static_cast<double>(signedCents(r.bank, t, row, line.Kind, badAmount)) / 100.0;
+    line.Amount = signedAmount(r.bank, t, row, line.Kind, badAmount);
     if (line.Correspondent.isEmpty() && f.defaultPayee) line.Correspondent = QString::fromUtf8(f.defaultPayee);
     if (r.bank == Bank::Hansapank) {
       const QString& type = t.field(row, 9);

@@ -79,11 +79,11 @@ class DbImportLookups : public ImportLookups {
 // (WIN1252); text that does not can match no stored value.
 bool FitsWin1252(const QString& text);
 
-// An amount as the banks write it: optional sign, digits (blanks between
-// groups allowed), a decimal comma or point; rounded to cents. Empty text is 0.
-// Half a cent rounds away from zero.
-bool ParseStatementAmount(const QString& text, double& out);
-bool ParseStatementCents(const QString& text, qint64& cents);
+// An amount as the banks write it: optional sign, digits (blanks anywhere
+// between digits of the whole part), a decimal comma or point and at most six
+// decimals; rounded to cents, half a cent away from zero. Empty text is 0;
+// nullopt when the text is not an amount.
+std::optional<Money> ParseStatementAmount(const QString& text);
 
 // How the reading judges lines; from the settings ([Import]).
 struct ImportOptions {

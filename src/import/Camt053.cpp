@@ -234,9 +234,9 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
     if (line.Details.isEmpty()) line.Details = e.structuredReference;
     line.Reference = e.reference.left(kReferenceLength);
     QString badAmount;
-    qint64 cents = 0;
-    if (!ParseStatementCents(e.amount, cents) || e.amount.isEmpty()) badAmount = e.amount;
-    line.Amount = static_cast<double>(line.Kind * (cents < 0 ? -cents : cents)) / 100.0;
+    const std::optional<Money> amount = ParseStatementAmount(e.amount);
+    if (!amount || e.amount.isEmpty()) badAmount = e.amount;
+    line.Amount = amount.value_or(Money()).abs() * line.Kind;
 
     if (rules.listedAsImportedBefore(line)) {
       r.lines.push_back(std::move(line));

@@ -79,7 +79,7 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
         case colDate: return l.DateText;
         case colPayee: return l.Correspondent;
         case colDetails: return l.Details;
-        case colAmount: return Money::fromDouble(l.Amount).value_or(Money()).toText();
+        case colAmount: return l.Amount.toText();
         case colCategory: return l.CategoryText;
         default: return {};
       }
@@ -269,11 +269,11 @@ void TFImportForm::ChooseCategory(int row) {
   try {
     const ImportLine& l = session_->line(row);
     TFSplit split(this);
-    split.SetTotalAmount(std::abs(l.Amount));
+    split.SetTotalAmount(l.Amount.abs());
     split.SetInOut(l.Kind);
     for (const SplitLine& s : session_->CurrentSplit(row)) split.AddRow(s.expense, s.amount);
     if (!splitRunner_(split)) return;
-    session_->ApplySplit(row, Money::fromDouble(split.TotalAmount()).value_or(Money()), split.ChosenRows());
+    session_->ApplySplit(row, split.TotalAmount(), split.ChosenRows());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }

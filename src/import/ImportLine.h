@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include "common/Money.h"
 #include "common/UiSeam.h"
 
 namespace sentor {
@@ -27,7 +28,7 @@ struct ImportLine {
   QString DateText;       // "Kuupäev", as written in the file
   QString Correspondent;  // "Kellele/Kellelt", after the bank's rules; the entry's BENNAME
   QString Details;        // "Selgitus", as written in the file
-  double Amount = 0;      // "Summa": positive money in, negative money out
+  Money Amount;           // "Summa": positive money in, negative money out
   QString CategoryText;   // "Jaotus": filled by the import window
   bool Import = false;    // "Import": importable lines start checked
   int Kind = 0;           // 1 in, -1 out, 0 mark not recognised; the entry's TTYPE

@@ -90,7 +90,6 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
       }
       Row row;
       row.line = std::move(read.lines[static_cast<size_t>(i)]);
-      row.amount = Money::fromDouble(row.line.Amount).value_or(Money());
       if (row.line.State == 1) {
         row.line.EntryId = nextId++;
         if (row.line.Cash && row.line.CashAccount.id) {
@@ -123,18 +122,18 @@ void ImportSession::writeLine(Row& row, qint64 lineId) {
     insert_->setParam("MDATE", l.Date);
     insert_->setParam("BENNAME", benName);
     insert_->setParam("DETAILS", details);
-    insert_->setParam("INCOME", income.toDouble());
+    insert_->setParam("INCOME", income);
     insert_->setParam("TTYPE", ttype);
     insert_->setParam("PAIR", transfer ? db::SqlValue(row.pair) : db::SqlValue(0));
     insert_->setParam("BREF", l.Reference.isEmpty() ? db::SqlValue() : db::SqlValue(l.Reference));
     insert_->execute();
   };
   if (!transfer) {
-    insert(l.EntryId, account_.id, l.Correspondent, l.Details, row.amount, l.Kind);
+    insert(l.EntryId, account_.id, l.Correspondent, l.Details, l.Amount, l.Kind);
     if (l.ProposalId && l.Cash == 0) {
       insertLine_->setParam("ID", lineId);
       insertLine_->setParam("MASTER_ID", l.EntryId);
-      insertLine_->setParam("AMOUNT", row.amount.abs().toDouble());
+      insertLine_->setParam("AMOUNT", l.Amount.abs());
       insertLine_->setParam("EXPENSE", l.ProposalId);
       insertLine_->execute();
       l.CategoryText = l.ProposalName;
@@ -144,8 +143,8 @@ void ImportSession::writeLine(Row& row, qint64 lineId) {
   }
   // Each leg names the other account, as transfers entered in the register
   // do, so that the register can save either leg again.
-  insert(l.EntryId, account_.id, l.CashAccount.name, l.CashDetails, row.amount, kindTransfer);
-  insert(l.EntryId + 1, l.CashAccount.id, account_.name, l.CashDetails, -row.amount, kindTransfer);
+  insert(l.EntryId, account_.id, l.CashAccount.name, l.CashDetails, l.Amount, kindTransfer);
+  insert(l.EntryId + 1, l.CashAccount.id, account_.name, l.CashDetails, -l.Amount, kindTransfer);
   l.CategoryText = QString::fromUtf8(kTransferText);
   l.CategoryId = 0;
 }
@@ -162,7 +161,7 @@ std::vector<SplitLine> ImportSession::CurrentSplit(int row) {
   db::Query q(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM MOVEMENT_DETAILS where master_id=:ID order by ID");
   q.setParam("ID", line(row).EntryId);
   for (q.open(); !q.eof(); q.next())
-    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asMoney()});
   q.close();
   return out;
 }
@@ -189,18 +188,15 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
   ImportLine& l = row.line;
 
   std::vector<SplitLine> written;
-  for (const SplitLine& s : chosen) {
-    const Money m = Money::fromDouble(s.amount).value_or(Money());
-    if (!m.isZero()) written.push_back({s.expense, m.toDouble()});
-  }
+  for (const SplitLine& s : chosen)
+    if (!s.amount.isZero()) written.push_back(s);
   const QString firstName = chosen.empty() ? QString() : categoryName(chosen.front().expense);
 
   const Money income = total.abs() * l.Kind;
-  updateIncome_->setParam("AMOUNT", income.toDouble());
+  updateIncome_->setParam("AMOUNT", income);
   updateIncome_->setParam("ID", l.EntryId);
   updateIncome_->execute();
-  row.amount = income;
-  l.Amount = income.toDouble();
+  l.Amount = income;
   storeLines(l.EntryId, written);
   l.CategoryText = chosen.size() >= 2 ? QString::fromUtf8(kSplitText) : firstName;
   l.CategoryId = written.empty() ? 0 : written.front().expense;
@@ -214,7 +210,7 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
     if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || o.Correspondent != l.Correspondent ||
         CanChoose(static_cast<int>(i)) != Choice::Allowed)
       continue;
-    storeLines(o.EntryId, {{carried, other.amount.abs().toDouble()}});
+    storeLines(o.EntryId, {{carried, o.Amount.abs()}});
     o.CategoryText = firstName;
     o.CategoryId = carried;
   }

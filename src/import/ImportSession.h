@@ -88,7 +88,6 @@ class ImportSession {
  private:
   struct Row {
     ImportLine line;
-    Money amount;
     qint64 pair = 0;  // a cash withdrawal's transfer pair
   };
   void reset();

@@ -155,7 +155,7 @@ QString EditableTable::text(int row, int column) const {
   if (r.badText.contains(column)) return r.badText.value(column);
   const TableColumn& c = columns_[column];
   const db::SqlValue v = value(row, c.field);
-  if (c.kind == TableColumn::Money) return v.isNull() ? QString() : FormatMoney(v.asDouble());
+  if (c.kind == TableColumn::Money) return v.isNull() ? QString() : v.asMoney().toText();
   return v.asString();
 }
 
@@ -367,12 +367,12 @@ bool EditableTable::setText(int row, int column, const QString& text) {
         if (item.name == text) return setLookupId(row, column, item.id);
       return false;
     case TableColumn::Money: {
-      double amount = 0;
       const bool blank = text.trimmed().isEmpty();
       // A blank amount is nought, as an opening balance left empty means.
-      if (blank || ParseMoney(text, amount)) {
+      const std::optional<Money> amount = blank ? Money() : Money::parse(text);
+      if (amount) {
         rows_[current_].badText.remove(column);
-        if (!setValue(c.field, RoundMoney(amount))) return false;
+        if (!setValue(c.field, *amount)) return false;
         rowChanged(current_);
         return true;
       }

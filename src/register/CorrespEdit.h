@@ -4,6 +4,8 @@
 // typed text (case-sensitive). Picking one fills the name and tells the
 // window the remembered defaults.
 
+#include "register/EntryWriter.h"
+
 #include <QLineEdit>
 #include <QMetaType>
 #include <vector>
@@ -12,13 +14,6 @@ class QCompleter;
 class QStringListModel;
 
 namespace sentor {
-
-struct Suggestion {
-  QString name;
-  int expense = 0;
-  double amount = 0;
-  QString details;
-};
 
 class CorrespEdit : public QLineEdit {
   Q_OBJECT

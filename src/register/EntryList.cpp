@@ -108,7 +108,7 @@ std::vector<EntryRow> EntryList::RowsById(const std::vector<qint64>& ids) {
       if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
       r.benName = q.field(iBen).asString();
       r.details = q.field(iDet).asString();
-      r.income = q.field(iInc).asDouble();
+      r.income = q.field(iInc).asMoney();
       r.ttype = static_cast<int>(q.field(iType).asInt());
       r.pair = q.field(iPair).asInt();
       if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
@@ -134,9 +134,8 @@ Money EntryList::Total(int accountId, const RegisterFilter& filter) {
   q.setParam("AID", accountId);
   BindConditions(q, BuildConditions(filter).entry);
   q.open();
-  // No rows: a NULL sum, which counts as 0. The column keeps cents, so the
-  // sum is whole cents up to the double's last bit.
-  const Money v = q.eof() ? Money() : Money::fromDouble(q.field(0).asDouble()).value_or(Money());
+  // No rows: a NULL sum, which counts as 0.
+  const Money v = q.eof() ? Money() : q.field(0).asMoney();
   q.close();
   return v;
 }

@@ -3,9 +3,6 @@
 #include "common/Charset.h"
 #include "common/Formats.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace sentor {
 
 const char* const kSplitText = "Jaotatud";
@@ -55,11 +52,7 @@ db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
 EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
 EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
 
-std::optional<double> ReadAmount(const QString& text) {
-  double v = 0;
-  if (!ParseMoney(text, v)) return std::nullopt;
-  return v;
-}
+std::optional<Money> ReadAmount(const QString& text) { return Money::parse(text); }
 
 namespace {
 // Texts the database's character set cannot hold, checked last so that the
@@ -73,23 +66,14 @@ QString TextProblem(const EntryDraft& d) {
 }
 }  // namespace
 
-bool SameMoney(double a, double b) {
-  // Compared in whole cents, so that 100 - 99.99 is one cent and not a hair more.
-  const long long ca = std::llround(RoundMoney(a) * 100);
-  const long long cb = std::llround(RoundMoney(b) * 100);
-  return std::llabs(ca - cb) <= 1;
-}
-
 QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amount.toEditText(); }
-
-QString AmountFieldText(double amount) { return AmountFieldText(Money::fromDouble(amount).value_or(Money())); }
 
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
     : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
 
 QString EntryWriter::Check(EntryDraft& d) {
-  const std::optional<double> amount = ReadAmount(d.amountText);
-  if (!amount || *amount == 0) return "Palun sisestage ka summa.";
+  const std::optional<Money> amount = ReadAmount(d.amountText);
+  if (!amount || amount->isZero()) return "Palun sisestage ka summa.";
   QDate date;
   if (d.dateText.trimmed().isEmpty()) return "Palun sisestage ka kuupäev.";
   if (!ParseDate(d.dateText, date)) return "Palun sisestage kuupäev õigel kujul (PP.KK.AA).";
@@ -102,10 +86,13 @@ QString EntryWriter::Check(EntryDraft& d) {
   if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
   if (d.categoryText == kSplitText) {
     if (d.split.empty() && d.rowId > 0) d.split = ReadLines(d.rowId);
-    double sum = 0;
+    // Not a cent of difference: the stored lines would otherwise disagree with
+    // the entry in every report, and the split editor's leftover line always
+    // lets the user reach the exact sum.
+    Money sum;
     for (const SplitLine& l : d.split) sum += l.amount;
-    if (!SameMoney(sum, *amount))
-      return QString("Kulude jaotuse summa %1 ei võrdu üldsummaga %2 .").arg(FormatMoney(sum), FormatMoney(*amount));
+    if (sum != *amount)
+      return QString("Kulude jaotuse summa %1 ei võrdu üldsummaga %2 .").arg(sum.toText(), amount->toText());
   } else {
     d.split.clear();
   }
@@ -131,7 +118,7 @@ SaveResult EntryWriter::Save(EntryDraft& d) {
 }
 
 qint64 EntryWriter::Write(const EntryDraft& d) {
-  const double amount = ReadAmount(d.amountText).value_or(0);
+  const Money amount = ReadAmount(d.amountText).value_or(Money());
   QDate date;
   ParseDate(d.dateText, date);
   EntryRow row;
@@ -195,7 +182,7 @@ void EntryWriter::StoreLines(qint64 masterId, const std::vector<SplitLine>& line
   del.execute();
   db::Query ins(conn_, tra_, tables_.insertLine);
   for (const SplitLine& l : lines) {
-    if (std::fabs(l.amount) <= 0.005) continue;
+    if (l.amount.isZero()) continue;
     ins.setParam("ID", db::GenId(conn_, tra_, "GEN_TRANSFER", 1));
     ins.setParam("MASTER_ID", masterId);
     ins.setParam("AMOUNT", l.amount);
@@ -209,12 +196,12 @@ std::vector<SplitLine> EntryWriter::ReadLines(qint64 masterId) {
   db::Query q(conn_, tra_, tables_.lines);
   q.setParam("MASTER_ID", masterId);
   for (q.open(); !q.eof(); q.next())
-    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+    out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asMoney()});
   q.close();
   return out;
 }
 
-void EntryWriter::AddCorresp(const QString& name, const QString& details, int expense, double amount) {
+void EntryWriter::AddCorresp(const QString& name, const QString& details, int expense, Money amount) {
   db::Query q(conn_, tra_, tables_.addCorresp);
   q.setParam("NAME", name);
   q.setParam("DETAILS", details);
@@ -243,13 +230,13 @@ void EntryWriter::MoveRow(qint64 id, int accountId) {
   q.execute();
 }
 
-std::vector<EntryWriter::Correspondent> EntryWriter::ReadCorrespondents(int kind) {
-  std::vector<Correspondent> out;
+std::vector<Suggestion> EntryWriter::ReadCorrespondents(int kind) {
+  std::vector<Suggestion> out;
   db::Query q(conn_, tra_, tables_.correspondents);
   q.setParam("IN", kind);
   for (q.open(); !q.eof(); q.next())
     out.push_back({q.field("NAME").asString(), static_cast<int>(q.field("EXPENSE").asInt()),
-                   q.field("AMOUNT").asDouble(), q.field("DETAILS").asString()});
+                   q.field("AMOUNT").asMoney(), q.field("DETAILS").asString()});
   q.close();
   return out;
 }

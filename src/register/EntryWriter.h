@@ -52,7 +52,7 @@ struct EntryTables {
 
 struct SplitLine {
   int expense = 0;
-  double amount = 0;
+  Money amount;
   bool operator==(const SplitLine& o) const { return expense == o.expense && amount == o.amount; }
 };
 
@@ -63,7 +63,7 @@ struct EntryRow {
   QDate date;
   QString benName;
   QString details;
-  double income = 0;
+  Money income;
   int ttype = 0;
   qint64 pair = 0;
   std::optional<int> period;
@@ -90,6 +90,18 @@ struct EntryDraft {
   QString details;
   std::optional<int> period;    // written when the tables have PERIOD
   std::vector<SplitLine> split;  // the pending split; read from the stored lines when needed
+};
+
+// A remembered payer or payee with the category, amount and explanation the
+// next entry for them is offered.
+struct Suggestion {
+  QString name;
+  int expense = 0;
+  Money amount;
+  QString details;
+  bool operator==(const Suggestion& o) const {
+    return name == o.name && expense == o.expense && amount == o.amount && details == o.details;
+  }
 };
 
 // Result of a save: ok, or the message that was (or would be) shown.
@@ -120,22 +132,16 @@ class EntryWriter {
   // Building blocks for the import and the standing orders.
   // Inserts the row (new id from GEN_TRANSFER) when row.id is 0, else updates it.
   qint64 StoreRow(EntryRow& row);
-  // Replaces the stored lines of the row; lines of 0.005 or less are dropped.
+  // Replaces the stored lines of the row; zero lines are dropped.
   void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
   std::vector<SplitLine> ReadLines(qint64 masterId);
-  void AddCorresp(const QString& name, const QString& details, int expense, double amount);
+  void AddCorresp(const QString& name, const QString& details, int expense, Money amount);
   // Deletes the other legs of a transfer (every row of the pair when id is -1).
   void DeletePair(qint64 pair, qint64 id);
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
 
-  struct Correspondent {
-    QString name;
-    int expense = 0;
-    double amount = 0;
-    QString details;
-  };
-  std::vector<Correspondent> ReadCorrespondents(int kind);
+  std::vector<Suggestion> ReadCorrespondents(int kind);
 
  private:
   db::Connection& conn_;
@@ -145,13 +151,9 @@ class EntryWriter {
 
 // Amount as the money fields take it: a sign, digits, a decimal comma or
 // point and at most two decimals. Empty or unreadable text gives nullopt.
-std::optional<double> ReadAmount(const QString& text);
-
-// Two amounts are the same money when they differ by at most one cent.
-bool SameMoney(double a, double b);
+std::optional<Money> ReadAmount(const QString& text);
 
 // The amount as the money field shows it: "1234,50"; empty for 0.
 QString AmountFieldText(Money amount);
-QString AmountFieldText(double amount);
 
 }  // namespace sentor

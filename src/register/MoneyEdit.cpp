@@ -60,14 +60,8 @@ QString MoneyEdit::text() const { return edit_->text(); }
 void MoneyEdit::setText(const QString& text) { edit_->setText(text); }
 bool MoneyEdit::isEmpty() const { return edit_->text().trimmed().isEmpty(); }
 
-double MoneyEdit::value() const {
-  const std::optional<Money> m = money();
-  return m ? m->toDouble() : 0;
-}
-
 std::optional<Money> MoneyEdit::money() const { return Money::parse(edit_->text()); }
 
-void MoneyEdit::setValue(double v) { setMoney(Money::fromDouble(v).value_or(Money())); }
 void MoneyEdit::setMoney(Money m) { edit_->setText(AmountFieldText(m)); }
 void MoneyEdit::clear() { edit_->clear(); }
 
@@ -90,10 +84,10 @@ bool MoneyEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MoneyEdit::openCalculator() {
-  CalcDialog dlg(value(), this);
+  CalcDialog dlg(money().value_or(Money()), this);
   dlg.move(mapToGlobal(QPoint(0, height())));
   if (dlg.exec() == QDialog::Accepted) {
-    setValue(dlg.result());
+    setMoney(dlg.result());
     edit_->setFocus();
   }
 }
@@ -186,12 +180,12 @@ bool EvaluateExpression(const QString& text, double& result) {
 
 // ---- Calculator ---------------------------------------------------------------
 
-CalcDialog::CalcDialog(double start, QWidget* parent) : QDialog(parent) {
+CalcDialog::CalcDialog(Money start, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Kalkulaator");
   auto* lay = new QVBoxLayout(this);
   expr_ = new QLineEdit(this);
   expr_->setAlignment(Qt::AlignRight);
-  if (const auto m = Money::fromDouble(start)) expr_->setText(AmountFieldText(*m));
+  expr_->setText(AmountFieldText(start));
   lay->addWidget(expr_);
   hint_ = new QLabel(this);
   hint_->setStyleSheet("color: #a00000");
@@ -231,14 +225,14 @@ bool CalcDialog::evaluate() {
     return false;
   }
   hint_->clear();
-  result_ = m->toDouble();
+  result_ = *m;
   expr_->setText(m->isZero() ? QStringLiteral("0,00") : AmountFieldText(*m));
   return true;
 }
 
 void CalcDialog::accept() {
   if (expr_->text().trimmed().isEmpty()) {
-    result_ = 0;
+    result_ = Money();
     QDialog::accept();
   } else if (evaluate()) {
     QDialog::accept();

@@ -24,12 +24,9 @@ class MoneyEdit : public QWidget {
   QString text() const;
   void setText(const QString& text);
   bool isEmpty() const;
-  // The amount; 0 when the field is empty or cannot be read.
-  double value() const;
   // The amount as typed; nullopt when the field is empty or cannot be read.
   std::optional<Money> money() const;
   // Two decimals with a comma ("1234,50"); 0 leaves the field empty.
-  void setValue(double v);
   void setMoney(Money m);
   void clear();
   void setReadOnly(bool readOnly);
@@ -56,15 +53,16 @@ class MoneyEdit : public QWidget {
 QValidator::State MoneyTextState(const QString& text);
 
 // Reads an arithmetic expression (+ - * / and brackets, decimal comma or
-// point). False when it cannot be read or divides by zero.
+// point). False when it cannot be read or divides by zero. Worked out in
+// doubles, as division needs; the caller rounds the result to the cent once.
 bool EvaluateExpression(const QString& text, double& result);
 
 // The calculator behind the "+-" button.
 class CalcDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit CalcDialog(double start, QWidget* parent = nullptr);
-  double result() const { return result_; }
+  explicit CalcDialog(Money start, QWidget* parent = nullptr);
+  Money result() const { return result_; }
   QLineEdit* expression() const { return expr_; }
   // Works out the expression into the field; false (and a hint) when it cannot.
   bool evaluate();
@@ -74,7 +72,7 @@ class CalcDialog : public QDialog {
  private:
   QLineEdit* expr_;
   QLabel* hint_;
-  double result_ = 0;
+  Money result_;
 };
 
 }  // namespace sentor

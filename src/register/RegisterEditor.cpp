@@ -39,7 +39,7 @@ std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Query& q) {
   q.close();
   try {
     for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field("ID").asInt()), q.field("NAME").asString(), q.field("BALANCE").asDouble()});
+      out.push_back({static_cast<int>(q.field("ID").asInt()), q.field("NAME").asString(), q.field("BALANCE").asMoney()});
   } catch (...) {
     q.close();
     throw;
@@ -166,7 +166,7 @@ std::optional<BalanceLine> RegisterEditor::ReadBalance() {
   const Money sum = entries_->Total(accountId(), filter_);
   BalanceLine b;
   b.filtered = !filter_.isEmpty();
-  const Money opening = Money::fromDouble(accounts_[static_cast<size_t>(account_)].balance).value_or(Money());
+  const Money opening = accounts_[static_cast<size_t>(account_)].balance;
   b.value = b.filtered ? sum : opening + sum;
   b.shown = !filter_.hasLineConditions();
   return b;
@@ -182,7 +182,7 @@ RegisterEditor::Outcome RegisterEditor::ShowRow(int row) {
   isNew_ = false;
   editRowId_ = r.id;
   editPair_ = r.pair;
-  editReceiving_ = r.ttype == kindTransfer && r.income > 0;
+  editReceiving_ = r.ttype == kindTransfer && r.income > Money();
   // A loaded row starts with no pending split of its own: the split editor
   // must offer this entry's lines, not those of the entry seen before.
   pendingSplit_.clear();
@@ -203,7 +203,7 @@ RegisterEditor::Outcome RegisterEditor::ShowRow(int row) {
   // negative. A transfer shows what it moves; its leg is remembered.
   fields_.amount = AmountFieldText(kind_ == kindIncome    ? r.income
                                    : kind_ == kindExpense ? -r.income
-                                                          : std::fabs(r.income));
+                                                          : r.income.abs());
   if (r.period) {
     for (size_t i = 0; i < periods_.size(); ++i)
       if (periods_[i].second == *r.period) {
@@ -251,8 +251,8 @@ void RegisterEditor::clearFields() {
 
 RegisterEditor::Outcome RegisterEditor::LeaveEntry() {
   if (!modified_) return {};
-  const std::optional<double> amount = ReadAmount(fields_.amount);
-  const bool entered = (amount && std::fabs(*amount) > 0.001) || !fields_.category.isEmpty() ||
+  const std::optional<Money> amount = ReadAmount(fields_.amount);
+  const bool entered = (amount && !amount->isZero()) || !fields_.category.isEmpty() ||
                        !fields_.corresp.isEmpty() || !fields_.details.isEmpty();
   if (entered) return Save();
   // A begun entry with nothing in it is simply let go.
@@ -388,11 +388,11 @@ void RegisterEditor::SetPeriod(int position) {
   modified_ = true;
 }
 
-void RegisterEditor::AcceptSuggestion(const EntryWriter::Correspondent& c) {
+void RegisterEditor::AcceptSuggestion(const Suggestion& c) {
   // Fields the user has already filled are never overwritten.
   if (fields_.details.isEmpty() && !c.details.isEmpty()) SetDetails(c.details);
-  const std::optional<double> amount = ReadAmount(fields_.amount);
-  if ((!amount || std::fabs(*amount) < 0.01) && !AmountFieldText(c.amount).isEmpty()) SetAmount(AmountFieldText(c.amount));
+  const std::optional<Money> amount = ReadAmount(fields_.amount);
+  if ((!amount || amount->isZero()) && !c.amount.isZero()) SetAmount(AmountFieldText(c.amount));
   if (fields_.category.isEmpty()) {
     const QString name = categoryName(kind_, c.expense);
     if (!name.isEmpty()) SetCategory(c.expense, name);
@@ -410,7 +410,7 @@ const std::vector<SplitLine>& RegisterEditor::SplitToEdit() {
   return pendingSplit_;
 }
 
-void RegisterEditor::TakeSplit(double total, std::vector<SplitLine> rows) {
+void RegisterEditor::TakeSplit(Money total, std::vector<SplitLine> rows) {
   fields_.category = kSplitText;
   fields_.categoryId = 0;
   fields_.amount = AmountFieldText(total);

@@ -27,7 +27,7 @@ namespace sentor {
 struct RegisterAccount {
   int id = 0;
   QString name;
-  double balance = 0;  // the opening balance
+  Money balance;  // the opening balance
 };
 
 // What the editor's fields hold, as the user left them.
@@ -109,7 +109,7 @@ class RegisterEditor {
   qint64 editedRowId() const { return isNew_ ? 0 : editRowId_; }
   const EditorFields& fields() const { return fields_; }
   const std::vector<SplitLine>& pendingSplit() const { return pendingSplit_; }
-  const std::vector<EntryWriter::Correspondent>& suggestions() const { return suggestions_; }
+  const std::vector<Suggestion>& suggestions() const { return suggestions_; }
 
   // Fills the editor from a list row (the list's current row changed).
   Outcome ShowRow(int row);
@@ -136,7 +136,7 @@ class RegisterEditor {
   void SetOtherAccount(int position);
   void SetPeriod(int position);
   // A remembered correspondent picked: fills what is still empty.
-  void AcceptSuggestion(const EntryWriter::Correspondent& c);
+  void AcceptSuggestion(const Suggestion& c);
   // The category tree changed: the chosen category shows its name again (or
   // nothing when it is gone). Not a change of the entry.
   void CategoriesChanged();
@@ -145,7 +145,7 @@ class RegisterEditor {
   // the row shown. Throws db::DbError.
   const std::vector<SplitLine>& SplitToEdit();
   // The split editor closed with OK.
-  void TakeSplit(double total, std::vector<SplitLine> rows);
+  void TakeSplit(Money total, std::vector<SplitLine> rows);
 
   // Commits what the window's transaction holds; throws db::DbError.
   void Close();
@@ -179,7 +179,7 @@ class RegisterEditor {
   qint64 rowBeforeNew_ = 0;
   EditorFields fields_;
   std::vector<SplitLine> pendingSplit_;
-  std::vector<EntryWriter::Correspondent> suggestions_;
+  std::vector<Suggestion> suggestions_;
 };
 
 }  // namespace sentor

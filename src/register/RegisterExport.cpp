@@ -70,9 +70,7 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
       check(worksheet_write_string(sheet, at, RegisterColumns::colName, r.benName.toUtf8().constData(), nullptr));
     if (!r.details.isEmpty())
       check(worksheet_write_string(sheet, at, RegisterColumns::colDetails, r.details.toUtf8().constData(), nullptr));
-    // Whole cents, as the list shows them.
-    const Money m = Money::fromDouble(r.income).value_or(Money());
-    check(worksheet_write_number(sheet, at, RegisterColumns::colAmount, m.toDouble(), amount));
+    check(worksheet_write_number(sheet, at, RegisterColumns::colAmount, r.income.toDouble(), amount));
     ++at;
   }
   check(closer.close());

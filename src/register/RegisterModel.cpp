@@ -138,7 +138,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
         case colDate: return FormatDate(r.date);
         case colName: return r.benName;
         case colDetails: return r.details;
-        case colAmount: return FormatMoney(r.income);
+        case colAmount: return r.income.toText();
       }
       break;
     case Qt::TextAlignmentRole:
@@ -148,7 +148,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
       if (isShaded(index.row())) return QBrush(QColor(232, 238, 246));
       break;
     case Qt::ForegroundRole:
-      if (index.column() == colAmount && r.income < 0) return QBrush(QColor(150, 30, 30));
+      if (index.column() == colAmount && r.income.isNegative()) return QBrush(QColor(150, 30, 30));
       break;
   }
   return QVariant();

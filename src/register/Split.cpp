@@ -15,20 +15,17 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
-#include <cstdlib>
 
 namespace sentor {
 
 namespace {
-long long cents(double v) { return std::llround(RoundMoney(v) * 100); }
 const char* const kGreen = "#008000";
 const char* const kRed = "#d00000";
 }  // namespace
 
-QString ShortAmount(double v) {
-  const long long c = cents(v);
-  const long long a = std::llabs(c);
+QString ShortAmount(Money v) {
+  const qint64 c = v.units();
+  const qint64 a = c < 0 ? -c : c;
   QString s = QString::number(a / 100);
   if (a % 100 != 0) {
     s += ',' + QString::number(a % 100).rightJustified(2, '0');
@@ -63,12 +60,12 @@ LeftoverLine::LeftoverLine(QWidget* parent)
   setFont(f);
   connect(link_, &QLabel::linkActivated, this, [this] { startEdit(); });
   connect(edit_, &QLineEdit::returnPressed, this, [this] { finishEdit(true); });
-  setValue(0);
+  setValue(Money());
 }
 
-void LeftoverLine::setValue(double v) {
+void LeftoverLine::setValue(Money v) {
   number_ = ShortAmount(v);
-  negative_ = cents(v) < 0;
+  negative_ = v.isNegative();
   link_->setText(QString("<a href=\"summa\" style=\"color:%1\">%2</a>").arg(negative_ ? kRed : kGreen, number_));
   link_->setMinimumWidth(link_->fontMetrics().horizontalAdvance(number_) + 6);
   adjustSize();
@@ -168,15 +165,14 @@ TFSplit::TFSplit(QWidget* owner) : QDialog(owner) {
   layoutRows();
 }
 
-void TFSplit::SetTotalAmount(double total) { sheet_.SetTotal(Money::fromDouble(total).value_or(Money())); }
 
-void TFSplit::AddRow(int categoryId, double amount) {
+void TFSplit::AddRow(int categoryId, Money amount) {
   sheet_.AddRow();
   addControls();
   CategoryCombo* tree = Trees.back();
   MoneyEdit* amountField = Amounts.back();
   if (categoryId > 0) tree->selectId(categoryId);
-  if (amount != 0) amountField->setValue(amount);
+  if (!amount.isZero()) amountField->setMoney(amount);
 }
 
 // The controls of the last row of the sheet.
@@ -257,7 +253,7 @@ void TFSplit::layoutRows() {
 QString TFSplit::RowCategoryName(int i) const { return Trees.at(i)->hasCategory() ? Trees.at(i)->text() : QString(); }
 
 void TFSplit::showLeftover() {
-  Leftover->setValue(sheet_.Leftover().toDouble());
+  Leftover->setValue(sheet_.Leftover());
   layoutRows();
 }
 
@@ -347,9 +343,9 @@ void TFSplit::showEvent(QShowEvent* event) {
 }
 
 void TFSplit::FormShow() {
-  Leftover->setValue(0);
+  Leftover->setValue(Money());
   if (RowCount() == 0) {
-    AddRow(0, 0);
+    AddRow(0, Money());
     Amounts[0]->setMoney(sheet_.Total());
   }
   sheet_.ClearModified();

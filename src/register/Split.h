@@ -5,9 +5,9 @@
 // (SplitSheet); the dialog shows one line of controls per row.
 //
 //   TFSplit split(this);
-//   split.SetTotalAmount(100);
+//   split.SetTotalAmount(Cents(10000));
 //   split.SetInOut(-1);
-//   split.AddRow(5, 60);
+//   split.AddRow(5, Cents(6000));
 //   if (split.exec() == QDialog::Accepted) use(split.TotalAmount(), split.ChosenRows());
 
 #include "register/EntryWriter.h"
@@ -35,7 +35,7 @@ class LeftoverLine : public QWidget {
   Q_OBJECT
  public:
   explicit LeftoverLine(QWidget* parent = nullptr);
-  void setValue(double v);  // shortest form, green from 0 up, red below
+  void setValue(Money v);  // shortest form, green from 0 up, red below
   QString number() const;   // as shown
   bool negative() const { return negative_; }
   QString text() const;     // the whole line as the user reads it
@@ -59,31 +59,31 @@ class LeftoverLine : public QWidget {
 };
 
 // The shortest form of an amount rounded to cents: 40, 12,5, -20,05.
-QString ShortAmount(double v);
+QString ShortAmount(Money v);
 
 class TFSplit : public QDialog {
   Q_OBJECT
  public:
   explicit TFSplit(QWidget* owner = nullptr);
 
-  void SetTotalAmount(double total);
-  double TotalAmount() const { return sheet_.Total().toDouble(); }
+  void SetTotalAmount(Money total) { sheet_.SetTotal(total); }
+  Money TotalAmount() const { return sheet_.Total(); }
   // 1 income, -1 expense: the branch the choosers offer. Set before AddRow.
   void SetInOut(int inout) { InOut_ = inout; }
   int InOut() const { return InOut_; }
-  double RowSum() const { return sheet_.RowSum().toDouble(); }
+  Money RowSum() const { return sheet_.RowSum(); }
   bool Modified() const { return sheet_.Modified(); }
   const SplitSheet& Sheet() const { return sheet_; }
 
   // Adds a row; a category id of 0 or less leaves the chooser empty, an
   // amount of 0 leaves the field empty.
-  void AddRow(int categoryId, double amount);
+  void AddRow(int categoryId, Money amount);
 
   int RowCount() const { return sheet_.RowCount(); }
   int RowCategory(int i) const { return sheet_.RowAt(i).category; }  // 0 when none is chosen
   QString RowCategoryName(int i) const;
-  double RowAmount(int i) const { return sheet_.RowAt(i).amount.toDouble(); }
-  // Rows with a category and an amount of at least 0.01, in row order.
+  Money RowAmount(int i) const { return sheet_.RowAt(i).amount; }
+  // Rows with a category and an amount other than zero, in row order.
   std::vector<SplitLine> ChosenRows() const { return sheet_.ChosenRows(); }
 
   // Operations, as the controls call them.

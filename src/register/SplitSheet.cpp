@@ -51,7 +51,7 @@ SplitSheet::Closing SplitSheet::CheckClosing(int& row) const {
 std::vector<SplitLine> SplitSheet::ChosenRows() const {
   std::vector<SplitLine> out;
   for (const Row& r : rows_)
-    if (r.category > 0 && !r.amount.isZero()) out.push_back({r.category, r.amount.toDouble()});
+    if (r.category > 0 && !r.amount.isZero()) out.push_back({r.category, r.amount});
   return out;
 }
 

@@ -520,17 +520,7 @@ void TFTransfers::refresh() {
   }
   if (f.period != Period->currentIndex() && f.period < Period->count()) Period->setCurrentIndex(f.period);
   // The suggestions change only with a new entry, a save or a discard.
-  const auto& offered = Corresp1->suggestions();
-  const bool sameSuggestions =
-      std::equal(offered.begin(), offered.end(), e.suggestions().begin(), e.suggestions().end(),
-                 [](const Suggestion& a, const EntryWriter::Correspondent& b) {
-                   return a.name == b.name && a.expense == b.expense && a.amount == b.amount && a.details == b.details;
-                 });
-  if (!sameSuggestions) {
-    std::vector<Suggestion> suggestions;
-    for (const auto& c : e.suggestions()) suggestions.push_back({c.name, c.expense, c.amount, c.details});
-    Corresp1->setSuggestions(std::move(suggestions));
-  }
+  if (Corresp1->suggestions() != e.suggestions()) Corresp1->setSuggestions(e.suggestions());
   // The list follows the row the editor shows; a new entry is no row of it yet.
   if (e.row() >= 0) {
     if (Grid->currentRow() != e.row()) Grid->goTo(e.row());
@@ -653,7 +643,7 @@ void TFTransfers::BCancel1Click() { showOutcome(editor_->Discard()); }
 void TFTransfers::BJaotaClick() {
   try {
     TFSplit split(this);
-    split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(0));
+    split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));
     split.SetInOut(CurrentKind() == kindIncome ? kindIncome : kindExpense);
     for (const SplitLine& l : editor_->SplitToEdit()) split.AddRow(l.expense, l.amount);
     const int rc = splitRunner() ? splitRunner()(split) : split.exec();

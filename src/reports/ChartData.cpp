@@ -30,7 +30,7 @@ std::vector<Spending> ReadSpending(db::Query& q, const QDate& date1, const QDate
         s.name = q.field("NAME").asString();
       }
       s.master = q.field("MASTER").asString();
-      s.total = Money::fromDouble(q.field("TOTAL").asDouble()).value_or(Money());
+      s.total = q.field("TOTAL").asMoney();
       out.push_back(std::move(s));
     }
   } catch (...) {
@@ -68,7 +68,7 @@ std::optional<BudgetMoney> ReadBudgetValue(db::Query& q, int year, int month, in
   std::optional<BudgetMoney> amount;
   try {
     q.open();
-    if (!q.eof()) amount = BudgetMoney::fromDouble(q.field(0).asDouble()).value_or(BudgetMoney());
+    if (!q.eof()) amount = q.field(0).asBudgetMoney();
   } catch (...) {
     q.close();
     throw;

@@ -94,7 +94,7 @@ void TFExpenseList::ShowEntries(const QDate& date1, const QDate& date2, int a1, 
     q.setParam("EXP", exp);
     try {
       for (q.open(); !q.eof(); q.next())
-        lines_.push_back({q.field(0).asDate(), q.field(1).asString(), q.field(2).asString(), q.field(3).asDouble()});
+        lines_.push_back({q.field(0).asDate(), q.field(1).asString(), q.field(2).asString(), q.field(3).asMoney()});
     } catch (...) {
       q.close();
       throw;
@@ -103,10 +103,10 @@ void TFExpenseList::ShowEntries(const QDate& date1, const QDate& date2, int a1, 
     Trans->commit();  // only read; no reason to keep it open
   }
   Grid->setRowCount(static_cast<int>(lines_.size()));
-  double total = 0;
+  Money total;
   for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {
     const ExpenseLine& l = lines_[static_cast<size_t>(r)];
-    auto* amount = new QTableWidgetItem(FormatMoney(l.amount));
+    auto* amount = new QTableWidgetItem(l.amount.toText());
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Grid->setItem(r, 0, new QTableWidgetItem(FormatDate(l.date)));
     Grid->setItem(r, 1, new QTableWidgetItem(l.name));
@@ -114,7 +114,7 @@ void TFExpenseList::ShowEntries(const QDate& date1, const QDate& date2, int a1, 
     Grid->setItem(r, 3, amount);
     total += l.amount;
   }
-  TotalLabel->setText(QString("Ridu: %1    Kokku: %2").arg(lines_.size()).arg(FormatMoney(total)));
+  TotalLabel->setText(QString("Ridu: %1    Kokku: %2").arg(lines_.size()).arg(total.toText()));
 }
 
 void TFExpenseList::hideEvent(QHideEvent* e) {

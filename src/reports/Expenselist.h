@@ -3,6 +3,7 @@
 // report. It stays on top, keeps its place in forms.ini and lives as long as
 // the report that owns it; closing it only hides it.
 
+#include "common/Money.h"
 #include "db/FbDatabase.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ struct ExpenseLine {
   QDate date;
   QString name;
   QString details;
-  double amount = 0;
+  Money amount;
 };
 
 }  // namespace sentor

@@ -33,7 +33,7 @@ void PayeeTotals::Read(db::Query& q, const QDate& date1, const QDate& date2, con
   BindPeriod(q, date1, date2, owners);
   try {
     for (q.open(); !q.eof(); q.next())
-      rows.push_back({q.field(0).asString(), Money::fromDouble(q.field(1).asDouble()).value_or(Money())});
+      rows.push_back({q.field(0).asString(), q.field(1).asMoney()});
   } catch (...) {
     q.close();
     throw;

@@ -48,7 +48,7 @@ std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
   std::vector<IdAmount> out;
   try {
     for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asDouble()});
+      out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asBudgetMoney()});
   } catch (...) {
     q.close();
     throw;
@@ -81,7 +81,7 @@ std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
   try {
     for (q.open(); !q.eof(); q.next())
       out.push_back({static_cast<int>(q.field("MON").asInt()), static_cast<int>(q.field("EXPENSE").asInt()),
-                     q.field("AMOUNT").asDouble()});
+                     q.field("AMOUNT").asBudgetMoney()});
   } catch (...) {
     q.close();
     throw;

@@ -1,18 +1,18 @@
 #include "reports/ReportModel.h"
 
-#include "common/Formats.h"
 #include "core/CategoryTree.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sentor {
 
 namespace {
 
-long long Cents(const std::optional<double>& v) { return std::llround(RoundMoney(v.value_or(0.0)) * 100.0); }
+Money InCents(const std::optional<Figure>& v) { return RoundToMoney(v.value_or(Figure())); }
 
 }  // namespace
+
+QString FigureText(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toText() : QString(); }
 
 ReportLayout ReportLayout::FromTree(const CategoryTree& tree) {
   ReportLayout l;
@@ -59,36 +59,36 @@ Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) 
 void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
   const int n = layout.RowCount();
   figures.resize(static_cast<size_t>(n));
-  std::vector<double> below(static_cast<size_t>(n), 0.0);
+  std::vector<Figure> below(static_cast<size_t>(n));
   for (int r = 1; r < n; ++r) {
     const ReportRow& row = layout.Row(r);
     if (row.kind == ReportRow::Category && row.parent > 0)
-      below[static_cast<size_t>(row.parent)] += figures[static_cast<size_t>(r)].value_or(0.0);
+      below[static_cast<size_t>(row.parent)] += figures[static_cast<size_t>(r)].value_or(Figure());
   }
   for (int r = 1; r < n; ++r) {
     const ReportRow& row = layout.Row(r);
     if (row.kind != ReportRow::Group) continue;
     auto& cell = figures[static_cast<size_t>(r)];
     if (row.children != 0) {
-      const double own = cell.value_or(0.0);
-      const double cats = below[static_cast<size_t>(r)];
+      const Figure own = cell.value_or(Figure());
+      const Figure cats = below[static_cast<size_t>(r)];
       cell = groups == GroupSum::Own ? own : groups == GroupSum::Categories ? cats : own + cats;
     }
-    if (row.parent > 0) below[static_cast<size_t>(row.parent)] += cell.value_or(0.0);
+    if (row.parent > 0) below[static_cast<size_t>(row.parent)] += cell.value_or(Figure());
   }
   for (int r = 1; r < n; ++r)
     if (layout.Row(r).kind == ReportRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
   const int total = layout.Total();
   if (total > 0 && total < n) {
-    const double income = figures[static_cast<size_t>(layout.IncomeRoot())].value_or(0.0);
+    const Figure income = figures[static_cast<size_t>(layout.IncomeRoot())].value_or(Figure());
     const int er = layout.ExpenseRoot();
-    const double expense = er > 0 && er < total ? figures[static_cast<size_t>(er)].value_or(0.0) : 0.0;
+    const Figure expense = er > 0 && er < total ? figures[static_cast<size_t>(er)].value_or(Figure()) : Figure();
     figures[static_cast<size_t>(total)] = income - expense;
   }
 }
 
-bool MoreThan(const std::optional<double>& a, const std::optional<double>& b) { return Cents(a) > Cents(b); }
-bool LessThan(const std::optional<double>& a, const std::optional<double>& b) { return Cents(a) < Cents(b); }
+bool MoreThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) > InCents(b); }
+bool LessThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) < InCents(b); }
 
 bool MonthlyFigures::Red(const ReportLayout& layout, int row) const {
   if (row < 0 || row >= static_cast<int>(actual.size()) || row >= static_cast<int>(budget.size())) return false;
@@ -128,12 +128,12 @@ void AnnualFigures::SetActuals(const std::vector<MonthAmount>& amounts) {
   for (int m = 12; m >= 1 && lastMonth_ == 0; --m) {
     const Figures& f = Month(m);
     for (int r : {layout_.IncomeRoot(), layout_.ExpenseRoot()}) {
-      if (r > 0 && r < static_cast<int>(f.size()) && std::llabs(Cents(f[static_cast<size_t>(r)])) > 1) lastMonth_ = m;
+      if (r > 0 && r < static_cast<int>(f.size()) && InCents(f[static_cast<size_t>(r)]).abs() > Cents(1)) lastMonth_ = m;
     }
   }
   for (int r = 1; r <= layout_.Total() && r < layout_.RowCount(); ++r) {
-    double sum = 0;
-    for (const Figures& f : months_) sum += f[static_cast<size_t>(r)].value_or(0.0);
+    Figure sum;
+    for (const Figures& f : months_) sum += f[static_cast<size_t>(r)].value_or(Figure());
     actualTotal_[static_cast<size_t>(r)] = sum;
   }
 }
@@ -158,7 +158,7 @@ void AnnualFigures::SetMonthBudgets(const std::vector<MonthAmount>& amounts) {
 bool AnnualFigures::RedMonth(int row, int month) const {
   if (month < 1 || month > 12 || row < 1 || row >= layout_.RowCount()) return false;
   const auto r = static_cast<size_t>(row);
-  if (row == layout_.Total()) return LessThan(Month(month)[r], 0.0);
+  if (row == layout_.Total()) return LessThan(Month(month)[r], Figure());
   if (layout_.IsExpense(row)) return MoreThan(Month(month)[r], MonthBudget(month)[r]);
   return false;
 }

@@ -3,6 +3,8 @@
 // window: the rows of the category tree as FillExpenseGrid lays them out, one
 // figure per row, the roll-ups up the tree and the red rules.
 
+#include "common/Money.h"
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -11,17 +13,21 @@ namespace sentor {
 
 class CategoryTree;
 
+// Report figures keep the budget's four decimals, so that months of a
+// budget sum to what was planned; they are shown and compared in cents.
+using Figure = BudgetMoney;
+
 // An amount booked or budgeted on one category (or group) id.
 struct IdAmount {
   int id = 0;
-  double amount = 0;
+  Figure amount;
 };
 
 // The same for one month (1..12).
 struct MonthAmount {
   int month = 0;
   int id = 0;
-  double amount = 0;
+  Figure amount;
 };
 
 struct ReportRow {
@@ -62,7 +68,7 @@ class ReportLayout {
 };
 
 // One figure per grid row; empty where nothing was loaded or computed.
-using Figures = std::vector<std::optional<double>>;
+using Figures = std::vector<std::optional<Figure>>;
 
 // How a group that has categories gets its figure.
 enum class GroupSum {
@@ -80,8 +86,11 @@ Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts);
 void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups);
 
 // a > b and a < b compared in whole cents; an empty figure counts as 0.
-bool MoreThan(const std::optional<double>& a, const std::optional<double>& b);
-bool LessThan(const std::optional<double>& a, const std::optional<double>& b);
+bool MoreThan(const std::optional<Figure>& a, const std::optional<Figure>& b);
+bool LessThan(const std::optional<Figure>& a, const std::optional<Figure>& b);
+
+// "1 234,56" in cents; empty for an empty figure.
+QString FigureText(const std::optional<Figure>& v);
 
 // One month beside its budget.
 struct MonthlyFigures {
@@ -103,7 +112,7 @@ class AnnualFigures {
   // The actual amounts of the year; rolls them up, finds the last month with
   // figures and sums the year per row.
   void SetActuals(const std::vector<MonthAmount>& amounts);
-  // The last month whose income or expense total is more than 0.01 in
+  // The last month whose income or expense total is more than a cent in
   // magnitude; 0 when no month has figures.
   int LastMonth() const { return lastMonth_; }
   // The budget summed over months 1..LastMonth() per id.

@@ -24,7 +24,7 @@ std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const Q
   BindPeriod(q, date1, date2, owners);
   try {
     for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asDouble()});
+      out.push_back({static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asBudgetMoney()});
   } catch (...) {
     q.close();
     throw;

@@ -19,14 +19,11 @@ const char* const kBudgetSql = "select mon,expense,amount,byear from budget wher
 
 std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
   std::vector<IdAmount> out;
-  for (const auto& r : q.fetchAll()) out.push_back({static_cast<int>(r[0].asInt()), r[1].asDouble()});
+  for (const auto& r : q.fetchAll()) out.push_back({static_cast<int>(r[0].asInt()), r[1].asBudgetMoney()});
   return out;
 }
 
-QString Figure(const std::optional<double>& v) {
-  if (!v) return QString();
-  return Money::fromDouble(*v).value_or(Money()).toPlain();
-}
+QString PlainFigure(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toPlain() : QString(); }
 
 // The row names as the report grids show them: the category tree's nodes
 // indented by their level, then "Kokku".
@@ -64,7 +61,7 @@ Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int mon
   sheet.columns = QStringList{"Eelarve", MonthTitle(year, month)};
   for (int r = 1; r < layout.RowCount(); ++r) {
     const auto i = static_cast<size_t>(r);
-    sheet.rows.push_back({names.value(r - 1), Figure(f.budget[i]), Figure(f.actual[i])});
+    sheet.rows.push_back({names.value(r - 1), PlainFigure(f.budget[i]), PlainFigure(f.actual[i])});
   }
   return sheet;
 }
@@ -84,7 +81,7 @@ Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const Ow
   budget.setParam("YEAR", year);
   std::vector<MonthAmount> months;
   for (const auto& r : budget.fetchAll())
-    months.push_back({static_cast<int>(r[0].asInt()), static_cast<int>(r[1].asInt()), r[2].asDouble()});
+    months.push_back({static_cast<int>(r[0].asInt()), static_cast<int>(r[1].asInt()), r[2].asBudgetMoney()});
   f.SetMonthBudgets(months);
 
   Sheet sheet;
@@ -93,8 +90,8 @@ Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const Ow
   for (int r = 1; r < layout.RowCount(); ++r) {
     const auto i = static_cast<size_t>(r);
     QStringList line{names.value(r - 1)};
-    for (int m = 1; m <= 12; ++m) line << Figure(f.Month(m)[i]);
-    line << Figure(f.BudgetTotal()[i]) << Figure(f.ActualTotal()[i]);
+    for (int m = 1; m <= 12; ++m) line << PlainFigure(f.Month(m)[i]);
+    line << PlainFigure(f.BudgetTotal()[i]) << PlainFigure(f.ActualTotal()[i]);
     sheet.rows.push_back(line);
   }
   return sheet;

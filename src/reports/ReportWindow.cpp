@@ -143,7 +143,7 @@ int TReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool b
   return widest;
 }
 
-QString TReportWindow::Money(const std::optional<double>& v) { return v ? FormatMoney(*v) : QString(); }
+QString TReportWindow::Money(const std::optional<Figure>& v) { return FigureText(v); }
 
 void TReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
   if (row == 0) {

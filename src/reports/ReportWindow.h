@@ -72,7 +72,7 @@ class TReportWindow : public TGridReport {
   // The width a text needs; one that may break at its spaces needs its widest word.
   static int TextWidth(const QFontMetrics& fm, const QString& text, bool breakable);
   // Money with two decimals, empty for no figure.
-  static QString Money(const std::optional<double>& v);
+  static QString Money(const std::optional<Figure>& v);
 
   void showEvent(QShowEvent* e) override;
 

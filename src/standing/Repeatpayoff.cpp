@@ -167,11 +167,11 @@ void TFRepeatPayoff::SplitAmount(int row) {
   const PayoffRow p = payoff_->rows().at(row);
   try {
     TFSplit split(this);
-    split.SetTotalAmount(p.amount.abs().toDouble());
+    split.SetTotalAmount(p.amount.abs());
     split.SetInOut(p.ttype);
     for (const SplitLine& l : payoff_->EntryLines(row)) split.AddRow(l.expense, l.amount);
     if (ExecSplit(split) != QDialog::Accepted) return;
-    payoff_->Resplit(row, Money::fromDouble(split.TotalAmount()).value_or(p.amount.abs()), split.ChosenRows());
+    payoff_->Resplit(row, split.TotalAmount(), split.ChosenRows());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }

@@ -19,8 +19,6 @@ bool heldElsewhere(const db::DbError& e) {
   return e.hasCode(db::kErrLockConflict) || e.hasCode(kErrDeadlock) || e.hasCode(kErrUpdateConflict);
 }
 
-Money moneyOf(const db::SqlValue& v) { return Money::fromDouble(v.asDouble()).value_or(Money()); }
-
 }  // namespace
 
 RepeatPayoff::RepeatPayoff(db::Connection& conn, const QDate& today)
@@ -63,7 +61,7 @@ void RepeatPayoff::readDue() {
     r.due = f[2].asDate();
     r.benName = f[3].asString();
     r.details = f[4].asString();
-    r.amount = moneyOf(f[5]);
+    r.amount = f[5].asMoney();
     r.ttype = static_cast<int>(f[6].asInt());
     r.pair = f[7].asInt();
     r.period = static_cast<int>(f[8].asInt());
@@ -89,7 +87,7 @@ void RepeatPayoff::readDue() {
       }
     } else {
       lines.setParam("ID", r.repeatId);
-      for (const auto& l : lines.fetchAll()) split.push_back({static_cast<int>(l[3].asInt()), l[2].asDouble()});
+      for (const auto& l : lines.fetchAll()) split.push_back({static_cast<int>(l[3].asInt()), l[2].asMoney()});
     }
     writeEntries(r, split, otherBen, otherAcc);
     rows_.push_back(r);
@@ -103,7 +101,7 @@ void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& spli
   e.date = r.due;
   e.benName = r.benName;
   e.details = r.details;
-  e.income = r.amount.toDouble();
+  e.income = r.amount;
   e.ttype = r.ttype;
   e.pair = r.pair;
   if (r.isTransfer()) {
@@ -116,7 +114,7 @@ void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& spli
       o.id = 0;
       o.accid = otherAcc;
       o.benName = otherBen;
-      o.income = (-r.amount).toDouble();
+      o.income = -r.amount;
       r.otherEntryId = entries_.StoreRow(o);
     }
     return;
@@ -205,7 +203,7 @@ void RepeatPayoff::deleteEntry(qint64 id) {
 
 void RepeatPayoff::setIncome(qint64 id, Money amount) {
   db::Query q(conn_, tra_, "update movements set income=:AMOUNT where id=:ID");
-  q.setParam("AMOUNT", amount.toDouble());
+  q.setParam("AMOUNT", amount);
   q.setParam("ID", id);
   q.execute();
 }

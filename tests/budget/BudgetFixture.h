@@ -31,7 +31,7 @@ constexpr int kDec = BudgetSheet::kLastMonthCol;
 constexpr int kTotal = BudgetSheet::kTotalCol;
 
 // Whole units to ten-thousandths.
-constexpr BudgetAmount A(double v) { return static_cast<BudgetAmount>(v * 10000 + (v < 0 ? -0.5 : 0.5)); }
+constexpr qint64 A(double v) { return static_cast<qint64>(v * 10000 + (v < 0 ? -0.5 : 0.5)); }
 
 class BudgetFixture : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class BudgetFixture : public ::testing::Test {
     dm.Trans.commit();
   }
   // The stored amount in ten-thousandths, -1 when there is no row.
-  BudgetAmount stored(int year, int expense, int mon) {
+  qint64 stored(int year, int expense, int mon) {
     const db::SqlValue v = db::QueryValue(dm.IBConn, dm.Trans,
         QString("select amount from budget where byear=%1 and expense=%2 and mon=%3").arg(year).arg(expense).arg(mon));
     dm.Trans.commit();

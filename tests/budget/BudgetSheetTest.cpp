@@ -12,7 +12,7 @@ const QString kNotAnAmount = "Sisestatud tekst ei ole summa. Kirjutage lahtrisse
 }  // namespace
 
 TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
-  struct Case { QString text; AmountParse result; BudgetAmount value; };
+  struct Case { QString text; AmountParse result; qint64 value; };
   const Case cases[] = {
       {"100", AmountParse::Ok, 1000000},
       {"1 234,56", AmountParse::Ok, 12345600},
@@ -24,7 +24,11 @@ TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
       {"8,33335", AmountParse::Ok, 83334},   // a fifth decimal rounds half away from zero
       {"-8,33335", AmountParse::Ok, -83334},
       {"8,33334999", AmountParse::Ok, 83333},
-      {"999 999 999,9999", AmountParse::Ok, kBudgetMax},
+      {"999 999 999,9999", AmountParse::Ok, kBudgetMax.units()},
+      {QString::fromUtf8("\u22121 000"), AmountParse::Ok, -10000000},  // a minus sign
+      {"1000 000", AmountParse::Ok, 10000000000},                       // blanks anywhere between digits
+      {"-1 000 000 000", AmountParse::TooLarge, 0},
+      {"12345678901234567890", AmountParse::TooLarge, 0},
       {"1 000 000 000", AmountParse::TooLarge, 0},
       {"999999999,99995", AmountParse::TooLarge, 0},
       {"", AmountParse::Empty, 0},
@@ -39,24 +43,24 @@ TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
       {"--1", AmountParse::NotANumber, 0},
   };
   for (const Case& c : cases) {
-    BudgetAmount v = 0;
+    BudgetMoney v;
     EXPECT_EQ(ParseBudgetAmount(c.text, v), c.result) << c.text.toStdString();
     if (c.result == AmountParse::Ok) {
-      EXPECT_EQ(v, c.value) << c.text.toStdString();
+      EXPECT_EQ(v.units(), c.value) << c.text.toStdString();
     }
   }
 }
 
 TEST(BudgetAmounts, ShownWithTwoDecimalsEditedInFull) {
-  struct Case { BudgetAmount v; QString shown; QString edited; };
+  struct Case { qint64 v; QString shown; QString edited; };
   for (const Case& c : {Case{83333, "8,33", "8,3333"}, Case{1000000, "100,00", "100,00"},
                         Case{-500000, "-50,00", "-50,00"}, Case{12345600, "1 234,56", "1234,56"},
                         Case{50, "0,01", "0,005"}, Case{-5, "0,00", "-0,0005"}}) {
-    EXPECT_EQ(FormatBudgetAmount(c.v), c.shown) << c.v;
-    EXPECT_EQ(BudgetAmountEditText(c.v), c.edited) << c.v;
-    BudgetAmount back = 0;
+    EXPECT_EQ(BudgetMoney::fromUnits(c.v).toText(), c.shown) << c.v;
+    EXPECT_EQ(BudgetMoney::fromUnits(c.v).toEditText(), c.edited) << c.v;
+    BudgetMoney back;
     ASSERT_EQ(ParseBudgetAmount(c.edited, back), AmountParse::Ok);
-    EXPECT_EQ(back, c.v);
+    EXPECT_EQ(back.units(), c.v);
   }
 }
 
@@ -66,7 +70,7 @@ class BudgetSheetTest : public BudgetFixture {
     BudgetFixture::SetUp();
     sheet = std::make_unique<BudgetSheet>(dm);
   }
-  BudgetAmount at(int col, int row) const { return sheet->Value(col, row).value_or(-999); }
+  qint64 at(int col, int row) const { return sheet->Value(col, row).value_or(BudgetMoney::fromUnits(-999)).units(); }
   void type(int col, int row, const char* text) { ASSERT_TRUE(sheet->EnterText(col, row, QString::fromUtf8(text))); }
 
   std::unique_ptr<BudgetSheet> sheet;
@@ -179,7 +183,7 @@ TEST_F(BudgetSheetTest, TypedTextIsCheckedWhenTheEditEnds) {
 TEST_F(BudgetSheetTest, CopyAndSpreadFillTheRow) {
   enum Op { Copy, Spread };
   struct Case {
-    Op op; const char* typed; int from; BudgetAmount month; BudgetAmount total; QString message;
+    Op op; const char* typed; int from; qint64 month; qint64 total; QString message;
   };
   const Case cases[] = {
       {Spread, "100", kJan, A(8.33), A(99.96), ""},

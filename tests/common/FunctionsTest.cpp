@@ -114,14 +114,6 @@ TEST(ResStr, KnownAndUnknownIds) {
   EXPECT_EQ(ResStr(99999), "SYSTEM: Unknown string ID: 99999");
 }
 
-TEST(FormatSqlAmount, TwoDecimalsWithAPointAndNoBlanks) {
-  const struct {
-    double amount;
-    const char* expected;
-  } cases[] = {{1234.5, "1234.50"}, {-0.1, "-0.10"}, {0, "0.00"}, {1e12, "1000000000000.00"}, {2.675, "2.67"}};
-  // 2.675 is stored a hair below, and SQL literals keep printf's rounding.
-  for (const auto& c : cases) EXPECT_EQ(FormatSqlAmount(c.amount), c.expected) << c.amount;
-}
 
 TEST(DeleteFolder, RemovesTheTreeButSparesDotFolders) {
   QTemporaryDir tmp;

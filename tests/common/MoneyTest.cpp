@@ -21,6 +21,18 @@ TEST(Money, ParsesWhatAPersonTypes) {
       {"  12  ", ExtraDecimals::Refuse, 1200},
       {"1\u00a0000\u202f000,01", ExtraDecimals::Refuse, 100000001},
       {"-0", ExtraDecimals::Refuse, 0},
+      {"-0,00", ExtraDecimals::Refuse, 0},
+      {"12,", ExtraDecimals::Refuse, 1200},
+      {"007,10", ExtraDecimals::Refuse, 710},
+      {"1 234 567", ExtraDecimals::Refuse, 123456700},
+      {"12 34", ExtraDecimals::Refuse, std::nullopt},
+      {"1234 567", ExtraDecimals::Refuse, std::nullopt},
+      {"1.234,56", ExtraDecimals::Refuse, std::nullopt},
+      {"- 5", ExtraDecimals::Refuse, std::nullopt},
+      {"1e5", ExtraDecimals::Refuse, std::nullopt},
+      {"--1", ExtraDecimals::Refuse, std::nullopt},
+      {",", ExtraDecimals::Refuse, std::nullopt},
+      {" ", ExtraDecimals::Refuse, std::nullopt},
       {"1000 000", ExtraDecimals::Refuse, std::nullopt},  // groups of three only
       {"12.345", ExtraDecimals::Refuse, std::nullopt},
       {"12.345", ExtraDecimals::Round, 1235},
@@ -50,10 +62,13 @@ TEST(Money, FormatsEstonianAndPlain) {
       {0, "0,00", "0.00"},          {5, "0,05", "0.05"},
       {-5, "-0,05", "-0.05"},       {123456, "1 234,56", "1234.56"},
       {-100000000, "-1 000 000,00", "-1000000.00"},
+      {12345678901234, "123 456 789 012,34", "123456789012.34"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cents(c.cents).toText(), QString::fromUtf8(c.text));
     EXPECT_EQ(Cents(c.cents).toPlain(), QString::fromUtf8(c.plain));
+    // What is shown reads back as the same money.
+    EXPECT_EQ(Money::parse(Cents(c.cents).toText()), Cents(c.cents)) << c.text;
   }
 }
 
@@ -73,6 +88,13 @@ TEST(Money, DoublesFromTheDatabaseRoundToTheUnit) {
   EXPECT_EQ(Money::fromDouble(1.005)->units(), 101);  // held as 1.00499999...
   EXPECT_EQ(Money::fromDouble(-20.0)->units(), -2000);
   EXPECT_EQ(Money::fromDouble(0.1 + 0.2)->units(), 30);
+  EXPECT_EQ(Money::fromDouble(-1.005)->units(), -101);
+  EXPECT_EQ(Money::fromDouble(2.675)->units(), 268);
+  EXPECT_EQ(Money::fromDouble(999.995)->units(), 100000);
+  EXPECT_EQ(Money::fromDouble(1234567.891)->units(), 123456789);
+  EXPECT_EQ(Money::fromDouble(-0.005)->units(), -1);
+  EXPECT_EQ(Money::fromDouble(-0.004)->toText(), "0,00");  // never "-0,00"
+  EXPECT_EQ(Money::fromDouble(-0.0)->toText(), "0,00");
   EXPECT_EQ(BudgetMoney::fromDouble(12.34565)->units(), 123457);
   EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_FALSE(Money::fromDouble(1e300));

@@ -54,7 +54,7 @@ void checkResult(const StatementImport& r, int rows) {
     check(l.State == 1 || l.State == -1);
     check(l.Import == (l.State == 1));
     check(l.Kind >= -1 && l.Kind <= 1);
-    check(std::isfinite(l.Amount));
+    check(l.Amount.abs().units() < 2000000000000000LL);  // at most two 13-digit amounts read together
     check(l.Reference.size() <= kReferenceLength);
     check(l.State == -1 || l.Date.isValid());
     check(l.Cash == 0 || l.State == 1);

@@ -187,7 +187,7 @@ TEST_F(BankStatementTest, SebSignsAndTheSubtractedAmount) {
     SCOPED_TRACE(c.mark.toStdString());
     const ImportLine l = only(run(kHeader + seb("Keegi", "x", c.mark, c.amount, c.fee)));
     EXPECT_EQ(l.Kind, c.kind);
-    EXPECT_EQ(FormatAmount2(l.Amount), c.signedAmount);
+    EXPECT_EQ(l.Amount.toPlain(), c.signedAmount);
   }
 }
 
@@ -394,24 +394,25 @@ TEST(StatementAmount, CommaOrPointAndBlanks) {
   const struct {
     const char* text;
     bool ok;
-    double value;
+    qint64 cents;
   } cases[] = {
-      {"12,50", true, 12.5},     {"12.50", true, 12.5},    {" 1 234,56 ", true, 1234.56},
-      {"-3,1", true, -3.1},      {"+7", true, 7},          {"", true, 0},
-      {"  ", true, 0},           {",5", true, 0.5},        {"0.125", true, 0.13},
-      {"1,234.56", false, 0},    {"12a", false, 0},        {"-", false, 0},
-      {"1e5", false, 0},         {"99999999999999", false, 0}, {"1 ,5", true, 1.5},
+      {"12,50", true, 1250},     {"12.50", true, 1250},    {" 1 234,56 ", true, 123456},
+      {"-3,1", true, -310},      {"+7", true, 700},        {"", true, 0},
+      {"  ", true, 0},           {",5", true, 50},         {"0.125", true, 13},
+      {"-0,005", true, -1},      {"1,234.56", false, 0},   {"12a", false, 0},
+      {"-", false, 0},           {"1e5", false, 0},        {"99999999999999", false, 0},
+      {"1 ,5", true, 150},       {"1000 000", true, 100000000}, {"1,123456", true, 112},
+      {"1,1234567", false, 0},   {"- 1", false, 0},        {"1,5 0", false, 0},
+      {"1\t000", false, 0},
   };
   for (const auto& c : cases) {
-    double v = -1;
-    EXPECT_EQ(ParseStatementAmount(c.text, v), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    const std::optional<Money> v = ParseStatementAmount(QString::fromUtf8(c.text));
+    EXPECT_EQ(v.has_value(), c.ok) << c.text;
+    if (c.ok && v) {
+      EXPECT_EQ(v->units(), c.cents) << c.text;
     }
   }
-  double nbsp = 0;
-  EXPECT_TRUE(ParseStatementAmount(QString::fromUtf8("1\u00A0000,00"), nbsp));
-  EXPECT_DOUBLE_EQ(nbsp, 1000);
+  EXPECT_EQ(ParseStatementAmount(QString::fromUtf8("1\u00A0000,00")), Cents(100000));
 }
 
 TEST_F(BankStatementTest, LearnedProposalsGoToImportableOrdinaryLines) {

@@ -285,7 +285,7 @@ TEST_F(CurrentFormatsTest, LhvSignedAmountsBesideTheMark) {
                                       fields.join("\",\"") + "\"\r\n");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0].Kind, c.kind);
-    EXPECT_EQ(FormatAmount2(r.lines[0].Amount), c.signedAmount);
+    EXPECT_EQ(r.lines[0].Amount.toPlain(), c.signedAmount);
   }
 }
 

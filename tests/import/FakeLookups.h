@@ -68,7 +68,7 @@ class FakeLookups : public ImportLookups {
 // One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
 inline QString Describe(const ImportLine& l) {
   return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
-                     FormatAmount2(l.Amount), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
+                     l.Amount.toPlain(), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
                      l.CashAccount.number, l.CashDetails, l.ProposalName}
       .join('|');
 }

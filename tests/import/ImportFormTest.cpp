@@ -101,9 +101,9 @@ TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   int shown = 0;
   f.SetSplitRunner([&](TFSplit& split) {
     ++shown;
-    EXPECT_DOUBLE_EQ(split.TotalAmount(), 20);
+    EXPECT_EQ(split.TotalAmount(), Cents(2000));
     EXPECT_EQ(split.InOut(), -1);
-    split.AddRow(21, 20);
+    split.AddRow(21, Cents(2000));
     return true;
   });
   f.ChooseCategory(0);
@@ -130,7 +130,7 @@ TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
     TFImportForm f;
     open(f);
     f.SetSplitRunner([](TFSplit& split) {
-      split.AddRow(21, 20);
+      split.AddRow(21, Cents(2000));
       return true;
     });
     f.ChooseCategory(0);

@@ -112,10 +112,10 @@ TEST_F(ImportSessionTest, TheSameFileTwiceUnchecksEveryReferencedLineAndWritesNo
   {
     ImportSession s(db.conn());
     s.ReadFile(file);
-    s.ApplySplit(0, Cents(35000), {{5, 350}});
-    s.ApplySplit(1, Cents(2000), {{6, 20}});
-    s.ApplySplit(3, Cents(500), {{6, 5}});
-    s.ApplySplit(4, Cents(100000), {{8, 1000}});
+    s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
+    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
+    s.ApplySplit(3, Cents(500), {{6, Cents(500)}});
+    s.ApplySplit(4, Cents(100000), {{8, Cents(100000)}});
     s.Confirm();
   }
   const qint64 referenced = db.count("movements", "bref is not null");
@@ -140,28 +140,28 @@ TEST_F(ImportSessionTest, TheSameFileTwiceUnchecksEveryReferencedLineAndWritesNo
 TEST_F(ImportSessionTest, AChoiceCarriesOverOnlyToUncategorisedRowsOfExactlyTheSamePayee) {
   ImportSession s(db.conn());
   s.ReadFile(statement());
-  s.ApplySplit(1, Cents(2000), {{7, 20}});
+  s.ApplySplit(1, Cents(2000), {{7, Cents(2000)}});
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");
   EXPECT_EQ(s.line(2).CategoryText, "Kingid");  // carried over, own amount
-  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{7, 30}}));
+  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{7, Cents(3000)}}));
   EXPECT_EQ(s.line(3).CategoryText, "");  // RIMI differs in letter case
 
-  s.ApplySplit(2, Cents(3000), {{6, 30}});
+  s.ApplySplit(2, Cents(3000), {{6, Cents(3000)}});
   EXPECT_EQ(s.line(2).CategoryText, "Toit");
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");  // had a category already
-  EXPECT_EQ(s.CurrentSplit(1), (std::vector<SplitLine>{{7, 20}}));
-  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{6, 30}}));
+  EXPECT_EQ(s.CurrentSplit(1), (std::vector<SplitLine>{{7, Cents(2000)}}));
+  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{6, Cents(3000)}}));
 }
 
 TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstCategory) {
   learned("ELION", 5, 1);
   ImportSession s(db.conn());
   s.ReadFile(statement());
-  s.ApplySplit(0, Cents(36000), {{6, 200}, {7, 160}});
+  s.ApplySplit(0, Cents(36000), {{6, Cents(20000)}, {7, Cents(16000)}});
   EXPECT_EQ(s.line(0).CategoryText, "Jaotatud");
   EXPECT_EQ(s.line(0).CategoryId, 6);
-  EXPECT_DOUBLE_EQ(s.line(0).Amount, -360);
-  EXPECT_EQ(s.CurrentSplit(0), (std::vector<SplitLine>{{6, 200}, {7, 160}}));
+  EXPECT_EQ(s.line(0).Amount, Cents(-36000));
+  EXPECT_EQ(s.CurrentSplit(0), (std::vector<SplitLine>{{6, Cents(20000)}, {7, Cents(16000)}}));
   s.Confirm();
   EXPECT_EQ(used("ELION", 6), 1);
   EXPECT_EQ(used("ELION", 5), 1);
@@ -171,8 +171,8 @@ TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstC
 TEST_F(ImportSessionTest, OkDeletesUncategorisedAndUncheckedRowsWithTheMessageOnce) {
   ImportSession s(db.conn());
   s.ReadFile(statement());
-  s.ApplySplit(0, Cents(35000), {{5, 350}});
-  s.ApplySplit(1, Cents(2000), {{6, 20}});  // and row 2 by carrying over
+  s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
+  s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});  // and row 2 by carrying over
   s.SetImport(2, false);                     // unchecked although categorised
   s.SetImport(5, false);                     // the cash withdrawal: both legs go
   // Rows 3 and 4 stay without a category although checked.
@@ -225,7 +225,7 @@ TEST_F(ImportSessionTest, AcceptingAProposalInThreeImportsCountsThree) {
 TEST_F(ImportSessionTest, TwoKeptLinesOfOnePayeeTeachThePairTwice) {
   ImportSession s(db.conn());
   s.ReadFile(statement());
-  s.ApplySplit(1, Cents(2000), {{6, 20}});
+  s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
   s.Confirm();
   EXPECT_EQ(used("Rimi", 6), 2);
   EXPECT_EQ(db.count("importcompanies", "name='RIMI'"), 0);
@@ -237,14 +237,14 @@ TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
   {
     ImportSession s(db.conn());
     s.ReadFile(statement());
-    s.ApplySplit(1, Cents(2000), {{6, 20}});
+    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
     s.Cancel();
   }
   EXPECT_EQ(book(), before);
   {
     ImportSession s(db.conn());
     s.ReadFile(statement());
-    s.ApplySplit(1, Cents(2000), {{6, 20}});
+    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
   }  // the window closed without OK
   EXPECT_EQ(book(), before);
 
@@ -256,7 +256,7 @@ TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
     conn.open(db.params());
     auto* s = new ImportSession(conn);
     s->ReadFile(file);
-    s->ApplySplit(1, Cents(2000), {{6, 20}});
+    s->ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
     conn.close();
     delete s;
   }
@@ -346,7 +346,7 @@ TEST_F(ImportSessionTest, AStatementOfEachBankBecomesEntries) {
     int kept = 0;
     for (int i = 0; i < s.rowCount(); ++i) {
       if (s.CanChoose(i) == ImportSession::Choice::Allowed && s.line(i).CategoryText.isEmpty())
-        s.ApplySplit(i, Money::fromDouble(s.line(i).Amount).value().abs(), {{s.line(i).Kind > 0 ? 8 : 6, std::abs(s.line(i).Amount)}});
+        s.ApplySplit(i, s.line(i).Amount.abs(), {{s.line(i).Kind > 0 ? 8 : 6, s.line(i).Amount.abs()}});
       if (s.line(i).State == 1 && !s.line(i).CategoryText.isEmpty() && s.line(i).Cash == 0) ++kept;
     }
     EXPECT_GT(kept, 0) << c.file;

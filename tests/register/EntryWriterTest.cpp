@@ -74,7 +74,7 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
       {"split entry's payee",
        [](EntryDraft& d) {
          d.categoryText = kSplitText;
-         d.split = {{21, 10}, {11, 2.5}};
+         d.split = {{21, Cents(1000)}, {11, Cents(250)}};
          d.corresp = "Ąžuolas";
        },
        "Saaja nimi sisaldab märke, mida ei saa salvestada: Ą. Palun asendage need."},
@@ -121,38 +121,39 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   EXPECT_EQ(value("select expense from companies where name='Tööandja'").asInt(), 2);
   EXPECT_EQ(value("select details from companies where name='Selver'").asString(), "Toidukraam");
   ASSERT_EQ(writer->ReadCorrespondents(kindExpense).size(), 1u);
-  EXPECT_EQ(writer->ReadCorrespondents(kindExpense)[0].amount, -20.5);
+  EXPECT_EQ(writer->ReadCorrespondents(kindExpense)[0].amount, Cents(-2050));
   EXPECT_EQ(total(1), 1520.5);
 }
 
-TEST_F(EntryWriterTest, SplitSumsWithinOneCentPass) {
+// The stored lines always add up to the entry: not even a cent may differ.
+TEST_F(EntryWriterTest, SplitLinesMustSumToTheEntryExactly) {
   struct Case { std::vector<SplitLine> lines; bool ok; QString message; int stored; };
   const std::vector<Case> cases = {
-      {{{21, 60}, {11, 40}}, true, "", 2},
-      {{{21, 60}, {11, 39.99}}, true, "", 2},
-      {{{21, 60}, {11, 40}, {12, 0.004}}, true, "", 2},  // half a cent or less is not stored
-      {{{21, 60}, {11, 39.98}}, false, "Kulude jaotuse summa 99,98 ei võrdu üldsummaga 100,00 .", 0},
-      {{{21, 60}, {11, 40.02}}, false, "Kulude jaotuse summa 100,02 ei võrdu üldsummaga 100,00 .", 0},
+      {{{21, Cents(6000)}, {11, Cents(4000)}}, true, "", 2},
+      {{{21, Cents(6000)}, {11, Cents(4000)}, {12, Money()}}, true, "", 2},  // a zero line is not stored
+      {{{21, Cents(6000)}, {11, Cents(3999)}}, false, "Kulude jaotuse summa 99,99 ei võrdu üldsummaga 100,00 .", 0},
+      {{{21, Cents(6000)}, {11, Cents(4001)}}, false, "Kulude jaotuse summa 100,01 ei võrdu üldsummaga 100,00 .", 0},
+      {{{21, Cents(6000)}, {11, Cents(4002)}}, false, "Kulude jaotuse summa 100,02 ei võrdu üldsummaga 100,00 .", 0},
   };
   for (const Case& c : cases) {
     EntryDraft d = expense("100");
     d.categoryText = kSplitText;
     d.split = c.lines;
     const SaveResult r = writer->Save(d);
-    EXPECT_EQ(r.ok, c.ok) << c.lines.back().amount;
-    EXPECT_EQ(r.message, c.message) << c.lines.back().amount;
+    EXPECT_EQ(r.ok, c.ok) << c.message.toStdString();
+    EXPECT_EQ(r.message, c.message);
     if (r.ok) {
       EXPECT_EQ(count("movement_details", QString("master_id=%1").arg(r.id)), c.stored);
     }
   }
-  EXPECT_EQ(count("movements"), 3);
+  EXPECT_EQ(count("movements"), 2);
   EXPECT_EQ(count("companies"), 0);  // a split teaches no correspondent
 }
 
 TEST_F(EntryWriterTest, ResavingASplitEntryReadsItsStoredLines) {
   EntryDraft d = expense("100");
   d.categoryText = kSplitText;
-  d.split = {{21, 60}, {11, 40}};
+  d.split = {{21, Cents(6000)}, {11, Cents(4000)}};
   const qint64 id = writer->Save(d).id;
   ASSERT_GT(id, 0);
   EntryDraft again = expense("100");
@@ -160,16 +161,16 @@ TEST_F(EntryWriterTest, ResavingASplitEntryReadsItsStoredLines) {
   again.dateText = "06.03.2008";
   again.categoryText = kSplitText;  // the pending split is empty, as after loading the row
   ASSERT_TRUE(writer->Save(again).ok);
-  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{21, 60}, {11, 40}}));
+  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
   EXPECT_EQ(count("movements"), 1);
   // Turned into a plain entry, the lines give way to one.
   EntryDraft plain = expense("100", 12);
   plain.rowId = id;
   plain.categoryText = "Üür";
-  plain.split = {{21, 60}, {11, 40}};
+  plain.split = {{21, Cents(6000)}, {11, Cents(4000)}};
   ASSERT_TRUE(writer->Save(plain).ok);
   EXPECT_TRUE(plain.split.empty());
-  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{12, 100}}));
+  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{12, Cents(10000)}}));
 }
 
 TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {

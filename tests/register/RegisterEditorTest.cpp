@@ -208,7 +208,7 @@ TEST_F(RegisterEditorTest, TabsBeginNewEntries) {
 TEST_F(RegisterEditorTest, SuggestionFillsOnlyWhatIsEmpty) {
   addBook();
   open();
-  const EntryWriter::Correspondent energia{"Eesti Energia", 11, 45.2, "Elektriarve"};
+  const Suggestion energia{"Eesti Energia", 11, Cents(4520), "Elektriarve"};
   ed->ChooseKind(kindExpense);
   ed->SetCorresp("Eesti Energia");
   ed->AcceptSuggestion(energia);
@@ -269,9 +269,9 @@ TEST_F(RegisterEditorTest, SplitTakenFromTheSplitEditor) {
   open();
   // The row's stored lines are offered when no split is pending.
   ed->ShowRow(rowOf(2));
-  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{21, 60}, {11, 40}}));
+  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
   EXPECT_FALSE(ed->modified());
-  ed->TakeSplit(120, {{21, 70}, {11, 50}});
+  ed->TakeSplit(Cents(12000), {{21, Cents(7000)}, {11, Cents(5000)}});
   EXPECT_TRUE(ed->modified());
   EXPECT_EQ(ed->fields().category, kSplitText);
   EXPECT_EQ(ed->fields().amount, "120,00");
@@ -280,7 +280,7 @@ TEST_F(RegisterEditorTest, SplitTakenFromTheSplitEditor) {
   EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=11").asDouble(), 50);
   // Another row loaded brings its own lines, not the split seen before.
   ed->ShowRow(rowOf(1));
-  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{2, 1500}}));
+  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{2, Cents(150000)}}));
   // A new entry has no lines of its own.
   ed->ShowRow(rowOf(2));
   ed->ChooseKind(kindExpense);

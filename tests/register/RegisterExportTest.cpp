@@ -119,11 +119,11 @@ TEST(RegisterWorkbook, ValuesKeepTheirCents) {
   std::vector<EntryRow> rows(3);
   rows[0].date = QDate(1999, 12, 31);
   rows[0].benName = "Õunapuu <OÜ>";
-  rows[0].income = 1234567.89;
-  rows[1].income = -0.1;  // a row without a date or names keeps its place
+  rows[0].income = Cents(123456789);
+  rows[1].income = Cents(-10);  // a row without a date or names keeps its place
   rows[2].date = QDate(2008, 2, 29);
   rows[2].details = "\"jutumärgid\"";
-  rows[2].income = 0.29;
+  rows[2].income = Cents(29);
   WriteRegisterWorkbook(name, rows);
   const XlsxSheet s = ReadXlsx(name);
   ASSERT_TRUE(s.ok);

@@ -75,7 +75,7 @@ TEST(SplitSheet, ClosingChecksInOrder) {
   int row = -1;
   EXPECT_EQ(sheet.CheckClosing(row), C::Ok);
   EXPECT_EQ(sheet.Total(), Cents(12000));
-  EXPECT_EQ(sheet.ChosenRows(), (std::vector<SplitLine>{{21, 120}}));
+  EXPECT_EQ(sheet.ChosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
 }
 
 TEST(SplitSheet, ModifiedByEveryChangeOfARow) {
@@ -100,7 +100,7 @@ class SplitTest : public RegisterDbTest {
     start();
   }
   // A shown split editor over the expense branch.
-  std::unique_ptr<TFSplit> open(double total, const std::vector<SplitLine>& rows = {}) {
+  std::unique_ptr<TFSplit> open(Money total, const std::vector<SplitLine>& rows = {}) {
     auto s = std::make_unique<TFSplit>();
     s->SetTotalAmount(total);
     s->SetInOut(-1);
@@ -115,16 +115,16 @@ class SplitTest : public RegisterDbTest {
 };
 
 TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
-  auto s = open(100);
+  auto s = open(Cents(10000));
   ASSERT_EQ(s->RowCount(), 1);
-  EXPECT_EQ(s->RowAmount(0), 100);
+  EXPECT_EQ(s->RowAmount(0), Cents(10000));
   EXPECT_EQ(s->Leftover->number(), "0");
   EXPECT_FALSE(s->Leftover->negative());
   EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 eurot");
   EXPECT_FALSE(s->Modified());
   EXPECT_EQ(s->windowTitle(), "Summa jagamine");
   // Rows given by the caller come as they are; an amount of 0 leaves the field empty.
-  auto given = open(100, {{21, 60}, {0, 0}});
+  auto given = open(Cents(10000), {{21, Cents(6000)}, {0, Cents(0)}});
   ASSERT_EQ(given->RowCount(), 2);
   EXPECT_EQ(given->Trees[0]->text(), "Pood");
   EXPECT_TRUE(given->Amounts[1]->isEmpty());
@@ -132,10 +132,10 @@ TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
 }
 
 TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
-  auto s = open(100);
+  auto s = open(Cents(10000));
   type(*s, 0, "60");
   ASSERT_EQ(s->RowCount(), 2);
-  EXPECT_EQ(s->RowAmount(1), 40);
+  EXPECT_EQ(s->RowAmount(1), Cents(4000));
   EXPECT_EQ(s->Leftover->number(), "0");
   EXPECT_TRUE(s->Modified());
   s->Amount1Exit(s->Amounts[1]);  // leaving the new row adds nothing more
@@ -151,7 +151,7 @@ TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
 }
 
 TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
-  auto s = open(100);
+  auto s = open(Cents(10000));
   s->Trees[0]->selectId(21);
   type(*s, 0, "120");
   EXPECT_EQ(s->Leftover->number(), "-20");
@@ -162,17 +162,17 @@ TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
   s->BOKClick();
   EXPECT_EQ(ui->lastText(), "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?");
   EXPECT_TRUE(s->isVisible());
-  EXPECT_EQ(s->TotalAmount(), 100);
+  EXPECT_EQ(s->TotalAmount(), Cents(10000));
 
   ui->answers = {mrYes};
   s->BOKClick();
   EXPECT_EQ(s->result(), QDialog::Accepted);
-  EXPECT_EQ(s->TotalAmount(), 120);
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 120}}));
+  EXPECT_EQ(s->TotalAmount(), Cents(12000));
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
 }
 
 TEST_F(SplitTest, DeletingRows) {
-  auto s = open(100, {{21, 50}, {11, 30}, {12, 20}});
+  auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
   const int secondTop = s->Amounts[1]->y();
   s->Buttons[1]->click();
   ASSERT_EQ(s->RowCount(), 2);
@@ -181,56 +181,56 @@ TEST_F(SplitTest, DeletingRows) {
   EXPECT_EQ(s->Trees[1]->text(), "Üür");
   EXPECT_EQ(s->Amounts[1]->objectName(), "Amounts1");
   EXPECT_EQ(s->Leftover->number(), "30");
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 50}, {12, 20}}));
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
   EXPECT_EQ(s->Leftover->y(), s->Amounts[1]->y() + s->Amounts[1]->height() + 4);
   s->DeleteRowClick(1);
   EXPECT_EQ(s->Leftover->number(), "50");
   s->DeleteRowClick(0);  // the last row stays
   EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
   EXPECT_EQ(s->RowCount(), 1);
-  EXPECT_EQ(s->RowAmount(0), 50);
+  EXPECT_EQ(s->RowAmount(0), Cents(5000));
 }
 
 TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
-  auto s = open(100, {{21, 60}, {11, 40}});
+  auto s = open(Cents(10000), {{21, Cents(6000)}, {11, Cents(4000)}});
   // A click on the underlined number opens it for typing.
   s->Leftover->startEdit();
   ASSERT_TRUE(s->Leftover->editor()->isVisible());
   s->Leftover->editor()->setText("10");
   QTest::keyClick(s->Leftover->editor(), Qt::Key_Return);
-  EXPECT_EQ(s->TotalAmount(), 110);
+  EXPECT_EQ(s->TotalAmount(), Cents(11000));
   EXPECT_EQ(s->Leftover->number(), "10");
   EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
 
   s->LeftoverParamEditDone("kümme");
   EXPECT_EQ(ui->lastText(), "Summa on sisestatud vigaselt");
-  EXPECT_EQ(s->TotalAmount(), 110);
+  EXPECT_EQ(s->TotalAmount(), Cents(11000));
   s->LeftoverParamEditDone("12,5");
-  EXPECT_EQ(s->TotalAmount(), 112.5);
+  EXPECT_EQ(s->TotalAmount(), Cents(11250));
   EXPECT_EQ(s->Leftover->number(), "12,5");
 }
 
 TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
-  auto s = open(100, {{21, 60}, {0, 40}});
+  auto s = open(Cents(10000), {{21, Cents(6000)}, {0, Cents(4000)}});
   s->BOKClick();
   EXPECT_EQ(ui->lastText(), "Kõikidel ridadel ei ole liigitus määratud");
   EXPECT_TRUE(s->isVisible());
   // A row without an amount needs no category, and callers never see it.
   s->Amounts[1]->clear();
-  s->SetTotalAmount(60);
+  s->SetTotalAmount(Cents(6000));
   s->BOKClick();
   EXPECT_EQ(s->result(), QDialog::Accepted);
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, 60}}));
+  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(6000)}}));
 }
 
 TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
-  auto untouched = open(100, {{21, 100}});
+  auto untouched = open(Cents(10000), {{21, Cents(10000)}});
   untouched->BCancelClick();
   EXPECT_EQ(ui->count(), 0);
   EXPECT_EQ(untouched->result(), QDialog::Rejected);
   EXPECT_FALSE(untouched->isVisible());
 
-  auto s = open(100, {{21, 100}});
+  auto s = open(Cents(10000), {{21, Cents(10000)}});
   s->Trees[0]->selectId(11);
   ui->answers = {mrNo};
   QTest::keyClick(s.get(), Qt::Key_Escape);
@@ -244,7 +244,7 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
 }
 
 TEST_F(SplitTest, RowGeometry) {
-  auto s = open(100, {{21, 50}, {11, 30}, {12, 20}});
+  auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
   const int pitch = s->Amounts[0]->height() + 4;
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(s->Trees[i]->geometry(), QRect(5, 10 + i * pitch, 245, s->Trees[0]->height())) << i;
@@ -260,9 +260,9 @@ TEST_F(SplitTest, RowGeometry) {
   EXPECT_EQ(s->Leftover->geometry().right() + 1, 385);
   EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->geometry().bottom() + 1 + 4);
   EXPECT_EQ(s->Leftover->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
-  EXPECT_EQ(ShortAmount(40), "40");
-  EXPECT_EQ(ShortAmount(12.5), "12,5");
-  EXPECT_EQ(ShortAmount(-20.049), "-20,05");
+  EXPECT_EQ(ShortAmount(Cents(4000)), "40");
+  EXPECT_EQ(ShortAmount(Cents(1250)), "12,5");
+  EXPECT_EQ(ShortAmount(Cents(-2005)), "-20,05");
 }
 
 }  // namespace

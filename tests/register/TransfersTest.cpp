@@ -119,7 +119,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Tree2->text(), "Jaotatud");
   EXPECT_EQ(w->Corresp1->text(), "Selver");
   EXPECT_EQ(w->Details1->text(), "Toit ja elekter");
-  EXPECT_EQ(w->Amount1->value(), 100);
+  EXPECT_EQ(w->Amount1->money(), Cents(10000));
   EXPECT_EQ(w->Date1->date(), QDate(2008, 3, 3));
   // A plain income shows its category.
   w->UserMoveTo(0);
@@ -369,7 +369,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   w->BJaota->click();
   EXPECT_EQ(shownRows, 1);
   EXPECT_EQ(w->Tree2->text(), "Jaotatud");
-  EXPECT_EQ(w->editor().pendingSplit(), (std::vector<SplitLine>{{21, 70}, {11, 30}}));
+  EXPECT_EQ(w->editor().pendingSplit(), (std::vector<SplitLine>{{21, Cents(7000)}, {11, Cents(3000)}}));
   w->BOK1->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   const qint64 id = value("select id from movements where benname='Rimi'").asInt();
@@ -427,7 +427,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
   EXPECT_EQ(w->Corresp1->text(), "Eesti Energia");
   EXPECT_EQ(w->Details1->text(), "Elektriarve");
-  EXPECT_EQ(w->Amount1->value(), 50);
+  EXPECT_EQ(w->Amount1->money(), Cents(5000));
   EXPECT_EQ(w->Tree2->text(), "Elekter");
   // Katkesta empties the suggestions.
   w->BCancel1->click();
@@ -435,7 +435,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
 
   w->ClickTab(TFTransfers::tabExpense);
   ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
-  EXPECT_EQ(w->Amount1->value(), 45.2);
+  EXPECT_EQ(w->Amount1->money(), Cents(4520));
 }
 
 TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {

@@ -21,30 +21,29 @@ using namespace sentor;
 using namespace sentor::test;
 
 TEST(MoneyEdit, TakesASignAndTwoDecimals) {
-  struct Case { const char* typed; const char* shown; double value; };
-  for (const Case& c : {Case{"-12,50", "-12,50", -12.5}, Case{"+3.5", "+3.5", 3.5}, Case{"12.345", "12.34", 12.34},
-                        Case{"1a2b", "12", 12}, Case{"1 234,5", "1 234,5", 1234.5},
+  struct Case { const char* typed; const char* shown; qint64 cents; };
+  for (const Case& c : {Case{"-12,50", "-12,50", -1250}, Case{"+3.5", "+3.5", 350}, Case{"12.345", "12.34", 1234},
+                        Case{"1a2b", "12", 1200}, Case{"1 234,5", "1 234,5", 123450},
                         // a blank only between groups of three, as the save reads it
-                        Case{"1000 000", "1000 ", 1000}, Case{"1 0000", "1 000", 1000}}) {
+                        Case{"1000 000", "1000 ", 100000}, Case{"1 0000", "1 000", 100000}}) {
     MoneyEdit m;
     QTest::keyClicks(m.lineEdit(), c.typed);
     EXPECT_EQ(m.text(), c.shown) << c.typed;
-    EXPECT_EQ(m.value(), c.value) << c.typed;
+    EXPECT_EQ(m.money(), Cents(c.cents)) << c.typed;
   }
   MoneyEdit m;
   EXPECT_EQ(m.lineEdit()->placeholderText(), "0,00");
   EXPECT_EQ(m.lineEdit()->maxLength(), 15);
   EXPECT_EQ(m.calcButton()->text(), "+-");
   EXPECT_EQ(m.calcButton()->toolTip(), "Arvuta");
-  m.setValue(1234.5);
+  m.setMoney(Cents(123450));
   EXPECT_EQ(m.text(), "1234,50");
-  m.setValue(-0.1);
+  m.setMoney(Cents(-10));
   EXPECT_EQ(m.text(), "-0,10");
-  m.setValue(0);
+  m.setMoney(Money());
   EXPECT_TRUE(m.isEmpty());
   m.setText("-");
-  EXPECT_EQ(m.value(), 0);  // unreadable counts as nothing
-  EXPECT_FALSE(m.money());
+  EXPECT_FALSE(m.money());  // unreadable counts as nothing
   // Leaving the field shows the amount in full, with a decimal comma.
   QWidget box;
   auto* field = new MoneyEdit(&box);
@@ -88,11 +87,11 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
   }
-  CalcDialog calc(10);
+  CalcDialog calc(Cents(1000));
   EXPECT_EQ(calc.expression()->text(), "10,00");
   calc.expression()->setText("10/3");
   calc.accept();
-  EXPECT_EQ(calc.result(), 3.33);
+  EXPECT_EQ(calc.result(), Cents(333));
 }
 
 TEST(DateEdit, EstonianCalendarWithToday) {
@@ -146,8 +145,8 @@ TEST(DateEdit, WholeDateTypedOrPasted) {
 TEST(CorrespEdit, SuggestsAfterFiveCharactersAtMostSix) {
   CorrespEdit e;
   std::vector<Suggestion> list;
-  for (int i = 1; i <= 8; ++i) list.push_back({QString("Selver %1").arg(i), 21, 10.0 * i, "Toit"});
-  list.push_back({"selveri ladu", 21, 1, ""});
+  for (int i = 1; i <= 8; ++i) list.push_back({QString("Selver %1").arg(i), 21, Cents(1000 * i), "Toit"});
+  list.push_back({"selveri ladu", 21, Cents(100), ""});
   e.setSuggestions(list);
   EXPECT_TRUE(e.matches("Selv").isEmpty());
   EXPECT_EQ(e.matches("Selve").size(), 6);
@@ -159,7 +158,7 @@ TEST(CorrespEdit, SuggestsAfterFiveCharactersAtMostSix) {
   EXPECT_FALSE(e.acceptSuggestion("Rimi"));
   EXPECT_TRUE(e.acceptSuggestion("Selver 3"));
   ASSERT_EQ(accepted.size(), 1);
-  EXPECT_EQ(accepted[0][0].value<Suggestion>().amount, 30);
+  EXPECT_EQ(accepted[0][0].value<Suggestion>().amount, Cents(3000));
   EXPECT_EQ(e.text(), "Selver 3");
 }
 

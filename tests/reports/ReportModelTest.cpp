@@ -20,6 +20,9 @@ namespace {
 const std::vector<CategoryRow> kRows = {{10, 10, "Palk", 1},   {11, 10, "Põhipalk", 1}, {12, 10, "Preemia", 1},
                                         {0, 0, "0", 0},        {30, 30, "Auto", -1},    {20, 20, "Kodu", -1},
                                         {21, 20, "Elekter", -1}, {22, 20, "Vesi", -1}};
+// Amounts written as they are read: 12.5_eur is exactly 12,5000.
+Figure operator""_eur(const char* text) { return *Figure::parse(QString::fromLatin1(text), ExtraDecimals::Refuse); }
+
 constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7, kElekter = 8,
               kVesi = 9, kTotal = 10;
 
@@ -65,25 +68,29 @@ TEST(ReportModelNames, EveryCategoryCountsWhateverItsName) {
                                                     {23, 20, "Kütus", -1}, {24, 20, "", -1}, {10, 10, "Palk", 1}});
   const ReportLayout l = ReportLayout::FromTree(tree);
   const MonthlyFigures m =
-      ComputeMonthly(l, {{21, 1.0}, {22, 10.0}, {23, 100.0}, {24, 1000.0}, {20, 10000.0}, {10, 20000.0}}, {});
+      ComputeMonthly(l,
+                     {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur},
+                      {10, 20000.0_eur}},
+                     {});
   for (int id : {21, 22, 23, 24}) EXPECT_NE(l.FindRow(id), -1) << id;
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.FindRow(20))], 11111.0);
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.ExpenseRoot())], 11111.0);
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.Total())], 20000.0 - 11111.0);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.FindRow(20))], 11111.0_eur);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.ExpenseRoot())], 11111.0_eur);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.Total())], 20000.0_eur - 11111.0_eur);
 }
 
 TEST_F(ReportModel, MonthlyRollUp) {
   // 40.00 on a category and 10.00 booked on its group itself; the group's
   // own budget row is replaced by the sum of its categories.
   const MonthlyFigures m = ComputeMonthly(
-      layout, {{21, 40.0}, {20, 10.0}, {11, 1500.0}, {99, 1000.0}},
-      {{21, 30.0}, {22, 25.5}, {20, 999.0}, {11, 1400.0}, {30, 80.0}, {99, 500.0}});
-  struct Expect { int row; std::optional<double> actual, budget; };
+      layout, {{21, 40.0_eur}, {20, 10.0_eur}, {11, 1500.0_eur}, {99, 1000.0_eur}},
+      {{21, 30.0_eur}, {22, 25.5_eur}, {20, 999.0_eur}, {11, 1400.0_eur}, {30, 80.0_eur}, {99, 500.0_eur}});
+  struct Expect { int row; std::optional<Figure> actual, budget; };
   const Expect rows[] = {
-      {kKodu, 50.0, 55.5},       {kElekter, 40.0, 30.0},  {kVesi, std::nullopt, 25.5}, {kAuto, std::nullopt, 80.0},
-      {kExpense, 50.0, 135.5},   {kPalk, 1500.0, 1400.0}, {kPreemia, std::nullopt, std::nullopt},
-      {kIncome, 1500.0, 1400.0},
-      {kTotal, 1450.0, 1264.5},  // income - expense; the removed category 99 counts nowhere
+      {kKodu, 50.0_eur, 55.5_eur},     {kElekter, 40.0_eur, 30.0_eur},    {kVesi, std::nullopt, 25.5_eur},
+      {kAuto, std::nullopt, 80.0_eur}, {kExpense, 50.0_eur, 135.5_eur},   {kPalk, 1500.0_eur, 1400.0_eur},
+      {kPreemia, std::nullopt, std::nullopt},
+      {kIncome, 1500.0_eur, 1400.0_eur},
+      {kTotal, 1450.0_eur, 1264.5_eur},  // income - expense; the removed category 99 counts nowhere
   };
   for (const Expect& e : rows) {
     SCOPED_TRACE(e.row);
@@ -92,11 +99,22 @@ TEST_F(ReportModel, MonthlyRollUp) {
   }
 }
 
+// A group's budget sums its categories' four decimals before it is shown in
+// cents: three thirds of 100 show 100,00, not 99,99.
+TEST_F(ReportModel, BudgetSumsKeepFourDecimalsUntilShown) {
+  const MonthlyFigures m = ComputeMonthly(layout, {}, {{21, 33.3333_eur}, {22, 33.3333_eur}, {30, 33.3334_eur}});
+  EXPECT_EQ(FigureText(m.budget[kElekter]), "33,33");
+  EXPECT_EQ(FigureText(m.budget[kKodu]), "66,67");
+  EXPECT_EQ(FigureText(m.budget[kExpense]), "100,00");
+  EXPECT_EQ(FigureText(m.budget[kPreemia]), "");
+  EXPECT_EQ(FigureText(m.budget[kTotal]), "-100,00");
+}
+
 TEST_F(ReportModel, EmptyMonthGivesZeroSummaryRowsOnly) {
   const MonthlyFigures m = ComputeMonthly(layout, {}, {});
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
-    const auto expected = layout.IsSummary(r) ? std::optional<double>(0.0) : std::nullopt;
+    const auto expected = layout.IsSummary(r) ? std::optional<Figure>(0.0_eur) : std::nullopt;
     EXPECT_EQ(m.actual[static_cast<size_t>(r)], expected);
     EXPECT_EQ(m.budget[static_cast<size_t>(r)], expected);
     EXPECT_FALSE(m.Red(layout, r));
@@ -111,16 +129,17 @@ TEST_F(ReportModel, MonthlyRedRules) {
     bool red;
   };
   const Case cases[] = {
-      {"over by a cent", {{21, 100.01}}, {{21, 100.0}}, kElekter, true},
-      {"exactly the budget", {{21, 100.0}}, {{21, 100.0}}, kElekter, false},
-      {"sums that meet the budget only in cents", {{21, 0.1 + 0.2}}, {{21, 0.3}}, kElekter, false},
-      {"spent without a budget", {{30, 5.0}}, {}, kAuto, true},
-      {"the group over its categories' budget", {{21, 60.0}}, {{21, 50.0}, {22, 5.0}}, kKodu, true},
-      {"the expense root", {{21, 60.0}}, {{21, 50.0}}, kExpense, true},
-      {"income over its budget is never red", {{11, 2000.0}}, {{11, 1000.0}}, kPohipalk, false},
-      {"income under its budget is never red", {{11, 10.0}}, {{11, 1000.0}}, kIncome, false},
-      {"balance below the budgeted balance", {{11, 900.0}}, {{11, 1000.0}}, kTotal, true},
-      {"balance above the budgeted balance", {{11, 1100.0}}, {{11, 1000.0}}, kTotal, false},
+      {"over by a cent", {{21, 100.01_eur}}, {{21, 100.0_eur}}, kElekter, true},
+      {"exactly the budget", {{21, 100.0_eur}}, {{21, 100.0_eur}}, kElekter, false},
+      {"a budget of four decimals met in cents", {{21, 33.33_eur}}, {{21, 33.3333_eur}}, kElekter, false},
+      {"a budget of four decimals passed by a cent", {{21, 33.34_eur}}, {{21, 33.3333_eur}}, kElekter, true},
+      {"spent without a budget", {{30, 5.0_eur}}, {}, kAuto, true},
+      {"the group over its categories' budget", {{21, 60.0_eur}}, {{21, 50.0_eur}, {22, 5.0_eur}}, kKodu, true},
+      {"the expense root", {{21, 60.0_eur}}, {{21, 50.0_eur}}, kExpense, true},
+      {"income over its budget is never red", {{11, 2000.0_eur}}, {{11, 1000.0_eur}}, kPohipalk, false},
+      {"income under its budget is never red", {{11, 10.0_eur}}, {{11, 1000.0_eur}}, kIncome, false},
+      {"balance below the budgeted balance", {{11, 900.0_eur}}, {{11, 1000.0_eur}}, kTotal, true},
+      {"balance above the budgeted balance", {{11, 1100.0_eur}}, {{11, 1000.0_eur}}, kTotal, false},
   };
   for (const Case& c : cases) {
     const MonthlyFigures m = ComputeMonthly(layout, c.actual, c.budget);
@@ -131,39 +150,42 @@ TEST_F(ReportModel, MonthlyRedRules) {
 TEST_F(ReportModel, AnnualLastMonthAndTotals) {
   AnnualFigures a(layout);
   // Entries up to June; December holds only a cent, which is no figure.
-  a.SetActuals({{1, 11, 1500.0}, {1, 21, 40.0}, {3, 20, 10.0}, {6, 22, 12.5}, {12, 21, 0.01}, {12, 11, 0.01}});
+  a.SetActuals({{1, 11, 1500.0_eur}, {1, 21, 40.0_eur}, {3, 20, 10.0_eur}, {6, 22, 12.5_eur}, {12, 21, 0.01_eur},
+                {12, 11, 0.01_eur}});
   EXPECT_EQ(a.LastMonth(), 6);
-  EXPECT_EQ(a.Month(3)[kKodu], 10.0);
-  EXPECT_EQ(a.Month(6)[kExpense], 12.5);
-  EXPECT_EQ(a.Month(1)[kTotal], 1460.0);
-  EXPECT_EQ(a.Month(2)[kTotal], 0.0);
+  EXPECT_EQ(a.Month(3)[kKodu], 10.0_eur);
+  EXPECT_EQ(a.Month(6)[kExpense], 12.5_eur);
+  EXPECT_EQ(a.Month(1)[kTotal], 1460.0_eur);
+  EXPECT_EQ(a.Month(2)[kTotal], 0.0_eur);
   EXPECT_EQ(a.Month(2)[kElekter], std::nullopt);
-  EXPECT_DOUBLE_EQ(*a.ActualTotal()[kElekter], 40.01);
-  EXPECT_EQ(a.ActualTotal()[kPreemia], 0.0);  // every row gets its year total
-  EXPECT_DOUBLE_EQ(*a.ActualTotal()[kTotal], 1500.01 - 62.51);
+  EXPECT_EQ(*a.ActualTotal()[kElekter], 40.01_eur);
+  EXPECT_EQ(a.ActualTotal()[kPreemia], 0.0_eur);  // every row gets its year total
+  EXPECT_EQ(*a.ActualTotal()[kTotal], 1500.01_eur - 62.51_eur);
 
   // The budget total keeps each row's own stored figure; roots sum their groups.
-  a.SetBudgetTotals({{21, 240.0}, {22, 60.0}, {20, 300.0}, {30, 100.0}, {11, 9000.0}, {10, 9000.0}});
-  EXPECT_EQ(a.BudgetTotal()[kKodu], 300.0);
-  EXPECT_EQ(a.BudgetTotal()[kExpense], 400.0);
-  EXPECT_EQ(a.BudgetTotal()[kIncome], 9000.0);
-  EXPECT_EQ(a.BudgetTotal()[kTotal], 8600.0);
+  a.SetBudgetTotals(
+      {{21, 240.0_eur}, {22, 60.0_eur}, {20, 300.0_eur}, {30, 100.0_eur}, {11, 9000.0_eur}, {10, 9000.0_eur}});
+  EXPECT_EQ(a.BudgetTotal()[kKodu], 300.0_eur);
+  EXPECT_EQ(a.BudgetTotal()[kExpense], 400.0_eur);
+  EXPECT_EQ(a.BudgetTotal()[kIncome], 9000.0_eur);
+  EXPECT_EQ(a.BudgetTotal()[kTotal], 8600.0_eur);
   EXPECT_EQ(a.BudgetTotal()[kPreemia], std::nullopt);
 
   AnnualFigures empty(layout);
-  empty.SetActuals({{5, 21, 0.01}});
+  empty.SetActuals({{5, 21, 0.01_eur}});
   EXPECT_EQ(empty.LastMonth(), 0);
   empty.SetBudgetTotals({});
   EXPECT_EQ(empty.BudgetTotal()[kElekter], std::nullopt);
-  EXPECT_EQ(empty.BudgetTotal()[kKodu], 0.0);
-  EXPECT_EQ(empty.BudgetTotal()[kTotal], 0.0);
+  EXPECT_EQ(empty.BudgetTotal()[kKodu], 0.0_eur);
+  EXPECT_EQ(empty.BudgetTotal()[kTotal], 0.0_eur);
 }
 
 TEST_F(ReportModel, AnnualRedRules) {
   AnnualFigures a(layout);
-  a.SetActuals({{1, 21, 100.01}, {2, 21, 100.0}, {3, 21, 50.0}, {1, 11, 50.0}, {2, 11, 500.0}, {2, 12, 900.0}});
-  a.SetMonthBudgets({{1, 21, 100.0}, {2, 21, 100.0}, {1, 11, 10.0}});
-  a.SetBudgetTotals({{21, 200.0}, {20, 200.0}, {11, 2000.0}, {10, 2000.0}});
+  a.SetActuals({{1, 21, 100.01_eur}, {2, 21, 100.0_eur}, {3, 21, 50.0_eur}, {1, 11, 50.0_eur}, {2, 11, 500.0_eur},
+                {2, 12, 900.0_eur}});
+  a.SetMonthBudgets({{1, 21, 100.0_eur}, {2, 21, 100.0_eur}, {1, 11, 10.0_eur}});
+  a.SetBudgetTotals({{21, 200.0_eur}, {20, 200.0_eur}, {11, 2000.0_eur}, {10, 2000.0_eur}});
   struct Case { const char* what; int row, month; bool red; };
   const Case months[] = {
       {"over its own month's budget by a cent", kElekter, 1, true},

@@ -377,7 +377,7 @@ TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
   ASSERT_TRUE(w->List()->isVisible());
   ASSERT_EQ(w->List()->Lines().size(), 2u);
   EXPECT_EQ(w->List()->Lines()[1].date, QDate(year, 2, 28));
-  EXPECT_DOUBLE_EQ(w->List()->Lines()[0].amount + w->List()->Lines()[1].amount, 25.0);
+  EXPECT_EQ(w->List()->Lines()[0].amount + w->List()->Lines()[1].amount, Cents(2500));
 }
 
 TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {

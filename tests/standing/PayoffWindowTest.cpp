@@ -116,20 +116,20 @@ TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
 TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
   start();
   TFRepeatPayoff w(dm->IBConn, kToday);
-  double offered = 0;
+  Money offered;
   int kind = 0;
   w.ExecSplit = [&](TFSplit& s) {
     offered = s.TotalAmount();
     kind = s.InOut();
-    s.SetTotalAmount(500);
+    s.SetTotalAmount(Cents(50000));
     return static_cast<int>(QDialog::Accepted);
   };
   w.SplitAmount(0);
-  EXPECT_EQ(offered, 450);
+  EXPECT_EQ(offered, Cents(45000));
   EXPECT_EQ(kind, -1);
   EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cAmount), "-500,00");
   w.ExecSplit = [](TFSplit& s) {
-    s.SetTotalAmount(1);
+    s.SetTotalAmount(Cents(100));
     return static_cast<int>(QDialog::Rejected);
   };
   w.SplitAmount(1);  // cancelled: nothing changes

@@ -82,7 +82,7 @@ TEST_F(RepeatPayoffTest, OpeningWritesOneEntryPerDueOrderSeenOnlyInsideUntilOk) 
   EXPECT_FALSE(rent.putOff);
   EXPECT_EQ(p->rows()[1].repeatId, 30);
   EXPECT_EQ(p->rows()[2].repeatId, 25);
-  EXPECT_EQ(p->EntryLines(0), (std::vector<SplitLine>{{12, 250}, {11, 50}}));
+  EXPECT_EQ(p->EntryLines(0), (std::vector<SplitLine>{{12, Cents(25000)}, {11, Cents(5000)}}));
   // Another window sees nothing of it yet.
   EXPECT_EQ(db.count("movements"), 0);
   p->Confirm();
@@ -229,8 +229,8 @@ TEST_F(RepeatPayoffTest, ResplitSetsTheAmountSignedByTheKind) {
   AddOrder(db, 25, 1, {2024, 3, 2}, "Tööandja", 1500, 1, 100);
   AddOrderLine(db, 26, 25, 1500, 2);
   auto p = open();
-  p->Resplit(0, Cents(25000), {{12, 200}, {11, 50}, {21, 0.004}});
-  p->Resplit(1, Cents(25000), {{2, 150}, {3, 100}});
+  p->Resplit(0, Cents(25000), {{12, Cents(20000)}, {11, Cents(5000)}, {21, Cents(0)}});
+  p->Resplit(1, Cents(25000), {{2, Cents(15000)}, {3, Cents(10000)}});
   EXPECT_EQ(p->rows()[0].amount, Cents(-25000));
   EXPECT_EQ(p->rows()[1].amount, Cents(25000));
   p->Confirm();
@@ -251,7 +251,7 @@ TEST_F(RepeatPayoffTest, CancelAndDroppingTheWindowLeaveTheBookAsItWas) {
   {
     auto p = open();
     p->SetPay(1, false);
-    p->Resplit(0, Cents(10000), {{12, 100}});
+    p->Resplit(0, Cents(10000), {{12, Cents(10000)}});
     p->Cancel();
     EXPECT_FALSE(p->isOpen());
   }
