@@ -23,8 +23,6 @@ using namespace sentor;
 
 namespace {
 
-constexpr int kCurrentVersion = 10;
-
 const char* const kHelp =
     "Kasutamine: sentor-cli [--dir KAUST] KÄSK ...\n"
     "\n"
@@ -74,7 +72,7 @@ bool openDatabase(const QString& programDir, db::Connection& conn, db::Transacti
   }
   conn.open(settings.dbParams);
   const int version = db::ReadVersion(conn, tra);
-  if (version < kCurrentVersion) {
+  if (version < db::CurrentVersion()) {
     err(QString::fromUtf8("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
             .arg(version));
     return false;

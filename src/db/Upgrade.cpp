@@ -34,6 +34,10 @@ const std::map<int, UpgradeScript>& UpgradeScripts() {
   return scripts;
 }
 
+int CurrentVersion(const std::map<int, UpgradeScript>& scripts) {
+  return scripts.empty() ? 1 : scripts.rbegin()->first + 1;
+}
+
 QString Version1Schema() { return readResource("schema_v1.sql"); }
 
 int ReadVersion(Connection& conn, Transaction& tra) {

@@ -19,6 +19,9 @@ struct UpgradeScript {
 // The program's upgrade scripts by the version they start from.
 const std::map<int, UpgradeScript>& UpgradeScripts();
 
+// The version the scripts bring a database to: one past the last script.
+int CurrentVersion(const std::map<int, UpgradeScript>& scripts = UpgradeScripts());
+
 // The SQL that makes the installed empty database (version 1).
 QString Version1Schema();
 

@@ -40,7 +40,7 @@ FilterConditions BuildConditions(const RegisterFilter& f) {
   FilterConditions out;
   addText(out.entry, QStringLiteral("Details"), QStringLiteral("F_DETAILS"), f.details);
   addText(out.entry, QStringLiteral("BenName"), QStringLiteral("F_BENNAME"), f.payee);
-  const db::SqlValue a1(f.amount1.toDouble()), a2(f.amount2.toDouble());
+  const db::SqlValue a1(f.amount1), a2(f.amount2);
   switch (f.amountMode) {
     case AmountMode::Less: out.lines.push_back({"AMOUNT < :F_AMOUNT1", {{"F_AMOUNT1", a1}}}); break;
     case AmountMode::Equal: out.lines.push_back({"AMOUNT = :F_AMOUNT1", {{"F_AMOUNT1", a1}}}); break;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TestDb.h"
+#include "db/Upgrade.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -226,6 +227,19 @@ TEST_F(StatementCommand, AMissingDatabaseIsNotCreated) {
   EXPECT_TRUE(r.err.startsWith("Andmebaasi ei leitud: ")) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty());
   EXPECT_FALSE(QFile::exists(empty.path() + "/DATA/sentor.fdb"));
+}
+
+// A book even one version behind lacks what the reading needs; the program
+// brings it up to date when it opens it.
+TEST_F(StatementCommand, ABookOfAnOlderVersionIsRefused) {
+  db.reconnect();
+  db.exec(QString("update version set num=%1").arg(db::CurrentVersion() - 1));
+  db.disconnect();
+  const CliRun r = statement(fixture("seb.csv"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, QString("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
+                       .arg(db::CurrentVersion() - 1));
+  EXPECT_TRUE(r.out.isEmpty());
 }
 
 TEST(CliHelp, ListsTheCommandsAndRefusesUnknownOnes) {

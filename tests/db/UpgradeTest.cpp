@@ -38,6 +38,9 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  EXPECT_EQ(CurrentVersion(), 12);
+  EXPECT_EQ(CurrentVersion({{1, {}}, {2, {}}}), 3);
+  EXPECT_EQ(CurrentVersion({}), 1);
   EXPECT_EQ(db.count("version"), 2);
   EXPECT_EQ(db.count("version", "num=12 and (passw is null or passw='')"), 2);
   EXPECT_EQ(db.count("accgroups"), 1);

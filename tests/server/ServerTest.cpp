@@ -86,7 +86,7 @@ TEST(Server, NewBookEntryReportAndBackupThroughTheServer) {
   const auto rows = ReadMovements(report, MonthStart(2008, 3), MonthEnd(2008, 3), OwnerRange{});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].id, 21);
-  EXPECT_DOUBLE_EQ(rows[0].amount, 12.5);
+  EXPECT_EQ(rows[0].amount, ToBudgetMoney(Cents(1250)));
   dm.Trans.commit();
 
   // The backup comes to this machine; the restore is made and checked by the server.
@@ -177,7 +177,7 @@ TEST_F(TwoClients, EntriesBudgetAndReportsSideBySide) {
   db::Query report(jaan, reportTra, kMovementsRepSql);
   const auto rows = ReadMovements(report, MonthStart(2008, 3), MonthEnd(2008, 3), OwnerRange{});
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_DOUBLE_EQ(rows[0].amount, 30.0);
+  EXPECT_EQ(rows[0].amount, ToBudgetMoney(Cents(3000)));
   EXPECT_EQ(count("select count(*) from budget where byear=2008"), 3);
   EXPECT_EQ(count("select count(*) from movements"), 3);
 }
