@@ -1,6 +1,7 @@
 #include "budget/Budget.h"
 
 #include "common/Common.h"
+#include "common/Formats.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr int kFirstCol = BudgetSheet::kFirstMonthCol;
 constexpr int kLastCol = BudgetSheet::kTotalCol;
 const char* const kSection = "TFBudget";
-
-const char* const kMonthNames[12] = {"Jaanuar", "Veebruar", "Märts",     "Aprill",   "Mai",      "Juuni",
-                                     "Juuli",   "August",   "September", "Oktoober", "November", "Detsember"};
 
 // The report grid with the cursor kept off summary rows and name columns:
 // keyboard travel and clicks go on to the next entry row in their direction.
@@ -233,11 +231,7 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
 
 TFBudget::~TFBudget() = default;
 
-int TFBudget::ComboYear() const {
-  bool ok = false;
-  const int y = YearCombo->currentText().trimmed().toInt(&ok);
-  return ok ? y : 2000;
-}
+int TFBudget::ComboYear() const { return YearFromText(YearCombo->currentText()); }
 
 void TFBudget::LoadBudget() {
   sheet_->LoadBudget(ComboYear());
@@ -298,7 +292,7 @@ void TFBudget::LayOutRows() {
   Grid->ClearAll();
   Grid->SetColCount(BudgetSheet::kColCount);
   if (Grid->RowCount() < 1) Grid->SetRowCount(1);
-  for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, QString::fromUtf8(kMonthNames[m]));
+  for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, MonthName(m + 1));
   Grid->SetCell(kLastCol, 0, "Kokku");
   int expenseRoot = 0, total = 0;
   FillExpenseGrid(sheet_->Tree(), Grid, expenseRoot, total);

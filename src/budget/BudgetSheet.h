@@ -108,7 +108,6 @@ class BudgetSheet {
   int LoadedYear() const { return loadedYear_; }
   // False after a load that failed.
   bool Loaded() const { return loadedYear_ != 0; }
-  void SetLoadedYear(int year) { loadedYear_ = year; }
 
   // Lays out the rows from the data module's category tree and reads the
   // year's figures; changed is cleared.

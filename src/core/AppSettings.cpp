@@ -26,12 +26,6 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
   return s;
 }
 
-QString DefaultIniFile() {
-  const QString exe = QCoreApplication::applicationFilePath();
-  const QFileInfo fi(exe);
-  return fi.absolutePath() + "/" + fi.completeBaseName() + ".ini";
-}
-
 bool InstalledProgram() {
   const QString app = QCoreApplication::applicationDirPath();
   return !app.isEmpty() && QFileInfo::exists(app + "/../share/sentor/help/index.html");

@@ -22,8 +22,6 @@ struct AppSettings {
   QString importCurrency;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
-  QString printIni() const { return programDir + "/print.ini"; }
-  QString defaultDatabase() const { return programDir + "/DATA/sentor.fdb"; }
 
   // Reads iniFile (a missing file or section gives the defaults):
   //   [Type]     Marvik=0
@@ -35,9 +33,6 @@ struct AppSettings {
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
-
-// The settings file named like the program, beside the program file.
-QString DefaultIniFile();
 
 // Whether this is an installed program (bin/ with share/sentor/ beside it).
 bool InstalledProgram();

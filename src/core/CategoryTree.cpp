@@ -24,6 +24,10 @@ bool CategoryTree::SameName(const QString& a, const QString& b) {
 
 QString CategoryTree::EmptyLabel() { return QStringLiteral("(nimetu)"); }
 
+const char* const CategoryTree::kSql =
+    "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
+    "FROM EXPENSETYPES ex order by inout desc,3,id,name";
+
 CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
   std::vector<const CategoryRow*> rows;
   std::set<int> ids;

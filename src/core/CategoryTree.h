@@ -54,6 +54,8 @@ class CategoryTree {
   // reserved row) is shown as a group of its own. INOUT -1 is expense,
   // anything else income.
   static CategoryTree FromRows(const std::vector<CategoryRow>& rows);
+  // The rows of the category table in the order the tree is built from.
+  static const char* const kSql;
   // Reads the rows (ID, MASTER, NAME, INOUT) of an open query to its end.
   static CategoryTree Read(db::Query& q);
 

@@ -5,6 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
+#include "reports/ReportQuery.h"
 
 #include <QObject>
 #include <functional>
@@ -37,13 +38,10 @@ class TDModule : public QObject {
 
   // Shared queries.
   db::Query QAccounts{IBConn, Trans, "SELECT * FROM ACCOUNTS where id>-1 for update"};
-  db::Query QExpenseTypes{IBConn, Trans,
-      "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
-      "FROM EXPENSETYPES ex order by inout desc,3,id,name"};
-  db::Query CBudget{IBConn, Trans, "select mon,expense,amount,byear from budget where byear=:year order by mon,expense"};
-  db::Query CMonBudget{IBConn, Trans, "select expense,amount from budget where mon=:MON and byear=:year order by expense"};
-  db::Query CYearBudget{IBConn, Trans,
-      "select expense,sum(amount) as amount from budget where mon<:MON and byear=:year group by expense"};
+  db::Query QExpenseTypes{IBConn, Trans, CategoryTree::kSql};
+  db::Query CBudget{IBConn, Trans, kBudgetSql};
+  db::Query CMonBudget{IBConn, Trans, kMonthBudgetSql};
+  db::Query CYearBudget{IBConn, Trans, kYearBudgetSql};
   db::Query QExpenseGraphFilter{IBConn, Trans,
       "SELECT mmonth,expensetypes.id,expensetypes.NAME,v_movements.master,sum(amount) as total from v_movements "
       "join expensetypes on expensetypes.ID=expense join accounts on accounts.id=accid "
@@ -56,8 +54,6 @@ class TDModule : public QObject {
       "group by mmonth,v_movements.master order by 3 desc"};
   db::Query QAccGroups{IBConn, Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update"};
   db::Query QIsRepeat{IBConn, Trans, "select distinct repeat.id from repeat where repeat.mdate<=:DATE"};
-  db::Query QVerExist{IBConn, Trans, "select count(*) as nr from rdb$relations where rdb$relation_name='VERSION'"};
-  db::Query QVerCheck{IBConn, Trans, "SELECT NUM FROM VERSION"};
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
   db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 

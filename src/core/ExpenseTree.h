@@ -27,7 +27,6 @@ int NodeInt(const QTreeWidgetItem* node);                   // 0 without one
 int NodeImageIndex(const QTreeWidgetItem* node);
 void SetNodeImage(QTreeWidgetItem* node, int image);
 inline int NodeLevel(const QTreeWidgetItem* n) { return NodeImageIndex(n) / 2; }
-inline bool NodeIsExpense(const QTreeWidgetItem* n) { return NodeImageIndex(n) % 2 == 1; }
 
 // All nodes in tree order (each node followed by its children).
 QList<QTreeWidgetItem*> TreeOrder(QTreeWidget* tree);

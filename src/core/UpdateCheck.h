@@ -52,7 +52,6 @@ struct UpdateOutcome {
   Kind kind = Kind::Failed;
   QString message;  // what the user is shown (for NewRelease, the question)
   QUrl page;        // NewRelease: the page to open on Yes; may be empty
-  bool isError() const { return kind != Kind::UpToDate && kind != Kind::NewRelease; }
 };
 
 // The decisions of the update check, without any network.

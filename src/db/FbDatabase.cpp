@@ -165,16 +165,6 @@ QDateTime SqlValue::asDateTime() const {
   return QDateTime();
 }
 
-QVariant SqlValue::toVariant() const {
-  switch (type_) {
-    case Type::Int: return QVariant(i_);
-    case Type::Double: return QVariant(d_);
-    case Type::Text: return QVariant(s_);
-    case Type::DateTime: return QVariant(t_);
-    default: return QVariant();
-  }
-}
-
 // ---------------------------------------------------------------- Connection
 
 Connection::~Connection() { close(); }
@@ -454,18 +444,12 @@ void Query::setParam(int index, const SqlValue& value) {
   throw DbError(QString("Parameetrit nr %1 ei ole lauses").arg(index));
 }
 
-void Query::clearParams() {
-  for (Param& p : params_) p.value = SqlValue();
-}
-
 QStringList Query::paramNames() const {
   QStringList r;
   for (const Param& p : params_)
     if (!p.name.isEmpty() && !r.contains(p.name)) r << p.name;
   return r;
 }
-
-bool Query::hasParam(const QString& name) const { return paramNames().contains(name.toUpper()); }
 
 void Query::prepare() {
   if (stmt_ && generation_ != conn_->generation()) {

@@ -98,7 +98,6 @@ class SqlValue {
   QString asString() const;    // null is empty; doubles as plain decimal text
   QDateTime asDateTime() const;
   QDate asDate() const { return asDateTime().date(); }
-  QVariant toVariant() const;
 
  private:
   Type type_ = Type::Null;
@@ -201,9 +200,7 @@ class Query {
   // Parameters, by name (case-insensitive) or by position of the bare "?".
   void setParam(const QString& name, const SqlValue& value);
   void setParam(int index, const SqlValue& value);
-  void clearParams();
   QStringList paramNames() const;
-  bool hasParam(const QString& name) const;
 
   void prepare();
   void open();
@@ -217,7 +214,6 @@ class Query {
   // Runs a statement that returns no rows (or one row for EXECUTE PROCEDURE,
   // readable through field() afterwards). Returns the rows affected.
   qint64 execute();
-  qint64 rowsAffected() const { return affected_; }
 
   int fieldCount() const { return static_cast<int>(fieldNames_.size()); }
   QString fieldName(int i) const { return fieldNames_.at(i); }

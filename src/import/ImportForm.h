@@ -63,7 +63,6 @@ class TFImportForm : public QDialog {
   explicit TFImportForm(QWidget* owner = nullptr, db::Connection* conn = nullptr);
   ~TFImportForm() override;
 
-  ImportSession& Session() { return *session_; }
   ImportListModel* Model() const { return model_; }
 
   // How the split editor is run: true when the user confirmed it. Tests

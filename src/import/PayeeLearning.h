@@ -26,7 +26,6 @@ class PayeeLearning {
   void Load(db::Connection& conn, db::Transaction& tra);
   // One row of that reading, in its order: only a name's first row counts.
   void AddRow(const QString& name, int categoryId, const QString& categoryName);
-  void Clear() { best_.clear(); }
   int size() const { return static_cast<int>(best_.size()); }
 
   // The proposal for a payee, matched exactly (letter case and spaces count).

@@ -33,7 +33,6 @@ class CorrespEdit : public QLineEdit {
   // Takes the suggestion with that name as if the user picked it; false when
   // there is none.
   bool acceptSuggestion(const QString& name);
-  QCompleter* completer() const { return completer_; }
 
  signals:
   void suggestionAccepted(const sentor::Suggestion& s);

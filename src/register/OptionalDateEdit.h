@@ -28,7 +28,6 @@ class OptionalDateEdit : public QWidget {
   void clear();
 
   QLineEdit* lineEdit() const { return edit_; }
-  QToolButton* dropButton() const { return drop_; }
   EstonianCalendar* calendar() const { return calendar_; }
   void showCalendar();
 

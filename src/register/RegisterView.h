@@ -16,7 +16,6 @@ class RegisterView : public QTableView {
   explicit RegisterView(QWidget* parent = nullptr);
 
   void setRegisterModel(RegisterModel* model);
-  RegisterModel* registerModel() const { return model_; }
 
   // Asked before a move made by the user; false keeps the current row. The
   // window may re-read the list meanwhile: the view then finds the row asked

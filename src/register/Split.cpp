@@ -250,7 +250,6 @@ void TFSplit::layoutRows() {
   content_->resize(kButtonLeft + kButtonSize + 10, Leftover->y() + Leftover->height() + 10);
 }
 
-QString TFSplit::RowCategoryName(int i) const { return Trees.at(i)->hasCategory() ? Trees.at(i)->text() : QString(); }
 
 void TFSplit::showLeftover() {
   Leftover->setValue(sheet_.Leftover());

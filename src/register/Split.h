@@ -80,8 +80,6 @@ class TFSplit : public QDialog {
   void AddRow(int categoryId, Money amount);
 
   int RowCount() const { return sheet_.RowCount(); }
-  int RowCategory(int i) const { return sheet_.RowAt(i).category; }  // 0 when none is chosen
-  QString RowCategoryName(int i) const;
   Money RowAmount(int i) const { return sheet_.RowAt(i).amount; }
   // Rows with a category and an amount other than zero, in row order.
   std::vector<SplitLine> ChosenRows() const { return sheet_.ChosenRows(); }

@@ -96,7 +96,6 @@ class TFTransfers : public QWidget {
   bool IsNewEntry() const;
   qint64 EditedRowId() const;
   bool Modified() const;
-  bool Opened() const { return opened_; }
   // As the user does it: move to a row, click a tab.
   void UserMoveTo(int row);
   void ClickTab(int tab);

@@ -35,8 +35,6 @@ class TFCompanyRaport : public sentor::TGridReport {
   // "01.03.2009 - 31.03.2009", under the stored title lines.
   QString PeriodLine() const override;
 
-  const sentor::PayeeListDef& Definition() const { return def_; }
-  const sentor::PayeeTotals& Totals() const { return totals_; }
 
   QLabel* Date1Label;
   QDateEdit* Date1;

@@ -21,7 +21,6 @@ class TGridReport : public TReportFrame {
               QWidget* parent = nullptr);
   ~TGridReport() override;
 
-  QString PrintSection() const { return printSection_; }
   // The grid as printed with the window's settings (or the given ones).
   GridPrinter MakePrinter() const;
   GridPrinter MakePrinter(const PrintSettings& settings) const;

@@ -23,7 +23,6 @@ class TFPieGraph : public sentor::TChartWindow {
   ~TFPieGraph() override;
 
   // The slices of the last drawing, in order.
-  const std::vector<sentor::PieShare>& Shares() const { return shares_; }
   // Slice k's colour: red, green, yellow, blue, white, gray, fuchsia, teal,
   // navy, maroon, lime, olive, purple, silver, aqua, black, then orange.
   static QColor SliceColor(int k);

@@ -42,23 +42,6 @@ void OwnerFilter::FillCombo(QComboBox* combo, QLabel* label) const {
   if (label) label->setEnabled(Enabled());
 }
 
-namespace {
-
-std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
-  std::vector<IdAmount> out;
-  try {
-    for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asBudgetMoney()});
-  } catch (...) {
-    q.close();
-    throw;
-  }
-  q.close();
-  return out;
-}
-
-}  // namespace
-
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month) {
   dm.CMonBudget.close();
   dm.CMonBudget.setParam("MON", month);
@@ -74,20 +57,9 @@ std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow) {
 }
 
 std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
-  std::vector<MonthAmount> out;
-  db::Query& q = dm.CBudget;
-  q.close();
-  q.setParam("YEAR", year);
-  try {
-    for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field("MON").asInt()), static_cast<int>(q.field("EXPENSE").asInt()),
-                     q.field("AMOUNT").asBudgetMoney()});
-  } catch (...) {
-    q.close();
-    throw;
-  }
-  q.close();
-  return out;
+  dm.CBudget.close();
+  dm.CBudget.setParam("YEAR", year);
+  return ReadMonthAmounts(dm.CBudget);
 }
 
 }  // namespace sentor

@@ -26,7 +26,6 @@ class TReportFrame : public QWidget {
   QString Caption() const { return caption_; }
   int HelpContext() const { return helpContext_; }
   OwnerRange Owners() const;
-  const OwnerFilter& OwnerChoice() const { return owners_; }
 
   QLabel* AccountLabel;
   QComboBox* AccountCombo;

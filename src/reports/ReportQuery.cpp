@@ -6,6 +6,10 @@ const char* const kMovementsRepSql =
     "SELECT mmonth,expense,sum(amount) as total from v_movements join accounts on accid=accounts.id "
     "where mdate between :DATE1 and :DATE2 and groupid between :GR1 and :GR2 "
     "group by mmonth,expense order by expense,mmonth";
+const char* const kBudgetSql = "select mon,expense,amount,byear from budget where byear=:year order by mon,expense";
+const char* const kMonthBudgetSql = "select expense,amount from budget where mon=:MON and byear=:year order by expense";
+const char* const kYearBudgetSql =
+    "select expense,sum(amount) as amount from budget where mon<:MON and byear=:year group by expense";
 
 QDate MonthStart(int year, int month) { return QDate(year, month, 1); }
 QDate MonthEnd(int year, int month) { return MonthStart(year, month).addMonths(1).addDays(-1); }
@@ -19,9 +23,25 @@ void BindPeriod(db::Query& q, const QDate& date1, const QDate& date2, const Owne
 }
 
 std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
-  std::vector<MonthAmount> out;
   q.close();
   BindPeriod(q, date1, date2, owners);
+  return ReadMonthAmounts(q);
+}
+
+std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
+  std::vector<IdAmount> out;
+  try {
+    for (q.open(); !q.eof(); q.next()) out.push_back({static_cast<int>(q.field(0).asInt()), q.field(1).asBudgetMoney()});
+  } catch (...) {
+    q.close();
+    throw;
+  }
+  q.close();
+  return out;
+}
+
+std::vector<MonthAmount> ReadMonthAmounts(db::Query& q) {
+  std::vector<MonthAmount> out;
   try {
     for (q.open(); !q.eof(); q.next())
       out.push_back({static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asBudgetMoney()});
@@ -37,18 +57,6 @@ QStringList ReportYears(int currentYear) {
   QStringList years;
   for (int y = currentYear; y >= currentYear - 20; --y) years << QString::number(y);
   return years;
-}
-
-int YearFromText(const QString& text) {
-  bool ok = false;
-  const int y = text.trimmed().toInt(&ok);
-  return ok ? y : 2000;
-}
-
-QString MonthName(int month) {
-  static const char* const names[] = {"Jaanuar", "Veebruar", "Märts",     "Aprill",  "Mai",      "Juuni",
-                                      "Juuli",   "August",   "September", "Oktoober", "November", "Detsember"};
-  return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 
 QString MonthTitle(int year, int month) { return MonthName(month) + ", " + QString::number(year); }

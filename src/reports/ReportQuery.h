@@ -4,6 +4,7 @@
 // the period bounds, the year and month lists, and the query over the split
 // lines of a period.
 
+#include "common/Formats.h"
 #include "db/FbDatabase.h"
 #include "reports/ReportModel.h"
 
@@ -35,12 +36,18 @@ std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const Q
 // The text of that query.
 extern const char* const kMovementsRepSql;
 
+// The budget: every month of :YEAR (mon, expense, amount, byear), one month
+// (:MON; expense, amount) and the months below :MON summed (expense, amount).
+extern const char* const kBudgetSql;
+extern const char* const kMonthBudgetSql;
+extern const char* const kYearBudgetSql;
+
+// Opens q and reads its rows to the end: (id, amount) or (month, id, amount).
+std::vector<IdAmount> ReadIdAmounts(db::Query& q);
+std::vector<MonthAmount> ReadMonthAmounts(db::Query& q);
+
 // The year list of the reports: this year down to 20 years back, newest first.
 QStringList ReportYears(int currentYear);
-// The year text as a number; 2000 for text that is not a number.
-int YearFromText(const QString& text);
-// "Jaanuar" to "Detsember".
-QString MonthName(int month);
 // "Märts, 2009": the heading of a month in reports and chart titles.
 QString MonthTitle(int year, int month);
 

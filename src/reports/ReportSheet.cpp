@@ -7,22 +7,6 @@ namespace sentor {
 
 namespace {
 
-// The data module's statements (QExpenseTypes, CMonBudget, CYearBudget,
-// CBudget), run on a connection of the caller's.
-const char* const kTypesSql =
-    "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
-    "FROM EXPENSETYPES ex order by inout desc,3,id,name";
-const char* const kMonthBudgetSql = "select expense,amount from budget where mon=:MON and byear=:year order by expense";
-const char* const kYearBudgetSql =
-    "select expense,sum(amount) as amount from budget where mon<:MON and byear=:year group by expense";
-const char* const kBudgetSql = "select mon,expense,amount,byear from budget where byear=:year order by mon,expense";
-
-std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
-  std::vector<IdAmount> out;
-  for (const auto& r : q.fetchAll()) out.push_back({static_cast<int>(r[0].asInt()), r[1].asBudgetMoney()});
-  return out;
-}
-
 QString PlainFigure(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toPlain() : QString(); }
 
 // The row names as the report grids show them: the category tree's nodes
@@ -35,7 +19,7 @@ QStringList RowNames(const CategoryTree& tree) {
 }
 
 CategoryTree ReadTree(db::Connection& conn, db::Transaction& tra) {
-  db::Query q(conn, tra, kTypesSql);
+  db::Query q(conn, tra, CategoryTree::kSql);
   q.open();
   const CategoryTree tree = CategoryTree::Read(q);
   q.close();
@@ -79,10 +63,7 @@ Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const Ow
   f.SetBudgetTotals(ReadIdAmounts(yearBudget));
   db::Query budget(conn, tra, kBudgetSql);
   budget.setParam("YEAR", year);
-  std::vector<MonthAmount> months;
-  for (const auto& r : budget.fetchAll())
-    months.push_back({static_cast<int>(r[0].asInt()), static_cast<int>(r[1].asInt()), r[2].asBudgetMoney()});
-  f.SetMonthBudgets(months);
+  f.SetMonthBudgets(ReadMonthAmounts(budget));
 
   Sheet sheet;
   for (int m = 1; m <= 12; ++m) sheet.columns << MonthName(m);

@@ -47,7 +47,6 @@ TEST(ProjectRCVersion, FilesWithoutABlockGiveNothing) {
     EXPECT_EQ(v.FileVersion(), "");
   }
   EXPECT_EQ(ProgramFileVersion(tmp.filePath("missing.bin")), "");
-  EXPECT_EQ(GetModuleVer(tmp.filePath("missing.bin")), 0);
 }
 
 TEST(ProjectRCVersion, UsesTheFirstTranslationOfAnotherProgram) {
@@ -60,7 +59,6 @@ TEST(ProjectRCVersion, UsesTheFirstTranslationOfAnotherProgram) {
   const QString path = writeFile(tmp, QByteArray(5000, '\0') + block + QByteArray(5000, 'x'));
   EXPECT_EQ(ProjectRCVersion(path).Translation(), "04090000");
   EXPECT_EQ(ProgramFileVersion(path), "1.0.12.3");
-  EXPECT_EQ(GetModuleVer(path), 1012);
 }
 
 }  // namespace
