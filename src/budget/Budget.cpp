@@ -1,6 +1,7 @@
 #include "budget/Budget.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
@@ -151,10 +152,14 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   };
   BImport = makeButton("BImport", "Eelmise aasta import", "Eelmise aasta eelarve import");
   BDelete = makeButton("BDelete", "Eelarve kustutamine", "Jooksva eelarve kustutamine");
-  BOK = makeButton("BOK", "OK", nullptr);
-  BOK->setDefault(true);
-  BCancel = makeButton("BCancel", "Katkesta", nullptr);
-  BHelp = makeButton("BHelp", "&Spikker", nullptr);
+  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
+  BOK = buttonRow.ok;
+  BCancel = buttonRow.cancel;
+  BHelp = buttonRow.help;
+  for (QPushButton* b : {BOK, BCancel, BHelp}) {
+    b->setAutoDefault(false);
+    b->setMinimumWidth(88);
+  }
 
   auto* grid = new BudgetGrid(this);
   Grid = grid;
@@ -197,10 +202,7 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   top->addWidget(BImport);
   top->addWidget(BDelete);
   auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(BOK);
-  bottom->addWidget(BCancel);
-  bottom->addWidget(BHelp);
+  bottom->addLayout(buttonRow.row, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(8);
@@ -213,9 +215,6 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   connect(BDelete, &QPushButton::clicked, this, &TFBudget::BDeleteClick);
   connect(BOK, &QPushButton::clicked, this, &TFBudget::BOKClick);
   connect(BCancel, &QPushButton::clicked, this, &TFBudget::BCancelClick);
-  connect(BHelp, &QPushButton::clicked, this, &TFBudget::BHelpClick);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, &TFBudget::BHelpClick);
 
   sheet_ = std::make_unique<BudgetSheet>(*DModule);
 

@@ -1,6 +1,7 @@
 #include "reference/Basicgrid.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "reference/EnterLineEdit.h"
@@ -232,20 +233,15 @@ TFBaseGridForm::TFBaseGridForm(QWidget* parent, int helpContext)
   Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Grid->setWordWrap(false);
 
-  BOK = new QPushButton("OK", this);
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  BHelp = new QPushButton("&Spikker", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(BHelp);
+  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
+  BOK = buttonRow.ok;
+  BCancel = buttonRow.cancel;
+  BHelp = buttonRow.help;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bars);
   layout->addWidget(Grid, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow.row);
 
   connect(BFirst, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->first(); });
   connect(BPrior, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->prior(); });
@@ -271,10 +267,6 @@ TFBaseGridForm::TFBaseGridForm(QWidget* parent, int helpContext)
   connect(BRefresh, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
   connect(BOK, &QPushButton::clicked, this, &TFBaseGridForm::BOKClick);
   connect(BCancel, &QPushButton::clicked, this, &TFBaseGridForm::BCancelClick);
-  connect(BHelp, &QPushButton::clicked, this, &TFBaseGridForm::BHelpClick);
-  // The form hears F1 before any control does.
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, &TFBaseGridForm::BHelpClick);
 
   resize(640, 360);
 }

@@ -1,6 +1,7 @@
 #include "reference/Expensetypes.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
@@ -286,23 +287,18 @@ TFExpenseTypes::TFExpenseTypes(QWidget* parent)
   tools->addWidget(BDelete);
   tools->addStretch();
 
-  BOK = new QPushButton("OK", this);
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  Button1 = new QPushButton("&Spikker", this);
+  const DialogButtons buttonRow = MakeDialogButtons(this, "Button1", [this] { Button1Click(); });
+  BOK = buttonRow.ok;
+  BCancel = buttonRow.cancel;
+  Button1 = buttonRow.help;
   // A click on a button leaves an open label edit open: OK and Katkesta end
   // the edit first and only a second click closes the window.
   for (QPushButton* b : {BOK, BCancel, Button1}) b->setFocusPolicy(Qt::TabFocus);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(Button1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
   layout->addWidget(Tree, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow.row);
 
   Tree->canDrag = [](QTreeWidgetItem* n) { return ExpenseStructure::CanDrag(n); };
   Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
@@ -315,9 +311,6 @@ TFExpenseTypes::TFExpenseTypes(QWidget* parent)
   connect(BDelete, &QToolButton::clicked, this, &TFExpenseTypes::BDeleteClick);
   connect(BOK, &QPushButton::clicked, this, &TFExpenseTypes::BOKClick);
   connect(BCancel, &QPushButton::clicked, this, &TFExpenseTypes::BCancelClick);
-  connect(Button1, &QPushButton::clicked, this, &TFExpenseTypes::Button1Click);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, &TFExpenseTypes::Button1Click);
 
   resize(420, 520);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The row at the foot of a window: OK (the default button), "Katkesta" and
+// "&Spikker" at the right, and F1 anywhere in the window doing what
+// "Spikker" does. The window connects OK and "Katkesta" itself.
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace sentor {
+
+struct DialogButtons {
+  QPushButton* ok = nullptr;      // "BOK"
+  QPushButton* cancel = nullptr;  // "BCancel"
+  QPushButton* help = nullptr;    // named by the caller
+  QHBoxLayout* row = nullptr;     // for the caller's layout
+};
+
+DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help);
+
+}  // namespace sentor
