@@ -4,6 +4,7 @@
 #include "common/DialogButtons.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
+#include "core/EditingDelegate.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
 #include "core/ReportGrid.h"
@@ -82,18 +83,15 @@ class BudgetGrid : public TReportGrid {
 
 // Paints with the grid's cell styles and edits the full value of a month cell;
 // what is typed goes through the window, which may refuse it.
-class BudgetDelegate : public QStyledItemDelegate {
+class BudgetDelegate : public EditingDelegate {
  public:
-  BudgetDelegate(TFBudget* window, TReportGrid* grid) : QStyledItemDelegate(grid), window_(window), grid_(grid) {}
-
-  QWidget* editor() const { return editor_; }
+  BudgetDelegate(TFBudget* window, TReportGrid* grid) : EditingDelegate(grid), window_(window), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    editor_ = e;
-    return e;
+    return track(e);
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -109,20 +107,12 @@ class BudgetDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(opt, index);
-    const CellStyle st = grid_->StyleOf(index.column(), index.row());
-    if (st.background.isValid()) opt->backgroundBrush = st.background;
-    if (st.foreground.isValid()) {
-      opt->palette.setColor(QPalette::Text, st.foreground);
-      opt->palette.setColor(QPalette::HighlightedText, st.foreground);
-    }
-    opt->font = st.font;
-    opt->displayAlignment = st.alignment;
+    grid_->ApplyStyle(opt, index, true);
   }
 
  private:
   TFBudget* window_;
   TReportGrid* grid_;
-  mutable QPointer<QWidget> editor_;
 };
 
 }  // namespace sentor
@@ -345,10 +335,7 @@ bool TFBudget::CellEdited(int col, int row, const QString& text) {
 
 void TFBudget::CommitEditor() {
   if (!static_cast<BudgetGrid*>(Grid)->Editing()) return;
-  if (QWidget* e = delegate_->editor()) {
-    emit delegate_->commitData(e);
-    emit delegate_->closeEditor(e, QAbstractItemDelegate::NoHint);
-  }
+  delegate_->endEdit(true);
 }
 
 void TFBudget::CopyClick() {

@@ -16,11 +16,7 @@ class StyleDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(opt, index);
-    const CellStyle st = grid_->StyleOf(index.column(), index.row());
-    if (st.background.isValid()) opt->backgroundBrush = st.background;
-    if (st.foreground.isValid()) opt->palette.setColor(QPalette::Text, st.foreground);
-    opt->font = st.font;
-    opt->displayAlignment = st.alignment;
+    grid_->ApplyStyle(opt, index);
   }
 
  private:
@@ -28,6 +24,17 @@ class StyleDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+void TReportGrid::ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected) const {
+  const CellStyle st = StyleOf(index.column(), index.row());
+  if (st.background.isValid()) opt->backgroundBrush = st.background;
+  if (st.foreground.isValid()) {
+    opt->palette.setColor(QPalette::Text, st.foreground);
+    if (keepColourSelected) opt->palette.setColor(QPalette::HighlightedText, st.foreground);
+  }
+  opt->font = st.font;
+  opt->displayAlignment = st.alignment;
+}
 
 TReportGrid::TReportGrid(QWidget* parent) : QTableWidget(parent) {
   setItemDelegate(new StyleDelegate(this));

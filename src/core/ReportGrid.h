@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <functional>
 
@@ -43,6 +44,9 @@ class TReportGrid : public QTableWidget {
   // Called for every cell as it is drawn; the callback may change the style.
   std::function<void(int col, int row, CellStyle& style)> onCellStyle;
   CellStyle StyleOf(int col, int row) const;
+  // Puts the style of the cell at index into a delegate's option; with
+  // keepColourSelected a selected cell keeps its own text colour.
+  void ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected = false) const;
 
  private:
   QTableWidgetItem* itemAt(int col, int row);

@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/DialogButtons.h"
 #include "core/DModule.h"
+#include "core/EditingDelegate.h"
 #include "core/FormPlacement.h"
 #include "reference/EnterLineEdit.h"
 
@@ -26,13 +27,9 @@ namespace sentor {
 // Editors inside the grid: a drop-down list for a lookup column, a line edit
 // (as long as the database column allows) for the others. Rows with a pending
 // change keep their state colour even when selected.
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public EditingDelegate {
  public:
-  GridDelegate(EditableTable* table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {
-    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* e) {
-      if (e == editor_) editor_ = nullptr;
-    });
-  }
+  GridDelegate(EditableTable* table, QObject* parent) : EditingDelegate(parent), table_(table) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     const TableColumn& c = table_->columns().at(index.column());
@@ -54,8 +51,7 @@ class GridDelegate : public QStyledItemDelegate {
       if (c.kind == TableColumn::Money) line->setAlignment(Qt::AlignRight);
       editor = line;
     }
-    editor_ = editor;
-    return editor;
+    return track(editor);
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -80,18 +76,8 @@ class GridDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::paint(painter, opt, index);
   }
 
-  QWidget* openEditor() const { return editor_; }
-  void endEdit(bool keep) {
-    if (!editor_) return;
-    QWidget* e = editor_;
-    editor_ = nullptr;
-    if (keep) emit commitData(e);
-    emit closeEditor(e, QAbstractItemDelegate::NoHint);
-  }
-
  private:
   EditableTable* table_;
-  mutable QPointer<QWidget> editor_;
 };
 
 namespace {

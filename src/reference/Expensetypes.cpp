@@ -3,6 +3,7 @@
 #include "common/Common.h"
 #include "common/DialogButtons.h"
 #include "core/DModule.h"
+#include "core/EditingDelegate.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
 #include "reference/EnterLineEdit.h"
@@ -60,19 +61,14 @@ QIcon toolIcon(ToolGlyph g) {
 }  // namespace
 
 // The in-place label editor: the new text is stored before the label shows it.
-class RenameDelegate : public QStyledItemDelegate {
+class RenameDelegate : public EditingDelegate {
  public:
-  explicit RenameDelegate(ExpenseTreeView* view) : QStyledItemDelegate(view), view_(view) {
-    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* e) {
-      if (e == editor_) editor_ = nullptr;
-    });
-  }
+  explicit RenameDelegate(ExpenseTreeView* view) : EditingDelegate(view), view_(view) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* line = new EnterLineEdit(parent);
     line->setMaxLength(kNameLength);
-    editor_ = line;
-    return line;
+    return track(line);
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
@@ -81,25 +77,13 @@ class RenameDelegate : public QStyledItemDelegate {
     if (!line || !node || line->text() == node->text(0)) return;
     // A refused name typed in the label comes back for mending; one the
     // window ended (OK, Lisa, closing) has been told about and stays given up.
-    if (view_->onRename && !view_->onRename(node, line->text()) && !ending_) view_->EditAgain(index, line->text());
+    if (view_->onRename && !view_->onRename(node, line->text()) && !ending()) view_->EditAgain(index, line->text());
   }
 
-  bool editing() const { return !editor_.isNull(); }
-  QLineEdit* editor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
-  void endEdit(bool keep) {
-    if (!editor_) return;
-    QWidget* e = editor_;
-    editor_ = nullptr;
-    ending_ = true;
-    if (keep) emit commitData(e);
-    ending_ = false;
-    emit closeEditor(e, QAbstractItemDelegate::NoHint);
-  }
+  QLineEdit* editor() const { return qobject_cast<QLineEdit*>(openEditor()); }
 
  private:
   ExpenseTreeView* view_;
-  mutable QPointer<QWidget> editor_;
-  bool ending_ = false;
 };
 
 // ---------------------------------------------------------------- tree
