@@ -22,10 +22,9 @@ enum class StartResult { Ok, Declined, Failed };
 // client's own text and gives Failed; the caller then ends the program.
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
 
-// After the message loop: commits what the shared transaction still holds
-// (normally nothing, the main window committed it when it closed). The
-// program is ending, so an error goes to the log (stderr) and the work is
-// rolled back; nothing is thrown.
+// After the message loop: ends the shared reader (normally the main window
+// ended it when it closed). It holds no writes; an error goes to the log
+// (stderr) and nothing is thrown.
 void EndRun(TDModule& dm);
 
 }  // namespace sentor
