@@ -204,9 +204,8 @@ int main(int argc, char** argv) {
     ReadSpending(spending, MonthStart(year, 3), MonthEnd(year, 3), OwnerRange{});
     std::printf("SQL of the charts, one month, index statistics as built: %.1f ms\n", Ms(t));
     t.restart();
-    db::Transaction statistics(dm.IBConn);  // the shared transaction only reads
-    const bool ran = db::RefreshIndexStatisticsIfGrown(dm.IBConn, statistics);
-    std::printf("Index statistics recomputed as at the next start (%s): %.1f ms\n", ran ? "ran" : "not needed", Ms(t));
+    const int indexes = db::RecomputeStatistics(dm.IBConn);
+    std::printf("Index statistics recomputed as at the next start (%d indexes): %.1f ms\n", indexes, Ms(t));
   }
   std::printf("Times in ms over %d runs:                      min   median      max\n", kRuns);
 

@@ -1,10 +1,8 @@
 #include "core/DModule.h"
 
 #include "common/Common.h"
-#include "common/Log.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
-#include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
 
 #include <QApplication>
@@ -56,13 +54,6 @@ bool TDModule::Start(const db::ConnectParams& params) {
     scriptsRun_ = db::UpgradeDatabase(IBConn, upgrade, db::UpgradeScripts(), [] {
       if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     });
-    // Index selectivity as the book stands now, so the report queries take
-    // one period's entries; a failure costs only speed.
-    try {
-      db::RefreshIndexStatisticsIfGrown(IBConn, upgrade);
-    } catch (const db::DbError& e) {
-      LogError(QStringLiteral("index statistics"), e);
-    }
   }
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
