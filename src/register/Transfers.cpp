@@ -85,7 +85,8 @@ TFTransfers::TFTransfers(QWidget* parent) : TFTransfers(RegisterSetup(), parent)
 
 TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle("Rahavoogude liikumine");
+  setWindowTitle(setup.caption);
+  helpContext_ = setup.helpContext;
   if (DModule) {
     editor_ = std::make_unique<RegisterEditor>(DModule->IBConn, setup.tables, setup.periods);
     // Named as the choosers show them: from the shared tree, in the kind's branch.
@@ -315,7 +316,8 @@ void TFTransfers::build(const RegisterSetup& setup) {
   g->setColumnStretch(4, 3);
   lay->addWidget(Editor);
 
-  setTabOrder(Date1, Corresp1);
+  setTabOrder(Date1, Period);
+  setTabOrder(Period, Corresp1);
   setTabOrder(Corresp1, Konto2);
   setTabOrder(Konto2, Amount1);
   setTabOrder(Amount1, Tree1);
@@ -481,7 +483,7 @@ void TFTransfers::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
 // ---- Showing the editor's state ---------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "core/FormPlacement.h"
 #include "core/WindowRegistry.h"
 #include "register/Split.h"
+#include "standing/Repeats.h"
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -204,6 +205,7 @@ void TFRepeatPayoff::reject() {
 
 namespace sentor {
 void RegisterStandingWindows() {
+  RegisterChild<TFRepeats>();
   RegisterDialog(TFRepeatPayoff::staticMetaObject, [](QWidget* owner) {
     TFRepeatPayoff::Run(owner);
     return Notices{};

@@ -69,6 +69,6 @@ class TFRepeatPayoff : public QDialog {
 };
 
 namespace sentor {
-// Registers TFRepeatPayoff with the window registry.
+// Registers the standing orders window and TFRepeatPayoff with the window registry.
 void RegisterStandingWindows();
 }  // namespace sentor
