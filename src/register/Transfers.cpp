@@ -435,6 +435,11 @@ void TFTransfers::ReloadAccounts() {
   showOutcome(changed, true);  // the opening balance may have changed
 }
 
+void TFTransfers::ReloadEntries() {
+  if (!editor_ || !opened_) return;
+  showOutcome(editor_->EntriesChanged(), true);
+}
+
 void TFTransfers::ReloadExpenseTrees() {
   Tree1->Reload(kindIncome);
   Tree2->Reload(kindExpense);
@@ -448,6 +453,7 @@ bool TFTransfers::event(QEvent* event) {
     const int message = static_cast<NotifyEvent*>(event)->message();
     if (message == ExpenseTypesChanged) ReloadExpenseTrees();
     else if (message == AccountsChanged) ReloadAccounts();
+    else if (message == EntriesChanged) ReloadEntries();
     return true;
   }
   return QWidget::event(event);

@@ -78,6 +78,7 @@ class TFTransfers : public QWidget {
   void UpdateEditButtons();
   void ReloadExpenseTrees();
   void ReloadAccounts();
+  void ReloadEntries();
   bool BOK1Click();
   void BCancel1Click();
   void BJaotaClick();

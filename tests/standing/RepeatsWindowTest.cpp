@@ -286,6 +286,60 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   main.close();
 }
 
+// A payment made while the standing orders window is open moves the dates
+// that window shows: it reads them again, so that a later save of an order
+// cannot put its old due date back (and have it paid twice).
+TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
+  AddOrderLine(db, 21, 20, 450, 12);
+  SetCurrentDate({2024, 3, 10});
+  start();
+  RegisterMainWindows();
+  RegisterStandingWindows();
+  TFMainForm main;
+  main.show();
+  main.MenuAction("&Püsimaksed...")->trigger();
+  auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->Date1->text(), "01.03.2024");
+  auto paid = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BOK->click(); });
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*paid);
+  EXPECT_EQ(shownRows(*r), QStringList{"01.04.2024 Üürileandja -450.00"});
+  EXPECT_EQ(r->Date1->text(), "01.04.2024");
+  r->Details1->setText("Korteri üür ja vesi");
+  r->BOK1->click();
+  EXPECT_EQ(value("select mdate from repeat where id=20").asDate(), QDate(2024, 4, 1));
+  EXPECT_EQ(value("select details from repeat where id=20").asString(), "Korteri üür ja vesi");
+
+  // Put off, the order waits for tomorrow.
+  {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update repeat set mdate='05.03.2024' where id=20");
+    t.commit();
+  }
+  r->AccountComboChange();
+  auto putOff = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) {
+    p->Grid->item(0, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);
+    p->BOK->click();
+  });
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*putOff);
+  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  // Katkesta changes nothing, and the window stays as it was.
+  auto cancelled = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update repeat set mdate='06.03.2024' where id=20");
+    t.commit();
+  }
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*cancelled);
+  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  main.close();
+}
+
 // Started as a newcomer would: a monthly rent, a salary and a transfer to
 // savings defined in the standing orders window; the program started again
 // after they fell due opens the payment by itself; two are paid and the
