@@ -286,25 +286,37 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   main.close();
 }
 
-// A payment made while the standing orders window is open moves the dates
-// that window shows: it reads them again, so that a later save of an order
-// cannot put its old due date back (and have it paid twice).
+// A payment made while the standing orders window and a register are open:
+// the register shows the new entry, and the orders window reads the moved
+// dates again, so that a later save of an order cannot put its old due date
+// back (and have it paid twice).
 TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
   AddOrderLine(db, 21, 20, 450, 12);
   SetCurrentDate({2024, 3, 10});
   start();
   RegisterMainWindows();
+  RegisterRegisterWindows();
   RegisterStandingWindows();
   TFMainForm main;
   main.show();
+  // The payment offered at start is left for later.
+  auto later = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  main.Timer1Timer();
+  ASSERT_TRUE(*later);
   main.MenuAction("&Püsimaksed...")->trigger();
   auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(r);
   ASSERT_EQ(r->Date1->text(), "01.03.2024");
+  main.MenuAction("&Sissekanded...")->trigger();
+  auto* reg = qobject_cast<TFTransfers*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(reg && reg != r);
+  ASSERT_EQ(reg->Model->size(), 0);
   auto paid = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BOK->click(); });
   main.MenuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*paid);
+  EXPECT_EQ(shownRows(*reg), QStringList{"01.03.2024 Üürileandja -450.00"});
+  EXPECT_EQ(reg->Total->text(), "-450,00");
   EXPECT_EQ(shownRows(*r), QStringList{"01.04.2024 Üürileandja -450.00"});
   EXPECT_EQ(r->Date1->text(), "01.04.2024");
   r->Details1->setText("Korteri üür ja vesi");
