@@ -24,6 +24,8 @@ struct AppSettings {
   QString formsIni() const { return programDir + "/forms.ini"; }
   QString printIni() const { return programDir + "/print.ini"; }
   QString defaultDatabase() const { return programDir + "/DATA/sentor.fdb"; }
+  // When the index statistics were last recomputed.
+  QString statisticsStamp() const { return programDir + "/DATA/statistika.ini"; }
 
   // Reads iniFile (a missing file or section gives the defaults):
   //   [Type]     Marvik=0

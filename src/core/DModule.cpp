@@ -3,7 +3,6 @@
 #include "common/Common.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
-#include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
 
 #include <QApplication>
@@ -53,12 +52,6 @@ bool TDModule::Start(const db::ConnectParams& params) {
   scriptsRun_ = db::UpgradeDatabase(IBConn, Trans, db::UpgradeScripts(), [] {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   });
-  // Index selectivity as the book stands now, so the report queries take
-  // one period's entries; a failure costs only speed.
-  try {
-    db::RefreshIndexStatisticsIfGrown(IBConn, Trans);
-  } catch (const db::DbError&) {
-  }
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
     if (!loginCheck || !loginCheck(*this, stored)) return false;

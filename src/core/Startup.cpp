@@ -37,17 +37,15 @@ bool missingOnServer(const db::DbError& e, const db::ConnectParams& p) {
   return !p.server.isEmpty() && e.hasCode(db::kErrIo) && e.osError() == ENOENT;
 }
 
-// Statistics only speed up the reports: a failure to refresh them is no
-// reason to keep the user out.
-void refreshStatistics(TDModule& dm, const AppSettings& settings) {
+}  // namespace
+
+void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings) {
   try {
-    db::RefreshStatisticsIfStale(dm.IBConn, QDir(settings.programDir).filePath("DATA/statistika.ini"),
-                                 QDateTime::currentDateTime());
-  } catch (const db::DbError&) {
+    db::RefreshStatisticsIfStale(conn, settings.statisticsStamp(), QDateTime::currentDateTime());
+  } catch (const db::DbError& e) {
+    std::fprintf(stderr, "Indeksite statistika: %s\n", qUtf8Printable(e.text()));
   }
 }
-
-}  // namespace
 
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
@@ -66,7 +64,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
       ok = dm.Start(settings.dbParams);
     }
     if (!ok) return StartResult::Declined;
-    refreshStatistics(dm, settings);
+    KeepStatisticsFresh(dm.IBConn, settings);
     return StartResult::Ok;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
