@@ -33,7 +33,9 @@ class TDModule : public QObject {
   bool Start(const db::ConnectParams& params);
 
   db::Connection IBConn;
-  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted};
+  // The shared reader behind the shared queries: read-only, so it may stay
+  // open all day. Every write has a transaction of its own, committed at once.
+  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted, db::Transaction::Access::ReadOnly};
 
   // Shared queries.
   db::Query QAccounts{IBConn, Trans, "SELECT * FROM ACCOUNTS where id>-1 for update"};
@@ -59,7 +61,6 @@ class TDModule : public QObject {
   db::Query QVerExist{IBConn, Trans, "select count(*) as nr from rdb$relations where rdb$relation_name='VERSION'"};
   db::Query QVerCheck{IBConn, Trans, "SELECT NUM FROM VERSION"};
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
-  db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 
   // The login check: given this module and the stored password (not empty),
   // answers whether start-up may go on. Installed by the password dialogs;

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include <cstdio>
 
 namespace sentor {
 
@@ -43,7 +43,7 @@ void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings) {
   try {
     db::RefreshStatisticsIfStale(conn, settings.statisticsStamp(), QDateTime::currentDateTime());
   } catch (const db::DbError& e) {
-    std::fprintf(stderr, "Indeksite statistika: %s\n", qUtf8Printable(e.text()));
+    LogError(QStringLiteral("index statistics"), e);
   }
 }
 
@@ -74,13 +74,15 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
 }
 
 void EndRun(TDModule& dm) {
+  // The shared reader holds no work of the user's: ending it is tidiness.
   try {
     dm.Trans.commit();
   } catch (const db::DbError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    LogError(QStringLiteral("ending the shared transaction"), e);
     try {
       dm.Trans.rollback();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& gone) {
+      LogError(QStringLiteral("ending the shared transaction"), gone);
     }
   }
 }

@@ -30,10 +30,9 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
 // speed up the reports, so a failure goes to the log and is never shown.
 void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings);
 
-// After the message loop: commits what the shared transaction still holds
-// (normally nothing, the main window committed it when it closed). The
-// program is ending, so an error goes to the log (stderr) and the work is
-// rolled back; nothing is thrown.
+// After the message loop: ends the shared reader (normally the main window
+// ended it when it closed). It holds no writes; an error goes to the log
+// (stderr) and nothing is thrown.
 void EndRun(TDModule& dm);
 
 }  // namespace sentor

@@ -1,5 +1,7 @@
 #include "db/FbDatabase.h"
 
+#include "common/Log.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -228,7 +230,8 @@ void Connection::close() {
     if (t->active()) {
       try {
         t->rollback();
-      } catch (const DbError&) {
+      } catch (const DbError& e) {
+        LogError(QStringLiteral("rollback before closing the connection"), e);
       }
     }
   }
@@ -236,7 +239,8 @@ void Connection::close() {
     try {
       Status st;
       att_->detach(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("detaching from the database"), toError(e));
       att_->release();
     }
     att_ = nullptr;
@@ -245,7 +249,8 @@ void Connection::close() {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn, Isolation iso) : conn_(&conn), iso_(iso) {
+Transaction::Transaction(Connection& conn, Isolation iso, Access access)
+    : conn_(&conn), iso_(iso), access_(access) {
   conn_->transactions_.insert(this);
 }
 
@@ -254,7 +259,8 @@ Transaction::~Transaction() {
   if (tra_) {
     try {
       rollback();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+      LogError(QStringLiteral("rollback at the end of a transaction"), e);
     }
   }
   detachFromConnection();
@@ -270,7 +276,7 @@ void Transaction::start() {
   guarded([&] {
     Status st;
     IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, access_ == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(&st, isoTag(iso_));
     if (iso_ == Isolation::ReadCommitted) tpb->insertTag(&st, isc_tpb_rec_version);
     // One user, one thread: waiting for a lock held by another transaction of
@@ -325,6 +331,24 @@ void Transaction::rollbackRetaining() {
     Status st;
     tra_->rollbackRetaining(&st);
   });
+}
+
+// ---------------------------------------------------------------- TransactionGuard
+
+TransactionGuard::TransactionGuard(Transaction& tra) : tra_(tra) { tra_.ensureStarted(); }
+
+TransactionGuard::~TransactionGuard() {
+  if (committed_ || !tra_.active()) return;
+  try {
+    tra_.rollback();
+  } catch (const DbError& e) {
+    LogError(QStringLiteral("rollback of an unfinished write"), e);
+  }
+}
+
+void TransactionGuard::commit() {
+  tra_.commit();
+  committed_ = true;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -396,7 +420,8 @@ void Query::release() {
     try {
       Status st;
       stmt_->free(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("freeing a statement"), toError(e));
       stmt_->release();
     }
     stmt_ = nullptr;
@@ -766,7 +791,8 @@ void Query::close() {
     try {
       Status st;
       rs_->close(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("closing a cursor"), toError(e));
       rs_->release();
     }
     rs_ = nullptr;
@@ -823,7 +849,8 @@ void ShutdownEngine() {
     IProvider* prov = master()->getDispatcher();
     prov->shutdown(&st, 5000, fb_shutrsn_app_stopped);
     prov->release();
-  } catch (const FbException&) {
+  } catch (const FbException& e) {
+    LogError(QStringLiteral("engine shutdown"), toError(e));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "db/Upgrade.h"
 
+#include "common/Log.h"
 #include "db/ScriptRunner.h"
 
 #include <QFile>
@@ -77,7 +78,8 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::
     } catch (...) {
       try {
         tra.rollback();
-      } catch (const DbError&) {
+      } catch (const DbError& e) {
+        LogError(QStringLiteral("rollback of a failed upgrade"), e);
       }
       throw;
     }

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/CategoryTree.h"
 #include "core/Notifications.h"
@@ -668,8 +669,9 @@ void TFTransfers::BJaotaClick() {
     if (rc != QDialog::Accepted) return;
     editor_->TakeSplit(split.TotalAmount(), split.ChosenRows());
     refresh();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A failure inside the split editor leaves the entry as it was.
+    LogError(QStringLiteral("split editor"), e);
   }
 }
 

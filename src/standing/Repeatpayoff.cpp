@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
@@ -199,8 +200,9 @@ void TFRepeatPayoff::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpCo
 void TFRepeatPayoff::reject() {
   try {
     payoff_->Cancel();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     // A lost connection has taken the transaction with it.
+    LogError(QStringLiteral("cancelling the payment"), e);
   }
   QDialog::reject();
 }

@@ -4,7 +4,9 @@
 #include "RegisterFixture.h"
 #include "common/Formats.h"
 #include "register/RegisterEditor.h"
+#include "register/RowOperations.h"
 
+#include <functional>
 #include <map>
 
 using namespace sentor;
@@ -140,6 +142,42 @@ TEST_F(RegisterEditorTest, ChangesAreSavedOrDiscarded) {
   EXPECT_FALSE(ed->modified());
   EXPECT_EQ(ed->row(), rowOf(1));  // the saved row is shown again
   EXPECT_EQ(value("select income from movements where id=1").asDouble(), 1600);
+}
+
+// Every step of the editor that writes commits and ends its transaction; what
+// stays open between steps only reads, so the book's garbage collection and
+// the other windows' writes are never held back by an idle register.
+TEST_F(RegisterEditorTest, NoWritingTransactionStaysOpenBetweenSteps) {
+  addBook();
+  open();
+  RowOperations rows(ed->writeTransaction(), ed->writer());
+  const auto openWriters = [&] {
+    return value("select count(*) from mon$transactions where mon$read_only=0 "
+                 "and mon$transaction_id<>current_transaction").asInt();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"a row shown with its split", [&] { ed->ShowRow(rowOf(2)); ed->SplitToEdit(); }},
+      {"payees offered for a new entry", [&] { ed->ChooseKind(kindExpense); }},
+      {"a refused save", [&] { EXPECT_FALSE(ed->Save().ok); }},
+      {"a save", [&] { fillExpense(); EXPECT_TRUE(ed->Save().ok); }},
+      {"a failed save", [&] {
+         ed->SetDetails("Veel");
+         exec("create exception no_update 'Muutmine keelatud'");
+         exec("create trigger no_update_t for movements before update as begin exception no_update; end");
+         EXPECT_FALSE(ed->Save().ok);
+         exec("drop trigger no_update_t");
+         ed->Discard();
+       }},
+      {"a row moved", [&] { EXPECT_TRUE(rows.Move({ed->list().entry(rowOf(1))}, 2).ok()); }},
+  };
+  for (const Step& s : steps) {
+    s.run();
+    EXPECT_EQ(openWriters(), 0) << s.what;
+  }
 }
 
 // Leaving an entry: what was entered is saved first, a begun entry with
