@@ -147,6 +147,23 @@ RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
   return out;
 }
 
+RegisterEditor::Outcome RegisterEditor::EntriesChanged() {
+  if (modified_ || account_ < 0) return {};
+  const int at = row_;
+  const qint64 keep = at >= 0 && at < list_->size() ? list_->entry(at).id : 0;
+  Outcome out = reload(keep);
+  if (row_ < 0) {
+    if (list_->size() > 0) {
+      out = then(out, ShowRow(std::clamp(at, 0, list_->size() - 1)));
+    } else {
+      isNew_ = false;
+      clearFields();
+    }
+  }
+  modified_ = false;
+  return out;
+}
+
 RegisterEditor::Outcome RegisterEditor::reload(qint64 selectId) {
   row_ = -1;
   if (account_ < 0) return {};

@@ -101,6 +101,10 @@ class RegisterEditor {
   // Rows were deleted or moved: the list is read again and the row nearest
   // to where they were is shown.
   Outcome RowsChanged(int nearRow);
+  // Rows were written elsewhere: the list is read again and the row shown
+  // shows what is stored now, so that a save cannot put old values back. An
+  // edit in progress is left as the user has it.
+  Outcome EntriesChanged();
   // Nothing before an account is chosen; throws db::DbError.
   std::optional<BalanceLine> ReadBalance();
 

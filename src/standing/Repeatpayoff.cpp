@@ -6,8 +6,10 @@
 #include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "register/Split.h"
+#include "standing/Repeats.h"
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -81,18 +83,19 @@ TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget
 
 TFRepeatPayoff::~TFRepeatPayoff() = default;
 
-void TFRepeatPayoff::Run(QWidget* owner) {
-  if (!DModule) return;
+bool TFRepeatPayoff::Run(QWidget* owner) {
+  if (!DModule) return false;
   std::unique_ptr<TFRepeatPayoff> dlg;
   try {
     dlg = std::make_unique<TFRepeatPayoff>(DModule->IBConn, CurrentDate(), owner);
   } catch (const db::DbError& e) {
     if (e.text() != RepeatPayoff::kBusy) throw;
     ErrorMsg(e.text());
-    return;
+    return false;
   }
-  dlg->exec();
+  const bool paid = dlg->exec() == QDialog::Accepted;
   SavePlacement(dlg.get(), kSection);
+  return paid;
 }
 
 void TFRepeatPayoff::fill() {
@@ -206,9 +209,10 @@ void TFRepeatPayoff::reject() {
 
 namespace sentor {
 void RegisterStandingWindows() {
+  RegisterChild<TFRepeats>();
+  // The open registers and standing orders read the moved dates and the new entries.
   RegisterDialog(TFRepeatPayoff::staticMetaObject, [](QWidget* owner) {
-    TFRepeatPayoff::Run(owner);
-    return Notices{};
+    return TFRepeatPayoff::Run(owner) ? Notices{EntriesChanged} : Notices{};
   });
 }
 }  // namespace sentor

@@ -363,6 +363,48 @@ TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Enne filtrit");
 }
 
+// Rows written by another window (a payment of standing orders) are read
+// again; the row shown stays shown with its stored values, or its nearest
+// neighbour when it is gone. An edit in progress is left as it is.
+TEST_F(RegisterEditorTest, RowsWrittenElsewhereAreReadAgain) {
+  addBook();
+  open();
+  struct Step {
+    const char* what;
+    qint64 show;
+    const char* edit;  // details typed before the news; empty for none
+    const char* sql;
+    qint64 shown;
+    const char* details;
+    int rows;
+  };
+  const Step steps[] = {
+      {"changed", 1, "", "update movements set details='Palk ja preemia' where id=1", 1, "Palk ja preemia", 3},
+      {"moved in the list", 1, "", "update movements set mdate='06.03.2008' where id=1", 1, "Palk ja preemia", 3},
+      {"another row added", 2, "",
+       "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+       "values (9, 1, '02.03.2008', 'Kiosk', 'Ajaleht', -2, -1, 0)",
+       2, "Toit ja elekter", 4},
+      {"the row shown deleted", 2, "", "delete from movements where id=2", 3, "", 3},
+      {"an edit in progress", 9, "Minu selgitus", "update movements set details='Teine' where id=9", 9,
+       "Minu selgitus", 3},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(ed->ShowRow(rowOf(s.show)).ok) << s.what;
+    if (*s.edit) ed->SetDetails(s.edit);
+    exec(s.sql);
+    EXPECT_TRUE(ed->EntriesChanged().ok) << s.what;
+    EXPECT_EQ(ed->editedRowId(), s.shown) << s.what;
+    EXPECT_EQ(ed->fields().details, s.details) << s.what;
+    EXPECT_EQ(ed->list().size(), s.rows) << s.what;
+    EXPECT_EQ(ed->modified(), *s.edit != 0) << s.what;
+    if (ed->row() >= 0) {
+      EXPECT_EQ(ed->list().entry(ed->row()).id, s.shown) << s.what;
+    }
+  }
+  EXPECT_EQ(ed->fields().date, "02.03.2008");
+}
+
 // The standing orders run this editor on their own tables, with periods.
 TEST_F(RegisterEditorTest, StandingOrderTablesAndPeriods) {
   addBook();
