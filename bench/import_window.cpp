@@ -1,8 +1,8 @@
-// The import window on a statement of 20 000 lines over a book of some 20
-// years: the time from the chosen file to the filled list, the time of OK,
+// The import window on a statement of 20 000 lines over the benchmarks'
+// 20-year demo book: the time from the chosen file to the filled list, the time of OK,
 // and beside them the bare inserts of as many entries. Goal: < 2 s each.
+#include "BenchBook.h"
 #include "db/FbDatabase.h"
-#include "db/Upgrade.h"
 #include "import/ImportForm.h"
 
 #include <QApplication>
@@ -18,40 +18,32 @@ using namespace sentor;
 
 namespace {
 
-constexpr int kBookEntries = 60000;  // some 20 years of a family's entries
 constexpr int kLines = 20000;
 
-void makeBook(const db::ConnectParams& p) {
+// The benchmarks' demo book as if its bank account had been imported into
+// before: the account has the statement's number and every entry of it a
+// bank reference, the cash account has the card's number, and 30 of the 40
+// payees of the statement have been learned.
+DemoSummary makeBook(const QString& programDir, const db::ConnectParams& p) {
+  const DemoSummary book = bench::CreateBenchBook(programDir);
   db::Connection conn;
-  db::CreateVersion1Database(conn, p);
+  conn.open(p);
   db::Transaction tra(conn);
-  db::UpgradeDatabase(conn, tra);
-  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, number) values (1, 'Pank', 1, '221012345678')");
-  db::ExecSql(conn, tra, "insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '4921123412341234')");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (11, 10, 'Elekter', -1)");
-  db::ExecSql(conn, tra, "insert into expensetypes (id, master, name, inout) values (12, 10, 'Toit', -1)");
-  tra.commit();
-  // Earlier imports: every entry has a bank reference, and 30 of the 40
-  // payees of the statement have been learned.
-  db::Query fill(conn, tra);
-  fill.setRawSql(QString(
-      "execute block as declare i integer = 0; begin "
-      "while (i < %1) do begin "
-      "  insert into movements (id, accid, mdate, benname, details, income, ttype, pair, bref) "
-      "    values (:i + 1, 1, cast('01.01.1990' as date) + :i / 8, 'Selver ' || mod(:i, 40), 'Ostud', "
-      "            -(mod(:i, 500) + 1.25), -1, 0, 'OLD' || :i); "
-      "  insert into movement_details (id, master_id, amount, expense) values (100000 + :i, :i + 1, mod(:i, 500) + 1.25, 12); "
+  db::ExecSql(conn, tra, "update accounts set number='221012345678' where id=1");
+  db::ExecSql(conn, tra, "update accounts set number='4921123412341234' where id=4");
+  db::ExecSql(conn, tra, "update movements set bref='OLD' || id where accid=1");
+  db::Query learn(conn, tra);
+  learn.setRawSql(
+      "execute block as declare i integer = 0; declare e1 integer; declare e2 integer; begin "
+      "select min(id), max(id) from expensetypes where inout = -1 and id <> master into :e1, :e2; "
+      "while (i < 30) do begin "
+      "  insert into importcompanies (id, name, expense, used) "
+      "    values (gen_id(id, 1), 'Pood ' || :i, iif(mod(:i, 2) = 0, :e1, :e2), 3); "
       "  i = i + 1; "
-      "end "
-      "i = 0; while (i < 30) do begin "
-      "  insert into importcompanies (id, name, expense, used) values (gen_id(id, 1), 'Pood ' || :i, 11 + mod(:i, 2), 3); "
-      "  i = i + 1; "
-      "end end").arg(kBookEntries));
-  fill.execute();
+      "end end");
+  learn.execute();
   tra.commit();
-  db::ExecSql(conn, tra, "set generator GEN_TRANSFER to 300000");
-  tra.commit();
+  return book;
 }
 
 QString statement(const QString& dir) {
@@ -93,9 +85,9 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   t.start();
-  makeBook(p);
+  const DemoSummary book = makeBook(dir.path(), p);
   const QString file = statement(dir.path());
-  std::printf("book of %d entries and a statement of %d lines built in %.0f ms\n", kBookEntries, kLines, ms(t));
+  std::printf("demo book of %d entries and a statement of %d lines built in %.0f ms\n", book.entries, kLines, ms(t));
 
   db::Connection conn;
   conn.open(p);

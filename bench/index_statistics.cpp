@@ -2,7 +2,7 @@
 // 20 years, first with the statistics its indexes got when they were built
 // on empty tables (as a book that grew from empty has them), then after the
 // program's refresh.
-#include "core/DemoBook.h"
+#include "BenchBook.h"
 #include "db/FbDatabase.h"
 #include "db/IndexStatistics.h"
 #include "reports/ReportData.h"
@@ -21,8 +21,6 @@ using namespace sentor;
 
 namespace {
 
-constexpr int kYears = 20;
-constexpr int kPurchasesPerMonth = 800;
 constexpr int kRuns = 9;
 
 double median(const std::function<void(int)>& run) {
@@ -66,18 +64,14 @@ void measure(const db::ConnectParams& p, int year, const char* label) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  DemoOptions demo;
-  demo.years = kYears;
-  demo.lastDay = QDate(QDate::currentDate().year() - 1, 12, 31);
-  demo.purchasesPerMonth = kPurchasesPerMonth;
   QElapsedTimer build;
   build.start();
-  const DemoSummary book = CreateDemoBook(dir.path(), demo);
-  std::printf("demo book: %d entries, %d split lines over %d years, built in %.1f s\n", book.entries, book.lines, kYears,
-              static_cast<double>(build.elapsed()) / 1000);
+  const DemoSummary book = bench::CreateBenchBook(dir.path());
+  std::printf("demo book: %d entries, %d split lines over %d years, built in %.1f s\n", book.entries, book.lines,
+              bench::kBookYears, static_cast<double>(build.elapsed()) / 1000);
   db::ConnectParams p;
-  p.path = QDir(dir.path()).filePath("DATA/sentor.fdb");
-  const int year = demo.lastDay.year() - 1;
+  p.path = bench::BenchBookPath(dir.path());
+  const int year = bench::BenchBookOptions().lastDay.year();
 
   std::printf("report query, median ms of %d runs   rows known   one month    one year   one owner/month\n", kRuns);
   measure(p, year, "statistics of the empty tables");

@@ -3,7 +3,7 @@
 // then times reading the list, the window on screen, and moving to the first
 // and the last row.
 #include "core/DModule.h"
-#include "core/DemoBook.h"
+#include "BenchBook.h"
 #include "db/IndexStatistics.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -25,19 +25,6 @@
 using namespace sentor;
 
 namespace {
-
-// The demo book's 20 years; the family's account, where most purchases go,
-// gets some 50,000 entries.
-constexpr int kYears = 20;
-constexpr int kPurchasesPerMonth = 330;
-
-void makeDatabase(const QString& programDir) {
-  DemoOptions demo;
-  demo.years = kYears;
-  demo.lastDay = QDate(QDate::currentDate().year(), 12, 31);
-  demo.purchasesPerMonth = kPurchasesPerMonth;
-  CreateDemoBook(programDir, demo);
-}
 
 double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
@@ -65,8 +52,8 @@ int main(int argc, char** argv) {
 
   QElapsedTimer t;
   t.start();
-  makeDatabase(dir.path());
-  std::printf("demo book of %d years built in %.0f ms\n", kYears, ms(t));
+  bench::CreateBenchBook(dir.path());
+  std::printf("demo book of %d years built in %.0f ms\n", bench::kBookYears, ms(t));
 
   TDModule dm;
   if (!dm.Start(p)) return 1;

@@ -250,7 +250,7 @@ bool BudgetSheet::SaveBudget() {
   try {
     // A fresh snapshot, so the year is written against what is there now.
     if (BTrans.active()) BTrans.commit();
-    BTrans.start();
+    db::TransactionGuard guard(BTrans);
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
     for (int r = 1; r < RowCount(); ++r) {
@@ -266,7 +266,7 @@ bool BudgetSheet::SaveBudget() {
         SQLAdd.execute();
       }
     }
-    BTrans.commit();
+    guard.commit();
   } catch (const db::DbError& e) {
     return writeFailed(e);
   }
@@ -283,8 +283,9 @@ bool BudgetSheet::ChangeYear(int year) {
 
 bool BudgetSheet::runAndReload(const std::function<void()>& write) {
   try {
+    db::TransactionGuard guard(BTrans);
     write();
-    BTrans.commitRetaining();
+    guard.commit();
   } catch (const db::DbError& e) {
     return writeFailed(e);
   }
@@ -292,12 +293,8 @@ bool BudgetSheet::runAndReload(const std::function<void()>& write) {
 }
 
 bool BudgetSheet::writeFailed(const db::DbError& e) {
+  // The guard has rolled the write back.
   ErrorMsg(e.text());
-  try {
-    BTrans.rollback();
-  } catch (const db::DbError&) {
-    // The connection is gone; the transaction went with it.
-  }
   return false;
 }
 

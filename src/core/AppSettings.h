@@ -22,6 +22,8 @@ struct AppSettings {
   QString importCurrency;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
+  // When the index statistics were last recomputed.
+  QString statisticsStamp() const { return programDir + "/DATA/statistika.ini"; }
 
   // Reads iniFile (a missing file or section gives the defaults):
   //   [Type]     Marvik=0

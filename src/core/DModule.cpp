@@ -3,7 +3,6 @@
 #include "common/Common.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
-#include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
 
 #include <QApplication>
@@ -50,14 +49,11 @@ bool TDModule::Start(const db::ConnectParams& params) {
   } else {
     IBConn.open(params);
   }
-  scriptsRun_ = db::UpgradeDatabase(IBConn, Trans, db::UpgradeScripts(), [] {
-    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  });
-  // Index selectivity as the book stands now, so the report queries take
-  // one period's entries; a failure costs only speed.
-  try {
-    db::RefreshIndexStatisticsIfGrown(IBConn, Trans);
-  } catch (const db::DbError&) {
+  {
+    db::Transaction upgrade(IBConn);
+    scriptsRun_ = db::UpgradeDatabase(IBConn, upgrade, db::UpgradeScripts(), [] {
+      if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    });
   }
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
@@ -84,11 +80,12 @@ int TDModule::YearQuestion() {
       "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
       "või 2007 aasta omad (Ei)");
   const int year = answer == mrYes ? 2006 : 2007;
-  SQLBudgUpdate.setParam("YEAR", year);
-  SQLBudgUpdate.execute();
-  // Committed at once: left pending, the rows stay locked and invisible to the
-  // budget window's own transaction, which could then not save that year.
-  Trans.commit();
+  db::Transaction write(IBConn);
+  db::TransactionGuard guard(write);
+  db::Query update(IBConn, write, "update budget set byear=:YEAR");
+  update.setParam("YEAR", year);
+  update.execute();
+  guard.commit();
   return year;
 }
 

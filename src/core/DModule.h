@@ -34,7 +34,9 @@ class TDModule : public QObject {
   bool Start(const db::ConnectParams& params);
 
   db::Connection IBConn;
-  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted};
+  // The shared reader behind the shared queries: read-only, so it may stay
+  // open all day. Every write has a transaction of its own, committed at once.
+  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted, db::Transaction::Access::ReadOnly};
 
   // Shared queries.
   db::Query QAccounts{IBConn, Trans, "SELECT * FROM ACCOUNTS where id>-1 for update"};
@@ -55,7 +57,6 @@ class TDModule : public QObject {
   db::Query QAccGroups{IBConn, Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update"};
   db::Query QIsRepeat{IBConn, Trans, "select distinct repeat.id from repeat where repeat.mdate<=:DATE"};
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
-  db::Query SQLBudgUpdate{IBConn, Trans, "update budget set byear=:YEAR"};
 
   // The login check: given this module and the stored password (not empty),
   // answers whether start-up may go on. Installed by the password dialogs;

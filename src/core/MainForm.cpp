@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
+#include "common/Log.h"
 #include "core/AboutBox.h"
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
@@ -25,7 +26,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <map>
@@ -273,22 +273,17 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // The shared reader holds no work of the user's (every write was
+  // committed when it was made), so a failure to end it only goes to the log.
   if (DModule) {
     try {
       DModule->Trans.commit();
     } catch (const db::DbError& err) {
-      if (MsgBox(msYesNo, mrNo,
-                 QString("Muudatuste salvestamine ebaõnnestus:\n%1\n\nKas lõpetada programmi töö?").arg(err.text())) !=
-          mrYes) {
-        e->ignore();
-        return;
-      }
-      // The user gave up what could not be kept; nothing is left to try
-      // again when the program ends.
+      LogError(QStringLiteral("ending the shared transaction"), err);
       try {
         DModule->Trans.rollback();
       } catch (const db::DbError& gone) {
-        std::fprintf(stderr, "%s\n", gone.what());
+        LogError(QStringLiteral("ending the shared transaction"), gone);
       }
     }
   }

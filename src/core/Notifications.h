@@ -10,6 +10,7 @@ namespace sentor {
 
 constexpr int ExpenseTypesChanged = 1025;  // the budget structure has changed
 constexpr int AccountsChanged = 1026;      // the accounts have changed
+constexpr int EntriesChanged = 1027;       // entries or standing orders were written by a dialog
 
 class NotifyEvent : public QEvent {
  public:

@@ -66,12 +66,14 @@ QString PasswordKeeper::Change(const QString& old, const QString& passw, const Q
 void PasswordKeeper::Store(const QString& value) {
   // VERSION holds more than one row; all carry the same password so that
   // whichever row the login reads first, it reads this one.
-  db::Query write(dm_.IBConn, dm_.Trans, "update VERSION set PASSW=:PASSW");
-  write.setParam("PASSW", value);
-  write.execute();
   // Kept at once: a crash before the program ends must not bring back the
   // old password.
-  dm_.Trans.commit();
+  db::Transaction tra(dm_.IBConn);
+  db::TransactionGuard guard(tra);
+  db::Query write(dm_.IBConn, tra, "update VERSION set PASSW=:PASSW");
+  write.setParam("PASSW", value);
+  write.execute();
+  guard.commit();
 }
 
 }  // namespace sentor

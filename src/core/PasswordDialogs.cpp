@@ -1,6 +1,7 @@
 #include "core/PasswordDialogs.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/Password.h"
 
@@ -167,7 +168,7 @@ bool PasswordLoginCheck(TDModule& dm, const QString& stored) {
     PasswordKeeper(dm).ReplacePlainValue(stored, typed);
   } catch (const std::exception& e) {
     // The login was right; the plain value is replaced at a later start.
-    std::fprintf(stderr, "%s\n", e.what());
+    LogError(QStringLiteral("replacing a plain password"), e);
   }
   return true;
 }

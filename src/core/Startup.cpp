@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include <cstdio>
 
 namespace sentor {
 
@@ -37,17 +37,15 @@ bool missingOnServer(const db::DbError& e, const db::ConnectParams& p) {
   return !p.server.isEmpty() && e.hasCode(db::kErrIo) && e.osError() == ENOENT;
 }
 
-// Statistics only speed up the reports: a failure to refresh them is no
-// reason to keep the user out.
-void refreshStatistics(TDModule& dm, const AppSettings& settings) {
+}  // namespace
+
+void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings) {
   try {
-    db::RefreshStatisticsIfStale(dm.IBConn, QDir(settings.programDir).filePath("DATA/statistika.ini"),
-                                 QDateTime::currentDateTime());
-  } catch (const db::DbError&) {
+    db::RefreshStatisticsIfStale(conn, settings.statisticsStamp(), QDateTime::currentDateTime());
+  } catch (const db::DbError& e) {
+    LogError(QStringLiteral("index statistics"), e);
   }
 }
-
-}  // namespace
 
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
@@ -66,7 +64,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
       ok = dm.Start(settings.dbParams);
     }
     if (!ok) return StartResult::Declined;
-    refreshStatistics(dm, settings);
+    KeepStatisticsFresh(dm.IBConn, settings);
     return StartResult::Ok;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
@@ -76,13 +74,15 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
 }
 
 void EndRun(TDModule& dm) {
+  // The shared reader holds no work of the user's: ending it is tidiness.
   try {
     dm.Trans.commit();
   } catch (const db::DbError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    LogError(QStringLiteral("ending the shared transaction"), e);
     try {
       dm.Trans.rollback();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& gone) {
+      LogError(QStringLiteral("ending the shared transaction"), gone);
     }
   }
 }

@@ -8,6 +8,9 @@
 namespace sentor {
 
 class TDModule;
+namespace db {
+class Connection;
+}
 
 struct StartOptions {
   QString programDir;  // --dir DIR, else the current folder
@@ -22,10 +25,14 @@ enum class StartResult { Ok, Declined, Failed };
 // client's own text and gives Failed; the caller then ends the program.
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
 
-// After the message loop: commits what the shared transaction still holds
-// (normally nothing, the main window committed it when it closed). The
-// program is ending, so an error goes to the log (stderr) and the work is
-// rolled back; nothing is thrown.
+// Recomputes the index statistics when they are older than a week or the
+// entries have grown by a quarter: at start and after an import. They only
+// speed up the reports, so a failure goes to the log and is never shown.
+void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings);
+
+// After the message loop: ends the shared reader (normally the main window
+// ended it when it closed). It holds no writes; an error goes to the log
+// (stderr) and nothing is thrown.
 void EndRun(TDModule& dm);
 
 }  // namespace sentor

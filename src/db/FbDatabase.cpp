@@ -1,5 +1,7 @@
 #include "db/FbDatabase.h"
 
+#include "common/Log.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -222,7 +224,8 @@ void Connection::close() {
     if (t->active()) {
       try {
         t->rollback();
-      } catch (const DbError&) {
+      } catch (const DbError& e) {
+        LogError(QStringLiteral("rollback before closing the connection"), e);
       }
     }
   }
@@ -230,7 +233,8 @@ void Connection::close() {
     try {
       Status st;
       att_->detach(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("detaching from the database"), toError(e));
       att_->release();
     }
     att_ = nullptr;
@@ -239,7 +243,8 @@ void Connection::close() {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn, Isolation iso) : conn_(&conn), iso_(iso) {
+Transaction::Transaction(Connection& conn, Isolation iso, Access access)
+    : conn_(&conn), iso_(iso), access_(access) {
   conn_->transactions_.insert(this);
 }
 
@@ -248,7 +253,8 @@ Transaction::~Transaction() {
   if (tra_) {
     try {
       rollback();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+      LogError(QStringLiteral("rollback at the end of a transaction"), e);
     }
   }
   detachFromConnection();
@@ -264,7 +270,7 @@ void Transaction::start() {
   guarded([&] {
     Status st;
     IXpbBuilder* tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, access_ == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
     tpb->insertTag(&st, isoTag(iso_));
     if (iso_ == Isolation::ReadCommitted) tpb->insertTag(&st, isc_tpb_rec_version);
     // One user, one thread: waiting for a lock held by another transaction of
@@ -319,6 +325,24 @@ void Transaction::rollbackRetaining() {
     Status st;
     tra_->rollbackRetaining(&st);
   });
+}
+
+// ---------------------------------------------------------------- TransactionGuard
+
+TransactionGuard::TransactionGuard(Transaction& tra) : tra_(tra) { tra_.ensureStarted(); }
+
+TransactionGuard::~TransactionGuard() {
+  if (committed_ || !tra_.active()) return;
+  try {
+    tra_.rollback();
+  } catch (const DbError& e) {
+    LogError(QStringLiteral("rollback of an unfinished write"), e);
+  }
+}
+
+void TransactionGuard::commit() {
+  tra_.commit();
+  committed_ = true;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -390,7 +414,8 @@ void Query::release() {
     try {
       Status st;
       stmt_->free(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("freeing a statement"), toError(e));
       stmt_->release();
     }
     stmt_ = nullptr;
@@ -754,7 +779,8 @@ void Query::close() {
     try {
       Status st;
       rs_->close(&st);
-    } catch (const FbException&) {
+    } catch (const FbException& e) {
+      LogError(QStringLiteral("closing a cursor"), toError(e));
       rs_->release();
     }
     rs_ = nullptr;
@@ -811,7 +837,8 @@ void ShutdownEngine() {
     IProvider* prov = master()->getDispatcher();
     prov->shutdown(&st, 5000, fb_shutrsn_app_stopped);
     prov->release();
-  } catch (const FbException&) {
+  } catch (const FbException& e) {
+    LogError(QStringLiteral("engine shutdown"), toError(e));
   }
 }
 

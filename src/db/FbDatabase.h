@@ -152,7 +152,11 @@ class Connection {
 class Transaction {
  public:
   enum class Isolation { ReadCommitted, Snapshot };
-  explicit Transaction(Connection& conn, Isolation iso = Isolation::ReadCommitted);
+  // A read-only read-committed transaction may stay open as long as the
+  // program runs: the engine treats it as committed from its start, so it
+  // holds back neither garbage collection nor anyone's writes.
+  enum class Access { ReadWrite, ReadOnly };
+  explicit Transaction(Connection& conn, Isolation iso = Isolation::ReadCommitted, Access access = Access::ReadWrite);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -166,6 +170,7 @@ class Transaction {
   // Starts the transaction when it is not running; statements call this.
   void ensureStarted() { if (!tra_) start(); }
   Isolation isolation() const { return iso_; }
+  Access access() const { return access_; }
   Connection& connection() const { return *conn_; }
   Firebird::ITransaction* handle() const { return tra_; }
 
@@ -176,8 +181,29 @@ class Transaction {
   void detachFromConnection();
   Connection* conn_;
   Isolation iso_;
+  Access access_;
   Firebird::ITransaction* tra_ = nullptr;
   std::set<Query*> queries_;
+};
+
+// One write, committed when it is made: the guard starts the transaction,
+// commit() keeps what was written, and leaving the scope without it (an
+// exception, an early return) rolls everything back. A rollback that fails
+// on a lost connection is logged; the engine drops the work with it.
+class TransactionGuard {
+ public:
+  explicit TransactionGuard(Transaction& tra);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+  // Commits; throws DbError, and then the guard still rolls back at the end.
+  void commit();
+  Transaction& transaction() const { return tra_; }
+
+ private:
+  Transaction& tra_;
+  bool committed_ = false;
 };
 
 // A statement with named parameters written ":NAME" or "?NAME" (a bare "?" is a

@@ -8,36 +8,6 @@
 
 namespace sentor::db {
 
-int RefreshIndexStatistics(Connection& conn, Transaction& tra) {
-  QStringList names;
-  Query q(conn, tra,
-          "select trim(rdb$index_name) from rdb$indices "
-          "where coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$index_inactive, 0) = 0");
-  for (const auto& row : q.fetchAll()) names << row[0].asString();
-  // The statement takes no parameter; dialect 1 has no quoted names, so only
-  // plain ones are used.
-  static const QRegularExpression plain("^[A-Z][A-Z0-9_$]*$");
-  int done = 0;
-  for (const QString& name : names) {
-    if (!plain.match(name).hasMatch()) continue;
-    ExecSql(conn, tra, "SET STATISTICS INDEX " + name);
-    ++done;
-  }
-  tra.commit();
-  return done;
-}
-
-bool RefreshIndexStatisticsIfGrown(Connection& conn, Transaction& tra) {
-  const qint64 entries = QueryValue(conn, tra, "select count(*) from movements").asInt();
-  // A unique index's selectivity is one over the rows it had when computed.
-  const double selectivity =
-      QueryValue(conn, tra, "select rdb$statistics from rdb$indices where rdb$index_name='MOVEMENTS_PK'").asDouble();
-  tra.commit();
-  if (entries == 0 || (selectivity > 0 && static_cast<double>(entries) * selectivity < 2)) return false;
-  RefreshIndexStatistics(conn, tra);
-  return true;
-}
-
 namespace {
 const char* const kTables[] = {"MOVEMENTS", "MOVEMENT_DETAILS"};
 const char* const kStampKey = "Statistics/Computed";
@@ -69,19 +39,24 @@ bool StatisticsStale(const std::vector<TableGrowth>& tables, const QDateTime& co
   return false;
 }
 
-void RecomputeStatistics(Connection& conn) {
+int RecomputeStatistics(Connection& conn) {
   Transaction tra(conn);
   QStringList names;
-  for (const char* table : kTables) {
-    Query q(conn, tra, "select trim(rdb$index_name) from rdb$indices where rdb$relation_name = :T");
-    q.setParam("T", QString::fromLatin1(table));
-    for (const auto& row : q.fetchAll()) names << row.at(0).asString();
-  }
-  // Names from the system tables, yet checked: they go into the statement text.
+  Query q(conn, tra,
+          "select trim(rdb$index_name) from rdb$indices "
+          "where coalesce(rdb$system_flag, 0) = 0 and coalesce(rdb$index_inactive, 0) = 0");
+  for (const auto& row : q.fetchAll()) names << row.at(0).asString();
+  // Names from the system tables, yet checked: they go into the statement
+  // text, and dialect 1 has no quoted names.
   static const QRegularExpression ident("^[A-Za-z][A-Za-z0-9_$]*$");
-  for (const QString& name : names)
-    if (ident.match(name).hasMatch()) ExecSql(conn, tra, "SET STATISTICS INDEX " + name);
+  int done = 0;
+  for (const QString& name : names) {
+    if (!ident.match(name).hasMatch()) continue;
+    ExecSql(conn, tra, "SET STATISTICS INDEX " + name);
+    ++done;
+  }
   tra.commit();
+  return done;
 }
 
 bool RefreshStatisticsIfStale(Connection& conn, const QString& stampFile, const QDateTime& now) {

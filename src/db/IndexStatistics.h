@@ -13,15 +13,6 @@
 
 namespace sentor::db {
 
-// Recomputes the selectivity of every active index of the database's own
-// tables and commits; returns how many were recomputed.
-int RefreshIndexStatistics(Connection& conn, Transaction& tra);
-
-// The same, but only when the entries have at least doubled since the last
-// time (or were never counted), so that a start-up pays for it seldom.
-// Returns whether it ran.
-bool RefreshIndexStatisticsIfGrown(Connection& conn, Transaction& tra);
-
 // The rule of the program's start: age and growth by a quarter.
 struct TableGrowth {
   QString table;
@@ -37,8 +28,10 @@ std::vector<TableGrowth> ReadTableGrowth(Connection& conn, Transaction& tra);
 // has grown by more than a quarter since.
 bool StatisticsStale(const std::vector<TableGrowth>& tables, const QDateTime& computed, const QDateTime& now);
 
-// Recomputes the selectivity of every index of the two tables, and commits.
-void RecomputeStatistics(Connection& conn);
+// Recomputes the selectivity of every active index of the database's own
+// tables (the reports join accounts, categories and budgets too) in a
+// transaction of its own, and commits; returns how many were recomputed.
+int RecomputeStatistics(Connection& conn);
 
 // The rule at start and after an import: recomputes when stale and records
 // the time in stampFile (an ini file). Returns whether it recomputed.

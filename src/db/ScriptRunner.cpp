@@ -1,5 +1,7 @@
 #include "db/ScriptRunner.h"
 
+#include "common/Log.h"
+
 #include <QRegularExpression>
 
 namespace sentor::db {
@@ -81,7 +83,8 @@ void ScriptRunner::commitDdl(const QString& sql) {
     // leaves nothing behind.
     try {
       tra_.rollback();
-    } catch (const DbError&) {
+    } catch (const DbError& rollbackError) {
+      LogError(QStringLiteral("rollback of a refused change"), rollbackError);
     }
     fail(sql, e);
   }

@@ -1,5 +1,6 @@
 #include "db/Upgrade.h"
 
+#include "common/Log.h"
 #include "db/ScriptRunner.h"
 
 #include <QFile>
@@ -81,7 +82,8 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::
     } catch (...) {
       try {
         tra.rollback();
-      } catch (const DbError&) {
+      } catch (const DbError& e) {
+        LogError(QStringLiteral("rollback of a failed upgrade"), e);
       }
       throw;
     }

@@ -20,6 +20,7 @@
 #include "common/Common.h"
 #include "common/UiSeam.h"
 #include "core/AppSettings.h"
+#include "core/Startup.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "core/WindowRegistry.h"
@@ -121,7 +122,8 @@ TFImportForm::TFImportForm(QWidget* owner, db::Connection* conn) : QDialog(owner
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn, ImportOptions{Settings().importCurrency});
+  conn_ = conn ? conn : &DModule->IBConn;
+  session_ = std::make_unique<ImportSession>(*conn_, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
 
@@ -305,8 +307,11 @@ void TFImportForm::BOKClick() {
   }
   showMessages(messages);
   closing_ = true;
-  if (session_->Confirmed())
+  if (session_->Confirmed()) {
+    // A statement can add a year of entries at once.
+    KeepStatisticsFresh(*conn_, Settings());
     accept();
+  }
   else
     QDialog::reject();
 }

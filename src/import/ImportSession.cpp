@@ -1,5 +1,7 @@
 #include "import/ImportSession.h"
 
+#include "common/Log.h"
+
 #include <algorithm>
 
 namespace sentor {
@@ -31,8 +33,9 @@ ImportSession::~ImportSession() {
   if (!tra_.active()) return;
   try {
     tra_.rollback();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     // The engine rolls back a transaction whose connection goes away.
+    LogError(QStringLiteral("rollback of the import"), e);
   }
 }
 

@@ -101,16 +101,17 @@ QString EntryWriter::Check(EntryDraft& d) {
 
 SaveResult EntryWriter::Save(EntryDraft& d) {
   SaveResult r;
-  r.message = Check(d);
-  if (!r.message.isEmpty()) return r;
   try {
+    // The whole entry or nothing, committed at once: a transfer must never
+    // lose its old leg without getting the new one. A refused check ends the
+    // transaction too, so nothing is left open between saves.
+    db::TransactionGuard guard(tra_);
+    r.message = Check(d);
+    if (!r.message.isEmpty()) return r;
     r.id = Write(d);
-    tra_.commitRetaining();
+    guard.commit();
     r.ok = true;
   } catch (const db::DbError& e) {
-    // The whole entry or nothing: a transfer must never lose its old leg
-    // without getting the new one.
-    if (tra_.active()) tra_.rollbackRetaining();
     r.message = e.text();
     r.id = 0;
   }

@@ -122,8 +122,10 @@ class EntryWriter {
   // entry whose pending split is empty, and empties it for a plain entry.
   QString Check(EntryDraft& draft);
 
-  // Check, write and commit. A refused check writes nothing; a database error
-  // rolls back everything this save wrote and returns the error's own text.
+  // Check, write and commit, in the writer's transaction, which is ended
+  // either way (it must hold nothing else). A refused check writes nothing; a
+  // database error rolls back everything this save wrote and returns the
+  // error's own text.
   SaveResult Save(EntryDraft& draft);
 
   // Writes a checked draft without committing; throws db::DbError.

@@ -24,8 +24,11 @@ int kindOfType(int ttype) {
 }  // namespace
 
 RegisterEditor::RegisterEditor(db::Connection& conn, EntryTables tables, Periods periods)
-    : tra_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted)),
-      writer_(std::make_unique<EntryWriter>(conn, *tra_, tables)),
+    : tra_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted,
+                                             db::Transaction::Access::ReadOnly)),
+      writeTra_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted)),
+      writer_(std::make_unique<EntryWriter>(conn, *writeTra_, tables)),
+      stored_(std::make_unique<EntryWriter>(conn, *tra_, tables)),
       entries_(std::make_unique<EntryList>(conn, *tra_, std::move(tables))),
       list_(std::make_unique<RegisterModel>()),
       periods_(std::move(periods)) {
@@ -144,6 +147,23 @@ RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
   return out;
 }
 
+RegisterEditor::Outcome RegisterEditor::EntriesChanged() {
+  if (modified_ || account_ < 0) return {};
+  const int at = row_;
+  const qint64 keep = at >= 0 && at < list_->size() ? list_->entry(at).id : 0;
+  Outcome out = reload(keep);
+  if (row_ < 0) {
+    if (list_->size() > 0) {
+      out = then(out, ShowRow(std::clamp(at, 0, list_->size() - 1)));
+    } else {
+      isNew_ = false;
+      clearFields();
+    }
+  }
+  modified_ = false;
+  return out;
+}
+
 RegisterEditor::Outcome RegisterEditor::reload(qint64 selectId) {
   row_ = -1;
   if (account_ < 0) return {};
@@ -213,7 +233,7 @@ RegisterEditor::Outcome RegisterEditor::ShowRow(int row) {
   }
   Outcome out;
   try {
-    const std::vector<SplitLine> lines = writer_->ReadLines(r.id);
+    const std::vector<SplitLine> lines = stored_->ReadLines(r.id);
     if (lines.size() == 1) {
       fields_.category = categoryName(kind_, lines.front().expense);
       fields_.categoryId = fields_.category.isEmpty() ? 0 : lines.front().expense;
@@ -291,7 +311,7 @@ RegisterEditor::Outcome RegisterEditor::BeginNew() {
   suggestions_.clear();
   if (kind_ == kindTransfer) return {};
   try {
-    suggestions_ = writer_->ReadCorrespondents(kind_);
+    suggestions_ = stored_->ReadCorrespondents(kind_);
   } catch (const db::DbError& e) {
     return {true, e.text()};
   }
@@ -406,7 +426,7 @@ void RegisterEditor::CategoriesChanged() {
 }
 
 const std::vector<SplitLine>& RegisterEditor::SplitToEdit() {
-  if (pendingSplit_.empty() && !isNew_ && editRowId_ > 0) pendingSplit_ = writer_->ReadLines(editRowId_);
+  if (pendingSplit_.empty() && !isNew_ && editRowId_ > 0) pendingSplit_ = stored_->ReadLines(editRowId_);
   return pendingSplit_;
 }
 

@@ -69,9 +69,12 @@ class RegisterEditor {
   // The accounts as the account query returns them (id > -1), in its order.
   static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
 
+  // Writes go through writer() in writeTransaction(), each committed when
+  // it is made; the list and the stored lines are read in the window's
+  // read-only transaction, which may stay open.
   EntryWriter& writer() { return *writer_; }
   EntryList& entries() { return *entries_; }
-  db::Transaction& transaction() { return *tra_; }
+  db::Transaction& writeTransaction() { return *writeTra_; }
   RegisterModel& list() { return *list_; }
   const Periods& periods() const { return periods_; }
   void SetCategoryNames(CategoryNames names) { categoryNames_ = std::move(names); }
@@ -98,6 +101,10 @@ class RegisterEditor {
   // Rows were deleted or moved: the list is read again and the row nearest
   // to where they were is shown.
   Outcome RowsChanged(int nearRow);
+  // Rows were written elsewhere: the list is read again and the row shown
+  // shows what is stored now, so that a save cannot put old values back. An
+  // edit in progress is left as the user has it.
+  Outcome EntriesChanged();
   // Nothing before an account is chosen; throws db::DbError.
   std::optional<BalanceLine> ReadBalance();
 
@@ -147,7 +154,7 @@ class RegisterEditor {
   // The split editor closed with OK.
   void TakeSplit(Money total, std::vector<SplitLine> rows);
 
-  // Commits what the window's transaction holds; throws db::DbError.
+  // Ends the window's reader; throws db::DbError.
   void Close();
 
  private:
@@ -159,7 +166,9 @@ class RegisterEditor {
   void clearFields();
 
   std::unique_ptr<db::Transaction> tra_;
+  std::unique_ptr<db::Transaction> writeTra_;
   std::unique_ptr<EntryWriter> writer_;
+  std::unique_ptr<EntryWriter> stored_;  // reads the stored lines and payees through tra_
   std::unique_ptr<EntryList> entries_;
   std::unique_ptr<RegisterModel> list_;
   Periods periods_;

@@ -1,6 +1,7 @@
 #include "register/RegisterModel.h"
 
 #include "common/Formats.h"
+#include "common/Log.h"
 
 #include <QBrush>
 #include <QColor>
@@ -60,8 +61,9 @@ void RegisterModel::ensureKey(int row) const {
   std::vector<qint64> got;
   try {
     if (keyLoader_) got = keyLoader_(from, count);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Painting cannot report errors; the rows show empty and the editor skips them.
+    LogError(QStringLiteral("reading the register's keys"), e);
   }
   for (int i = 0; i < count; ++i) {
     const size_t at = static_cast<size_t>(from + i);
@@ -95,8 +97,9 @@ void RegisterModel::ensure(int row) const {
       const auto it = where.find(r.id);
       if (it != where.end()) rows_[it->second] = std::move(r);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // Painting cannot report errors; the row shows empty and the editor skips it.
+    LogError(QStringLiteral("reading the register's rows"), e);
   }
 }
 

@@ -2,38 +2,12 @@
 
 namespace sentor {
 
-namespace {
-
-// Commits the row's write, or rolls back what it wrote when it stops half way.
-class RowWrite {
- public:
-  explicit RowWrite(db::Transaction& tra) : tra_(tra) {}
-  ~RowWrite() {
-    if (committed_ || !tra_.active()) return;
-    try {
-      tra_.rollback();
-    } catch (const db::DbError&) {
-      // The connection is gone; the server drops the transaction with it.
-    }
-  }
-  void commit() {
-    tra_.commit();
-    committed_ = true;
-  }
-
- private:
-  db::Transaction& tra_;
-  bool committed_ = false;
-};
-
-}  // namespace
-
 template <typename F>
 RowRun RowOperations::run(const std::vector<EntryRow>& rows, F&& write) {
   RowRun r;
   for (const EntryRow& row : rows) {
     try {
-      RowWrite w(tra_);
+      db::TransactionGuard w(tra_);
       write(row);
       w.commit();
       ++r.done;

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/CategoryTree.h"
 #include "core/Notifications.h"
@@ -85,7 +86,8 @@ TFTransfers::TFTransfers(QWidget* parent) : TFTransfers(RegisterSetup(), parent)
 
 TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle("Rahavoogude liikumine");
+  setWindowTitle(setup.caption);
+  helpContext_ = setup.helpContext;
   if (DModule) {
     editor_ = std::make_unique<RegisterEditor>(DModule->IBConn, setup.tables, setup.periods);
     // Named as the choosers show them: from the shared tree, in the kind's branch.
@@ -315,7 +317,8 @@ void TFTransfers::build(const RegisterSetup& setup) {
   g->setColumnStretch(4, 3);
   lay->addWidget(Editor);
 
-  setTabOrder(Date1, Corresp1);
+  setTabOrder(Date1, Period);
+  setTabOrder(Period, Corresp1);
   setTabOrder(Corresp1, Konto2);
   setTabOrder(Konto2, Amount1);
   setTabOrder(Amount1, Tree1);
@@ -433,6 +436,11 @@ void TFTransfers::ReloadAccounts() {
   showOutcome(changed, true);  // the opening balance may have changed
 }
 
+void TFTransfers::ReloadEntries() {
+  if (!editor_ || !opened_) return;
+  showOutcome(editor_->EntriesChanged(), true);
+}
+
 void TFTransfers::ReloadExpenseTrees() {
   Tree1->Reload(kindIncome);
   Tree2->Reload(kindExpense);
@@ -446,6 +454,7 @@ bool TFTransfers::event(QEvent* event) {
     const int message = static_cast<NotifyEvent*>(event)->message();
     if (message == ExpenseTypesChanged) ReloadExpenseTrees();
     else if (message == AccountsChanged) ReloadAccounts();
+    else if (message == EntriesChanged) ReloadEntries();
     return true;
   }
   return QWidget::event(event);
@@ -481,7 +490,7 @@ void TFTransfers::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
 // ---- Showing the editor's state ---------------------------------------------------------
 
@@ -650,8 +659,9 @@ void TFTransfers::BJaotaClick() {
     if (rc != QDialog::Accepted) return;
     editor_->TakeSplit(split.TotalAmount(), split.ChosenRows());
     refresh();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A failure inside the split editor leaves the entry as it was.
+    LogError(QStringLiteral("split editor"), e);
   }
 }
 

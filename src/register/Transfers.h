@@ -34,19 +34,21 @@ class TFSplit;
 struct Suggestion;
 
 // What makes a register: its tables, its period choices (standing orders
-// only), and whether it offers the filter, the export and the balance line
-// (entries only).
+// only), whether it offers the filter, the export and the balance line
+// (entries only), its caption and its help page.
 struct RegisterSetup {
   EntryTables tables = EntryTables::Movements();
   RegisterEditor::Periods periods;
   bool filterAndExport = true;
   bool balance = true;
+  QString caption = QStringLiteral("Rahavoogude liikumine");
+  int helpContext = 80;
 };
 
 class TFTransfers : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kHelpContext = 80;
+  static constexpr int kHelpContext = 80;  // the entries' own; RegisterSetup carries the one in use
   // Tab positions of Pages; the tab's data is its kind (1, -1, 0).
   enum Tab { tabIncome = 0, tabExpense = 1, tabTransfer = 2 };
 
@@ -76,6 +78,7 @@ class TFTransfers : public QWidget {
   void UpdateEditButtons();
   void ReloadExpenseTrees();
   void ReloadAccounts();
+  void ReloadEntries();
   bool BOK1Click();
   void BCancel1Click();
   void BJaotaClick();
@@ -96,6 +99,7 @@ class TFTransfers : public QWidget {
   bool IsNewEntry() const;
   qint64 EditedRowId() const;
   bool Modified() const;
+  bool Opened() const { return opened_; }
   // As the user does it: move to a row, click a tab.
   void UserMoveTo(int row);
   void ClickTab(int tab);
@@ -162,6 +166,7 @@ class TFTransfers : public QWidget {
   bool moveAllowed_ = false;  // more than one account: rows may move to another
   bool refreshing_ = false;  // the window fills its controls; their changes are not the user's
   bool balanceShown_ = true;
+  int helpContext_ = kHelpContext;
   bool shown_ = false;
   bool opened_ = false;
 };

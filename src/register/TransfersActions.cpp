@@ -3,6 +3,7 @@
 #include "register/Transfers.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "register/AccountSelect.h"
 #include "register/EntryList.h"
 #include "register/Filter.h"
@@ -69,13 +70,13 @@ void TFTransfers::Kustuta1Click() {
   if (MsgBox(msYesNo, mrNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
   if (!SaveIfEntered()) return;
   try {
-    const RowRun run = RowOperations(editor_->transaction(), editor_->writer()).Delete(chosenRows(ids));
+    const RowRun run = RowOperations(editor_->writeTransaction(), editor_->writer()).Delete(chosenRows(ids));
     if (!run.ok()) {
-      qWarning("%s", qUtf8Printable(*run.error));
+      LogError(QStringLiteral("deleting entries"), *run.error);
       ErrorMsg("Viga kirjete kustutamisel");
     }
   } catch (const db::DbError& e) {
-    qWarning("%s", qUtf8Printable(e.text()));
+    LogError(QStringLiteral("deleting entries"), e);
     ErrorMsg("Viga kirjete kustutamisel");
   }
   afterRowOperation(nearRow);
@@ -97,13 +98,13 @@ void TFTransfers::TeisaldaClick() {
   if (!SaveIfEntered()) return;
   try {
     const RowRun run =
-        RowOperations(editor_->transaction(), editor_->writer()).Move(chosenRows(ids), dialog.ChosenAccountId());
+        RowOperations(editor_->writeTransaction(), editor_->writer()).Move(chosenRows(ids), dialog.ChosenAccountId());
     if (!run.ok()) {
-      qWarning("%s", qUtf8Printable(*run.error));
+      LogError(QStringLiteral("moving entries"), *run.error);
       ErrorMsg("Viga kirjete teisaldamisel");
     }
   } catch (const db::DbError& e) {
-    qWarning("%s", qUtf8Printable(e.text()));
+    LogError(QStringLiteral("moving entries"), e);
     ErrorMsg("Viga kirjete teisaldamisel");
   }
   afterRowOperation(nearRow);
@@ -132,7 +133,7 @@ void TFTransfers::BExportClick() {
   if (failure.isEmpty()) {
     MsgBox(msOk, "Eksport lõppes edukalt.");
   } else {
-    qWarning("%s", qUtf8Printable(failure));
+    LogError(QStringLiteral("export"), failure);
     ErrorMsg("Viga eksportimisel.");
   }
 }

@@ -1,6 +1,7 @@
 #include "reports/ChartWindow.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "reports/PrintPreview.h"
 
@@ -29,7 +30,8 @@ TChartWindow::TChartWindow(const QString& caption, int helpContext, const QStrin
   ChartView->setRenderHint(QPainter::Antialiasing);
   SetMainWidget(ChartView);
 
-  if (DModule) Trans_ = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::Snapshot);
+  if (DModule) Trans_ = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::Snapshot,
+                                                        db::Transaction::Access::ReadOnly);
   connect(BPrint, &QToolButton::clicked, this, &TChartWindow::BPrintClick);
 }
 
@@ -58,7 +60,8 @@ void TChartWindow::Redraw() {
       if (Trans_->active()) {
         try {
           Trans_->rollback();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& gone) {
+          LogError(QStringLiteral("rollback after a failed drawing"), gone);
         }
       }
       ErrorMsg(e.text());

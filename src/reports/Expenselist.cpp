@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "reports/ReportData.h"
@@ -66,7 +67,8 @@ TFExpenseList::TFExpenseList(QWidget* owner, int helpContext)
   RestorePlacement(this, "TFExpenseList");
 
   if (DModule) {
-    Trans = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::ReadCommitted);
+    Trans = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::ReadCommitted,
+                                                db::Transaction::Access::ReadOnly);
     QTransfers = std::make_unique<db::Query>(DModule->IBConn, *Trans, kTransfersSql);
   }
 }
@@ -76,8 +78,9 @@ TFExpenseList::~TFExpenseList() {
   if (Trans && Trans->active()) {
     try {
       Trans->commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
       // Nothing was written; the connection may already be gone.
+      LogError(QStringLiteral("ending the list's transaction"), e);
     }
   }
 }

@@ -3,10 +3,13 @@
 #include "common/Clock.h"
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "register/Split.h"
+#include "standing/Repeats.h"
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -80,18 +83,19 @@ TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget
 
 TFRepeatPayoff::~TFRepeatPayoff() = default;
 
-void TFRepeatPayoff::Run(QWidget* owner) {
-  if (!DModule) return;
+bool TFRepeatPayoff::Run(QWidget* owner) {
+  if (!DModule) return false;
   std::unique_ptr<TFRepeatPayoff> dlg;
   try {
     dlg = std::make_unique<TFRepeatPayoff>(DModule->IBConn, CurrentDate(), owner);
   } catch (const db::DbError& e) {
     if (e.text() != RepeatPayoff::kBusy) throw;
     ErrorMsg(e.text());
-    return;
+    return false;
   }
-  dlg->exec();
+  const bool paid = dlg->exec() == QDialog::Accepted;
   SavePlacement(dlg.get(), kSection);
+  return paid;
 }
 
 void TFRepeatPayoff::fill() {
@@ -196,17 +200,19 @@ void TFRepeatPayoff::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpCo
 void TFRepeatPayoff::reject() {
   try {
     payoff_->Cancel();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
     // A lost connection has taken the transaction with it.
+    LogError(QStringLiteral("cancelling the payment"), e);
   }
   QDialog::reject();
 }
 
 namespace sentor {
 void RegisterStandingWindows() {
+  RegisterChild<TFRepeats>();
+  // The open registers and standing orders read the moved dates and the new entries.
   RegisterDialog(TFRepeatPayoff::staticMetaObject, [](QWidget* owner) {
-    TFRepeatPayoff::Run(owner);
-    return Notices{};
+    return TFRepeatPayoff::Run(owner) ? Notices{EntriesChanged} : Notices{};
   });
 }
 }  // namespace sentor

@@ -29,9 +29,10 @@ class TFRepeatPayoff : public QDialog {
   TFRepeatPayoff(sentor::db::Connection& conn, const QDate& today, QWidget* owner = nullptr);
   ~TFRepeatPayoff() override;
 
-  // What the menu item and the start-up check do. An order held by another
-  // window or program is told to the user; other errors are thrown.
-  static void Run(QWidget* owner);
+  // What the menu item and the start-up check do; true when a payment was
+  // committed. An order held by another window or program is told to the
+  // user; other errors are thrown.
+  static bool Run(QWidget* owner);
 
   sentor::RepeatPayoff& Payoff() { return *payoff_; }
 
@@ -69,6 +70,6 @@ class TFRepeatPayoff : public QDialog {
 };
 
 namespace sentor {
-// Registers TFRepeatPayoff with the window registry.
+// Registers the standing orders window and TFRepeatPayoff with the window registry.
 void RegisterStandingWindows();
 }  // namespace sentor

@@ -1,5 +1,6 @@
 #include "standing/StandingPayment.h"
 
+#include "common/Log.h"
 #include "standing/Periods.h"
 
 namespace sentor {
@@ -28,7 +29,8 @@ RepeatPayoff::RepeatPayoff(db::Connection& conn, const QDate& today)
 RepeatPayoff::~RepeatPayoff() {
   try {
     Cancel();
-  } catch (const db::DbError&) {
+  } catch (const db::DbError& e) {
+    LogError(QStringLiteral("cancelling the payment"), e);
   }
 }
 

@@ -55,10 +55,8 @@ class BudgetFixture : public ::testing::Test {
 
   // Adds a committed budget row.
   void budget(int year, int expense, int mon, const char* amount) {
-    db::ExecSql(dm.IBConn, dm.Trans,
-                QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
-                    .arg(year).arg(expense).arg(mon).arg(amount));
-    dm.Trans.commit();
+    test::ExecCommitted(dm.IBConn, QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
+                                       .arg(year).arg(expense).arg(mon).arg(amount));
   }
   // The stored amount in ten-thousandths, -1 when there is no row.
   qint64 stored(int year, int expense, int mon) {

@@ -332,8 +332,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
   struct Case { int answer; bool copied; };
   for (const Case& c : {Case{mrNo, false}, Case{mrYes, true}}) {
     SCOPED_TRACE(c.answer);
-    db::ExecSql(dm.IBConn, dm.Trans, "delete from budget");
-    dm.Trans.commit();
+    test::ExecCommitted(dm.IBConn, "delete from budget");
     budget(2029, idPohipalk, 1, "1234.56");
     budget(2029, idElekter, 3, "0.005");
     budget(2029, idAuto, 12, "99.99");
@@ -390,8 +389,7 @@ TEST_F(BudgetSheetTest, ChangingTheYearAsksAboutUnsavedEdits) {
   struct Case { int answer; bool storedUnderOldYear; };
   for (const Case& c : {Case{mrYes, true}, Case{mrNo, false}}) {
     SCOPED_TRACE(c.answer);
-    db::ExecSql(dm.IBConn, dm.Trans, "delete from budget");
-    dm.Trans.commit();
+    test::ExecCommitted(dm.IBConn, "delete from budget");
     budget(2031, idAuto, 1, "5");
     ASSERT_TRUE(sheet->LoadBudget(2030));
     type(kJan, rAuto, "10");
@@ -444,8 +442,7 @@ TEST_F(BudgetSheetTest, CursorSkipsSummaryRowsInItsDirection) {
 
 TEST_F(BudgetSheetTest, CursorRefusedWhenNoEntryRowLiesAhead) {
   // Only an income group with categories: nothing to go to below the last one.
-  db::ExecSql(dm.IBConn, dm.Trans, "delete from expensetypes where inout=-1");
-  dm.Trans.commit();
+  test::ExecCommitted(dm.IBConn, "delete from expensetypes where inout=-1");
   ASSERT_TRUE(sheet->LoadBudget(2030));
   // 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 Väljaminekud, 6 balance
   ASSERT_EQ(sheet->BalanceRow(), 6);

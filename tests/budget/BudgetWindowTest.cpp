@@ -224,8 +224,7 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n++);
-    db::ExecSql(dm.IBConn, dm.Trans, "delete from budget");
-    dm.Trans.commit();
+    test::ExecCommitted(dm.IBConn, "delete from budget");
     TFBudget w;
     w.show();
     if (c.edit) typeInto(w, kJan, rAuto, "25");

@@ -5,9 +5,14 @@
 #include "core/DemoBook.h"
 #include "db/IndexStatistics.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace sentor;
 
@@ -129,6 +134,61 @@ TEST_F(BookBackup, RefusedRestoresLeaveTheBookUntouched) {
   for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
   db.reconnect();
   EXPECT_EQ(dumpTables(db.conn()), before);
+}
+
+// A child run of this program starts a backup or a restore and dies in the
+// middle of it: the book stays whole and the next backup and restore work.
+TEST_F(BookBackup, KilledDuringBackupOrRestoreLeavesTheBookWhole) {
+  BackupBook(db.params(), backupFile);
+  const QStringList before = dumpTables(db.conn());
+  db.disconnect();
+  const QString cutBackup = db.dir() + "/katkenud.fbk";
+  for (const char* stage : {"backup", "restore"}) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SENTOR_BACKUP_KILL_DB", db.path());
+    env.insert("SENTOR_BACKUP_KILL_STAGE", stage);
+    env.insert("SENTOR_BACKUP_KILL_FILE", QString::fromLatin1(stage) == "backup" ? cutBackup : backupFile);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupKillChild.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << stage << ": " << out.toStdString();
+    EXPECT_TRUE(out.contains(QString("killed during the %1").arg(stage))) << out.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(cutBackup));  // only a whole backup gets its name
+  db.reconnect();
+  EXPECT_EQ(dumpTables(db.conn()), before);
+  db.disconnect();
+
+  RestoreBook(db.params(), backupFile, QDateTime(kLastDay, QTime(12, 0)));
+  db.reconnect();
+  EXPECT_EQ(dumpTables(db.conn()), before);
+  BackupBook(db.params(), cutBackup);
+  EXPECT_TRUE(QFile::exists(cutBackup));
+}
+
+TEST(BackupKillChild, StartsAndDies) {
+  const QString path = qEnvironmentVariable("SENTOR_BACKUP_KILL_DB");
+  if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill test";
+  const QString stage = qEnvironmentVariable("SENTOR_BACKUP_KILL_STAGE");
+  const QString file = qEnvironmentVariable("SENTOR_BACKUP_KILL_FILE");
+  db::ConnectParams params;
+  params.path = path;
+  // Dies once the service has moved some data, in the middle of its work.
+  const db::ServiceProgress die = [stage](qint64 bytes) {
+    if (bytes > 0) {
+      std::printf("killed during the %s\n", qPrintable(stage));
+      std::fflush(stdout);
+      std::raise(SIGKILL);
+    }
+    return true;
+  };
+  if (stage == "backup")
+    BackupBook(params, file, die);
+  else
+    RestoreBook(params, file, QDateTime::currentDateTime(), die);
+  ADD_FAILURE() << "the " << stage.toStdString() << " ended before any data moved";
 }
 
 TEST(Backups, AutomaticBackupsKeepTheNewestAndClearCutOffOnes) {

@@ -148,6 +148,19 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
   }
 }
 
+// After start-up (an upgrade and the index statistics among it) only the
+// shared reader is open, and it refuses to write: a write through it would
+// wait uncommitted until the program ends.
+TEST_F(DataModule, StartLeavesOnlyTheReadOnlySharedTransaction) {
+  test::TestDb old(false);  // version 1: start-up upgrades it
+  old.disconnect();
+  ASSERT_TRUE(dm.Start(old.params()));
+  EXPECT_FALSE(dm.ScriptsRun().empty());
+  EXPECT_EQ(db::QueryValue(dm.IBConn, dm.Trans,
+                           "select count(*) from mon$transactions where mon$read_only=0").asInt(), 0);
+  EXPECT_THROW(db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'"), db::DbError);
+}
+
 TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
   db.exec("insert into budget (byear, expense, amount, mon) values (2008, 5, 100, 1)");
   ASSERT_TRUE(start());

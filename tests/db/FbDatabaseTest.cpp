@@ -108,6 +108,90 @@ TEST_F(DbLayer, CommitClosesOpenCursorsOfThatTransaction) {
   EXPECT_EQ(q.field("A").asInt(), 1);
 }
 
+// The guard keeps a write only when commit() is reached; an early return or
+// an exception takes everything back and ends the transaction either way.
+TEST_F(DbLayer, GuardCommitsOnlyWhenToldAndAlwaysEndsTheTransaction) {
+  db.exec("create table g (a integer)");
+  struct Case {
+    const char* what;
+    bool commit;
+    bool throwAfterWrite;
+    qint64 kept;
+  };
+  const Case cases[] = {
+      {"committed", true, false, 1},
+      {"left early", false, false, 0},
+      {"exception after the write", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    db.exec("delete from g");
+    Transaction tra(db.conn());
+    try {
+      TransactionGuard guard(tra);
+      EXPECT_TRUE(tra.active()) << c.what;
+      ExecSql(db.conn(), tra, "insert into g values (1)");
+      if (c.throwAfterWrite) throw DbError("stop");
+      if (c.commit) guard.commit();
+    } catch (const DbError&) {
+    }
+    EXPECT_FALSE(tra.active()) << c.what;
+    EXPECT_EQ(db.count("g"), c.kept) << c.what;
+  }
+}
+
+// A commit that fails (here a commit trigger refuses it) leaves the guard to
+// roll back, so nothing stays half open and nothing is kept.
+TEST_F(DbLayer, GuardRollsBackWhenTheCommitFails) {
+  db.exec("create table p (a integer)");
+  db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
+  db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
+          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  Transaction tra(db.conn());
+  try {
+    TransactionGuard guard(tra);
+    ExecSql(db.conn(), tra, "insert into p values (1)");
+    QueryValue(db.conn(), tra, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+    guard.commit();
+    ADD_FAILURE() << "the commit went through";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.text().contains("Salvestamine keelatud")) << e.what();
+  }
+  EXPECT_FALSE(tra.active());
+  EXPECT_EQ(db.count("p"), 0);
+}
+
+// The shared reader of the program: reads, refuses writes, and does not hold
+// back the oldest active transaction (so garbage collection goes on) the way
+// an open read-write transaction does.
+TEST_F(DbLayer, ReadOnlyReaderRefusesWritesAndHoldsNothingBack) {
+  db.exec("create table r (a integer)");
+  struct Case {
+    Transaction::Access access;
+    bool writes;
+    bool holdsBack;
+  };
+  for (const Case& c : {Case{Transaction::Access::ReadOnly, false, false},
+                        Case{Transaction::Access::ReadWrite, true, true}}) {
+    const bool readOnly = c.access == Transaction::Access::ReadOnly;
+    SCOPED_TRACE(readOnly ? "read-only" : "read-write");
+    Transaction reader(db.conn(), Transaction::Isolation::ReadCommitted, c.access);
+    const qint64 id = QueryValue(db.conn(), reader, "select current_transaction from rdb$database").asInt();
+    db.exec("insert into r values (1)");
+    EXPECT_EQ(QueryValue(db.conn(), reader, "select count(*) from r").asInt(), db.count("r"));  // sees commits
+    bool wrote = true;
+    try {
+      ExecSql(db.conn(), reader, "insert into r values (2)");
+    } catch (const DbError&) {
+      wrote = false;
+    }
+    EXPECT_EQ(wrote, c.writes);
+    for (int i = 0; i < 3; ++i) db.exec("insert into r values (3)");
+    const qint64 oldestActive = db.value("select mon$oldest_active from mon$database").asInt();
+    EXPECT_EQ(oldestActive <= id, c.holdsBack) << oldestActive << " " << id;
+    reader.rollback();
+  }
+}
+
 TEST_F(DbLayer, GeneratorsAndProcedures) {
   const qint64 a = GenId(db.conn(), db.tra(), "GEN_TRANSFER");
   const qint64 b = GenId(db.conn(), db.tra(), "GEN_TRANSFER", 5);

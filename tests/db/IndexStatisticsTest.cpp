@@ -1,5 +1,5 @@
 // Index selectivity recomputed on a book that grew after its indexes were
-// made, as the program does at start-up.
+// made, as the program does at start-up and after an import.
 #include "TestDb.h"
 #include "db/IndexStatistics.h"
 
@@ -37,25 +37,8 @@ TEST_F(IndexStatistics, GrownTablesGetTheirSelectivity) {
   EXPECT_EQ(selectivity("MOVEMENTS_DATE"), 0.0);  // made on the empty table
   const qint64 indexes = db.value("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
                                   "and coalesce(rdb$index_inactive, 0) = 0").asInt();
-  EXPECT_EQ(db::RefreshIndexStatistics(db.conn(), db.tra()), indexes);
-  EXPECT_FALSE(db.tra().active());  // committed
+  EXPECT_EQ(db::RecomputeStatistics(db.conn()), indexes);
   EXPECT_NEAR(selectivity("MOVEMENTS_DATE"), 1.0 / 40, 1e-6);
   EXPECT_NEAR(selectivity("MOVEMENTS_ACC_FK"), 1.0, 1e-6);
   EXPECT_EQ(selectivity("REPEAT_PK"), 0.0);  // still empty
-}
-
-TEST_F(IndexStatistics, AtStartOnlyWhenTheEntriesDoubled) {
-  struct Step {
-    int entries;
-    bool refreshed;
-  };
-  const Step steps[] = {{0, false}, {10, true}, {19, false}, {20, true}, {39, false}, {45, true}};
-  int counted = 0;  // entries when last recomputed
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.entries);
-    entries(s.entries);
-    EXPECT_EQ(db::RefreshIndexStatisticsIfGrown(db.conn(), db.tra()), s.refreshed);
-    if (s.refreshed) counted = s.entries;
-    EXPECT_NEAR(selectivity("MOVEMENTS_PK"), counted ? 1.0 / counted : 0.0, 1e-6);
-  }
 }

@@ -116,7 +116,14 @@ TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
 
   // Unchecking through the list's box.
   EXPECT_TRUE(f.Model()->setData(f.Model()->index(1, colImport), Qt::Unchecked, Qt::CheckStateRole));
+  AppSettings settings;
+  settings.programDir = dir.path();
+  SetSettings(settings);
   f.BOKClick();
+  SetSettings(AppSettings());
+  // The entries' index statistics follow the grown book.
+  EXPECT_TRUE(QFile::exists(settings.statisticsStamp()));
+  EXPECT_GT(value("select rdb$statistics from rdb$indices where rdb$index_name='MOVEMENTS_PK'").asDouble(), 0.0);
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(ui->lastText(), "Ilma kulujaotiseta ridu ei impordita");
   EXPECT_EQ(count("movements", "bref='R1'"), 1);

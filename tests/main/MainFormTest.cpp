@@ -327,7 +327,7 @@ TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
   }
 }
 
-TEST_F(MainForm, ClosingCommitsTheSharedTransactionOnceEveryChildHasClosed) {
+TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
   test::TestDb db;
   db.disconnect();
   {
@@ -336,19 +336,17 @@ TEST_F(MainForm, ClosingCommitsTheSharedTransactionOnceEveryChildHasClosed) {
     TFMainForm main;
     auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
     main.OpenChild("TFCompanyRaport");
-    db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'");
+    db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from version");
 
     stubborn->refuseClose = true;
     EXPECT_FALSE(main.close());
-    EXPECT_TRUE(dm.Trans.active());  // nothing committed yet
+    EXPECT_TRUE(dm.Trans.active());  // the windows still read through it
 
     stubborn->refuseClose = false;
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(dm.Trans.active());
     EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
   }
-  db.reconnect();
-  EXPECT_EQ(db.count("version", "passw='x'"), 2);
 }
 
 TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
@@ -366,9 +364,10 @@ TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
   setUi(std::move(scripted));
 }
 
-// The commit at the end fails (here a commit trigger refuses it): No keeps the
-// program open with the work, Yes ends it cleanly without the work.
-TEST_F(MainForm, FailedClosingCommitThenYesEndsCleanly) {
+// The end of the shared reader fails (here a commit trigger refuses it).
+// Every write was committed when it was made, so nothing of the user's is
+// lost: the program closes without a question and the failure is logged.
+TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
   test::TestDb db;
   db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
   db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
@@ -379,23 +378,13 @@ TEST_F(MainForm, FailedClosingCommitThenYesEndsCleanly) {
     ASSERT_TRUE(dm.Start(db.params()));
     TFMainForm main;
     main.show();
-    db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'");
     db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
-
-    ui->answers = {mrNo, mrYes};
-    EXPECT_FALSE(main.close());
-    EXPECT_TRUE(dm.Trans.active());
-    EXPECT_TRUE(ui->lastText().startsWith("Muudatuste salvestamine ebaõnnestus:\n")) << ui->lastText().toStdString();
-    EXPECT_TRUE(ui->lastText().contains("Salvestamine keelatud"));
-    EXPECT_TRUE(ui->lastText().endsWith("\n\nKas lõpetada programmi töö?"));
 
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(dm.Trans.active());
     EXPECT_NO_THROW(EndRun(dm));  // what the program does after its message loop
-    EXPECT_EQ(ui->count(), 2);
+    EXPECT_EQ(ui->count(), 0);
   }
-  db.reconnect();
-  EXPECT_EQ(db.count("version", "passw='x'"), 0);
 }
 
 TEST_F(MainForm, PlacementKeptInFormsIni) {
@@ -428,13 +417,11 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
       {"none at all", 99, true, 0}, {"due, payment window not there yet", -1, false, 0},
   };
   for (const Case& c : cases) {
-    db::ExecSql(dm.IBConn, dm.Trans, "delete from repeat");
-    if (c.daysFromToday != 99) {
-      db::Query ins(dm.IBConn, dm.Trans,
-                    "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)");
-      ins.setParam("D", today.addDays(c.daysFromToday));
-      ins.execute();
-    }
+    test::ExecCommitted(dm.IBConn, "delete from repeat");
+    if (c.daysFromToday != 99)
+      test::ExecCommitted(dm.IBConn,
+                          "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)",
+                          {{"D", today.addDays(c.daysFromToday)}});
     if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](QWidget*) { ++payments; return Notices{}; });
     else RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     payments = 0;

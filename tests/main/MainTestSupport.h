@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -19,10 +20,14 @@ namespace sentor::test {
 template <class T>
 std::shared_ptr<bool> whenModal(std::function<void(T*)> fn) {
   auto ran = std::make_shared<bool>(false);
-  auto tries = std::make_shared<int>(0);
+  // Measured in time, not in polls: on a busy machine the work before the
+  // dialog can take seconds, and a poll that gave up would leave the
+  // dialog's own loop waiting for ever.
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
   auto poll = std::make_shared<std::function<void()>>();
   std::weak_ptr<std::function<void()>> weak = poll;
-  *poll = [fn, ran, tries, weak] {
+  *poll = [fn, ran, since, weak] {
     auto self = weak.lock();
     if (!self) return;
     if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -30,7 +35,7 @@ std::shared_ptr<bool> whenModal(std::function<void(T*)> fn) {
       fn(d);
       return;
     }
-    if (++*tries < 500) QTimer::singleShot(10, *self);
+    if (since->elapsed() < 120000) QTimer::singleShot(10, *self);
   };
   QTimer::singleShot(0, *poll);
   // Keep the poll alive as long as the flag is held.

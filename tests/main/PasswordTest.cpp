@@ -146,7 +146,7 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
   };
   for (const Case& c : cases) {
     const QString before = c.before.startsWith('#') ? HashPassword(c.before.mid(1)) : c.before;
-    db::ExecSql(dm.IBConn, dm.Trans, QString("update version set passw='%1'").arg(before));
+    test::ExecCommitted(dm.IBConn, QString("update version set passw='%1'").arg(before));
 
     EXPECT_EQ(PasswordKeeper(dm).Change(c.old, c.passw, c.passw2), c.error) << c.what;
     const QString after = stored();

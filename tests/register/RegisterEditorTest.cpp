@@ -4,7 +4,9 @@
 #include "RegisterFixture.h"
 #include "common/Formats.h"
 #include "register/RegisterEditor.h"
+#include "register/RowOperations.h"
 
+#include <functional>
 #include <map>
 
 using namespace sentor;
@@ -140,6 +142,42 @@ TEST_F(RegisterEditorTest, ChangesAreSavedOrDiscarded) {
   EXPECT_FALSE(ed->modified());
   EXPECT_EQ(ed->row(), rowOf(1));  // the saved row is shown again
   EXPECT_EQ(value("select income from movements where id=1").asDouble(), 1600);
+}
+
+// Every step of the editor that writes commits and ends its transaction; what
+// stays open between steps only reads, so the book's garbage collection and
+// the other windows' writes are never held back by an idle register.
+TEST_F(RegisterEditorTest, NoWritingTransactionStaysOpenBetweenSteps) {
+  addBook();
+  open();
+  RowOperations rows(ed->writeTransaction(), ed->writer());
+  const auto openWriters = [&] {
+    return value("select count(*) from mon$transactions where mon$read_only=0 "
+                 "and mon$transaction_id<>current_transaction").asInt();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Step steps[] = {
+      {"a row shown with its split", [&] { ed->ShowRow(rowOf(2)); ed->SplitToEdit(); }},
+      {"payees offered for a new entry", [&] { ed->ChooseKind(kindExpense); }},
+      {"a refused save", [&] { EXPECT_FALSE(ed->Save().ok); }},
+      {"a save", [&] { fillExpense(); EXPECT_TRUE(ed->Save().ok); }},
+      {"a failed save", [&] {
+         ed->SetDetails("Veel");
+         exec("create exception no_update 'Muutmine keelatud'");
+         exec("create trigger no_update_t for movements before update as begin exception no_update; end");
+         EXPECT_FALSE(ed->Save().ok);
+         exec("drop trigger no_update_t");
+         ed->Discard();
+       }},
+      {"a row moved", [&] { EXPECT_TRUE(rows.Move({ed->list().entry(rowOf(1))}, 2).ok()); }},
+  };
+  for (const Step& s : steps) {
+    s.run();
+    EXPECT_EQ(openWriters(), 0) << s.what;
+  }
 }
 
 // Leaving an entry: what was entered is saved first, a begun entry with
@@ -323,6 +361,48 @@ TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
   ed->SetDetails("Enne filtrit");
   ASSERT_TRUE(ed->ApplyFilter(payee).ok);
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Enne filtrit");
+}
+
+// Rows written by another window (a payment of standing orders) are read
+// again; the row shown stays shown with its stored values, or its nearest
+// neighbour when it is gone. An edit in progress is left as it is.
+TEST_F(RegisterEditorTest, RowsWrittenElsewhereAreReadAgain) {
+  addBook();
+  open();
+  struct Step {
+    const char* what;
+    qint64 show;
+    const char* edit;  // details typed before the news; empty for none
+    const char* sql;
+    qint64 shown;
+    const char* details;
+    int rows;
+  };
+  const Step steps[] = {
+      {"changed", 1, "", "update movements set details='Palk ja preemia' where id=1", 1, "Palk ja preemia", 3},
+      {"moved in the list", 1, "", "update movements set mdate='06.03.2008' where id=1", 1, "Palk ja preemia", 3},
+      {"another row added", 2, "",
+       "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+       "values (9, 1, '02.03.2008', 'Kiosk', 'Ajaleht', -2, -1, 0)",
+       2, "Toit ja elekter", 4},
+      {"the row shown deleted", 2, "", "delete from movements where id=2", 3, "", 3},
+      {"an edit in progress", 9, "Minu selgitus", "update movements set details='Teine' where id=9", 9,
+       "Minu selgitus", 3},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(ed->ShowRow(rowOf(s.show)).ok) << s.what;
+    if (*s.edit) ed->SetDetails(s.edit);
+    exec(s.sql);
+    EXPECT_TRUE(ed->EntriesChanged().ok) << s.what;
+    EXPECT_EQ(ed->editedRowId(), s.shown) << s.what;
+    EXPECT_EQ(ed->fields().details, s.details) << s.what;
+    EXPECT_EQ(ed->list().size(), s.rows) << s.what;
+    EXPECT_EQ(ed->modified(), *s.edit != 0) << s.what;
+    if (ed->row() >= 0) {
+      EXPECT_EQ(ed->list().entry(ed->row()).id, s.shown) << s.what;
+    }
+  }
+  EXPECT_EQ(ed->fields().date, "02.03.2008");
 }
 
 // The standing orders run this editor on their own tables, with periods.

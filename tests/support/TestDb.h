@@ -4,6 +4,7 @@
 #include "db/FbDatabase.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace sentor::test {
@@ -23,6 +24,10 @@ const TestServer& Server();
 // Whether this run of the tests keeps its databases on the server
 // (SENTOR_TEST_ON_SERVER=1); otherwise they use the embedded engine.
 bool OnServer();
+
+// Runs one statement in a transaction of its own and commits it, as the
+// program writes (its shared transaction only reads).
+void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QString, db::SqlValue>& params = {});
 
 class TestDb {
  public:

@@ -1,0 +1,421 @@
+// The standing orders window driven as a user would: the register on the
+// order tables with its period chooser, and orders defined in it that the
+// payment turns into entries after a restart.
+#include "StandingFixture.h"
+#include "common/Clock.h"
+#include "core/AppSettings.h"
+#include "core/MainForm.h"
+#include "core/WindowRegistry.h"
+#include "main/MainTestSupport.h"
+#include "register/CategoryCombo.h"
+#include "register/CorrespEdit.h"
+#include "register/DateEdit.h"
+#include "register/MoneyEdit.h"
+#include "register/Register.h"
+#include "register/RegisterModel.h"
+#include "standing/Periods.h"
+#include "standing/Repeatpayoff.h"
+#include "standing/Repeats.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sentor;
+using namespace sentor::test;
+
+namespace {
+
+class RepeatsWindowTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    AppSettings s;
+    s.programDir = programDir.path();
+    SetSettings(s);
+    AddStandingBook(db);
+  }
+  void TearDown() override {
+    if (w) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RegisterChild(TFTransfers::staticMetaObject, nullptr);
+    RegisterChild(TFRepeats::staticMetaObject, nullptr);
+    RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
+    SetCurrentDate(QDate());
+    SetSettings(AppSettings());
+  }
+  void openWindow() {
+    w = new TFRepeats;
+    w->resize(900, 600);
+    w->show();
+  }
+  // A new order of a kind, filled in and saved as the user does it.
+  static void enterOrder(TFTransfers& r, int tab, const QString& date, const QString& who, const QString& amount,
+                         int category, int period, const QString& details = QString()) {
+    r.ClickTab(tab);
+    r.Date1->setText(date);
+    if (tab == TFTransfers::tabTransfer) {
+      r.Konto2->setCurrentIndex(r.Konto2->findText(who));
+    } else {
+      r.Corresp1->setText(who);
+      (tab == TFTransfers::tabIncome ? r.Tree1 : r.Tree2)->selectId(category);
+    }
+    r.Amount1->setText(amount);
+    r.Details1->setText(details);
+    r.Period->setCurrentIndex(period);
+    r.BOK1->click();
+  }
+  static void screenshot(QWidget& widget, const QString& name) {
+    QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
+    widget.grab().save(SENTOR_TEST_BINARY_DIR "/screens/" + name);
+  }
+  // Date, name and amount of each row the register shows, in list order.
+  static QStringList shownRows(TFTransfers& r) {
+    QStringList out;
+    for (int i = 0; i < r.Model->size(); ++i) {
+      const EntryRow e = r.Model->entry(i);
+      out << QString("%1 %2 %3").arg(e.date.toString("dd.MM.yyyy"), e.benName).arg(e.income.toPlain());
+    }
+    return out;
+  }
+
+  QTemporaryDir programDir;
+  QPointer<TFRepeats> w;
+};
+
+TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalance) {
+  start();
+  openWindow();
+  EXPECT_EQ(w->windowTitle(), "Püsimaksed");
+  ASSERT_TRUE(w->Opened());
+  ASSERT_TRUE(w->Period->isVisible());
+  EXPECT_EQ(w->PeriodLabel->text(), "&Periood:");
+  QStringList shown;
+  for (int i = 0; i < w->Period->count(); ++i)
+    shown << QString("%1=%2").arg(w->Period->itemText(i)).arg(w->Period->itemData(i).toInt());
+  EXPECT_EQ(shown, (QStringList{"Iga päev=1", "Iga nädal=7", "Üle nädala=14", "Iga kuu=100", "Üle kuu=200",
+                                "Iga kvartal=400", "Iga poolaasta=600", "Iga aasta=1000"}));
+  EXPECT_FALSE(w->BFilter->isVisible());
+  EXPECT_FALSE(w->BExport->isVisible());
+  EXPECT_FALSE(w->Total->isVisible());
+  EXPECT_FALSE(w->acLabel1->isVisible());
+
+  // The help button stands where the register has its filter, and opens the
+  // page of the standing orders.
+  QPointer<TFTransfers> reg = new TFTransfers;
+  reg->resize(w->size());
+  reg->show();
+  EXPECT_TRUE(reg->BFilter->isVisible());
+  EXPECT_FALSE(reg->Period->isVisible());
+  EXPECT_EQ(w->BHelp->x(), reg->BFilter->x());
+  reg->close();
+  w->BHelp->click();
+  QTest::keyClick(w, Qt::Key_F1);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  EXPECT_TRUE(ui->helpFiles()[0].endsWith("/70.html")) << ui->helpFiles()[0].toStdString();
+  EXPECT_TRUE(ui->helpFiles()[1].endsWith("/70.html"));
+
+  // The fields run top to bottom with the period after the date.
+  w->ClickTab(TFTransfers::tabExpense);
+  w->Date1->setFocus();
+  QWidget* next = w->Date1->nextInFocusChain();
+  while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || w->Date1->isAncestorOf(next)))
+    next = next->nextInFocusChain();
+  EXPECT_EQ(next, w->Period);
+
+  enterOrder(*w, TFTransfers::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
+  enterOrder(*w, TFTransfers::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
+  enterOrder(*w, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 5, "Säästud");
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  screenshot(*w, "repeats.png");
+  // Templates only: no entry is written from here.
+  EXPECT_EQ(count("movements"), 0);
+  EXPECT_EQ(count("movement_details"), 0);
+  EXPECT_EQ(count("repeat"), 4);
+  EXPECT_EQ(count("repeat_details"), 2);
+}
+
+// Each period is stored as its code and shown again when the order is opened
+// again in a new window; a code no period has leaves the choice as it was.
+TEST_F(RepeatsWindowTest, PeriodsRoundTrip) {
+  AddOrder(db, 40, 1, {2024, 1, 1}, "Vana tellimus", -5, -1, 3);  // a code of no period
+  AddOrderLine(db, 41, 40, 5, 21);
+  start();
+  openWindow();
+  for (size_t i = 0; i < kPeriods.size(); ++i)
+    enterOrder(*w, TFTransfers::tabExpense, "01.02.2024", QString("Saaja %1").arg(i), "10", 12, static_cast<int>(i));
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  for (size_t i = 0; i < kPeriods.size(); ++i)
+    EXPECT_EQ(value(QString("select period from repeat where benname='Saaja %1'").arg(i)).asInt(), kPeriods[i].code)
+        << kPeriods[i].text;
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  openWindow();
+  ASSERT_EQ(w->Model->size(), 9);  // the old order first, by its date
+  for (int row = 1; row < 9; ++row) {
+    // From the far end of the list, so that no choice is left over from the row before.
+    w->UserMoveTo(row == 1 ? 8 : 1);
+    w->UserMoveTo(row);
+    EXPECT_EQ(w->Corresp1->text(), QString("Saaja %1").arg(row - 1));
+    EXPECT_EQ(w->Period->currentText(), QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
+  }
+  EXPECT_EQ(w->Period->currentText(), "Iga aasta");
+  w->UserMoveTo(0);
+  EXPECT_EQ(w->Corresp1->text(), "Vana tellimus");
+  EXPECT_EQ(w->Period->currentText(), "Iga aasta");
+}
+
+TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
+  AddOrder(db, 40, 1, {2024, 1, 1}, "Kindlustus", -30, -1, 1000);
+  AddOrderLine(db, 41, 40, 30, 11);
+  start();
+  openWindow();
+  ASSERT_EQ(w->Period->currentText(), "Iga aasta");  // the newest order is shown
+  for (int tab : {TFTransfers::tabIncome, TFTransfers::tabExpense, TFTransfers::tabTransfer}) {
+    w->UserMoveTo(0);
+    ASSERT_EQ(w->Period->currentText(), "Iga aasta");
+    w->ClickTab(tab);
+    EXPECT_TRUE(w->IsNewEntry()) << tab;
+    EXPECT_EQ(w->Period->currentText(), "Iga päev") << tab;
+    w->BCancel1->click();
+  }
+  // Saved without touching the chooser, it is an order of every day.
+  w->ClickTab(TFTransfers::tabIncome);
+  w->Corresp1->setText("Vanaema");
+  w->Amount1->setText("20");
+  w->Tree1->selectId(3);
+  w->BOK1->click();
+  EXPECT_EQ(value("select period from repeat where benname='Vanaema'").asInt(), 1);
+}
+
+// Both rows of a transfer order carry its period, a change of period reaches
+// both, and deleting one leg deletes the other.
+TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
+  start();
+  openWindow();
+  enterOrder(*w, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "100", 0, 5, "Säästud");
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(count("repeat", "period=400 and pair>0"), 2);
+  EXPECT_EQ(value("select count(distinct pair) from repeat").asInt(), 1);
+  EXPECT_EQ(value("select sum(income) from repeat").asDouble(), 0);
+  EXPECT_EQ(count("repeat", "accid=2 and income=100 and benname='Arvelduskonto'"), 1);
+
+  // Changed from the receiving side.
+  w->AccountCombo->setCurrentIndex(1);
+  ASSERT_EQ(w->Model->size(), 1);
+  EXPECT_EQ(w->Period->currentText(), "Iga kvartal");
+  w->Period->setCurrentIndex(6);
+  w->BOK1->click();
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  EXPECT_EQ(count("repeat"), 2);
+  EXPECT_EQ(count("repeat", "period=600"), 2);
+  EXPECT_EQ(value("select count(distinct pair) from repeat").asInt(), 1);
+  EXPECT_EQ(count("repeat", "accid=2 and income=100"), 1);
+
+  // One order of each account beside it, which the deletion leaves alone.
+  enterOrder(*w, TFTransfers::tabIncome, "01.03.2024", "Intress", "2", 3, 7);
+  w->AccountCombo->setCurrentIndex(0);
+  enterOrder(*w, TFTransfers::tabExpense, "01.03.2024", "Elektrilevi", "35", 11, 3);
+  ASSERT_EQ(count("repeat"), 4);
+
+  w->AccountCombo->setCurrentIndex(1);
+  w->UserMoveTo(0);
+  ASSERT_EQ(w->Model->entry(0).ttype, kindTransfer);
+  ui->answers.push_back(mrYes);
+  w->Kustuta1Click();
+  EXPECT_EQ(ui->lastText(), "Kas soovite valitud ridu kustutada?");
+  EXPECT_EQ(count("repeat", "ttype=0"), 0);
+  EXPECT_EQ(count("repeat"), 2);
+  EXPECT_EQ(shownRows(*w), QStringList{"01.03.2024 Intress 2.00"});
+  EXPECT_EQ(count("movements"), 0);
+}
+
+// The register command opens a register of its own beside a standing orders
+// window, which is a register too; each command brings its own to the front.
+TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
+  start();
+  RegisterRegisterWindows();
+  RegisterStandingWindows();
+  TFMainForm main;
+  main.show();
+  auto open = [&main] {
+    QStringList out;
+    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+      if (sub->widget()) out << sub->widget()->metaObject()->className();
+    return out;
+  };
+  auto active = [&main]() -> QWidget* {
+    QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+  };
+  struct Step {
+    const char* command;
+    QStringList open;
+    const char* active;
+  };
+  const Step steps[] = {
+      {"&Püsimaksed...", {"sentor::TFRepeats"}, "sentor::TFRepeats"},
+      {"&Sissekanded...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFTransfers"},
+      {"&Püsimaksed...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFRepeats"},
+      {"&Sissekanded...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFTransfers"},
+  };
+  for (const Step& s : steps) {
+    QAction* item = main.MenuAction(QString::fromUtf8(s.command));
+    ASSERT_TRUE(item && item->isEnabled()) << s.command;
+    item->trigger();
+    EXPECT_EQ(open(), s.open) << s.command;
+    ASSERT_TRUE(active()) << s.command;
+    EXPECT_STREQ(active()->metaObject()->className(), s.active) << s.command;
+  }
+  // The register is the plain one, on the entries.
+  auto* reg = qobject_cast<TFTransfers*>(active());
+  ASSERT_TRUE(reg);
+  EXPECT_EQ(reg->windowTitle(), "Rahavoogude liikumine");
+  EXPECT_FALSE(reg->Period->isVisible());
+  EXPECT_TRUE(reg->BFilter->isVisible());
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  main.close();
+}
+
+// A payment made while the standing orders window and a register are open:
+// the register shows the new entry, and the orders window reads the moved
+// dates again, so that a later save of an order cannot put its old due date
+// back (and have it paid twice).
+TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
+  AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
+  AddOrderLine(db, 21, 20, 450, 12);
+  SetCurrentDate({2024, 3, 10});
+  start();
+  RegisterMainWindows();
+  RegisterRegisterWindows();
+  RegisterStandingWindows();
+  TFMainForm main;
+  main.show();
+  // The payment offered at start is left for later.
+  auto later = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  main.Timer1Timer();
+  ASSERT_TRUE(*later);
+  main.MenuAction("&Püsimaksed...")->trigger();
+  auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->Date1->text(), "01.03.2024");
+  main.MenuAction("&Sissekanded...")->trigger();
+  auto* reg = qobject_cast<TFTransfers*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(reg && reg != r);
+  ASSERT_EQ(reg->Model->size(), 0);
+  auto paid = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BOK->click(); });
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*paid);
+  EXPECT_EQ(shownRows(*reg), QStringList{"01.03.2024 Üürileandja -450.00"});
+  EXPECT_EQ(reg->Total->text(), "-450,00");
+  EXPECT_EQ(shownRows(*r), QStringList{"01.04.2024 Üürileandja -450.00"});
+  EXPECT_EQ(r->Date1->text(), "01.04.2024");
+  r->Details1->setText("Korteri üür ja vesi");
+  r->BOK1->click();
+  EXPECT_EQ(value("select mdate from repeat where id=20").asDate(), QDate(2024, 4, 1));
+  EXPECT_EQ(value("select details from repeat where id=20").asString(), "Korteri üür ja vesi");
+
+  // Put off, the order waits for tomorrow.
+  {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update repeat set mdate='05.03.2024' where id=20");
+    t.commit();
+  }
+  r->AccountComboChange();
+  auto putOff = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) {
+    p->Grid->item(0, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);
+    p->BOK->click();
+  });
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*putOff);
+  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  // Katkesta changes nothing, and the window stays as it was.
+  auto cancelled = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  {
+    db::Transaction t(dm->IBConn);
+    db::ExecSql(dm->IBConn, t, "update repeat set mdate='06.03.2024' where id=20");
+    t.commit();
+  }
+  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  ASSERT_TRUE(*cancelled);
+  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  main.close();
+}
+
+// Started as a newcomer would: a monthly rent, a salary and a transfer to
+// savings defined in the standing orders window; the program started again
+// after they fell due opens the payment by itself; two are paid and the
+// salary put off; the register shows the entries.
+TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
+  SetCurrentDate({2024, 2, 1});
+  start();
+  RegisterMainWindows();
+  RegisterRegisterWindows();
+  RegisterStandingWindows();
+  {
+    TFMainForm main;
+    main.show();
+    auto early = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+    main.Timer1Timer();
+    EXPECT_FALSE(*early);  // nothing defined, nothing due
+    main.MenuAction("&Püsimaksed...")->trigger();
+    auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+    ASSERT_TRUE(r);
+    enterOrder(*r, TFTransfers::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
+    enterOrder(*r, TFTransfers::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
+    enterOrder(*r, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 3, "Säästud");
+    EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+    EXPECT_EQ(shownRows(*r), (QStringList{"05.02.2024 Üürileandja -450.00", "10.02.2024 Tööandja 1800.00",
+                                          "15.02.2024 Hoiukonto -200.00"}));
+    main.close();
+  }
+
+  // Started again three weeks later.
+  dm.reset();
+  SetCurrentDate({2024, 2, 22});
+  start();
+  TFMainForm main;
+  main.show();
+  QStringList listed;
+  auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* p) {
+    for (int row = 0; row < p->Grid->rowCount(); ++row)
+      listed << p->Grid->item(row, TFRepeatPayoff::cName)->text();
+    screenshot(*p, "payoff-after-restart.png");
+    p->Grid->item(1, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    p->BOK->click();
+  });
+  main.Timer1Timer();  // what the timer does half a second after the first show
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(listed, (QStringList{"Üürileandja", "Tööandja", "Hoiukonto"}));
+
+  main.MenuAction("&Sissekanded...")->trigger();
+  auto* reg = qobject_cast<TFTransfers*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(reg);
+  ASSERT_FALSE(qobject_cast<TFRepeats*>(reg));
+  EXPECT_EQ(shownRows(*reg), (QStringList{"05.02.2024 Üürileandja -450.00", "15.02.2024 Hoiukonto -200.00"}));
+  EXPECT_EQ(reg->Total->text(), "-650,00");
+  reg->AccountCombo->setCurrentIndex(1);
+  EXPECT_EQ(shownRows(*reg), QStringList{"15.02.2024 Arvelduskonto 200.00"});
+
+  // The orders wait for their next dates; the salary for tomorrow.
+  main.MenuAction("&Püsimaksed...")->trigger();
+  auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(shownRows(*r), (QStringList{"23.02.2024 Tööandja 1800.00", "05.03.2024 Üürileandja -450.00",
+                                        "15.03.2024 Hoiukonto -200.00"}));
+  EXPECT_EQ(value("select mdate from repeat where accid=2").asDate(), QDate(2024, 3, 15));
+  EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
+  main.close();
+}
+
+}  // namespace
