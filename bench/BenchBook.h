@@ -1,13 +1,17 @@
 #pragma once
-// The 20-year book every benchmark measures on: the demo family's book, with
-// enough purchases a month that the family's account gets some 50,000
-// entries. Ends with the last day of the year before the current one, so a
-// whole year of figures lies behind it.
+// What the benchmarks share: their clocks, and the 20-year book every one
+// measures on: the demo family's book, with enough purchases a month that
+// the family's account gets some 50,000 entries. It ends with the last day
+// of the year before the current one, so a whole year of figures lies
+// behind it.
 #include "core/DemoBook.h"
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
+
+#include <ctime>
 
 namespace sentor::bench {
 
@@ -26,5 +30,14 @@ inline DemoOptions BenchBookOptions() {
 inline DemoSummary CreateBenchBook(const QString& programDir) { return CreateDemoBook(programDir, BenchBookOptions()); }
 
 inline QString BenchBookPath(const QString& programDir) { return QDir(programDir).filePath("DATA/sentor.fdb"); }
+
+inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// Processor time of the whole process (the embedded engine runs in it too),
+// which a busy machine does not stretch the way it stretches wall time.
+struct CpuClock {
+  std::clock_t start = std::clock();
+  double ms() const { return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
+};
 
 }  // namespace sentor::bench

@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 using namespace sentor;
 
@@ -64,14 +63,8 @@ QString statement(const QString& dir) {
   return name;
 }
 
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-// Processor time of the process (the embedded engine runs in it), which a
-// machine busy with other work stretches less than wall time.
-struct CpuClock {
-  std::clock_t start = std::clock();
-  double ms() const { return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
-};
+using bench::CpuClock;
+using bench::ms;
 
 }  // namespace
 
@@ -79,9 +72,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  QDir(dir.path()).mkpath("DATA");
   db::ConnectParams p;
-  p.path = dir.path() + "/DATA/sentor.fdb";
+  p.path = bench::BenchBookPath(dir.path());
 
   QElapsedTimer t;
   t.start();

@@ -20,20 +20,13 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <cstdio>
-#include <ctime>
 
 using namespace sentor;
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
-
-// Processor time of the whole process (the embedded database engine runs in
-// it too), which a busy machine does not stretch the way it stretches wall time.
-struct CpuClock {
-  std::clock_t start = std::clock();
-  double ms() const { return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
-};
+using bench::CpuClock;
+using bench::ms;
 
 QString loadAverage() {
   QFile f("/proc/loadavg");
@@ -46,9 +39,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  QDir(dir.path()).mkpath("DATA");
   db::ConnectParams p;
-  p.path = dir.path() + "/DATA/sentor.fdb";
+  p.path = bench::BenchBookPath(dir.path());
 
   QElapsedTimer t;
   t.start();

@@ -1,6 +1,7 @@
 #include "db/FbDatabase.h"
 
 #include "common/Log.h"
+#include "db/FbStatus.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -14,26 +15,8 @@ using namespace Firebird;
 
 namespace sentor::db {
 
-namespace {
-
-IMaster* master() {
-  static IMaster* m = fb_get_master_interface();
-  return m;
-}
-
-// Status wrapper whose lifetime matches one call site.
-class Status {
- public:
-  Status() : st_(master()->getStatus()), wrap_(st_) {}
-  ~Status() { wrap_.dispose(); }
-  ThrowStatusWrapper* operator&() { return &wrap_; }
-
- private:
-  IStatus* st_;
-  ThrowStatusWrapper wrap_;
-};
-
-}  // namespace
+using detail::master;
+using detail::Status;
 
 DbError ErrorFromStatus(IStatus* st) {
   std::vector<long> codes;

@@ -1,5 +1,7 @@
 #include "db/Services.h"
 
+#include "db/FbStatus.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -12,18 +14,8 @@ namespace sentor::db {
 
 namespace {
 
-IMaster* master() { return fb_get_master_interface(); }
-
-class Status {
- public:
-  Status() : st_(master()->getStatus()), wrap_(st_) {}
-  ~Status() { wrap_.dispose(); }
-  ThrowStatusWrapper* operator&() { return &wrap_; }
-
- private:
-  IStatus* st_;
-  ThrowStatusWrapper wrap_;
-};
+using detail::master;
+using detail::Status;
 
 unsigned readShort(const unsigned char* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
 unsigned readLong(const unsigned char* p) {
