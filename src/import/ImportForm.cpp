@@ -23,6 +23,7 @@
 #include "core/Startup.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "register/Split.h"
 
@@ -337,8 +338,12 @@ void TFImportForm::done(int result) {
   QDialog::done(result);
 }
 
+std::vector<int> TFImportForm::Changes() const {
+  return session_->Confirmed() ? std::vector<int>{EntriesChanged} : std::vector<int>{};
+}
+
 void RegisterImportWindows() {
-  RegisterModal<TFImportForm>();
+  RegisterModal<TFImportForm>([](const TFImportForm& f) { return f.Changes(); });
 }
 
 }  // namespace sentor

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "import/ImportForm.h"
 #include "register/RegisterFixture.h"
@@ -125,6 +126,7 @@ TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   EXPECT_TRUE(QFile::exists(settings.statisticsStamp()));
   EXPECT_GT(value("select rdb$statistics from rdb$indices where rdb$index_name='MOVEMENTS_PK'").asDouble(), 0.0);
   EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(f.Changes(), std::vector<int>{EntriesChanged});  // open registers read their rows again
   EXPECT_EQ(ui->lastText(), "Ilma kulujaotiseta ridu ei impordita");
   EXPECT_EQ(count("movements", "bref='R1'"), 1);
   EXPECT_EQ(count("movements", "bref='R2'"), 0);
@@ -146,6 +148,7 @@ TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
     else
       f.BCancel->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_TRUE(f.Changes().empty()) << close;
     EXPECT_EQ(count("movements"), 0) << close;
     EXPECT_EQ(count("movement_details"), 0) << close;
     EXPECT_EQ(count("importcompanies"), 0) << close;
