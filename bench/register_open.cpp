@@ -10,7 +10,7 @@
 #include "register/EntryList.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
   // The first window of a fresh process also pays for fonts, styles and a cold
   // database cache; the second is what a running program sees.
-  TFTransfers* win = nullptr;
+  RegisterWindow* win = nullptr;
   double open = 0, openCpu = 0;
   for (const char* when : {"first window in a fresh process", "window opened again"}) {
     if (win) {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     }
     t.restart();
     const CpuClock cpu;
-    win = new TFTransfers;
+    win = new RegisterWindow;
     win->resize(1200, 800);
     win->show();
     QCoreApplication::processEvents();

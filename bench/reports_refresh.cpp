@@ -10,8 +10,8 @@
 #include "reports/Budgetgraph.h"
 #include "reports/ChartData.h"
 #include "reports/Companyraport.h"
-#include "reports/Expensemonthlyraport.h"
-#include "reports/Expenseraport.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/AnnualReportWindow.h"
 #include "reports/PayeeList.h"
 #include "reports/Piegraph.h"
 #include "reports/ReportData.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
           ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
         }));
 
-  TFExpenseMonthlyRaport monthly;
+  MonthlyReportWindow monthly;
   monthly.FormShow();
   monthly.YearCombo->setCurrentText(QString::number(year));
   Print("Monthly report refresh (Kuu kokkuvõte)", Time([&](int i) {
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
           }
           monthly.Refresh();
         }));
-  TFExpenseRaport annual;
+  AnnualReportWindow annual;
   annual.FormShow();
   Print("Annual summary refresh (Aasta kokkuvõte)", Time([&](int i) {
           {

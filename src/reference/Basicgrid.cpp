@@ -5,6 +5,7 @@
 #include "core/DModule.h"
 #include "core/EditingDelegate.h"
 #include "core/FormPlacement.h"
+#include "core/WindowRegistry.h"
 #include "reference/EnterLineEdit.h"
 
 #include <QCloseEvent>
@@ -393,7 +394,7 @@ void TFBaseGridForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (opened_) return;
   opened_ = true;
-  RestorePlacement(this, metaObject()->className());
+  RestorePlacement(this, WindowKey(*metaObject()));
   OpenData();
 }
 
@@ -417,7 +418,7 @@ void TFBaseGridForm::done(int result) {
   if (!closed_) {
     closed_ = true;
     CloseData();
-    if (opened_) SavePlacement(this, metaObject()->className());
+    if (opened_) SavePlacement(this, WindowKey(*metaObject()));
   }
   QDialog::done(result);
 }

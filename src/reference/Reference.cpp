@@ -2,8 +2,8 @@
 
 #include "core/Notifications.h"
 #include "core/WindowRegistry.h"
-#include "reference/Accountgroups.h"
-#include "reference/Accounts.h"
+#include "reference/OwnersDialog.h"
+#include "reference/AccountsDialog.h"
 #include "reference/Expensetypes.h"
 
 namespace sentor {
@@ -11,8 +11,8 @@ namespace sentor {
 void RegisterReferenceWindows() {
   // The windows that show accounts or categories hear of a change only when
   // the editor kept one.
-  RegisterModal<TFAndmeloend>([](const TFAndmeloend& d) { return d.Saved() ? Notices{AccountsChanged} : Notices{}; });
-  RegisterModal<TFAccountGroups>();
+  RegisterModal<AccountsDialog>([](const AccountsDialog& d) { return d.Saved() ? Notices{AccountsChanged} : Notices{}; });
+  RegisterModal<OwnersDialog>();
   RegisterModal<TFExpenseTypes>(
       [](const TFExpenseTypes& d) { return d.Saved() ? Notices{ExpenseTypesChanged} : Notices{}; });
 }

@@ -3,7 +3,7 @@
 
 namespace sentor {
 
-// Registers the modal dialogs TFAndmeloend, TFAccountGroups and TFExpenseTypes.
+// Registers the modal dialogs AccountsDialog, OwnersDialog and TFExpenseTypes.
 void RegisterReferenceWindows();
 
 }  // namespace sentor

@@ -1,12 +1,12 @@
 #include "register/Register.h"
 
 #include "core/WindowRegistry.h"
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 namespace sentor {
 
 void RegisterRegisterWindows() {
-  RegisterChild<TFTransfers>();
+  RegisterChild<RegisterWindow>();
 }
 
 }  // namespace sentor

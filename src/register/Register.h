@@ -3,7 +3,7 @@
 
 namespace sentor {
 
-// Registers TFTransfers (the register window) with the window registry.
+// Registers RegisterWindow (the register window) with the window registry.
 void RegisterRegisterWindows();
 
 }  // namespace sentor

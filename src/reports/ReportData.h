@@ -3,7 +3,7 @@
 // amounts per category and month, and the budget beside them.
 
 #include "db/FbDatabase.h"
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 #include "reports/ReportQuery.h"
 
 #include <QDate>

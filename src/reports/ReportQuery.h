@@ -6,7 +6,7 @@
 
 #include "common/Formats.h"
 #include "db/FbDatabase.h"
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 
 #include <QDate>
 #include <QDateTime>

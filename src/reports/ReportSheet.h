@@ -4,7 +4,7 @@
 // its figures in the windows' column order. sentor-cli prints these.
 
 #include "db/FbDatabase.h"
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 #include "reports/ReportQuery.h"
 
 #include <QStringList>

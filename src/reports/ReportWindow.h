@@ -6,7 +6,7 @@
 #include "reports/Expenselist.h"
 #include "reports/GridReport.h"
 #include "reports/ReportData.h"
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 
 #include <QPointer>
 #include <memory>

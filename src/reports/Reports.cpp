@@ -3,15 +3,15 @@
 #include "core/WindowRegistry.h"
 #include "reports/Budgetgraph.h"
 #include "reports/Companyraport.h"
-#include "reports/Expensemonthlyraport.h"
-#include "reports/Expenseraport.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/AnnualReportWindow.h"
 #include "reports/Piegraph.h"
 
 namespace sentor {
 
 void RegisterReportWindows() {
-  RegisterChild<TFExpenseMonthlyRaport>();
-  RegisterChild<TFExpenseRaport>();
+  RegisterChild<MonthlyReportWindow>();
+  RegisterChild<AnnualReportWindow>();
   RegisterChild<TFCompanyRaport>();
   RegisterChild<TFCompanyIncomeRaport>();
   RegisterChild<TFBudgetGraph>();

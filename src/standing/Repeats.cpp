@@ -16,6 +16,6 @@ RegisterSetup TFRepeats::Setup() {
   return s;
 }
 
-TFRepeats::TFRepeats(QWidget* parent) : TFTransfers(Setup(), parent) { setObjectName("FRepeats"); }
+TFRepeats::TFRepeats(QWidget* parent) : RegisterWindow(Setup(), parent) { setObjectName("FRepeats"); }
 
 }  // namespace sentor

@@ -3,11 +3,11 @@
 // with the period chooser and without the filter, the export and the balance
 // line (a template has no balance). Nothing of the register is redone here.
 
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 namespace sentor {
 
-class TFRepeats : public TFTransfers {
+class TFRepeats : public RegisterWindow {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 70;

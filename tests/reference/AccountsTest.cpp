@@ -1,5 +1,5 @@
 #include "ReferenceFixture.h"
-#include "reference/Accounts.h"
+#include "reference/AccountsDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +35,7 @@ class AccountsEditor : public ReferenceTest {
 };
 
 TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   EXPECT_EQ(dlg.windowTitle(), "Kontode haldus");
@@ -58,7 +58,7 @@ TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
 }
 
 TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   dlg.BInsert->click();
@@ -82,7 +82,7 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
 }
 
 TEST_F(AccountsEditor, EditingInTheGrid) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   const int row = rowOf(t, "Swedbank arvelduskonto");
@@ -140,7 +140,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
-    TFAndmeloend dlg;
+    AccountsDialog dlg;
     dlg.show();
     AccountsTable& t = *dlg.Accounts;
     ASSERT_TRUE(t.insert());
@@ -184,7 +184,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
 // Enter ends the cell edit; a second Enter presses OK, which must not store
 // an account that has no type.
 TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   QApplication::setActiveWindow(&dlg);
   AccountsTable& t = *dlg.Accounts;
@@ -226,7 +226,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     const QString name = QString("Uus konto %1").arg(++n);
-    TFAndmeloend dlg;
+    AccountsDialog dlg;
     dlg.show();
     ASSERT_TRUE(dlg.Accounts->insert());
     dlg.Accounts->setText(dlg.Accounts->currentRow(), AccountsTable::colName, name);
@@ -241,7 +241,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
     EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Nothing changed: Katkesta closes without asking.
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   const int before = ui->count();
   dlg.BCancel->click();
@@ -251,7 +251,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
 }
 
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
@@ -292,7 +292,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
                 "IF (NEW.ID < 0 AND EXISTS(SELECT 1 FROM MOVEMENTS WHERE ACCID = OLD.ID)) THEN NEW.ID = NULL; END");
     t.commit();
   }
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   dlg.show();
   AccountsTable& t = *dlg.Accounts;
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));

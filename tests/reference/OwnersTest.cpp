@@ -1,6 +1,6 @@
 #include "ReferenceFixture.h"
-#include "reference/Accountgroups.h"
-#include "reference/Accounts.h"
+#include "reference/OwnersDialog.h"
+#include "reference/AccountsDialog.h"
 
 #include <QToolButton>
 
@@ -24,7 +24,7 @@ class OwnersEditor : public ReferenceTest {
 };
 
 TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
-  TFAccountGroups dlg;
+  OwnersDialog dlg;
   dlg.show();
   OwnersTable& t = *dlg.Owners;
   EXPECT_EQ(dlg.windowTitle(), "Kontode omanikud");
@@ -54,7 +54,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
 
 TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   {
-    TFAccountGroups dlg;
+    OwnersDialog dlg;
     dlg.show();
     OwnersTable& t = *dlg.Owners;
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
@@ -75,7 +75,7 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   const auto owners = dm.QAccGroups.fetchAll();
   ASSERT_EQ(owners.size(), 1u);
   EXPECT_EQ(owners[0][1].asString(), "Jaan");
-  TFAndmeloend accounts;
+  AccountsDialog accounts;
   accounts.show();
   const int card = names(*accounts.Accounts).indexOf("Krediitkaart");
   EXPECT_EQ(accounts.Accounts->text(card, AccountsTable::colOwner), "Kogu pere");

@@ -1,7 +1,7 @@
 #include "ReferenceFixture.h"
 #include "core/WindowRegistry.h"
-#include "reference/Accountgroups.h"
-#include "reference/Accounts.h"
+#include "reference/OwnersDialog.h"
+#include "reference/AccountsDialog.h"
 #include "reference/Expensetypes.h"
 #include "reference/Reference.h"
 
@@ -24,20 +24,20 @@ class ReferenceWindows : public ReferenceTest {
 TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelp) {
   RegisterReferenceWindows();
   struct Case {
-    const char* className;
+    const char* key;
     std::function<QDialog*()> make;
     QString help;  // page of the help context
   };
   const Case cases[] = {
-      {"TFAndmeloend", [] { return new TFAndmeloend; }, "30.html"},
-      {"TFAccountGroups", [] { return new TFAccountGroups; }, "150.html"},
+      {"TFAndmeloend", [] { return new AccountsDialog; }, "30.html"},
+      {"TFAccountGroups", [] { return new OwnersDialog; }, "150.html"},
       {"TFExpenseTypes", [] { return new TFExpenseTypes; }, "10.html"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.className);
-    EXPECT_TRUE(static_cast<bool>(FindDialogRunner(c.className)));
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(static_cast<bool>(FindDialogRunner(c.key)));
     std::unique_ptr<QDialog> dlg(c.make());
-    EXPECT_TRUE(dlg->inherits(c.className));
+    EXPECT_EQ(WindowKey(*dlg->metaObject()), c.key);
     dlg->show();
     dlg->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
@@ -52,7 +52,7 @@ TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelp) {
 }
 
 TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
-  TFAndmeloend dlg;
+  AccountsDialog dlg;
   QStringList tips;
   for (QToolButton* b : {dlg.BFirst, dlg.BPrior, dlg.BNext, dlg.BLast, dlg.BInsert, dlg.BDeleteRow, dlg.BEdit,
                          dlg.BPost, dlg.BCancelRow, dlg.BRefresh})
@@ -75,27 +75,27 @@ TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
     QString committedSql;  // counts the change once kept
   };
   const Case cases[] = {
-      {"accounts", [] { return new TFAndmeloend; },
+      {"accounts", [] { return new AccountsDialog; },
        [](QDialog* d) {
-         AccountsTable& t = *static_cast<TFAndmeloend*>(d)->Accounts;
+         AccountsTable& t = *static_cast<AccountsDialog*>(d)->Accounts;
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), AccountsTable::colName, "Hoius");
          t.setLookupId(t.currentRow(), AccountsTable::colType, 1);
        },
        [](QDialog* d) {
-         const AccountsTable& t = *static_cast<TFAndmeloend*>(d)->Accounts;
+         const AccountsTable& t = *static_cast<AccountsDialog*>(d)->Accounts;
          return t.state() == RowState::Insert && t.value(t.currentRow(), "NAME").asString() == "Hoius";
        },
        "select count(*) from accounts where name='Hoius'"},
-      {"owners", [] { return new TFAccountGroups; },
+      {"owners", [] { return new OwnersDialog; },
        [](QDialog* d) {
-         OwnersTable& t = *static_cast<TFAccountGroups*>(d)->Owners;
+         OwnersTable& t = *static_cast<OwnersDialog*>(d)->Owners;
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), 0, "Ants");
          ASSERT_TRUE(t.post());
        },
        [](QDialog* d) {
-         const OwnersTable& t = *static_cast<TFAccountGroups*>(d)->Owners;
+         const OwnersTable& t = *static_cast<OwnersDialog*>(d)->Owners;
          for (int r = 0; r < t.rows(); ++r)
            if (t.value(r, "NAME").asString() == "Ants") return true;
          return false;

@@ -23,7 +23,7 @@ class FilterDialogTest : public RegisterWindowTest {
   // presses OK; true when the dialog closed with OK.
   bool filter(const std::function<void(TFFilter&)>& fill, bool pressOk = true) {
     bool accepted = false;
-    TFTransfers::SetDialogRunner([&](QDialog& d) {
+    RegisterWindow::SetDialogRunner([&](QDialog& d) {
       auto* f = qobject_cast<TFFilter*>(&d);
       EXPECT_NE(f, nullptr);
       if (!f) return int(QDialog::Rejected);

@@ -28,7 +28,7 @@ class RegisterRowsTest : public RegisterWindowTest {
   }
   // Answers the account choice with the account named, recording what it offered.
   void chooseAccount(const QString& name) {
-    TFTransfers::SetDialogRunner([this, name](QDialog& d) {
+    RegisterWindow::SetDialogRunner([this, name](QDialog& d) {
       auto* a = qobject_cast<TFAccountSelect*>(&d);
       EXPECT_NE(a, nullptr);
       if (!a) return int(QDialog::Rejected);

@@ -6,7 +6,7 @@
 
 #include "RegisterFixture.h"
 #include "register/RegisterModel.h"
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,7 +23,7 @@ class RegisterWindowTest : public RegisterDbTest {
     AddCategories(db);
   }
   void TearDown() override {
-    TFTransfers::SetDialogRunner(nullptr);
+    RegisterWindow::SetDialogRunner(nullptr);
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -35,7 +35,7 @@ class RegisterWindowTest : public RegisterDbTest {
     AddLine(db, 106, 6, 10, 12);
   }
   void openWindow() {
-    w = new TFTransfers;
+    w = new RegisterWindow;
     w->resize(900, 600);
     w->show();
   }
@@ -54,7 +54,7 @@ class RegisterWindowTest : public RegisterDbTest {
     for (int r = 0; r < w->Model->size(); ++r) ids.push_back(w->Model->entry(r).id);
     return ids;
   }
-  QPointer<TFTransfers> w;
+  QPointer<RegisterWindow> w;
 };
 
 }  // namespace sentor::test

@@ -2,8 +2,8 @@
 // settings dialog and the preview of the report windows, and a real PDF.
 #include "ReportFixture.h"
 #include "core/ReportGrid.h"
-#include "reports/Expensemonthlyraport.h"
-#include "reports/Expenseraport.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/AnnualReportWindow.h"
 #include "reports/GridPrinter.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"
@@ -319,7 +319,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   start();
   PrintSettings chosen;
   {
-    std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+    std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
     w->FormShow();
     const PrintSettings before = w->printSettings;
     // Katkesta changes nothing.
@@ -355,10 +355,10 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/Orientation").toString(), "Portrait");
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/LeftSize").toDouble(), 25.0);
 
-  std::unique_ptr<TFExpenseMonthlyRaport> again(new TFExpenseMonthlyRaport);
+  std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow);
   again->FormShow();
   EXPECT_TRUE(again->printSettings == chosen);
-  std::unique_ptr<TFExpenseRaport> annual(new TFExpenseRaport);  // its own section, still the defaults
+  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow);  // its own section, still the defaults
   annual->FormShow();
   EXPECT_EQ(annual->printSettings.titleLines, (QStringList{"Nimekiri", ""}));
   EXPECT_EQ(annual->printSettings.orientation, QPageLayout::Landscape);
@@ -367,7 +367,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
 // What the printer dialog chose is printed; one that cannot be opened is said.
 TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
   w->FormShow();
   struct Case {
     const char* file;  // inside the test's folder
@@ -396,7 +396,7 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
   w->MonthCombo->setCurrentIndex(2);
   w->FormShow();
   w->YearCombo->setCurrentText(QString::number(year));

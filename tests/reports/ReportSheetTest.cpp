@@ -3,8 +3,8 @@
 #include "ReportFixture.h"
 #include "common/Money.h"
 #include "core/ReportGrid.h"
-#include "reports/Expensemonthlyraport.h"
-#include "reports/Expenseraport.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/AnnualReportWindow.h"
 #include "reports/ReportSheet.h"
 
 #include <QComboBox>
@@ -57,7 +57,7 @@ class ReportSheets : public ReportDb {
 
 TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(new TFExpenseMonthlyRaport);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
   w->FormShow();
   w->YearCombo->setCurrentText(QString::number(year));
   for (int month : {3, 2, 5}) {
@@ -79,7 +79,7 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
 
 TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
   start();
-  std::unique_ptr<TFExpenseRaport> w(new TFExpenseRaport);
+  std::unique_ptr<AnnualReportWindow> w(new AnnualReportWindow);
   w->FormShow();
   for (int y : {year, year - 1}) {
     for (int owner = 0; owner < w->AccountCombo->count(); ++owner) {

@@ -4,8 +4,8 @@
 #include "core/ReportGrid.h"
 #include "core/WindowRegistry.h"
 #include "reports/Expenselist.h"
-#include "reports/Expensemonthlyraport.h"
-#include "reports/Expenseraport.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/AnnualReportWindow.h"
 #include "reports/ReportHeaderView.h"
 #include "reports/Reports.h"
 
@@ -29,7 +29,7 @@ namespace {
 template <typename W>
 W* Open(int year, int month = 0) {
   auto* w = new W;
-  if constexpr (std::is_same_v<W, TFExpenseMonthlyRaport>) w->MonthCombo->setCurrentIndex(month - 1);
+  if constexpr (std::is_same_v<W, MonthlyReportWindow>) w->MonthCombo->setCurrentIndex(month - 1);
   w->FormShow();
   w->YearCombo->setCurrentText(QString::number(year));
   return w;
@@ -61,7 +61,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   expense(kFamilyAcc, QDate(year, 4, 1), 21, 1000);
   income(kFamilyAcc, QDate(year, 3, 1), 11, 1500);
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
   TReportGrid* g = w->Grid;
   EXPECT_EQ(g->Cell(5, 0), QString("Märts, %1").arg(year));
   EXPECT_EQ(g->Cell(4, 0), "Eelarve");
@@ -104,7 +104,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
 
 TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 5));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 5));
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
     const QString expected = w->Layout().IsSummary(r) ? "0,00" : "";
@@ -116,7 +116,7 @@ TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
 TEST_F(MonthlyReport, ReservedRowIsNoRow) {
   budget(year, 3, 0, 50);
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
   ASSERT_EQ(w->Grid->RowCount(), kTotal + 1);
   for (int r = 1; r <= kTotal; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NE(w->Grid->Cell(c, r), "0") << r;
@@ -136,7 +136,7 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   expense(kFamilyAcc, QDate(year, 3, 4), 24, 1000);
   income(kFamilyAcc, QDate(year, 3, 5), 11, 5000);
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
   const ReportLayout& l = w->Layout();
   struct Row { int id; int col; const char* name; const char* actual; };
   const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
@@ -155,7 +155,7 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
 TEST_F(MonthlyReport, OwnerFilter) {
   {  // No owners: "Kõik" alone, and nothing to choose.
     start();
-    std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
     EXPECT_EQ(ComboItems(w->AccountCombo), QStringList{"Kõik"});
     EXPECT_FALSE(w->AccountCombo->isEnabled());
     EXPECT_FALSE(w->AccountLabel->isEnabled());
@@ -168,7 +168,7 @@ TEST_F(MonthlyReport, OwnerFilter) {
   expense(kMariAcc, QDate(year, 1, 11), 21, 20);
   expense(kJaanAcc, QDate(year, 1, 12), 21, 40);
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
   EXPECT_EQ(ComboItems(w->AccountCombo), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
   EXPECT_TRUE(w->AccountCombo->isEnabled());
   struct Case { int index; const char* elekter; int low, high; };
@@ -182,7 +182,7 @@ TEST_F(MonthlyReport, OwnerFilter) {
 
 TEST_F(MonthlyReport, DatabaseErrorIsShownAndClosesTheWindow) {
   start();
-  QPointer<TFExpenseMonthlyRaport> w = Open<TFExpenseMonthlyRaport>(year, 1);
+  QPointer<MonthlyReportWindow> w = Open<MonthlyReportWindow>(year, 1);
   w->show();
   dm.IBConn.close();
   w->MonthCombo->setCurrentIndex(1);
@@ -204,7 +204,7 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   expense(kFamilyAcc, QDate(year, 6, 30), 21, 50);
   income(kFamilyAcc, QDate(year, 6, 10), 11, 900);
   start();
-  std::unique_ptr<TFExpenseRaport> w(Open<TFExpenseRaport>(year));
+  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(year));
   TReportGrid* g = w->Grid;
   EXPECT_EQ(g->ColCount(), 19);
   EXPECT_TRUE(g->isColumnHidden(3) && g->isColumnHidden(4));
@@ -252,7 +252,7 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
 
 TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   start();
-  QPointer<TFExpenseRaport> w = Open<TFExpenseRaport>(year);
+  QPointer<AnnualReportWindow> w = Open<AnnualReportWindow>(year);
   w->show();
   dm.IBConn.close();
   w->YearCombo->setCurrentIndex(2);
@@ -275,7 +275,7 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   start();
   QMdiArea area;
   area.resize(1400, 800);
-  auto* w = new TFExpenseRaport;
+  auto* w = new AnnualReportWindow;
   QMdiSubWindow* sub = area.addSubWindow(w);
   area.show();
   sub->showMaximized();
@@ -325,7 +325,7 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   entry(4, QDate(year, 3, 6), "Vana arve", "", -1, {{21, 99}});
   db.exec("update accounts set id=-id where id=4");  // deleted: its entries carry the negated id
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   EXPECT_EQ(w->Grid->Cell(5, kElekter), "70,00");
@@ -366,7 +366,7 @@ TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
   expense(kJaanAcc, QDate(year, 2, 14), 30, 50);
   expense(kMariAcc, QDate(year, 3, 1), 30, 14);
   start();
-  std::unique_ptr<TFExpenseRaport> w(Open<TFExpenseRaport>(year));
+  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(year));
   w->AccountCombo->setCurrentIndex(3);  // Mari
   EXPECT_EQ(w->Grid->Cell(6, kAuto), "25,00");
   for (int col : {4, 17, 18, 1}) {
@@ -384,21 +384,21 @@ TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
   start();
   QRect placed;
   {
-    std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
     w->GridClickCell(5, kAuto);
     w->List()->setGeometry(120, 130, 500, 300);
     placed = w->List()->geometry();
     w->List()->close();
   }
-  std::unique_ptr<TFExpenseMonthlyRaport> w(Open<TFExpenseMonthlyRaport>(year, 1));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
   EXPECT_EQ(w->List()->geometry().size(), placed.size());
   EXPECT_EQ(w->List()->geometry().topLeft(), placed.topLeft());
 }
 
 TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
   start();
-  std::unique_ptr<TFExpenseMonthlyRaport> monthly(Open<TFExpenseMonthlyRaport>(year, 1));
-  std::unique_ptr<TFExpenseRaport> annual(Open<TFExpenseRaport>(year));
+  std::unique_ptr<MonthlyReportWindow> monthly(Open<MonthlyReportWindow>(year, 1));
+  std::unique_ptr<AnnualReportWindow> annual(Open<AnnualReportWindow>(year));
   for (TReportWindow* w : std::initializer_list<TReportWindow*>{monthly.get(), annual.get()}) {
     const QString page = QString("%1.html").arg(w->HelpContext());
     w->show();
@@ -424,7 +424,7 @@ TEST(ReportRegistry, MainMenuFindsBothReports) {
     ChildFactory make = FindChildFactory(name);
     ASSERT_TRUE(make) << name;
     std::unique_ptr<QWidget> w(make());
-    EXPECT_TRUE(w->inherits(name));
+    EXPECT_EQ(WindowKey(*w->metaObject()), name);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
   }
 }

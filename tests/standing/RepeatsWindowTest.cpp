@@ -46,7 +46,7 @@ class RepeatsWindowTest : public RegisterDbTest {
   void TearDown() override {
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    RegisterChild(TFTransfers::staticMetaObject, nullptr);
+    RegisterChild(RegisterWindow::staticMetaObject, nullptr);
     RegisterChild(TFRepeats::staticMetaObject, nullptr);
     RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     SetCurrentDate(QDate());
@@ -58,15 +58,15 @@ class RepeatsWindowTest : public RegisterDbTest {
     w->show();
   }
   // A new order of a kind, filled in and saved as the user does it.
-  static void enterOrder(TFTransfers& r, int tab, const QString& date, const QString& who, const QString& amount,
+  static void enterOrder(RegisterWindow& r, int tab, const QString& date, const QString& who, const QString& amount,
                          int category, int period, const QString& details = QString()) {
     r.ClickTab(tab);
     r.Date1->setText(date);
-    if (tab == TFTransfers::tabTransfer) {
+    if (tab == RegisterWindow::tabTransfer) {
       r.Konto2->setCurrentIndex(r.Konto2->findText(who));
     } else {
       r.Corresp1->setText(who);
-      (tab == TFTransfers::tabIncome ? r.Tree1 : r.Tree2)->selectId(category);
+      (tab == RegisterWindow::tabIncome ? r.Tree1 : r.Tree2)->selectId(category);
     }
     r.Amount1->setText(amount);
     r.Details1->setText(details);
@@ -78,7 +78,7 @@ class RepeatsWindowTest : public RegisterDbTest {
     widget.grab().save(SENTOR_TEST_BINARY_DIR "/screens/" + name);
   }
   // Date, name and amount of each row the register shows, in list order.
-  static QStringList shownRows(TFTransfers& r) {
+  static QStringList shownRows(RegisterWindow& r) {
     QStringList out;
     for (int i = 0; i < r.Model->size(); ++i) {
       const EntryRow e = r.Model->entry(i);
@@ -110,7 +110,7 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
 
   // The help button stands where the register has its filter, and opens the
   // page of the standing orders.
-  QPointer<TFTransfers> reg = new TFTransfers;
+  QPointer<RegisterWindow> reg = new RegisterWindow;
   reg->resize(w->size());
   reg->show();
   EXPECT_TRUE(reg->BFilter->isVisible());
@@ -124,16 +124,16 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   EXPECT_TRUE(ui->helpFiles()[1].endsWith("/70.html"));
 
   // The fields run top to bottom with the period after the date.
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Date1->setFocus();
   QWidget* next = w->Date1->nextInFocusChain();
   while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || w->Date1->isAncestorOf(next)))
     next = next->nextInFocusChain();
   EXPECT_EQ(next, w->Period);
 
-  enterOrder(*w, TFTransfers::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
-  enterOrder(*w, TFTransfers::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
-  enterOrder(*w, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 5, "Säästud");
+  enterOrder(*w, RegisterWindow::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
+  enterOrder(*w, RegisterWindow::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
+  enterOrder(*w, RegisterWindow::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 5, "Säästud");
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   screenshot(*w, "repeats.png");
   // Templates only: no entry is written from here.
@@ -151,7 +151,7 @@ TEST_F(RepeatsWindowTest, PeriodsRoundTrip) {
   start();
   openWindow();
   for (size_t i = 0; i < kPeriods.size(); ++i)
-    enterOrder(*w, TFTransfers::tabExpense, "01.02.2024", QString("Saaja %1").arg(i), "10", 12, static_cast<int>(i));
+    enterOrder(*w, RegisterWindow::tabExpense, "01.02.2024", QString("Saaja %1").arg(i), "10", 12, static_cast<int>(i));
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   for (size_t i = 0; i < kPeriods.size(); ++i)
     EXPECT_EQ(value(QString("select period from repeat where benname='Saaja %1'").arg(i)).asInt(), kPeriods[i].code)
@@ -180,7 +180,7 @@ TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
   start();
   openWindow();
   ASSERT_EQ(w->Period->currentText(), "Iga aasta");  // the newest order is shown
-  for (int tab : {TFTransfers::tabIncome, TFTransfers::tabExpense, TFTransfers::tabTransfer}) {
+  for (int tab : {RegisterWindow::tabIncome, RegisterWindow::tabExpense, RegisterWindow::tabTransfer}) {
     w->UserMoveTo(0);
     ASSERT_EQ(w->Period->currentText(), "Iga aasta");
     w->ClickTab(tab);
@@ -189,7 +189,7 @@ TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
     w->BCancel1->click();
   }
   // Saved without touching the chooser, it is an order of every day.
-  w->ClickTab(TFTransfers::tabIncome);
+  w->ClickTab(RegisterWindow::tabIncome);
   w->Corresp1->setText("Vanaema");
   w->Amount1->setText("20");
   w->Tree1->selectId(3);
@@ -202,7 +202,7 @@ TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
 TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   start();
   openWindow();
-  enterOrder(*w, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "100", 0, 5, "Säästud");
+  enterOrder(*w, RegisterWindow::tabTransfer, "15.02.2024", "Hoiukonto", "100", 0, 5, "Säästud");
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_EQ(count("repeat", "period=400 and pair>0"), 2);
   EXPECT_EQ(value("select count(distinct pair) from repeat").asInt(), 1);
@@ -222,9 +222,9 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   EXPECT_EQ(count("repeat", "accid=2 and income=100"), 1);
 
   // One order of each account beside it, which the deletion leaves alone.
-  enterOrder(*w, TFTransfers::tabIncome, "01.03.2024", "Intress", "2", 3, 7);
+  enterOrder(*w, RegisterWindow::tabIncome, "01.03.2024", "Intress", "2", 3, 7);
   w->AccountCombo->setCurrentIndex(0);
-  enterOrder(*w, TFTransfers::tabExpense, "01.03.2024", "Elektrilevi", "35", 11, 3);
+  enterOrder(*w, RegisterWindow::tabExpense, "01.03.2024", "Elektrilevi", "35", 11, 3);
   ASSERT_EQ(count("repeat"), 4);
 
   w->AccountCombo->setCurrentIndex(1);
@@ -250,7 +250,7 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   auto open = [&main] {
     QStringList out;
     for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
-      if (sub->widget()) out << sub->widget()->metaObject()->className();
+      if (sub->widget()) out << WindowKey(*sub->widget()->metaObject());
     return out;
   };
   auto active = [&main]() -> QWidget* {
@@ -263,10 +263,10 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
     const char* active;
   };
   const Step steps[] = {
-      {"&Püsimaksed...", {"sentor::TFRepeats"}, "sentor::TFRepeats"},
-      {"&Sissekanded...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFTransfers"},
-      {"&Püsimaksed...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFRepeats"},
-      {"&Sissekanded...", {"sentor::TFRepeats", "sentor::TFTransfers"}, "sentor::TFTransfers"},
+      {"&Püsimaksed...", {"TFRepeats"}, "TFRepeats"},
+      {"&Sissekanded...", {"TFRepeats", "TFTransfers"}, "TFTransfers"},
+      {"&Püsimaksed...", {"TFRepeats", "TFTransfers"}, "TFRepeats"},
+      {"&Sissekanded...", {"TFRepeats", "TFTransfers"}, "TFTransfers"},
   };
   for (const Step& s : steps) {
     QAction* item = main.MenuAction(QString::fromUtf8(s.command));
@@ -274,10 +274,10 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
     item->trigger();
     EXPECT_EQ(open(), s.open) << s.command;
     ASSERT_TRUE(active()) << s.command;
-    EXPECT_STREQ(active()->metaObject()->className(), s.active) << s.command;
+    EXPECT_EQ(WindowKey(*active()->metaObject()), s.active) << s.command;
   }
   // The register is the plain one, on the entries.
-  auto* reg = qobject_cast<TFTransfers*>(active());
+  auto* reg = qobject_cast<RegisterWindow*>(active());
   ASSERT_TRUE(reg);
   EXPECT_EQ(reg->windowTitle(), "Rahavoogude liikumine");
   EXPECT_FALSE(reg->Period->isVisible());
@@ -309,7 +309,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   ASSERT_TRUE(r);
   ASSERT_EQ(r->Date1->text(), "01.03.2024");
   main.MenuAction("&Sissekanded...")->trigger();
-  auto* reg = qobject_cast<TFTransfers*>(main.MdiArea()->activeSubWindow()->widget());
+  auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg && reg != r);
   ASSERT_EQ(reg->Model->size(), 0);
   auto paid = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BOK->click(); });
@@ -371,9 +371,9 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
     main.MenuAction("&Püsimaksed...")->trigger();
     auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
     ASSERT_TRUE(r);
-    enterOrder(*r, TFTransfers::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
-    enterOrder(*r, TFTransfers::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
-    enterOrder(*r, TFTransfers::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 3, "Säästud");
+    enterOrder(*r, RegisterWindow::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
+    enterOrder(*r, RegisterWindow::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
+    enterOrder(*r, RegisterWindow::tabTransfer, "15.02.2024", "Hoiukonto", "200", 0, 3, "Säästud");
     EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
     EXPECT_EQ(shownRows(*r), (QStringList{"05.02.2024 Üürileandja -450.00", "10.02.2024 Tööandja 1800.00",
                                           "15.02.2024 Hoiukonto -200.00"}));
@@ -399,7 +399,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   EXPECT_EQ(listed, (QStringList{"Üürileandja", "Tööandja", "Hoiukonto"}));
 
   main.MenuAction("&Sissekanded...")->trigger();
-  auto* reg = qobject_cast<TFTransfers*>(main.MdiArea()->activeSubWindow()->widget());
+  auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg);
   ASSERT_FALSE(qobject_cast<TFRepeats*>(reg));
   EXPECT_EQ(shownRows(*reg), (QStringList{"05.02.2024 Üürileandja -450.00", "15.02.2024 Hoiukonto -200.00"}));

@@ -10,13 +10,13 @@ namespace sentor::db {
 class Query;
 }
 
-// Outside the namespace, so that its meta-object class name is the plain
-// "TFExpenseMonthlyRaport" that inherits() and the window registry use.
-class TFExpenseMonthlyRaport : public sentor::TReportWindow {
+// "Kuu kokkuvõte"; the menu knows it by its old key.
+class MonthlyReportWindow : public sentor::TReportWindow {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFExpenseMonthlyRaport")
  public:
-  explicit TFExpenseMonthlyRaport(QWidget* parent = nullptr);
-  ~TFExpenseMonthlyRaport() override;
+  explicit MonthlyReportWindow(QWidget* parent = nullptr);
+  ~MonthlyReportWindow() override;
 
   // Every change of a list: rebuilds the grid. A database error is shown and
   // ends the window.

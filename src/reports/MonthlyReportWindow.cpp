@@ -1,4 +1,4 @@
-#include "reports/Expensemonthlyraport.h"
+#include "reports/MonthlyReportWindow.h"
 
 #include "common/Common.h"
 #include "core/DModule.h"
@@ -14,7 +14,7 @@ constexpr int kBudgetCol = 4;
 constexpr int kActualCol = 5;
 }  // namespace
 
-TFExpenseMonthlyRaport::TFExpenseMonthlyRaport(QWidget* parent)
+MonthlyReportWindow::MonthlyReportWindow(QWidget* parent)
     : TReportWindow("Kuu kokkuvõte", 110, "MONTHPRINTSETTINGS", 6, parent) {
   setObjectName("FExpenseMonthlyRaport");
   MonthLabel = new QLabel("&Kuu:", this);
@@ -35,11 +35,11 @@ TFExpenseMonthlyRaport::TFExpenseMonthlyRaport(QWidget* parent)
   if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
 }
 
-TFExpenseMonthlyRaport::~TFExpenseMonthlyRaport() = default;
+MonthlyReportWindow::~MonthlyReportWindow() = default;
 
-int TFExpenseMonthlyRaport::Month() const { return MonthCombo->currentIndex() + 1; }
+int MonthlyReportWindow::Month() const { return MonthCombo->currentIndex() + 1; }
 
-void TFExpenseMonthlyRaport::Refresh() {
+void MonthlyReportWindow::Refresh() {
   if (!QMovementsRep) return;  // no database
   Grid->SetCell(kActualCol, 0, MonthCombo->currentText() + ", " + YearCombo->currentText());
   const int year = Year();
@@ -65,17 +65,17 @@ void TFExpenseMonthlyRaport::Refresh() {
   FinishGrid();
 }
 
-bool TFExpenseMonthlyRaport::GridCanClickCell(int col, int row) const {
+bool MonthlyReportWindow::GridCanClickCell(int col, int row) const {
   return col == kActualCol && layout_.IsEntry(row);
 }
 
-void TFExpenseMonthlyRaport::CellStyleOf(int col, int row, CellStyle& style) const {
+void MonthlyReportWindow::CellStyleOf(int col, int row, CellStyle& style) const {
   if (col == kActualCol && figures_.Red(layout_, row)) style.foreground = Qt::red;
 }
 
-void TFExpenseMonthlyRaport::DrillDown(int, int, QDate& date1, QDate& date2) const {
+void MonthlyReportWindow::DrillDown(int, int, QDate& date1, QDate& date2) const {
   date1 = MonthStart(Year(), Month());
   date2 = MonthEnd(Year(), Month());
 }
 
-QString TFExpenseMonthlyRaport::PeriodText() const { return MonthCombo->currentText() + " " + YearCombo->currentText(); }
+QString MonthlyReportWindow::PeriodText() const { return MonthCombo->currentText() + " " + YearCombo->currentText(); }

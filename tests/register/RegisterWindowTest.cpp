@@ -9,7 +9,7 @@
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
 #include "register/Split.h"
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,7 +35,7 @@ class TransfersTest : public RegisterDbTest {
     AddCategories(db);
   }
   void TearDown() override {
-    TFTransfers::SetSplitRunner(nullptr);
+    RegisterWindow::SetSplitRunner(nullptr);
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -45,14 +45,14 @@ class TransfersTest : public RegisterDbTest {
     AddSmallBook(db);
   }
   void openWindow() {
-    w = new TFTransfers;
+    w = new RegisterWindow;
     w->resize(900, 600);
     w->show();
   }
   QString total() const { return w->acLabel1->text() + " " + w->Total->text(); }
   int rowOf(qint64 id) const { return w->Model->findId(id); }
 
-  QPointer<TFTransfers> w;
+  QPointer<RegisterWindow> w;
 };
 
 TEST_F(TransfersTest, NoAccountsNoWindow) {
@@ -106,7 +106,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   start();
   openWindow();
   // The sending leg of a transfer.
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(w->Pages->tabText(w->Pages->currentIndex()), "Ülekanne");
   EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
   EXPECT_EQ(w->Amount1->text(), "200,00");
@@ -114,7 +114,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_FALSE(w->BJaota->isVisible());
   // A split expense.
   w->UserMoveTo(1);
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabExpense);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabExpense);
   EXPECT_EQ(w->CorrespLabel->text(), "&Saaja:");
   EXPECT_EQ(w->Tree2->text(), "Jaotatud");
   EXPECT_EQ(w->Corresp1->text(), "Selver");
@@ -123,13 +123,13 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(w->Date1->date(), QDate(2008, 3, 3));
   // A plain income shows its category.
   w->UserMoveTo(0);
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_EQ(w->CorrespLabel->text(), "&Maksja:");
   EXPECT_EQ(w->Tree1->text(), "Põhipalk");
   EXPECT_FALSE(w->Modified());
   // The receiving leg, from the other account's register: positive amount.
   w->AccountCombo->setCurrentIndex(1);
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(w->Konto2->currentText(), "Pank");
   EXPECT_EQ(w->Amount1->text(), "200,00");
   EXPECT_EQ(total(), "Jääk: 250,00");
@@ -168,7 +168,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   start();
   openWindow();
   // A begun entry with only a date: moving away saves nothing.
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   ASSERT_TRUE(w->IsNewEntry());
   w->Date1->setDate(QDate(2008, 4, 1));
   w->UserMoveTo(0);
@@ -201,8 +201,8 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   addBook();
   start();
   openWindow();
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabIncome).center());
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabIncome).center());
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_TRUE(w->IsNewEntry());
   EXPECT_EQ(w->Date1->date(), QDate::currentDate());
   EXPECT_TRUE(w->Amount1->isEmpty());
@@ -210,18 +210,18 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   EXPECT_EQ(w->CurrentRow(), -1);
   // Something entered that cannot be saved: the tab stays.
   w->Details1->setText("Laen sõbrale");
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabExpense).center());
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabExpense).center());
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabIncome);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_EQ(w->Details1->text(), "Laen sõbrale");
   // Katkesta drops the new entry and shows the row seen before.
   w->BCancel1->click();
   EXPECT_FALSE(w->IsNewEntry());
   EXPECT_EQ(w->CurrentRow(), 2);
-  EXPECT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(count("movements"), 4);
   // A click on the tab already shown begins a new entry of that kind too.
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(TFTransfers::tabTransfer).center());
+  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabTransfer).center());
   EXPECT_TRUE(w->IsNewEntry());
   EXPECT_EQ(w->Konto2->currentIndex(), -1);
 }
@@ -230,7 +230,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(TFTransfers::tabIncome);
+  w->ClickTab(RegisterWindow::tabIncome);
   QTest::keyClicks(w->Corresp1, "Vanaema");
   QTest::keyClicks(w->Amount1->lineEdit(), "250,50");
   w->Tree1->selectId(3);
@@ -245,7 +245,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   EXPECT_EQ(value("select income from movements where benname='Vanaema'").asDouble(), 250.5);
   EXPECT_EQ(value("select expense from companies where name='Vanaema'").asInt(), 3);
 
-  w->ClickTab(TFTransfers::tabTransfer);
+  w->ClickTab(RegisterWindow::tabTransfer);
   w->Konto2->setCurrentIndex(1);
   w->Amount1->setText("100");
   w->BOK1->click();
@@ -258,7 +258,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   EXPECT_EQ(total(), "Jääk: 350,00");
 
   // Enter in the editor saves, as OK does.
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Corresp1->setText("Kiosk");
   w->Amount1->setText("3,20");
   w->Tree2->selectId(21);
@@ -269,7 +269,7 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
 
   // The other account chosen again counts as a change of a transfer.
   w->UserMoveTo(w->Model->size() - 2);
-  ASSERT_EQ(w->Pages->currentIndex(), TFTransfers::tabTransfer);
+  ASSERT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
   w->Konto2->setCurrentIndex(1);
   EXPECT_TRUE(w->Modified());
   w->BOK1->click();
@@ -306,11 +306,11 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
   const QStringList before = money();
   struct Case { int account; const char* row; int tab; QString shown; };
   const std::vector<Case> cases = {
-      {0, "id=5", TFTransfers::tabExpense, "-20,00"},           // money back on the expense tab
-      {0, "id=6", TFTransfers::tabIncome, "-30,00"},            // an income paid back
-      {0, "id=8", TFTransfers::tabExpense, "-20,00"},           // a split refund
-      {0, "accid=1 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the sending leg
-      {1, "accid=2 and ttype=0", TFTransfers::tabTransfer, "200,00"},  // the receiving leg
+      {0, "id=5", RegisterWindow::tabExpense, "-20,00"},           // money back on the expense tab
+      {0, "id=6", RegisterWindow::tabIncome, "-30,00"},            // an income paid back
+      {0, "id=8", RegisterWindow::tabExpense, "-20,00"},           // a split refund
+      {0, "accid=1 and ttype=0", RegisterWindow::tabTransfer, "200,00"},  // the sending leg
+      {1, "accid=2 and ttype=0", RegisterWindow::tabTransfer, "200,00"},  // the receiving leg
   };
   for (const Case& c : cases) {
     w->AccountCombo->setCurrentIndex(c.account);
@@ -329,7 +329,7 @@ TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Corresp1->setText("Kiosk");
   w->Amount1->setText("3");
   w->Tree2->selectId(21);
@@ -353,7 +353,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   openWindow();
   // The split editor as the user leaves it: 100 over Pood and Elekter.
   int shownRows = -1;
-  TFTransfers::SetSplitRunner([&](TFSplit& s) {
+  RegisterWindow::SetSplitRunner([&](TFSplit& s) {
     s.show();
     shownRows = s.RowCount();
     s.Trees[0]->selectId(21);
@@ -363,7 +363,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
     s.BOKClick();
     return s.result();
   });
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Corresp1->setText("Rimi");
   w->Amount1->setText("100");
   w->BJaota->click();
@@ -387,7 +387,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=21").asDouble(), 60);
 
   // The split editor opens with the stored lines of the row shown.
-  TFTransfers::SetSplitRunner([&](TFSplit& s) {
+  RegisterWindow::SetSplitRunner([&](TFSplit& s) {
     shownRows = s.RowCount();
     return int(QDialog::Rejected);
   });
@@ -401,7 +401,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Corresp1->setText("Eesti Energia");
   w->Amount1->setText("45.20");
   w->Tree2->selectId(11);
@@ -410,10 +410,10 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   ASSERT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
 
   // Income entries get only income names.
-  w->ClickTab(TFTransfers::tabIncome);
+  w->ClickTab(RegisterWindow::tabIncome);
   EXPECT_TRUE(w->Corresp1->suggestions().empty());
 
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   w->Corresp1->setFocus();
   QTest::keyClicks(w->Corresp1, "eesti");
   EXPECT_TRUE(w->Corresp1->shown().isEmpty());  // case matters
@@ -433,7 +433,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   w->BCancel1->click();
   EXPECT_TRUE(w->Corresp1->suggestions().empty());
 
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
   EXPECT_EQ(w->Amount1->money(), Cents(4520));
 }
@@ -482,13 +482,13 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
   const std::vector<std::function<void()>> edits = {
       [&] { w->UserMoveTo(rowOf(1)); w->Details1->setText("Muudetud"); },
       [&] {
-        w->ClickTab(TFTransfers::tabExpense);
+        w->ClickTab(RegisterWindow::tabExpense);
         w->Corresp1->setText("Muudetud");
         w->Amount1->setText("5");
         w->Tree2->selectId(21);
       },
       [&] {
-        w->ClickTab(TFTransfers::tabTransfer);
+        w->ClickTab(RegisterWindow::tabTransfer);
         w->Konto2->setCurrentIndex(1);
         w->Amount1->setText("5");
         w->Details1->setText("Muudetud");
@@ -561,7 +561,7 @@ TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
   setup.periods = {{"Igakuine", 100}, {"Iga kvartal", 200}};
   setup.filterAndExport = false;
   setup.balance = false;
-  w = new TFTransfers(setup, nullptr);
+  w = new RegisterWindow(setup, nullptr);
   w->resize(900, 600);
   w->show();
   EXPECT_FALSE(w->BFilter->isVisible());
@@ -570,7 +570,7 @@ TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
   ASSERT_TRUE(w->Period->isVisible());
   EXPECT_EQ(w->Period->count(), 2);
   EXPECT_EQ(w->Model->size(), 0);
-  w->ClickTab(TFTransfers::tabExpense);
+  w->ClickTab(RegisterWindow::tabExpense);
   EXPECT_EQ(w->Period->currentIndex(), 0);
   w->Corresp1->setText("Kindlustus");
   w->Amount1->setText("30");

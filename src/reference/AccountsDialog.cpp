@@ -1,4 +1,4 @@
-#include "reference/Accounts.h"
+#include "reference/AccountsDialog.h"
 
 #include "common/Common.h"
 #include "core/DModule.h"
@@ -70,23 +70,23 @@ bool AccountsTable::HandlePostError(const db::DbError& error, RowState state) {
 
 using namespace sentor;
 
-TFAndmeloend::TFAndmeloend(QWidget* parent) : TFBaseGridForm(parent, 30) {
+AccountsDialog::AccountsDialog(QWidget* parent) : TFBaseGridForm(parent, 30) {
   setWindowTitle("Kontode haldus");
   Accounts = new AccountsTable(DModule->IBConn, BTrans, this);
   AttachSource(Accounts);
   resize(880, 400);
 }
 
-TFAndmeloend::~TFAndmeloend() = default;
+AccountsDialog::~AccountsDialog() = default;
 
-void TFAndmeloend::BindData() { Accounts->OpenLists(); }
+void AccountsDialog::BindData() { Accounts->OpenLists(); }
 
-void TFAndmeloend::CloseData() {
+void AccountsDialog::CloseData() {
   TFBaseGridForm::CloseData();
   Accounts->CloseLists();
 }
 
-bool TFAndmeloend::ConfirmDelete() {
+bool AccountsDialog::ConfirmDelete() {
   return MsgBox(msYesNo, mrNo,
                 "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.") ==
          mrYes;

@@ -17,11 +17,13 @@ class OwnersTable : public EditableTable {
 
 }  // namespace sentor
 
-class TFAccountGroups : public TFBaseGridForm {
+// The account owners editor; forms.ini and the menu know it by its old key.
+class OwnersDialog : public TFBaseGridForm {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFAccountGroups")
  public:
-  explicit TFAccountGroups(QWidget* parent = nullptr);
-  ~TFAccountGroups() override;
+  explicit OwnersDialog(QWidget* parent = nullptr);
+  ~OwnersDialog() override;
 
   sentor::OwnersTable* Owners = nullptr;
 

@@ -1,7 +1,7 @@
 // The report figures without windows or database: rows as the category tree
 // lays them out, roll-ups, the last month with figures and the red rules.
 #include "core/CategoryTree.h"
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,14 @@ Figure operator""_eur(const char* text) { return *Figure::parse(QString::fromLat
 constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7, kElekter = 8,
               kVesi = 9, kTotal = 10;
 
-class ReportModel : public ::testing::Test {
+class ReportFigures : public ::testing::Test {
  protected:
   ReportLayout layout = ReportLayout::FromTree(CategoryTree::FromRows(kRows));
 };
 
 }  // namespace
 
-TEST_F(ReportModel, LayoutReadsKindsParentsAndIds) {
+TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
   ASSERT_EQ(layout.RowCount(), kTotal + 1);
   EXPECT_EQ(layout.ExpenseRoot(), kExpense);
   EXPECT_EQ(layout.Total(), kTotal);
@@ -63,7 +63,7 @@ TEST_F(ReportModel, LayoutReadsKindsParentsAndIds) {
 
 // A book whose names the tree once hid: a category named like its group,
 // twins and an empty name. Each has its own row, so every amount is counted.
-TEST(ReportModelNames, EveryCategoryCountsWhateverItsName) {
+TEST(ReportFiguresNames, EveryCategoryCountsWhateverItsName) {
   const CategoryTree tree = CategoryTree::FromRows({{20, 20, "Auto", -1}, {21, 20, "Auto", -1}, {22, 20, "Kütus", -1},
                                                     {23, 20, "Kütus", -1}, {24, 20, "", -1}, {10, 10, "Palk", 1}});
   const ReportLayout l = ReportLayout::FromTree(tree);
@@ -78,7 +78,7 @@ TEST(ReportModelNames, EveryCategoryCountsWhateverItsName) {
   EXPECT_EQ(m.actual[static_cast<size_t>(l.Total())], 20000.0_eur - 11111.0_eur);
 }
 
-TEST_F(ReportModel, MonthlyRollUp) {
+TEST_F(ReportFigures, MonthlyRollUp) {
   // 40.00 on a category and 10.00 booked on its group itself; the group's
   // own budget row is replaced by the sum of its categories.
   const MonthlyFigures m = ComputeMonthly(
@@ -101,7 +101,7 @@ TEST_F(ReportModel, MonthlyRollUp) {
 
 // A group's budget sums its categories' four decimals before it is shown in
 // cents: three thirds of 100 show 100,00, not 99,99.
-TEST_F(ReportModel, BudgetSumsKeepFourDecimalsUntilShown) {
+TEST_F(ReportFigures, BudgetSumsKeepFourDecimalsUntilShown) {
   const MonthlyFigures m = ComputeMonthly(layout, {}, {{21, 33.3333_eur}, {22, 33.3333_eur}, {30, 33.3334_eur}});
   EXPECT_EQ(FigureText(m.budget[kElekter]), "33,33");
   EXPECT_EQ(FigureText(m.budget[kKodu]), "66,67");
@@ -110,7 +110,7 @@ TEST_F(ReportModel, BudgetSumsKeepFourDecimalsUntilShown) {
   EXPECT_EQ(FigureText(m.budget[kTotal]), "-100,00");
 }
 
-TEST_F(ReportModel, EmptyMonthGivesZeroSummaryRowsOnly) {
+TEST_F(ReportFigures, EmptyMonthGivesZeroSummaryRowsOnly) {
   const MonthlyFigures m = ComputeMonthly(layout, {}, {});
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
@@ -121,7 +121,7 @@ TEST_F(ReportModel, EmptyMonthGivesZeroSummaryRowsOnly) {
   }
 }
 
-TEST_F(ReportModel, MonthlyRedRules) {
+TEST_F(ReportFigures, MonthlyRedRules) {
   struct Case {
     const char* what;
     std::vector<IdAmount> actual, budget;
@@ -147,7 +147,7 @@ TEST_F(ReportModel, MonthlyRedRules) {
   }
 }
 
-TEST_F(ReportModel, AnnualLastMonthAndTotals) {
+TEST_F(ReportFigures, AnnualLastMonthAndTotals) {
   AnnualFigures a(layout);
   // Entries up to June; December holds only a cent, which is no figure.
   a.SetActuals({{1, 11, 1500.0_eur}, {1, 21, 40.0_eur}, {3, 20, 10.0_eur}, {6, 22, 12.5_eur}, {12, 21, 0.01_eur},
@@ -180,7 +180,7 @@ TEST_F(ReportModel, AnnualLastMonthAndTotals) {
   EXPECT_EQ(empty.BudgetTotal()[kTotal], 0.0_eur);
 }
 
-TEST_F(ReportModel, AnnualRedRules) {
+TEST_F(ReportFigures, AnnualRedRules) {
   AnnualFigures a(layout);
   a.SetActuals({{1, 21, 100.01_eur}, {2, 21, 100.0_eur}, {3, 21, 50.0_eur}, {1, 11, 50.0_eur}, {2, 11, 500.0_eur},
                 {2, 12, 900.0_eur}});

@@ -1,4 +1,4 @@
-#include "reports/ReportModel.h"
+#include "reports/ReportFigures.h"
 
 #include "core/CategoryTree.h"
 

@@ -1,4 +1,4 @@
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 #include "common/Common.h"
 #include "common/Formats.h"
@@ -40,22 +40,22 @@ namespace sentor {
 
 namespace {
 
-TFTransfers::SplitRunner& splitRunner() {
-  static TFTransfers::SplitRunner r;
+RegisterWindow::SplitRunner& splitRunner() {
+  static RegisterWindow::SplitRunner r;
   return r;
 }
 
 int tabOfKind(int kind) {
-  if (kind == kindIncome) return TFTransfers::tabIncome;
-  if (kind == kindExpense) return TFTransfers::tabExpense;
-  return TFTransfers::tabTransfer;
+  if (kind == kindIncome) return RegisterWindow::tabIncome;
+  if (kind == kindExpense) return RegisterWindow::tabExpense;
+  return RegisterWindow::tabTransfer;
 }
 
 // Watches the tab strip: a click on the tab already active begins a new entry
 // of its kind (a click on another tab is handled by the tab change itself).
 class TabClickFilter : public QObject {
  public:
-  TabClickFilter(TFTransfers* w, QTabBar* bar) : QObject(w), w_(w), bar_(bar) {}
+  TabClickFilter(RegisterWindow* w, QTabBar* bar) : QObject(w), w_(w), bar_(bar) {}
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MouseButtonPress) {
       const auto* me = static_cast<QMouseEvent*>(e);
@@ -72,7 +72,7 @@ class TabClickFilter : public QObject {
   }
 
  private:
-  TFTransfers* w_;
+  RegisterWindow* w_;
   QTabBar* bar_;
   int pressed_ = -1;
   int current_ = -1;
@@ -80,11 +80,11 @@ class TabClickFilter : public QObject {
 
 }  // namespace
 
-void TFTransfers::SetSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
+void RegisterWindow::SetSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
 
-TFTransfers::TFTransfers(QWidget* parent) : TFTransfers(RegisterSetup(), parent) {}
+RegisterWindow::RegisterWindow(QWidget* parent) : RegisterWindow(RegisterSetup(), parent) {}
 
-TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
+RegisterWindow::RegisterWindow(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(setup.caption);
   helpContext_ = setup.helpContext;
@@ -102,9 +102,9 @@ TFTransfers::TFTransfers(RegisterSetup setup, QWidget* parent) : QWidget(parent)
 }
 
 // The list's model belongs to the editor, which goes before the child widgets.
-TFTransfers::~TFTransfers() { Grid->setModel(nullptr); }
+RegisterWindow::~RegisterWindow() { Grid->setModel(nullptr); }
 
-void TFTransfers::build(const RegisterSetup& setup) {
+void RegisterWindow::build(const RegisterSetup& setup) {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
   lay->setSpacing(6);
@@ -132,8 +132,8 @@ void TFTransfers::build(const RegisterSetup& setup) {
   BFilter = tool("BFilter", "Filter", "Andmete valiku määramine", QStyle::SP_FileDialogContentsView);
   BExport = tool("BExport", "Eksport", "Andmete eksport Excelisse", QStyle::SP_DialogSaveButton);
   BHelp = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
-  connect(BFilter, &QToolButton::clicked, this, &TFTransfers::BFilterClick);
-  connect(BExport, &QToolButton::clicked, this, &TFTransfers::BExportClick);
+  connect(BFilter, &QToolButton::clicked, this, &RegisterWindow::BFilterClick);
+  connect(BExport, &QToolButton::clicked, this, &RegisterWindow::BExportClick);
   BFilter->setVisible(setup.filterAndExport);
   BExport->setVisible(setup.filterAndExport);
   top->addWidget(KontoLabel);
@@ -177,8 +177,8 @@ void TFTransfers::build(const RegisterSetup& setup) {
   Kustuta1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   Teisalda->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   Teisalda->setEnabled(false);  // until a second account is known
-  connect(Kustuta1, &QAction::triggered, this, &TFTransfers::Kustuta1Click);
-  connect(Teisalda, &QAction::triggered, this, &TFTransfers::TeisaldaClick);
+  connect(Kustuta1, &QAction::triggered, this, &RegisterWindow::Kustuta1Click);
+  connect(Teisalda, &QAction::triggered, this, &RegisterWindow::TeisaldaClick);
   Grid->addAction(Kustuta1);
   Grid->addAction(Teisalda);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -218,7 +218,7 @@ void TFTransfers::build(const RegisterSetup& setup) {
   Pages->addTab(style()->standardIcon(QStyle::SP_BrowserReload), "Ülekanne");
   Pages->setTabData(tabTransfer, kindTransfer);
   Pages->installEventFilter(new TabClickFilter(this, Pages));
-  connect(Pages, &QTabBar::currentChanged, this, &TFTransfers::onTabChanged);
+  connect(Pages, &QTabBar::currentChanged, this, &RegisterWindow::onTabChanged);
   lay->addWidget(Pages);
 
   Editor = new QFrame(this);
@@ -352,11 +352,11 @@ void TFTransfers::build(const RegisterSetup& setup) {
   // The other account of a transfer is as much a part of it as its amount.
   connect(Konto2, qOverload<int>(&QComboBox::currentIndexChanged), this,
           edited([this] { editor_->SetOtherAccount(Konto2->currentIndex()); }));
-  connect(Corresp1, &CorrespEdit::suggestionAccepted, this, &TFTransfers::Corresp1Accept);
+  connect(Corresp1, &CorrespEdit::suggestionAccepted, this, &RegisterWindow::Corresp1Accept);
   connect(BOK1, &QPushButton::clicked, this, [this] { BOK1Click(); });
-  connect(BCancel1, &QPushButton::clicked, this, &TFTransfers::BCancel1Click);
-  connect(BJaota, &QPushButton::clicked, this, &TFTransfers::BJaotaClick);
-  connect(BHelp, &QToolButton::clicked, this, &TFTransfers::BHelpClick);
+  connect(BCancel1, &QPushButton::clicked, this, &RegisterWindow::BCancel1Click);
+  connect(BJaota, &QPushButton::clicked, this, &RegisterWindow::BJaotaClick);
+  connect(BHelp, &QToolButton::clicked, this, &RegisterWindow::BHelpClick);
 
   PagesChange();
   UpdateEditButtons();
@@ -364,14 +364,14 @@ void TFTransfers::build(const RegisterSetup& setup) {
 
 // ---- Opening and accounts ------------------------------------------------------
 
-void TFTransfers::showEvent(QShowEvent* event) {
+void RegisterWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
   FormShow();
 }
 
-void TFTransfers::FormShow() {
+void RegisterWindow::FormShow() {
   if (!DModule || !editor_) {
     ErrorMsg("Andmebaas ei ole avatud");
     closeWindow();
@@ -393,7 +393,7 @@ void TFTransfers::FormShow() {
 }
 
 // Accounts in the database's order, into both choosers.
-bool TFTransfers::readAccounts(std::vector<RegisterAccount>& accounts) {
+bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   try {
     accounts = RegisterEditor::ReadAccounts(DModule->QAccounts);
   } catch (const db::DbError& e) {
@@ -413,7 +413,7 @@ bool TFTransfers::readAccounts(std::vector<RegisterAccount>& accounts) {
   return true;
 }
 
-void TFTransfers::closeWindow() {
+void RegisterWindow::closeWindow() {
   opened_ = false;
   QTimer::singleShot(0, this, [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
@@ -421,9 +421,9 @@ void TFTransfers::closeWindow() {
   });
 }
 
-void TFTransfers::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
+void RegisterWindow::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
-void TFTransfers::ReloadAccounts() {
+void RegisterWindow::ReloadAccounts() {
   if (!DModule || !editor_) return;
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
@@ -436,12 +436,12 @@ void TFTransfers::ReloadAccounts() {
   showOutcome(changed, true);  // the opening balance may have changed
 }
 
-void TFTransfers::ReloadEntries() {
+void RegisterWindow::ReloadEntries() {
   if (!editor_ || !opened_) return;
   showOutcome(editor_->EntriesChanged(), true);
 }
 
-void TFTransfers::ReloadExpenseTrees() {
+void RegisterWindow::ReloadExpenseTrees() {
   Tree1->Reload(kindIncome);
   Tree2->Reload(kindExpense);
   if (!editor_) return;
@@ -449,7 +449,7 @@ void TFTransfers::ReloadExpenseTrees() {
   refresh();
 }
 
-bool TFTransfers::event(QEvent* event) {
+bool RegisterWindow::event(QEvent* event) {
   if (event->type() == NotifyEvent::eventType()) {
     const int message = static_cast<NotifyEvent*>(event)->message();
     if (message == ExpenseTypesChanged) ReloadExpenseTrees();
@@ -460,7 +460,7 @@ bool TFTransfers::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TFTransfers::closeEvent(QCloseEvent* event) {
+void RegisterWindow::closeEvent(QCloseEvent* event) {
   if (editor_) {
     try {
       editor_->Close();
@@ -472,7 +472,7 @@ void TFTransfers::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void TFTransfers::keyPressEvent(QKeyEvent* event) {
+void RegisterWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
     BHelpClick();
     return;
@@ -490,11 +490,11 @@ void TFTransfers::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TFTransfers::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
+void RegisterWindow::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
 // ---- Showing the editor's state ---------------------------------------------------------
 
-void TFTransfers::showOutcome(const RegisterEditor::Outcome& outcome, bool total) {
+void RegisterWindow::showOutcome(const RegisterEditor::Outcome& outcome, bool total) {
   refresh();
   if (total) ShowTotal();
   if (!outcome.message.isEmpty()) ErrorMsg(outcome.message);
@@ -506,7 +506,7 @@ void setText(QLineEdit* edit, const QString& text) {
 }
 }  // namespace
 
-void TFTransfers::refresh() {
+void RegisterWindow::refresh() {
   if (!editor_) return;
   const RegisterEditor& e = *editor_;
   const EditorFields& f = e.fields();
@@ -540,7 +540,7 @@ void TFTransfers::refresh() {
   UpdateEditButtons();
 }
 
-void TFTransfers::focusNewEntry() {
+void RegisterWindow::focusNewEntry() {
   if (!editor_->isNew()) return;
   if (editor_->kind() == kindTransfer) Konto2->setFocus();
   else Corresp1->setFocus();
@@ -548,7 +548,7 @@ void TFTransfers::focusNewEntry() {
 
 // ---- Balance ----------------------------------------------------------------------
 
-void TFTransfers::ShowTotal() {
+void RegisterWindow::ShowTotal() {
   std::optional<BalanceLine> b;
   try {
     if (editor_) b = editor_->ReadBalance();
@@ -564,34 +564,34 @@ void TFTransfers::ShowTotal() {
   Total->setVisible(b->shown && balanceShown_);
 }
 
-void TFTransfers::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
+void RegisterWindow::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
 
-const RegisterFilter& TFTransfers::CurrentFilter() const {
+const RegisterFilter& RegisterWindow::CurrentFilter() const {
   static const RegisterFilter none;
   return editor_ ? editor_->filter() : none;
 }
 
 // ---- Following the list ------------------------------------------------------------
 
-int TFTransfers::CurrentRow() const { return editor_ ? editor_->row() : -1; }
-bool TFTransfers::IsNewEntry() const { return editor_ && editor_->isNew(); }
-qint64 TFTransfers::EditedRowId() const { return editor_ ? editor_->editedRowId() : 0; }
-bool TFTransfers::Modified() const { return editor_ && editor_->modified(); }
-int TFTransfers::CurrentKind() const { return editor_ ? editor_->kind() : kindIncome; }
-int TFTransfers::CurrentAccountId() const { return editor_ ? editor_->accountId() : -1; }
+int RegisterWindow::CurrentRow() const { return editor_ ? editor_->row() : -1; }
+bool RegisterWindow::IsNewEntry() const { return editor_ && editor_->isNew(); }
+qint64 RegisterWindow::EditedRowId() const { return editor_ ? editor_->editedRowId() : 0; }
+bool RegisterWindow::Modified() const { return editor_ && editor_->modified(); }
+int RegisterWindow::CurrentKind() const { return editor_ ? editor_->kind() : kindIncome; }
+int RegisterWindow::CurrentAccountId() const { return editor_ ? editor_->accountId() : -1; }
 
-CategoryCombo* TFTransfers::chooser() const { return CurrentKind() == kindIncome ? Tree1 : Tree2; }
+CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? Tree1 : Tree2; }
 
-void TFTransfers::QTransfersAfterScroll() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
+void RegisterWindow::QTransfersAfterScroll() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
 
-void TFTransfers::UpdateEditButtons() {
+void RegisterWindow::UpdateEditButtons() {
   const bool modified = Modified();
   BOK1->setEnabled(modified);
   BCancel1->setEnabled(modified);
   AccountCombo->setEnabled(!modified);
 }
 
-bool TFTransfers::SaveIfEntered() {
+bool RegisterWindow::SaveIfEntered() {
   if (!editor_->modified()) return true;  // nothing to save: moving on costs nothing
   const RegisterEditor::Outcome left = editor_->LeaveEntry();
   showOutcome(left, true);
@@ -600,24 +600,24 @@ bool TFTransfers::SaveIfEntered() {
 
 // ---- Tabs ---------------------------------------------------------------------------
 
-void TFTransfers::onTabChanged(int tab) {
+void RegisterWindow::onTabChanged(int tab) {
   if (refreshing_ || tab < 0 || !editor_) return;
   // A refused save keeps the tab of the entry being left.
   showOutcome(editor_->ChooseKind(Pages->tabData(tab).toInt()), true);
   focusNewEntry();
 }
 
-void TFTransfers::PagesMouseUp() {
+void RegisterWindow::PagesMouseUp() {
   showOutcome(editor_->ClickKind(), true);
   focusNewEntry();
 }
 
-void TFTransfers::ClickTab(int tab) {
+void RegisterWindow::ClickTab(int tab) {
   if (tab != Pages->currentIndex()) Pages->setCurrentIndex(tab);
   else PagesMouseUp();
 }
 
-void TFTransfers::PagesChange() {
+void RegisterWindow::PagesChange() {
   const int kind = CurrentKind();
   const bool transfer = kind == kindTransfer;
   CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "&Saaja:");
@@ -634,12 +634,12 @@ void TFTransfers::PagesChange() {
 
 // ---- Editing --------------------------------------------------------------------------
 
-void TFTransfers::Corresp1Accept(const Suggestion& s) {
+void RegisterWindow::Corresp1Accept(const Suggestion& s) {
   editor_->AcceptSuggestion({s.name, s.expense, s.amount, s.details});
   refresh();
 }
 
-bool TFTransfers::BOK1Click() {
+bool RegisterWindow::BOK1Click() {
   if (!editor_) return false;
   BOK1->setEnabled(false);  // no second save of the same entry
   const RegisterEditor::Outcome saved = editor_->Save();
@@ -647,9 +647,9 @@ bool TFTransfers::BOK1Click() {
   return saved.ok;
 }
 
-void TFTransfers::BCancel1Click() { showOutcome(editor_->Discard()); }
+void RegisterWindow::BCancel1Click() { showOutcome(editor_->Discard()); }
 
-void TFTransfers::BJaotaClick() {
+void RegisterWindow::BJaotaClick() {
   try {
     TFSplit split(this);
     split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));
@@ -665,6 +665,6 @@ void TFTransfers::BJaotaClick() {
   }
 }
 
-void TFTransfers::UserMoveTo(int row) { Grid->userMoveTo(row); }
+void RegisterWindow::UserMoveTo(int row) { Grid->userMoveTo(row); }
 
 }  // namespace sentor

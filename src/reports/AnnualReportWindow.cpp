@@ -1,4 +1,4 @@
-#include "reports/Expenseraport.h"
+#include "reports/AnnualReportWindow.h"
 
 #include "common/Common.h"
 #include "core/DModule.h"
@@ -8,7 +8,7 @@
 
 using namespace sentor;
 
-TFExpenseRaport::TFExpenseRaport(QWidget* parent)
+AnnualReportWindow::AnnualReportWindow(QWidget* parent)
     : TReportWindow("Aasta kokkuvõte", 120, "PRINTSETTINGS", 19, parent),
       figures_(std::make_unique<AnnualFigures>(ReportLayout())) {
   setObjectName("FExpenseRaport");
@@ -24,9 +24,9 @@ TFExpenseRaport::TFExpenseRaport(QWidget* parent)
   if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
 }
 
-TFExpenseRaport::~TFExpenseRaport() = default;
+AnnualReportWindow::~AnnualReportWindow() = default;
 
-void TFExpenseRaport::Refresh() {
+void AnnualReportWindow::Refresh() {
   if (!QMovementsRep) return;  // no database
   const int year = Year();
   try {
@@ -55,20 +55,20 @@ void TFExpenseRaport::Refresh() {
   FinishGrid(ColumnFit::Own);
 }
 
-bool TFExpenseRaport::GridCanClickCell(int col, int row) const {
+bool AnnualReportWindow::GridCanClickCell(int col, int row) const {
   return col >= kFirstMonthCol && col < kFirstMonthCol + 12 && layout_.IsEntry(row);
 }
 
-void TFExpenseRaport::CellStyleOf(int col, int row, CellStyle& style) const {
+void AnnualReportWindow::CellStyleOf(int col, int row, CellStyle& style) const {
   const bool red = col >= kFirstMonthCol && col < kFirstMonthCol + 12 ? figures_->RedMonth(row, col - 4)
                    : col == kActualTotalCol                            ? figures_->RedTotal(row)
                                                                        : false;
   if (red) style.foreground = Qt::red;
 }
 
-void TFExpenseRaport::DrillDown(int col, int, QDate& date1, QDate& date2) const {
+void AnnualReportWindow::DrillDown(int col, int, QDate& date1, QDate& date2) const {
   date1 = MonthStart(Year(), col - 4);
   date2 = MonthEnd(Year(), col - 4);
 }
 
-QString TFExpenseRaport::PeriodText() const { return YearCombo->currentText(); }
+QString AnnualReportWindow::PeriodText() const { return YearCombo->currentText(); }

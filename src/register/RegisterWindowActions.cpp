@@ -1,6 +1,6 @@
 // The register window's filter, row operations and export: thin handlers
 // over RegisterFilter, RowOperations and the workbook writer.
-#include "register/Transfers.h"
+#include "register/RegisterWindow.h"
 
 #include "common/Common.h"
 #include "common/Log.h"
@@ -23,8 +23,8 @@ namespace sentor {
 
 namespace {
 
-TFTransfers::DialogRunner& dialogRunner() {
-  static TFTransfers::DialogRunner r;
+RegisterWindow::DialogRunner& dialogRunner() {
+  static RegisterWindow::DialogRunner r;
   return r;
 }
 
@@ -32,15 +32,15 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 
 }  // namespace
 
-void TFTransfers::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
+void RegisterWindow::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
-void TFTransfers::BFilterClick() {
+void RegisterWindow::BFilterClick() {
   if (!Filter) return;
   if (runDialog(*Filter) == QDialog::Accepted) ApplyFilter(Filter->Result());
 }
 
 // The ids of the rows an operation takes, as the list shows them now.
-std::vector<qint64> TFTransfers::chosenIds() const {
+std::vector<qint64> RegisterWindow::chosenIds() const {
   std::vector<int> selected;
   for (const QModelIndex& i : Grid->selectionModel()->selectedRows()) selected.push_back(i.row());
   std::vector<qint64> ids;
@@ -51,7 +51,7 @@ std::vector<qint64> TFTransfers::chosenIds() const {
 
 // The rows as stored now, in the order of ids: saving the entry being edited
 // may have given a transfer leg a new pair.
-std::vector<EntryRow> TFTransfers::chosenRows(const std::vector<qint64>& ids) {
+std::vector<EntryRow> RegisterWindow::chosenRows(const std::vector<qint64>& ids) {
   std::unordered_map<qint64, EntryRow> byId;
   for (EntryRow& r : editor_->entries().RowsById(ids)) byId.emplace(r.id, std::move(r));
   std::vector<EntryRow> rows;
@@ -60,9 +60,9 @@ std::vector<EntryRow> TFTransfers::chosenRows(const std::vector<qint64>& ids) {
   return rows;
 }
 
-void TFTransfers::afterRowOperation(int nearRow) { showOutcome(editor_->RowsChanged(nearRow), true); }
+void RegisterWindow::afterRowOperation(int nearRow) { showOutcome(editor_->RowsChanged(nearRow), true); }
 
-void TFTransfers::Kustuta1Click() {
+void RegisterWindow::Kustuta1Click() {
   if (!editor_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
@@ -82,7 +82,7 @@ void TFTransfers::Kustuta1Click() {
   afterRowOperation(nearRow);
 }
 
-void TFTransfers::TeisaldaClick() {
+void RegisterWindow::TeisaldaClick() {
   if (!editor_ || !moveAllowed_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
@@ -110,7 +110,7 @@ void TFTransfers::TeisaldaClick() {
   afterRowOperation(nearRow);
 }
 
-void TFTransfers::BExportClick() {
+void RegisterWindow::BExportClick() {
   if (!editor_ || CurrentAccountId() < 0) return;
   QString file;
   for (;;) {

@@ -45,16 +45,18 @@ struct RegisterSetup {
   int helpContext = 80;
 };
 
-class TFTransfers : public QWidget {
+// The register, "Rahavoogude liikumine"; the menu knows it by its old key.
+class RegisterWindow : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFTransfers")
  public:
   static constexpr int kHelpContext = 80;  // the entries' own; RegisterSetup carries the one in use
   // Tab positions of Pages; the tab's data is its kind (1, -1, 0).
   enum Tab { tabIncome = 0, tabExpense = 1, tabTransfer = 2 };
 
-  explicit TFTransfers(QWidget* parent = nullptr);
-  TFTransfers(RegisterSetup setup, QWidget* parent);
-  ~TFTransfers() override;
+  explicit RegisterWindow(QWidget* parent = nullptr);
+  RegisterWindow(RegisterSetup setup, QWidget* parent);
+  ~RegisterWindow() override;
 
   // How the split editor is shown; tests put their own hand here.
   using SplitRunner = std::function<int(TFSplit& dialog)>;

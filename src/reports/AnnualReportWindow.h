@@ -11,13 +11,13 @@ namespace sentor::db {
 class Query;
 }
 
-// Outside the namespace, so that its meta-object class name is the plain
-// "TFExpenseRaport" that inherits() and the window registry use.
-class TFExpenseRaport : public sentor::TReportWindow {
+// "Aasta kokkuvõte"; the menu knows it by its old key.
+class AnnualReportWindow : public sentor::TReportWindow {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFExpenseRaport")
  public:
-  explicit TFExpenseRaport(QWidget* parent = nullptr);
-  ~TFExpenseRaport() override;
+  explicit AnnualReportWindow(QWidget* parent = nullptr);
+  ~AnnualReportWindow() override;
 
   // Every change of a list: rebuilds the grid. A database error is shown;
   // the window stays open.

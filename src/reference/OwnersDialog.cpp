@@ -1,4 +1,4 @@
-#include "reference/Accountgroups.h"
+#include "reference/OwnersDialog.h"
 
 #include "common/Common.h"
 #include "core/DModule.h"
@@ -23,29 +23,29 @@ OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* 
 
 using namespace sentor;
 
-TFAccountGroups::TFAccountGroups(QWidget* parent) : TFBaseGridForm(parent, 150) {
+OwnersDialog::OwnersDialog(QWidget* parent) : TFBaseGridForm(parent, 150) {
   setWindowTitle("Kontode omanikud");
   Owners = new OwnersTable(DModule->IBConn, BTrans, &DModule->QAccGroups, this);
   AttachSource(Owners);
   resize(420, 360);
 }
 
-TFAccountGroups::~TFAccountGroups() { GiveQueryBack(); }
+OwnersDialog::~OwnersDialog() { GiveQueryBack(); }
 
-void TFAccountGroups::BindData() { DModule->QAccGroups.setTransaction(BTrans); }
+void OwnersDialog::BindData() { DModule->QAccGroups.setTransaction(BTrans); }
 
-void TFAccountGroups::CloseData() {
+void OwnersDialog::CloseData() {
   TFBaseGridForm::CloseData();
   GiveQueryBack();
 }
 
 // The shared owner list serves the reports afterwards: it must not be left on
 // this dialog's transaction, which ends with the dialog.
-void TFAccountGroups::GiveQueryBack() {
+void OwnersDialog::GiveQueryBack() {
   if (DModule) DModule->QAccGroups.setTransaction(DModule->Trans);
 }
 
-bool TFAccountGroups::ConfirmDelete() {
+bool OwnersDialog::ConfirmDelete() {
   return MsgBox(msYesNo, mrNo, "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.") ==
          mrYes;
 }

@@ -30,11 +30,13 @@ class AccountsTable : public EditableTable {
 
 }  // namespace sentor
 
-class TFAndmeloend : public TFBaseGridForm {
+// The accounts editor; forms.ini and the menu know it by its old key.
+class AccountsDialog : public TFBaseGridForm {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFAndmeloend")
  public:
-  explicit TFAndmeloend(QWidget* parent = nullptr);
-  ~TFAndmeloend() override;
+  explicit AccountsDialog(QWidget* parent = nullptr);
+  ~AccountsDialog() override;
 
   sentor::AccountsTable* Accounts = nullptr;
 
