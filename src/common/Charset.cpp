@@ -50,6 +50,12 @@ bool IsStorable(char32_t c) {
   return std::binary_search(std::begin(kExtra), std::end(kExtra), c);
 }
 
+bool IsStorableText(const QString& text) {
+  for (const char32_t c : text.toUcs4())
+    if (!IsStorable(c)) return false;
+  return true;
+}
+
 QString UnstorableChars(const QString& text) {
   QVector<char32_t> seen;
   for (const char32_t c : text.toUcs4())

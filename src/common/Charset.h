@@ -11,6 +11,10 @@ namespace sentor {
 // Whether the character (a Unicode code point) can be stored.
 bool IsStorable(char32_t c);
 
+// Whether the whole text can be stored; a text that cannot matches no stored
+// value either.
+bool IsStorableText(const QString& text);
+
 // The characters of text that cannot be stored, each once, in the order they
 // first appear; empty when the whole text can be stored.
 QString UnstorableChars(const QString& text);

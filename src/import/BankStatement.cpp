@@ -1,5 +1,6 @@
 #include "import/BankStatement.h"
 
+#include "common/Charset.h"
 #include "import/Iban.h"
 #include "import/PayeeLearning.h"
 #include "import/StatementRules.h"
@@ -211,18 +212,6 @@ std::optional<Money> ParseStatementAmount(const QString& text) {
   return Money::parse(plain, ExtraDecimals::Round);
 }
 
-bool FitsWin1252(const QString& text) {
-  static const char16_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-                                   0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                   0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) continue;
-    if (std::find(std::begin(extra), std::end(extra), u) == std::end(extra)) return false;
-  }
-  return true;
-}
-
 namespace {
 
 // The bank and the account of a table: by the IBAN or the domestic number in
@@ -371,7 +360,7 @@ DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qin
       boundary_(boundary) {}
 
 std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString& key) {
-  if (!FitsWin1252(key)) return std::nullopt;
+  if (!IsStorableText(key)) return std::nullopt;
   query.setParam("ACC", key);
   if (!openFitting(query)) return std::nullopt;
   if (query.eof()) {

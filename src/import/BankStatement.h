@@ -75,10 +75,6 @@ class DbImportLookups : public ImportLookups {
   QSet<QString> olderReferences_;
 };
 
-// Whether every character of the text exists in the database's character set
-// (WIN1252); text that does not can match no stored value.
-bool FitsWin1252(const QString& text);
-
 // An amount as the banks write it: optional sign, digits (blanks anywhere
 // between digits of the whole part), a decimal comma or point and at most six
 // decimals; rounded to cents, half a cent away from zero. Empty text is 0;

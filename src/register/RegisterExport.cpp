@@ -1,8 +1,8 @@
 #include "register/RegisterExport.h"
 
+#include "common/Charset.h"
 #include "common/Money.h"
 #include "register/EntryList.h"
-#include "import/BankStatement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +78,7 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
 
 std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tra, const QString& nameOrNumber) {
   std::vector<AccountMatch> out;
-  if (!FitsWin1252(nameOrNumber)) return out;  // no stored name or number holds such a character
+  if (!IsStorableText(nameOrNumber)) return out;  // no stored name or number holds such a character
   for (const char* column : {"name", "number"}) {
     // Cast, so that a text longer than the column is compared rather than refused.
     db::Query q(conn, tra,

@@ -1,7 +1,7 @@
 #include "register/RegisterFilter.h"
 
+#include "common/Charset.h"
 #include "common/Formats.h"
-#include "import/BankStatement.h"
 
 namespace sentor {
 
@@ -14,7 +14,7 @@ const char* const kTextParam = "CAST(:%1 AS VARCHAR(1000))";
 
 void addText(std::vector<SqlCondition>& out, const QString& column, const QString& param, const TextCondition& c) {
   if (c.text.isEmpty()) return;
-  if (!FitsWin1252(c.text)) {
+  if (!IsStorableText(c.text)) {
     // No stored text holds such a character; binding it would be a server error.
     out.push_back({QStringLiteral("1=0"), {}});
     return;

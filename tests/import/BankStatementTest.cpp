@@ -362,7 +362,7 @@ TEST_F(BankStatementTest, LinesImportedBeforeKeepThePayeeAsReadAndAreLocked) {
             (Msgs{{I, "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."}}));
 }
 
-TEST_F(BankStatementTest, AnUnreadableDateOrAmountStopsTheReadingAtItsLine) {
+TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
   const struct {
     const char* name;
     QString bad;
@@ -376,6 +376,13 @@ TEST_F(BankStatementTest, AnUnreadableDateOrAmountStopsTheReadingAtItsLine) {
        "Rida 3: kuupäeva \"\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
       {"amount", hansa("03.01.2008", "B", "x", "1,00 EEK"),
        "Rida 3: summat \"1,00 EEK\" ei saa lugeda. Lugemine lõpetati sellel real."},
+      // The book keeps WIN1252 texts: a Latvian letter would fail the write.
+      {"payee the book cannot hold", hansa("03.01.2008", "Rīga SIA", "x", "1,00"),
+       "Rida 3: Kellele/Kellelt sisaldab märke, mida ei saa salvestada: ī. Palun asendage need. "
+       "Lugemine lõpetati sellel real."},
+      {"details the book cannot hold", hansa("03.01.2008", "B", "Łódź pood", "1,00"),
+       "Rida 3: Selgitus sisaldab märke, mida ei saa salvestada: Ł, ź. Palun asendage need. "
+       "Lugemine lõpetati sellel real."},
       {"a long field is shown cut", hansa(QString(5000, '9'), "B", "x", "1,00"),
        "Rida 3: kuupäeva \"" + QString(40, '9') + "…\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
   };

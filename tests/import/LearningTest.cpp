@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDb.h"
+#include "common/Charset.h"
 #include "import/BankStatement.h"
 #include "import/PayeeLearning.h"
 
@@ -193,8 +194,8 @@ TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
   EXPECT_FALSE(look.AccountLike(QString::fromUtf8("%ķ")));
   EXPECT_FALSE(look.ImportedBefore(QString::fromUtf8("REFč")));
   EXPECT_FALSE(look.ImportedBefore(QString(20, 'R')));
-  EXPECT_TRUE(FitsWin1252(QString::fromUtf8("õäöüšžÕÄÖÜŠŽ€")));
-  EXPECT_FALSE(FitsWin1252(QString(QChar(0xFFFD))));
+  EXPECT_TRUE(IsStorableText(QString::fromUtf8("õäöüšžÕÄÖÜŠŽ€")));
+  EXPECT_FALSE(IsStorableText(QString(QChar(0xFFFD))));
   db.tra().commit();
 }
 
