@@ -1,5 +1,6 @@
 #include "budget/Budget.h"
 
+#include "common/Clock.h"
 #include "common/Common.h"
 #include "common/DialogButtons.h"
 #include "common/Formats.h"
@@ -128,7 +129,7 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   YearCombo = new QComboBox(this);
   YearCombo->setObjectName("YearCombo");
   yearLabel->setBuddy(YearCombo);
-  const int thisYear = QDate::currentDate().year();
+  const int thisYear = CurrentDate().year();
   for (int y = thisYear + 5; y >= thisYear - 20; --y) YearCombo->addItem(QString::number(y));
   YearCombo->setCurrentIndex(5);
 

@@ -1,5 +1,6 @@
 #include "core/DemoBook.h"
 
+#include "common/Clock.h"
 #include "common/Money.h"
 #include "db/Upgrade.h"
 
@@ -75,7 +76,7 @@ class Builder {
     owners();
     accounts();
     categories();
-    const QDate last = o_.lastDay.isValid() ? o_.lastDay : QDate::currentDate();
+    const QDate last = o_.lastDay.isValid() ? o_.lastDay : CurrentDate();
     const QDate first(last.year() - o_.years + 1, 1, 1);
     for (QDate month = first; month <= last; month = month.addMonths(1)) monthEntries(month, last);
     budgets(first.year(), last.year());

@@ -1,5 +1,6 @@
 #include "register/DateEdit.h"
 
+#include "common/Clock.h"
 #include "common/Formats.h"
 
 #include <QAbstractItemModel>
@@ -34,7 +35,7 @@ EstonianCalendar::EstonianCalendar(QWidget* parent) : QCalendarWidget(parent), t
   today_->setAutoDefault(false);
   if (layout()) layout()->addWidget(today_);
   connect(today_, &QPushButton::clicked, this, [this] {
-    const QDate t = QDate::currentDate();
+    const QDate t = CurrentDate();
     setSelectedDate(t);
     emit clicked(t);  // the date field takes the day and closes the calendar
   });
@@ -63,7 +64,7 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianC
   connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
   connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
   connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
-  setDate(QDate::currentDate());
+  setDate(CurrentDate());
 }
 
 QDate DateEdit::date() const {
@@ -75,7 +76,7 @@ void DateEdit::setDate(const QDate& date) { setText(FormatDate(date)); }
 
 void DateEdit::showCalendar() {
   const QDate shown = date();
-  calendar_->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+  calendar_->setSelectedDate(shown.isValid() ? shown : CurrentDate());
   calendar_->adjustSize();
   QPoint at = mapToGlobal(QPoint(0, height()));
   if (const QScreen* s = screen()) {

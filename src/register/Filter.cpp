@@ -1,5 +1,6 @@
 #include "register/Filter.h"
 
+#include "common/Clock.h"
 #include "common/Common.h"
 #include "register/CategoryCombo.h"
 #include "register/OptionalDateEdit.h"
@@ -192,7 +193,7 @@ void TFFilter::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext)
 void TFFilter::PeriodChange() {
   const int i = Period->currentIndex();
   const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
-                                 today_.isValid() ? today_ : QDate::currentDate());
+                                 today_.isValid() ? today_ : CurrentDate());
   if (!range) return;
   Computing = true;
   Date1->setDate(range->first);

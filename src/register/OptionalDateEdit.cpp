@@ -1,5 +1,6 @@
 #include "register/OptionalDateEdit.h"
 
+#include "common/Clock.h"
 #include "common/Formats.h"
 #include "register/DateEdit.h"
 
@@ -57,7 +58,7 @@ std::optional<QDate> OptionalDateEdit::date() const {
 void OptionalDateEdit::setDate(const QDate& date) { edit_->setText(FormatDate(date)); }
 
 void OptionalDateEdit::showCalendar() {
-  calendar_->setSelectedDate(date().value_or(QDate::currentDate()));
+  calendar_->setSelectedDate(date().value_or(CurrentDate()));
   calendar_->adjustSize();
   QPoint pos = mapToGlobal(QPoint(0, height()));
   if (QScreen* s = screen()) {

@@ -1,5 +1,6 @@
 #include "register/RegisterEditor.h"
 
+#include "common/Clock.h"
 #include "common/Formats.h"
 
 #include <QDate>
@@ -263,7 +264,7 @@ void RegisterEditor::clearFields() {
   pendingSplit_.clear();
   const int period = fields_.period;
   fields_ = EditorFields();
-  fields_.date = FormatDate(QDate::currentDate());
+  fields_.date = FormatDate(CurrentDate());
   fields_.period = period;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/Companyraport.h"
 
+#include "common/Clock.h"
 #include "common/Common.h"
 #include "core/DModule.h"
 #include "core/ReportGrid.h"
@@ -61,7 +62,7 @@ TFCompanyRaport::~TFCompanyRaport() = default;
 
 void TFCompanyRaport::FormShow() {
   if (ready_) return;
-  const QDate today = QDate::currentDate();
+  const QDate today = CurrentDate();
   Date1->setDate(QDate(today.year(), today.month(), 1));
   Date2->setDate(today);
   LoadOwners();

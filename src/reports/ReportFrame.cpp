@@ -1,5 +1,6 @@
 #include "reports/ReportFrame.h"
 
+#include "common/Clock.h"
 #include "common/Common.h"
 #include "core/DModule.h"
 
@@ -105,13 +106,13 @@ void FillMonthCombo(QComboBox* combo) {
   const QSignalBlocker block(combo);
   combo->clear();
   for (int m = 1; m <= 12; ++m) combo->addItem(MonthName(m));
-  combo->setCurrentIndex(QDate::currentDate().month() - 1);
+  combo->setCurrentIndex(CurrentDate().month() - 1);
 }
 
 void FillYearCombo(QComboBox* combo) {
   const QSignalBlocker block(combo);
   combo->clear();
-  combo->addItems(ReportYears(QDate::currentDate().year()));
+  combo->addItems(ReportYears(CurrentDate().year()));
   combo->setCurrentIndex(0);
 }
 

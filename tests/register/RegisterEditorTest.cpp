@@ -2,6 +2,7 @@
 // tracking, leaving and discarding entries, tabs, accounts, splits, the
 // balance line, and the same editor on the standing-order tables.
 #include "RegisterFixture.h"
+#include "common/Clock.h"
 #include "common/Formats.h"
 #include "register/RegisterEditor.h"
 #include "register/RowOperations.h"
@@ -80,10 +81,13 @@ TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
   EXPECT_FALSE(ed->ReadBalance());
 
   exec("insert into accounts (id, name, atype, number, balance) values (1, 'Hoius', 1, '', 500)");
+  // A new entry starts on the program's today, which the due check uses too.
+  SetCurrentDate({2024, 3, 10});
   ASSERT_TRUE(ed->Open(accounts()).ok);
+  SetCurrentDate(QDate());
   EXPECT_EQ(ed->list().size(), 0);
   EXPECT_EQ(ed->row(), -1);
-  EXPECT_EQ(ed->fields().date, FormatDate(QDate::currentDate()));
+  EXPECT_EQ(ed->fields().date, "10.03.2024");
   EXPECT_TRUE(ed->fields().corresp.isEmpty());
   EXPECT_EQ(ed->ReadBalance()->value, Cents(50000));
 }
