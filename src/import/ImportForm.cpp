@@ -123,8 +123,7 @@ TFImportForm::TFImportForm(QWidget* owner, db::Connection* conn) : QDialog(owner
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  conn_ = conn ? conn : &DModule->IBConn;
-  session_ = std::make_unique<ImportSession>(*conn_, ImportOptions{Settings().importCurrency});
+  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
 
@@ -310,7 +309,7 @@ void TFImportForm::BOKClick() {
   closing_ = true;
   if (session_->Confirmed()) {
     // A statement can add a year of entries at once.
-    KeepStatisticsFresh(*conn_, Settings());
+    KeepStatisticsFresh(session_->connection(), Settings());
     accept();
   }
   else

@@ -102,7 +102,6 @@ class TFImportForm : public QDialog {
   static void showMessages(const std::vector<ImportMessage>& messages);
   ImportSession::Progress progress(const QString& label);
 
-  db::Connection* conn_ = nullptr;
   std::unique_ptr<ImportSession> session_;
   ImportListModel* model_ = nullptr;
   std::vector<BankPage> banks_;

@@ -27,6 +27,7 @@ extern const char* const kTransferText;
 class ImportSession {
  public:
   explicit ImportSession(db::Connection& conn, ImportOptions options = {});
+  db::Connection& connection() const { return conn_; }
   ~ImportSession();  // rolls back whatever was not confirmed
   ImportSession(const ImportSession&) = delete;
   ImportSession& operator=(const ImportSession&) = delete;
