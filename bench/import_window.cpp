@@ -3,6 +3,7 @@
 // and beside them the bare inserts of as many entries. Goal: < 2 s each.
 #include "BenchBook.h"
 #include "db/FbDatabase.h"
+#include "core/DModule.h"
 #include "import/ImportForm.h"
 
 #include <QApplication>
@@ -81,10 +82,11 @@ int main(int argc, char** argv) {
   const QString file = statement(dir.path());
   std::printf("demo book of %d entries and a statement of %d lines built in %.0f ms\n", book.entries, kLines, ms(t));
 
-  db::Connection conn;
-  conn.open(p);
+  TDModule dm;
+  dm.IBConn.open(p);
+  db::Connection& conn = dm.IBConn;
   {
-    TFImportForm form(nullptr, &conn);
+    TFImportForm form(dm);
     form.resize(1000, 600);
     form.show();
     QCoreApplication::processEvents();

@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
   RegisterRegisterWindows();
   RegisterReportWindows();
   RegisterStandingWindows();
-  TFMainForm main;
+  TDModule dm;
+  TFMainForm main(dm);
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
   main.ShowSplash();
 
-  TDModule dm;
   dm.loginCheck = PasswordLoginCheck;
   if (StartDatabase(dm, Settings()) != StartResult::Ok) return 1;
 

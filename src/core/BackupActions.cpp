@@ -78,14 +78,14 @@ bool RunRestoreDialog(TFMainForm* main) {
   mdi->closeAllSubWindows();
   for (QMdiSubWindow* s : mdi->subWindowList())
     if (!s->isHidden()) return true;
-  if (!DModule) return true;
+  TDModule& dm = main->Module();
   try {
-    DModule->Trans.commit();
+    dm.Trans.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return true;
   }
-  DModule->IBConn.close();
+  dm.IBConn.close();
   QString kept, failure;
   try {
     Progress progress(main, QString::fromUtf8("Taastan varukoopiast..."));
@@ -94,7 +94,7 @@ bool RunRestoreDialog(TFMainForm* main) {
     failure = e.text();
   }
   // Opened again whatever happened: after a failure it is the untouched book.
-  if (StartDatabase(*DModule, Settings()) != StartResult::Ok) return false;
+  if (StartDatabase(dm, Settings()) != StartResult::Ok) return false;
   if (!failure.isEmpty()) {
     ErrorMsg(failure);
     return true;

@@ -63,7 +63,7 @@ bool StandingOrdersDue(TDModule& dm, const QDate& today) {
   return due;
 }
 
-TFMainForm::TFMainForm(QWidget* parent) : QMainWindow(parent) {
+TFMainForm::TFMainForm(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName("FMainForm");
   setWindowTitle("Sentor");
   const QIcon icon(ProgramPixmap(64));
@@ -172,7 +172,7 @@ QWidget* TFMainForm::OpenChild(const QString& key) {
   if (!make) return nullptr;
   QWidget* w = nullptr;
   try {
-    w = make();
+    w = make(dm_);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   } catch (const std::exception& e) {
@@ -197,7 +197,7 @@ void TFMainForm::RunDialog(const QString& key) {
   const bool quiet = item && item->quiet;
   Notices notices;
   try {
-    notices = run(this);
+    notices = run(dm_, this);
   } catch (const db::DbError& e) {
     if (!quiet) ErrorMsg(e.text());
   } catch (const std::exception& e) {
@@ -222,10 +222,9 @@ void TFMainForm::NotifyChildren(int message) {
 
 void TFMainForm::Timer1Timer() {
   Timer1->stop();
-  if (!DModule) return;
   bool due = false;
   try {
-    due = StandingOrdersDue(*DModule, CurrentDate());
+    due = StandingOrdersDue(dm_, CurrentDate());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
@@ -275,13 +274,13 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
   }
   // The shared reader holds no work of the user's (every write was
   // committed when it was made), so a failure to end it only goes to the log.
-  if (DModule) {
+  if (dm_.Trans.active()) {
     try {
-      DModule->Trans.commit();
+      dm_.Trans.commit();
     } catch (const db::DbError& err) {
       LogError(QStringLiteral("ending the shared transaction"), err);
       try {
-        DModule->Trans.rollback();
+        dm_.Trans.rollback();
       } catch (const db::DbError& gone) {
         LogError(QStringLiteral("ending the shared transaction"), gone);
       }

@@ -32,10 +32,13 @@ bool StandingOrdersDue(TDModule& dm, const QDate& today);
 class TFMainForm : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFMainForm(QWidget* parent = nullptr);
+  // Every window it opens works on the module's database.
+  explicit TFMainForm(TDModule& dm, QWidget* parent = nullptr);
   ~TFMainForm() override;
 
   QMdiArea* MdiArea() const { return mdi_; }
+  // The data module its windows work on.
+  TDModule& Module() const { return dm_; }
   // 500 ms after the first show, once: the due standing orders check.
   QTimer* Timer1;
   // The edition switch read from the settings file ("Type"/"Marvik").
@@ -76,6 +79,7 @@ class TFMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  TDModule& dm_;
   // Builds the menu from the window registry's table.
   void buildMenu();
 

@@ -10,11 +10,14 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QWidget;
 
 namespace sentor {
+
+class TDModule;
 
 enum class WindowKind {
   Command,  // the main window's own command (key names it)
@@ -49,10 +52,12 @@ bool HasWindowKey(const QMetaObject& mo, const QString& key);
 // The notifications (Notifications.h) that a dialog's work calls for, in the
 // order to send them; empty when the dialog changed nothing.
 using Notices = std::vector<int>;
-// Makes a child window for the main window's document area (not yet shown).
-using ChildFactory = std::function<QWidget*()>;
-// Shows a modal dialog owned by the given window, returns when it has closed.
-using DialogRunner = std::function<Notices(QWidget* owner)>;
+// Makes a child window for the main window's document area (not yet shown),
+// working on the given data module's database.
+using ChildFactory = std::function<QWidget*(TDModule& dm)>;
+// Shows a modal dialog owned by the given window and working on the given
+// data module's database; returns when it has closed.
+using DialogRunner = std::function<Notices(TDModule& dm, QWidget* owner)>;
 
 // Register the window of a class; throw std::logic_error when no menu item
 // of that kind names the class's key, or when the class is not derived from
@@ -60,19 +65,31 @@ using DialogRunner = std::function<Notices(QWidget* owner)>;
 void RegisterChild(const QMetaObject& mo, ChildFactory factory);
 void RegisterDialog(const QMetaObject& mo, DialogRunner runner);
 
+// The window W is made from the data module: W(TDModule&).
 template <class W>
-void RegisterChild(ChildFactory factory = [] { return new W; }) {
+void RegisterChild(ChildFactory factory = [](TDModule& dm) -> QWidget* {
+  if constexpr (std::is_constructible_v<W, TDModule&>) return new W(dm);
+  else return new W;  // TODO(windows): every window takes its module
+}) {
   RegisterChild(W::staticMetaObject, std::move(factory));
 }
 
-// The dialog D is made with the main window as owner, shown modally and
-// destroyed; `changed` reads from the closed dialog what it did.
+// The dialog D(TDModule&, QWidget* owner) is made with the main window as
+// owner, shown modally and destroyed; `changed` reads from the closed dialog
+// what it did.
 template <class D>
 void RegisterModal(std::function<Notices(const D&)> changed = {}) {
-  RegisterDialog(D::staticMetaObject, [changed](QWidget* owner) {
-    D dialog(owner);
-    dialog.exec();
-    return changed ? changed(dialog) : Notices{};
+  RegisterDialog(D::staticMetaObject, [changed](TDModule& dm, QWidget* owner) {
+    if constexpr (std::is_constructible_v<D, TDModule&, QWidget*>) {
+      D dialog(dm, owner);
+      dialog.exec();
+      return changed ? changed(dialog) : Notices{};
+    } else {  // TODO(windows): every dialog takes its module
+      (void)dm;
+      D dialog(owner);
+      dialog.exec();
+      return changed ? changed(dialog) : Notices{};
+    }
   });
 }
 

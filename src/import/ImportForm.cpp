@@ -119,11 +119,11 @@ Qt::ItemFlags ImportListModel::flags(const QModelIndex& index) const {
 
 // ---- The window ---------------------------------------------------------------
 
-TFImportForm::TFImportForm(QWidget* owner, db::Connection* conn) : QDialog(owner) {
+TFImportForm::TFImportForm(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  session_ = std::make_unique<ImportSession>(conn ? *conn : DModule->IBConn, ImportOptions{Settings().importCurrency});
+  session_ = std::make_unique<ImportSession>(dm_.IBConn, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
 
@@ -285,7 +285,7 @@ void TFImportForm::ChooseCategory(int row) {
 void TFImportForm::BBudgetClick() {
   if (const DialogRunner run = FindDialogRunner("TFExpenseTypes")) {
     try {
-      run(this);
+      run(dm_, this);
     } catch (const db::DbError& e) {
       ErrorMsg(e.text());
     }

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace sentor {
 
+class TDModule;
 class TFSplit;
 
 // A bank's button: its caption, its sentor.ini key in [Import] and the page
@@ -59,8 +60,8 @@ class TFImportForm : public QDialog {
   static constexpr int kHelpContext = 170;
   static constexpr int kPanelHeight = 300;
 
-  // On the data module's connection unless another is given.
-  explicit TFImportForm(QWidget* owner = nullptr, db::Connection* conn = nullptr);
+  // Works on the data module's connection.
+  explicit TFImportForm(TDModule& dm, QWidget* owner = nullptr);
   ~TFImportForm() override;
 
   ImportListModel* Model() const { return model_; }
@@ -102,6 +103,7 @@ class TFImportForm : public QDialog {
   static void showMessages(const std::vector<ImportMessage>& messages);
   ImportSession::Progress progress(const QString& label);
 
+  TDModule& dm_;
   std::unique_ptr<ImportSession> session_;
   ImportListModel* model_ = nullptr;
   std::vector<BankPage> banks_;

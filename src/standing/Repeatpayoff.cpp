@@ -83,11 +83,10 @@ TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget
 
 TFRepeatPayoff::~TFRepeatPayoff() = default;
 
-bool TFRepeatPayoff::Run(QWidget* owner) {
-  if (!DModule) return false;
+bool TFRepeatPayoff::Run(sentor::TDModule& dm, QWidget* owner) {
   std::unique_ptr<TFRepeatPayoff> dlg;
   try {
-    dlg = std::make_unique<TFRepeatPayoff>(DModule->IBConn, CurrentDate(), owner);
+    dlg = std::make_unique<TFRepeatPayoff>(dm.IBConn, CurrentDate(), owner);
   } catch (const db::DbError& e) {
     if (e.text() != RepeatPayoff::kBusy) throw;
     ErrorMsg(e.text());
@@ -211,8 +210,8 @@ namespace sentor {
 void RegisterStandingWindows() {
   RegisterChild<TFRepeats>();
   // The open registers and standing orders read the moved dates and the new entries.
-  RegisterDialog(TFRepeatPayoff::staticMetaObject, [](QWidget* owner) {
-    return TFRepeatPayoff::Run(owner) ? Notices{EntriesChanged} : Notices{};
+  RegisterDialog(TFRepeatPayoff::staticMetaObject, [](TDModule& dm, QWidget* owner) {
+    return TFRepeatPayoff::Run(dm, owner) ? Notices{EntriesChanged} : Notices{};
   });
 }
 }  // namespace sentor

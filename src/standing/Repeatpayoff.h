@@ -13,6 +13,7 @@ class QTableWidget;
 class QTableWidgetItem;
 
 namespace sentor {
+class TDModule;
 class TFSplit;
 }
 
@@ -32,7 +33,7 @@ class TFRepeatPayoff : public QDialog {
   // What the menu item and the start-up check do; true when a payment was
   // committed. An order held by another window or program is told to the
   // user; other errors are thrown.
-  static bool Run(QWidget* owner);
+  static bool Run(sentor::TDModule& dm, QWidget* owner);
 
   sentor::RepeatPayoff& Payoff() { return *payoff_; }
 

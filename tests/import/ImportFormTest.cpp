@@ -55,7 +55,7 @@ class ImportFormTest : public RegisterDbTest {
 };
 
 TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
-  TFImportForm f;
+  TFImportForm f(*dm);
   EXPECT_EQ(f.windowTitle(), "Pangatehingute import");
   QStringList captions;
   for (int c = 0; c < colCount; ++c) captions << f.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -80,7 +80,7 @@ TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
 }
 
 TEST_F(ImportFormTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable) {
-  TFImportForm f;
+  TFImportForm f(*dm);
   ui->fileNames.push_back(file("a;b;c\n1;2;3\n"));
   f.BImport->click();
   EXPECT_EQ(ui->lastText(), "Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
@@ -97,7 +97,7 @@ TEST_F(ImportFormTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable) 
 }
 
 TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
-  TFImportForm f;
+  TFImportForm f(*dm);
   open(f);
   int shown = 0;
   f.SetSplitRunner([&](TFSplit& split) {
@@ -136,7 +136,7 @@ TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
 
 TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
-    TFImportForm f;
+    TFImportForm f(*dm);
     open(f);
     f.SetSplitRunner([](TFSplit& split) {
       split.AddRow(21, Cents(2000));
@@ -156,7 +156,7 @@ TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
 }
 
 TEST_F(ImportFormTest, BankButtonsOpenTheirPagesThroughTheSeam) {
-  TFImportForm f;
+  TFImportForm f(*dm);
   ASSERT_EQ(f.BankButtons.size(), 4u);
   QStringList captions;
   for (QPushButton* b : f.BankButtons) {

@@ -27,7 +27,7 @@ class BackupMenu : public ::testing::Test {
     s.dbParams = db.params();
     SetSettings(s);
     ASSERT_TRUE(dm.Start(db.params()));
-    main = std::make_unique<TFMainForm>();
+    main = std::make_unique<TFMainForm>(dm);
   }
   void TearDown() override {
     main.reset();

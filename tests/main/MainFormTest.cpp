@@ -137,6 +137,8 @@ class MainForm : public ::testing::Test {
   }
   test::ScopedSettings settings;
   ScopedScriptedUi ui;
+  // Not connected: the fake windows read nothing.
+  std::unique_ptr<TDModule> dm = std::make_unique<TDModule>();
 };
 
 TEST_F(MainForm, OneChildWindowOfEachClass) {
@@ -163,7 +165,7 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
        {"sentor::TFBudgetGraph", "TFTransfers"}, "sentor::TFBudgetGraph"},
   };
   for (const Case& c : cases) {
-    TFMainForm main;
+    TFMainForm main(*dm);
     for (const QString& cls : c.open) main.OpenChild(cls);
     QAction* item = main.MenuAction(QString::fromUtf8(c.command));
     ASSERT_TRUE(item) << c.command;
@@ -176,7 +178,7 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
 }
 
 TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
-  TFMainForm main;
+  TFMainForm main(*dm);
   main.show();
   QPointer<QWidget> first = main.OpenChild("TFTransfers");
   ASSERT_TRUE(first);
@@ -189,7 +191,7 @@ TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
 }
 
 TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
-  TFMainForm main;
+  TFMainForm main(*dm);
   EXPECT_FALSE(main.MenuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
   EXPECT_TRUE(main.MenuAction("&Sissekanded...")->isEnabled());
   EXPECT_TRUE(main.MenuAction("&Lõpp")->isEnabled());
@@ -212,7 +214,7 @@ TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
 // The menu is built from the registry's table: every item in its menu, in
 // order, with its name and hint; separators where the table puts them.
 TEST_F(MainForm, MenuFollowsTheTable) {
-  TFMainForm main;
+  TFMainForm main(*dm);
   QStringList shown;
   for (QAction* top : main.menuBar()->actions()) {
     shown << top->text();
@@ -244,7 +246,7 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
 
   EXPECT_THROW(RegisterChild<Child>(), std::logic_error);               // no item opens it
   EXPECT_THROW(RegisterChild<TFRepeatPayoff>(), std::logic_error);      // a dialog, not a child window
-  EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](QWidget*) { return Notices{}; }),
+  EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](TDModule&, QWidget*) { return Notices{}; }),
                std::logic_error);  // a child window, not a dialog
   EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);      // passed by the payee item, not derived from it
 
@@ -254,7 +256,8 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   ScopedScriptedUi ui;
   test::ScopedSettings settings;
   {
-    TFMainForm main;
+    TDModule dm;  // not connected: the fake windows read nothing
+    TFMainForm main(dm);
     main.MenuAction("&Püsimaksed...")->trigger();
     main.MenuAction("&Sissekanded...")->trigger();
     EXPECT_EQ(openChildren(main), (QStringList{"RepeatsWindow", "TFTransfers"}));
@@ -281,13 +284,14 @@ TEST_F(MainForm, NotificationsFollowWhatTheDialogDid) {
        []() -> Notices { throw db::DbError("Andmebaas ei vasta"); }, {}},
       {"owners kept", "Kontode &omanikud...", [] { return Notices{}; }, {}},
   };
-  TFMainForm main;
+  TFMainForm main(*dm);
   for (const char* key : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(key);
   for (const Case& c : cases) {
     int runs = 0;
-    const DialogRunner runner = [&](QWidget* owner) {
+    const DialogRunner runner = [&](TDModule& module, QWidget* owner) {
       ++runs;
       EXPECT_EQ(owner, &main);
+      EXPECT_EQ(&module, dm.get());  // the main window's module, not a global
       return c.outcome();
     };
     for (const QMetaObject* mo : {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject,
@@ -318,8 +322,8 @@ TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
   for (const Case c : {Case{&TFRepeatPayoff::staticMetaObject, "Püsimaksete maksmine...", false},
                        Case{&TFImportForm::staticMetaObject, "Toimingute &import", false},
                        Case{&TFAccountGroups::staticMetaObject, "Kontode &omanikud...", true}}) {
-    RegisterDialog(*c.dialog, [](QWidget*) -> Notices { throw std::runtime_error("Faili ei saa lugeda"); });
-    TFMainForm main;
+    RegisterDialog(*c.dialog, [](TDModule&, QWidget*) -> Notices { throw std::runtime_error("Faili ei saa lugeda"); });
+    TFMainForm main(*dm);
     const int before = ui->count();
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.caption;
@@ -333,7 +337,7 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main;
+    TFMainForm main(dm);
     auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
     main.OpenChild("TFCompanyRaport");
     db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from version");
@@ -352,7 +356,7 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
 TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
   std::unique_ptr<UiSeam> scripted = setUi(std::make_unique<QtUi>());
   {
-    TFMainForm main;
+    TFMainForm main(*dm);
     main.show();
     ASSERT_TRUE(RunHelp(kHelpBaseName, HELP_FINDER, 0));
     QPointer<QWidget> help = QtUi::helpWindow();
@@ -376,7 +380,7 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main;
+    TFMainForm main(dm);
     main.show();
     db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
 
@@ -389,12 +393,12 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
 
 TEST_F(MainForm, PlacementKeptInFormsIni) {
   {
-    TFMainForm main;
+    TFMainForm main(*dm);
     main.setGeometry(40, 50, 800, 600);
     main.show();
     EXPECT_TRUE(main.close());
   }
-  TFMainForm again;
+  TFMainForm again(*dm);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 800, 600));
 }
 
@@ -422,11 +426,11 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
       test::ExecCommitted(dm.IBConn,
                           "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)",
                           {{"D", today.addDays(c.daysFromToday)}});
-    if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](QWidget*) { ++payments; return Notices{}; });
+    if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](TDModule&, QWidget*) { ++payments; return Notices{}; });
     else RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     payments = 0;
 
-    TFMainForm main;
+    TFMainForm main(dm);
     EXPECT_FALSE(main.Timer1->isActive());
     main.show();
     EXPECT_TRUE(main.Timer1->isActive()) << c.what;  // armed by the first show
@@ -453,7 +457,8 @@ TEST(Edition, MarvikSwitchChoosesSplashAndAboutText) {
                        Case{"[Type]\nMarvik=0\n", 0, "Splash"}, Case{"[Type]\nMarvik=1\n", 1, "Splash4"},
                        Case{"[Type]\nMarvik=4\n", 4, "Splash4"}}) {
     test::ScopedSettings settings(c.ini ? QString(c.ini) : QString());
-    TFMainForm main;
+    TDModule dm;  // not connected
+    TFMainForm main(dm);
     EXPECT_EQ(main.Marvik(), c.marvik) << c.ini;
     EXPECT_EQ(main.SplashName(), c.splash) << c.ini;
     TAboutBox about(main.Marvik(), &main);
@@ -489,7 +494,8 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
   EXPECT_TRUE(woken.wait(5000));
 
   // While the login is still open the window stays hidden.
-  TFMainForm main;
+  TDModule dm;  // not connected
+  TFMainForm main(dm);
   main.BringToFront();
   EXPECT_FALSE(main.isVisible());
   main.show();

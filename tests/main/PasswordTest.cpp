@@ -206,7 +206,7 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main;
+    TFMainForm main(dm);
     auto filled = whenModal<TFChangePassw>([](TFChangePassw* d) {
       QTest::keyClicks(d->Passw, "Kodu2024");
       QTest::keyClicks(d->Passw2, "Kodu2024");

@@ -420,10 +420,11 @@ TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
 
 TEST(ReportRegistry, MainMenuFindsBothReports) {
   RegisterReportWindows();
+  TDModule dm;  // not connected: the windows read nothing until shown
   for (const char* name : {"TFExpenseMonthlyRaport", "TFExpenseRaport"}) {
     ChildFactory make = FindChildFactory(name);
     ASSERT_TRUE(make) << name;
-    std::unique_ptr<QWidget> w(make());
+    std::unique_ptr<QWidget> w(make(dm));
     EXPECT_EQ(WindowKey(*w->metaObject()), name);
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
   }
@@ -432,6 +433,7 @@ TEST(ReportRegistry, MainMenuFindsBothReports) {
 TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
   ScopedScriptedUi ui;
   RegisterReportWindows();
+  TDModule dm;  // not connected: the windows read nothing until shown
   struct Case {
     const char* name;
     const char* caption;
@@ -445,7 +447,7 @@ TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
     SCOPED_TRACE(c.name);
     ChildFactory make = FindChildFactory(c.name);
     ASSERT_TRUE(make);
-    std::unique_ptr<QWidget> w(make());
+    std::unique_ptr<QWidget> w(make(dm));
     EXPECT_TRUE(w->inherits(c.name));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
     ui->calls.clear();
@@ -455,8 +457,8 @@ TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
   }
   // A payer list is a payee list too, so the main window's payee command
   // skips it; a payee list is no payer list.
-  std::unique_ptr<QWidget> payers(FindChildFactory("TFCompanyIncomeRaport")());
-  std::unique_ptr<QWidget> payees(FindChildFactory("TFCompanyRaport")());
+  std::unique_ptr<QWidget> payers(FindChildFactory("TFCompanyIncomeRaport")(dm));
+  std::unique_ptr<QWidget> payees(FindChildFactory("TFCompanyRaport")(dm));
   EXPECT_TRUE(payers->inherits("TFCompanyRaport"));
   EXPECT_FALSE(payees->inherits("TFCompanyIncomeRaport"));
 }

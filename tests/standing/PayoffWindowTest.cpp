@@ -145,7 +145,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   start();
   RegisterMainWindows();
   RegisterStandingWindows();
-  TFMainForm main;
+  TFMainForm main(*dm);
   main.show();
   auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* w) {
     EXPECT_EQ(w->Grid->rowCount(), 3);

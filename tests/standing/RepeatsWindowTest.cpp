@@ -245,7 +245,7 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   start();
   RegisterRegisterWindows();
   RegisterStandingWindows();
-  TFMainForm main;
+  TFMainForm main(*dm);
   main.show();
   auto open = [&main] {
     QStringList out;
@@ -298,7 +298,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   RegisterMainWindows();
   RegisterRegisterWindows();
   RegisterStandingWindows();
-  TFMainForm main;
+  TFMainForm main(*dm);
   main.show();
   // The payment offered at start is left for later.
   auto later = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
@@ -363,7 +363,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   RegisterRegisterWindows();
   RegisterStandingWindows();
   {
-    TFMainForm main;
+    TFMainForm main(*dm);
     main.show();
     auto early = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
     main.Timer1Timer();
@@ -384,7 +384,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   dm.reset();
   SetCurrentDate({2024, 2, 22});
   start();
-  TFMainForm main;
+  TFMainForm main(*dm);
   main.show();
   QStringList listed;
   auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* p) {
