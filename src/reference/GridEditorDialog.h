@@ -13,37 +13,16 @@ class QTableView;
 class QToolButton;
 
 namespace sentor {
-class GridDelegate;
-}  // namespace sentor
 
-// Outside the namespace, as every window: its meta-object class name is the
-// plain name that inherits() and forms.ini use.
-class TFBaseGridForm : public QDialog {
+class GridDelegate;
+
+class GridEditorDialog : public QDialog {
   Q_OBJECT
  public:
-  TFBaseGridForm(QWidget* parent, int helpContext);
-  ~TFBaseGridForm() override;
-
-  // The dialog's own transaction on the shared connection.
-  sentor::db::Transaction BTrans;
-  sentor::EditableTable* DSource = nullptr;  // made by the derived editor
-  QTableView* Grid = nullptr;
-
-  // Navigation bar and edit bar.
-  QToolButton* BFirst = nullptr;
-  QToolButton* BPrior = nullptr;
-  QToolButton* BNext = nullptr;
-  QToolButton* BLast = nullptr;
-  QToolButton* BEdit = nullptr;
-  QToolButton* BInsert = nullptr;
-  QToolButton* BDeleteRow = nullptr;
-  QToolButton* BPost = nullptr;
-  QToolButton* BCancelRow = nullptr;
-  QToolButton* BRefresh = nullptr;
-
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
+  // The question is asked (No the default) before a row is marked for
+  // deletion; an empty one marks it at once.
+  GridEditorDialog(db::Connection& conn, int helpContext, const QString& deleteQuestion, QWidget* parent);
+  ~GridEditorDialog() override;
 
   int HelpContext() const { return helpContext_; }
 
@@ -63,22 +42,21 @@ class TFBaseGridForm : public QDialog {
   void BCancelClick();
   void BHelpClick();
 
+  void reject() override;  // Katkesta and Escape
+  void done(int result) override;
+
  protected:
+  // The dialog's own transaction on the connection it was given.
+  db::Transaction& Transaction() { return BTrans; }
   // Called on the first show before the rows are read (lists, bindings).
   virtual void BindData() {}
   // Called when the dialog closes, by any way.
   virtual void CloseData();
-  // The question before a row is marked for deletion.
-  virtual bool ConfirmDelete() { return true; }
-  // Connects the grid to DSource; the derived constructor calls it.
-  void AttachSource(sentor::EditableTable* source);
+  // Connects the grid to the table; the derived constructor calls it.
+  void AttachSource(EditableTable* source);
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-
- public:
-  void reject() override;  // Katkesta and Escape
-  void done(int result) override;
 
  private:
   void UpdateBars();
@@ -86,10 +64,33 @@ class TFBaseGridForm : public QDialog {
   void GridCurrentChanged(int row);
   void DiscardCellEdit();
 
-  sentor::GridDelegate* delegate_ = nullptr;
+  db::Transaction BTrans;
+  EditableTable* DSource = nullptr;  // made by the derived editor
+  QTableView* Grid = nullptr;
+
+  // Navigation bar and edit bar.
+  QToolButton* BFirst = nullptr;
+  QToolButton* BPrior = nullptr;
+  QToolButton* BNext = nullptr;
+  QToolButton* BLast = nullptr;
+  QToolButton* BEdit = nullptr;
+  QToolButton* BInsert = nullptr;
+  QToolButton* BDeleteRow = nullptr;
+  QToolButton* BPost = nullptr;
+  QToolButton* BCancelRow = nullptr;
+  QToolButton* BRefresh = nullptr;
+
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+
+  GridDelegate* delegate_ = nullptr;
   int helpContext_;
+  QString deleteQuestion_;
   bool opened_ = false;
   bool closed_ = false;
   bool syncing_ = false;
   bool saved_ = false;
 };
+
+}  // namespace sentor
