@@ -24,8 +24,6 @@ class BudgetDialog : public QDialog {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFBudget")
  public:
-  static constexpr int kHelpContext = 50;
-
   explicit BudgetDialog(TDModule& dm, QWidget* owner = nullptr);
   ~BudgetDialog() override;
 
@@ -54,6 +52,8 @@ class BudgetDialog : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  static constexpr int kHelpContext = 50;
+
   void LoadBudget();
   // The grid's rows from the category tree of the last load.
   void LayOutRows();
