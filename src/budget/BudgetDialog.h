@@ -29,8 +29,6 @@ class BudgetDialog : public QDialog {
 
   BudgetSheet& Sheet() { return *sheet_; }
 
-  // The year in the year list (2000 for text that is not a number).
-  int ComboYear() const;
   // The grid's text for a typed cell: refused text leaves the old figure.
   bool CellEdited(int col, int row, const QString& text);
 
@@ -54,6 +52,8 @@ class BudgetDialog : public QDialog {
  private:
   static constexpr int kHelpContext = 50;
 
+  // The year in the year list (2000 for text that is not a number).
+  int ComboYear() const;
   void LoadBudget();
   // The grid's rows from the category tree of the last load.
   void LayOutRows();

@@ -71,8 +71,6 @@ class BudgetStructureDialog : public QDialog {
   // Where the name of a new item comes from; CategoryNameDialog unless replaced.
   void SetNameAsker(ExpenseStructure::NameAsker askName) { askName_ = std::move(askName); }
 
-  // Loads the tree (done on the first show); false after an error, shown.
-  bool OpenData();
   void BExpandClick();
   void BAddClick();
   void BDeleteClick();
@@ -93,6 +91,8 @@ class BudgetStructureDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Loads the tree (done on the first show); false after an error, shown.
+  bool OpenData();
   bool Commit();
 
   TDModule& dm_;

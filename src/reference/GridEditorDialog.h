@@ -24,19 +24,10 @@ class GridEditorDialog : public QDialog {
   GridEditorDialog(db::Connection& conn, int helpContext, const QString& deleteQuestion, QWidget* parent);
   ~GridEditorDialog() override;
 
-  int HelpContext() const { return helpContext_; }
-
-  // Reads the rows (done on the first show); false after an error, shown.
-  bool OpenData();
-  // The step of OK: posts a pending row and commits. False when something
-  // was refused (shown), and the dialog stays open.
-  bool CommitChanges();
   // Whether a commit of this dialog kept a change (OK, the close box).
   bool Saved() const { return saved_; }
   // Asks about and marks the current row for deletion.
   void DeleteRow();
-  // Ends an open cell editor, keeping what was typed.
-  void FinishCellEdit();
 
   void BOKClick();
   void BCancelClick();
@@ -59,6 +50,13 @@ class GridEditorDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Reads the rows (done on the first show); false after an error, shown.
+  bool OpenData();
+  // The step of OK: posts a pending row and commits. False when something
+  // was refused (shown), and the dialog stays open.
+  bool CommitChanges();
+  // Ends an open cell editor, keeping what was typed.
+  void FinishCellEdit();
   void UpdateBars();
   void ShowCurrent(int row);
   void GridCurrentChanged(int row);
