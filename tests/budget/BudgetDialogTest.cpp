@@ -1,5 +1,5 @@
 #include "BudgetFixture.h"
-#include "Child.h"
+#include "Controls.h"
 
 #include "budget/BudgetDialog.h"
 #include "core/FormPlacement.h"
@@ -24,10 +24,10 @@ class BudgetWindow : public BudgetFixture {
  protected:
   int thisYear = QDate::currentDate().year();
 
-  static TReportGrid* grid(BudgetDialog& w) { return child<TReportGrid>(w, "Grid"); }
-  static QComboBox* years(BudgetDialog& w) { return child<QComboBox>(w, "YearCombo"); }
-  static QPushButton* button(BudgetDialog& w, const char* name) { return child<QPushButton>(w, name); }
-  static QAction* action(BudgetDialog& w, const char* name) { return child<QAction>(w, name); }
+  static TReportGrid* grid(BudgetDialog& w) { return Control<TReportGrid>(w, "Grid"); }
+  static QComboBox* years(BudgetDialog& w) { return Control<QComboBox>(w, "YearCombo"); }
+  static QPushButton* button(BudgetDialog& w, const char* name) { return Control<QPushButton>(w, name); }
+  static QAction* action(BudgetDialog& w, const char* name) { return Control<QAction>(w, name); }
 
   // Opens the cell's editor, types the text and presses Enter.
   static void typeInto(BudgetDialog& w, int col, int row, const QString& text) {
@@ -204,7 +204,7 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
     EXPECT_EQ(grid(w)->Cell(kTotal, rBalance), c.balance);
   }
   // The same commands from the grid's popup menu.
-  EXPECT_EQ(child<QMenu>(w, "PopupMenu")->actions(), (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));
+  EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(), (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));
   EXPECT_EQ(action(w, "Kopeerikikidelekuudele1")->text(), "&Kopeeri kõikidele kuudele");
   EXPECT_EQ(action(w, "Jaotasummakikidekuudevahel1")->text(), "&Jaota summa kõikide kuude vahel");
   grid(w)->setCurrentCell(rAuto, kJan);

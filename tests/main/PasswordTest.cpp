@@ -1,4 +1,4 @@
-#include "Child.h"
+#include "Controls.h"
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace sentor;
-using sentor::test::child;
+using sentor::test::Control;
 using sentor::test::whenModal;
 
 namespace {
@@ -41,8 +41,8 @@ std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<Login
   db.disconnect();
   auto shown = whenModal<LoginDialog>([answer](LoginDialog* d) {
     if (!answer) return d->reject();
-    child<QLineEdit>(*d, "Password")->setText(answer->typed);
-    QTest::mouseClick(child<QPushButton>(*d, answer->ok ? "OKBtn" : "CancelBtn"), Qt::LeftButton);
+    Control<QLineEdit>(*d, "Password")->setText(answer->typed);
+    QTest::mouseClick(Control<QPushButton>(*d, answer->ok ? "OKBtn" : "CancelBtn"), Qt::LeftButton);
   });
   bool started = false;
   {
@@ -146,12 +146,12 @@ TEST(PasswordDialogs, ButtonsAndHelp) {
     SCOPED_TRACE(dlg->objectName().toStdString());
     QStringList captions, expected;
     for (const auto& [name, caption] : c.buttons) {
-      captions << child<QPushButton>(*dlg, name)->text();
+      captions << Control<QPushButton>(*dlg, name)->text();
       expected << caption;
     }
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(dlg->findChildren<QPushButton*>().size(), static_cast<qsizetype>(c.buttons.size()));
-    EXPECT_TRUE(child<QPushButton>(*dlg, c.buttons.front().first)->isDefault());
+    EXPECT_TRUE(Control<QPushButton>(*dlg, c.buttons.front().first)->isDefault());
     dlg->show();
     dlg->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
@@ -217,10 +217,10 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
 
 TEST_F(PasswordChange, DialogKeepsFieldsOnErrorAndClosesOnSuccess) {
   PasswordChangeDialog dlg(dm);
-  QLineEdit* old = child<QLineEdit>(dlg, "Old");
-  QLineEdit* passw = child<QLineEdit>(dlg, "Passw");
-  QLineEdit* passw2 = child<QLineEdit>(dlg, "Passw2");
-  QPushButton* ok = child<QPushButton>(dlg, "BOk");
+  QLineEdit* old = Control<QLineEdit>(dlg, "Old");
+  QLineEdit* passw = Control<QLineEdit>(dlg, "Passw");
+  QLineEdit* passw2 = Control<QLineEdit>(dlg, "Passw2");
+  QPushButton* ok = Control<QPushButton>(dlg, "BOk");
   for (QLineEdit* e : {old, passw, passw2}) {
     EXPECT_EQ(e->maxLength(), 10);
     EXPECT_EQ(e->echoMode(), QLineEdit::Password);
@@ -229,7 +229,7 @@ TEST_F(PasswordChange, DialogKeepsFieldsOnErrorAndClosesOnSuccess) {
   dlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   QTest::keyClick(&dlg, Qt::Key_F1);
-  QTest::mouseClick(child<QPushButton>(dlg, "Button1"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(dlg, "Button1"), Qt::LeftButton);
   ASSERT_EQ(ui->helpFiles().size(), 2);
   for (const QString& page : ui->helpFiles()) EXPECT_TRUE(page.endsWith("140.html")) << page.toStdString();
   ui->calls.clear();
@@ -266,9 +266,9 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
     ASSERT_TRUE(dm.Start(db.params()));
     TFMainForm main(dm);
     auto filled = whenModal<PasswordChangeDialog>([](PasswordChangeDialog* d) {
-      QTest::keyClicks(child<QLineEdit>(*d, "Passw"), "Kodu2024");
-      QTest::keyClicks(child<QLineEdit>(*d, "Passw2"), "Kodu2024");
-      QTest::mouseClick(child<QPushButton>(*d, "BOk"), Qt::LeftButton);
+      QTest::keyClicks(Control<QLineEdit>(*d, "Passw"), "Kodu2024");
+      QTest::keyClicks(Control<QLineEdit>(*d, "Passw2"), "Kodu2024");
+      QTest::mouseClick(Control<QPushButton>(*d, "BOk"), Qt::LeftButton);
     });
     QAction* item = main.MenuAction("P&arool...");
     ASSERT_TRUE(item && item->isEnabled());

@@ -22,7 +22,7 @@ QStringList names(const EditableTable& t) {
 
 int rowOf(const EditableTable& t, const QString& name) { return names(t).indexOf(name); }
 
-QTableView* grid(const AccountsDialog& dlg) { return test::child<QTableView>(dlg, "Grid"); }
+QTableView* grid(const AccountsDialog& dlg) { return test::Control<QTableView>(dlg, "Grid"); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
-  test::child<QToolButton>(dlg, "BInsert")->click();
+  test::Control<QToolButton>(dlg, "BInsert")->click();
   ASSERT_EQ(t.state(), RowState::Insert);
   const int row = t.currentRow();
   EXPECT_EQ(row, t.rows() - 1);  // appended at the end
@@ -190,7 +190,7 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
   dlg.show();
   QApplication::setActiveWindow(&dlg);
   AccountsTable& t = dlg.Accounts();
-  test::child<QToolButton>(dlg, "BInsert")->click();
+  test::Control<QToolButton>(dlg, "BInsert")->click();
   auto* line = grid(dlg)->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   QTest::keyClicks(line, "Hoius");
@@ -246,7 +246,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   AccountsDialog dlg(dm);
   dlg.show();
   const int before = ui->count();
-  test::child<QPushButton>(dlg, "BCancel")->click();
+  test::Control<QPushButton>(dlg, "BCancel")->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
   EXPECT_FALSE(dlg.Saved());
@@ -259,23 +259,23 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
 
   ui->answers.push_back(mrNo);  // a No leaves the row alone
-  test::child<QToolButton>(dlg, "BDeleteRow")->click();
+  test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(ui->lastText(),
             "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(t.state(), RowState::Browse);
 
   ui->answers.push_back(mrYes);
-  test::child<QToolButton>(dlg, "BDeleteRow")->click();
+  test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(t.state(), RowState::Delete);
-  EXPECT_EQ(test::child<QToolButton>(dlg, "BPost")->toolTip(), "Kustuta");
-  EXPECT_EQ(test::child<QToolButton>(dlg, "BCancelRow")->toolTip(), "Katkesta");
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BPost")->toolTip(), "Kustuta");
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BCancelRow")->toolTip(), "Katkesta");
   EXPECT_EQ(t.data(t.index(t.currentRow(), 0), Qt::BackgroundRole).value<QColor>(),
             EditableTable::stateColor(RowState::Delete));
-  test::child<QToolButton>(dlg, "BPost")->click();
+  test::Control<QToolButton>(dlg, "BPost")->click();
   EXPECT_EQ(names(t), (QStringList{"Rahakott", "Swedbank arvelduskonto"}));
-  EXPECT_EQ(test::child<QToolButton>(dlg, "BPost")->toolTip(), "Salvesta");
-  test::child<QPushButton>(dlg, "BOK")->click();
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BPost")->toolTip(), "Salvesta");
+  test::Control<QPushButton>(dlg, "BOK")->click();
 
   EXPECT_EQ(committedCount("select count(*) from accounts where id=-3 and name='Krediitkaart'"), 1);
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);

@@ -21,9 +21,9 @@ QLineEdit* labelEditor(QTreeWidget* tree) {
   return nullptr;
 }
 
-ExpenseTreeView* tree(const QDialog& dlg) { return test::child<ExpenseTreeView>(dlg, "Tree"); }
-QToolButton* tool(const QDialog& dlg, const char* name) { return test::child<QToolButton>(dlg, name); }
-QPushButton* button(const QDialog& dlg, const char* name) { return test::child<QPushButton>(dlg, name); }
+ExpenseTreeView* tree(const QDialog& dlg) { return test::Control<ExpenseTreeView>(dlg, "Tree"); }
+QToolButton* tool(const QDialog& dlg, const char* name) { return test::Control<QToolButton>(dlg, name); }
+QPushButton* button(const QDialog& dlg, const char* name) { return test::Control<QPushButton>(dlg, name); }
 
 QTreeWidgetItem* node(QTreeWidget* tree, const QString& text) {
   for (QTreeWidgetItem* n : TreeOrder(tree))
@@ -164,16 +164,16 @@ TEST_F(ExpenseTypesEditor, NameDialogRefusesAnEmptyName) {
   EXPECT_EQ(button(form, "OKBtn")->text(), "OK");
   EXPECT_EQ(button(form, "CancelBtn")->text(), "Cancel");
   for (const QString& text : {QString(), QString("   ")}) {
-    test::child<QLineEdit>(form, "Edit")->setText(text);
+    test::Control<QLineEdit>(form, "Edit")->setText(text);
     button(form, "OKBtn")->click();
     EXPECT_EQ(ui->lastText(), "Palun sisestage tekst");
     EXPECT_TRUE(form.isVisible());
   }
-  test::child<QLineEdit>(form, "Edit")->setText("Laste' riided");
+  test::Control<QLineEdit>(form, "Edit")->setText("Laste' riided");
   button(form, "OKBtn")->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(test::child<QLineEdit>(form, "Edit")->maxLength(), 60);
+  EXPECT_EQ(test::Control<QLineEdit>(form, "Edit")->maxLength(), 60);
 }
 
 TEST_F(ExpenseTypesEditor, RenamingInPlace) {
@@ -245,11 +245,11 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   {
     CategoryNameDialog form;
     form.show();
-    test::child<QLineEdit>(form, "Edit")->setText("Rīgas māja");
+    test::Control<QLineEdit>(form, "Edit")->setText("Rīgas māja");
     button(form, "OKBtn")->click();
     EXPECT_EQ(ui->lastText(), message);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(test::child<QLineEdit>(form, "Edit")->text(), "Rīgas māja");
+    EXPECT_EQ(test::Control<QLineEdit>(form, "Edit")->text(), "Rīgas māja");
   }
 
   // Renaming: Enter brings the label editor back with the text typed.

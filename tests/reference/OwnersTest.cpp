@@ -43,7 +43,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   ASSERT_TRUE(t.post());
   ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Jaan")));
   t.setText(t.currentRow(), 0, "Jaan Tamm");
-  test::child<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
+  test::Control<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
   EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
   dlg.BOKClick();
 
@@ -59,12 +59,12 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     OwnersTable& t = dlg.Owners();
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     ui->answers.push_back(mrYes);
-    test::child<QToolButton>(dlg, "BDeleteRow")->click();
+    test::Control<QToolButton>(dlg, "BDeleteRow")->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
     EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
-    test::child<QToolButton>(dlg, "BPost")->click();
+    test::Control<QToolButton>(dlg, "BPost")->click();
     EXPECT_EQ(names(t), QStringList{"Jaan"});
     dlg.close();  // the close box keeps it
   }

@@ -62,12 +62,12 @@ TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
   QStringList tips;
   for (const char* name : {"BFirst", "BPrior", "BNext", "BLast", "BInsert", "BDeleteRow", "BEdit", "BPost",
                            "BCancelRow", "BRefresh"})
-    tips << test::child<QToolButton>(dlg, name)->toolTip();
+    tips << test::Control<QToolButton>(dlg, name)->toolTip();
   EXPECT_EQ(tips, (QStringList{"Esimene rida", "Eelmine rida", "Järgmine rida", "Viimane rida", "Lisa uus rida",
                                "Kustuta rida", "Muuda", "Salvesta", "Katkesta", "Värskenda andmeid"}));
-  EXPECT_EQ(test::child<QPushButton>(dlg, "BOK")->text(), "OK");
-  EXPECT_TRUE(test::child<QPushButton>(dlg, "BOK")->isDefault());
-  EXPECT_EQ(test::child<QPushButton>(dlg, "BCancel")->text(), "Katkesta");
+  EXPECT_EQ(test::Control<QPushButton>(dlg, "BOK")->text(), "OK");
+  EXPECT_TRUE(test::Control<QPushButton>(dlg, "BOK")->isDefault());
+  EXPECT_EQ(test::Control<QPushButton>(dlg, "BCancel")->text(), "Katkesta");
 }
 
 // Escape asks whether to throw the changes away; an Enter pressed at once must
@@ -110,13 +110,13 @@ TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
       {"budget structure", [](TDModule& m) { return new BudgetStructureDialog(m); },
        [](QDialog* d) {
          auto* dlg = static_cast<BudgetStructureDialog*>(d);
-         auto* tree = test::child<ExpenseTreeView>(*dlg, "Tree");
+         auto* tree = test::Control<ExpenseTreeView>(*dlg, "Tree");
          tree->setCurrentItem(tree->topLevelItem(1));
          dlg->SetNameAsker([] { return std::optional<QString>("Prügivedu"); });
          dlg->BAddClick();
        },
        [](QDialog* d) {
-         return !test::child<ExpenseTreeView>(*d, "Tree")->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();
+         return !test::Control<ExpenseTreeView>(*d, "Tree")->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();
        },
        "select count(*) from expensetypes where name='Prügivedu'"},
   };
