@@ -68,7 +68,8 @@ bool AccountsTable::HandlePostError(const db::DbError& error, RowState state) {
 
 AccountsDialog::AccountsDialog(TDModule& dm, QWidget* parent)
     : GridEditorDialog(dm.IBConn, 30,
-                       "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.",
+                       "Kas soovite kindlasti seda kontot kustutada? "
+                       "Kõik selle kontoga seotud tehingud lähevad kaduma.",
                        parent) {
   setWindowTitle("Kontode haldus");
   accounts_ = new AccountsTable(dm.IBConn, Transaction(), this);

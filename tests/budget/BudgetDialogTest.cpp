@@ -204,7 +204,8 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
     EXPECT_EQ(grid(w)->Cell(kTotal, rBalance), c.balance);
   }
   // The same commands from the grid's popup menu.
-  EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(), (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));
+  EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(),
+            (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));
   EXPECT_EQ(action(w, "Kopeerikikidelekuudele1")->text(), "&Kopeeri kõikidele kuudele");
   EXPECT_EQ(action(w, "Jaotasummakikidekuudevahel1")->text(), "&Jaota summa kõikide kuude vahel");
   grid(w)->setCurrentCell(rAuto, kJan);

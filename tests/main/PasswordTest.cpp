@@ -139,7 +139,8 @@ TEST(PasswordDialogs, ButtonsAndHelp) {
   };
   const Case cases[] = {
       {[] { return new LoginDialog; }, {{"OKBtn", "OK"}, {"CancelBtn", "Katkesta"}}},
-      {[&dm] { return new PasswordChangeDialog(dm); }, {{"BOk", "OK"}, {"BCancel", "Katkesta"}, {"Button1", "Spikker"}}},
+      {[&dm] { return new PasswordChangeDialog(dm); },
+       {{"BOk", "OK"}, {"BCancel", "Katkesta"}, {"Button1", "Spikker"}}},
   };
   for (const Case& c : cases) {
     std::unique_ptr<QDialog> dlg(c.make());

@@ -68,7 +68,9 @@ class ExpenseTypesEditor : public ReferenceTest {
     if (q.eof()) return "none";
     return QString("%1 %2 %3").arg(q.field(0).asString()).arg(q.field(1).asInt()).arg(q.field(2).asInt());
   }
-  qint64 inEditor(BudgetStructureDialog& dlg, const QString& sql) { return db::QueryValue(dm.IBConn, dlg.Transaction(), sql).asInt(); }
+  qint64 inEditor(BudgetStructureDialog& dlg, const QString& sql) {
+    return db::QueryValue(dm.IBConn, dlg.Transaction(), sql).asInt();
+  }
 
   std::vector<int> notified;
 };
