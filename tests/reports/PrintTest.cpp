@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -319,35 +320,48 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   start();
   PrintSettings chosen;
   {
-    std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
+    std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
     w->FormShow();
-    const PrintSettings before = w->printSettings;
+    const PrintSettings before = w->PrintSetup();
+    // The button row, and help from "&Spikker" and F1 on the report's topic;
     // Katkesta changes nothing.
-    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
-      d->LeftSpin->setValue(40);
-      d->BCancel->click();
+    WhenOpen<PrintSettingsDialog>([this](PrintSettingsDialog* d) {
+      QStringList captions;
+      for (const char* name : {"BOK", "BCancel", "BHelp"}) captions << child<QPushButton>(*d, name)->text();
+      EXPECT_EQ(captions, (QStringList{"OK", "Katkesta", "&Spikker"}));
+      EXPECT_TRUE(child<QPushButton>(*d, "BOK")->isDefault());
+      ui->calls.clear();
+      child<QPushButton>(*d, "BHelp")->click();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      QTest::keyClick(child<QPlainTextEdit>(*d, "TitleEdit"), Qt::Key_F1);
+      EXPECT_EQ(ui->helpFiles().size(), 2);
+      for (const QString& f : ui->helpFiles()) EXPECT_TRUE(f.endsWith("/110.html")) << f.toStdString();
+      child<QDoubleSpinBox>(*d, "LeftSpin")->setValue(40);
+      child<QPushButton>(*d, "BCancel")->click();
     });
     w->BSetupClick();
-    EXPECT_TRUE(w->printSettings == before);
+    EXPECT_TRUE(w->PrintSetup() == before);
     EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
 
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
       QStringList pages;
-      for (int i = 0; i < d->PageList->count(); ++i) pages << d->PageList->item(i)->text();
+      const QListWidget* list = child<QListWidget>(*d, "PageList");
+      for (int i = 0; i < list->count(); ++i) pages << list->item(i)->text();
       EXPECT_EQ(pages, (QStringList{"Äärised", "Üldine", "Kirjad", "Kuupäev ja kellaaeg", "Pealkiri", "Leheküljed",
                                     "Veerised", "Vahed", "Paigutus"}));
-      EXPECT_EQ(d->Pages->count(), 9);
-      EXPECT_EQ(d->TitleEdit->toPlainText(), "Nimekiri\n");
+      EXPECT_EQ(child<QStackedWidget>(*d, "Pages")->count(), 9);
+      EXPECT_EQ(child<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Nimekiri\n");
       EXPECT_FALSE(d->PreviewImage().isNull());
-      d->TitleEdit->setPlainText("Kodu kulud\nmärts");
-      d->PortraitRadio->setChecked(true);
-      d->LeftSpin->setValue(25);
-      d->BordersCombo->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
-      d->RepeatRowsCheck->setChecked(false);
-      d->BOK->click();
+      child<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kodu kulud\nmärts");
+      child<QRadioButton>(*d, "PortraitRadio")->setChecked(true);
+      child<QDoubleSpinBox>(*d, "LeftSpin")->setValue(25);
+      child<QComboBox>(*d, "BordersCombo")->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
+      child<QCheckBox>(*d, "RepeatRowsCheck")->setChecked(false);
+      child<QPushButton>(*d, "BOK")->click();
     });
     w->BSetupClick();
-    chosen = w->printSettings;
+    chosen = w->PrintSetup();
     EXPECT_EQ(chosen.titleLines, (QStringList{"Kodu kulud", "märts"}));
     EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
   }
@@ -355,19 +369,19 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/Orientation").toString(), "Portrait");
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/LeftSize").toDouble(), 25.0);
 
-  std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow);
+  std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow(dm));
   again->FormShow();
-  EXPECT_TRUE(again->printSettings == chosen);
-  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow);  // its own section, still the defaults
+  EXPECT_TRUE(again->PrintSetup() == chosen);
+  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow(dm));  // its own section, still the defaults
   annual->FormShow();
-  EXPECT_EQ(annual->printSettings.titleLines, (QStringList{"Nimekiri", ""}));
-  EXPECT_EQ(annual->printSettings.orientation, QPageLayout::Landscape);
+  EXPECT_EQ(annual->PrintSetup().titleLines, (QStringList{"Nimekiri", ""}));
+  EXPECT_EQ(annual->PrintSetup().orientation, QPageLayout::Landscape);
 }
 
 // What the printer dialog chose is printed; one that cannot be opened is said.
 TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   start();
-  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
   w->FormShow();
   struct Case {
     const char* file;  // inside the test's folder
@@ -375,7 +389,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   };
   for (const Case c : {Case{"aruanne.pdf", true}, Case{"puudub/aruanne.pdf", false}}) {
     const QString file = dir.path() + "/" + c.file;
-    WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+    WhenOpen<PrintPreview>([&](PrintPreview* p) {
       p->Printer()->setOutputFormat(QPrinter::PdfFormat);
       p->Printer()->setOutputFileName(file);
       const int before = ui->count();
@@ -383,7 +397,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
       EXPECT_EQ(ui->count() - before, c.printed ? 0 : 1) << c.file;
       EXPECT_EQ(QFile::exists(file), c.printed) << c.file;
       EXPECT_TRUE(p->isVisible());
-      p->BClose->click();
+      child<QPushButton>(*p, "BClose")->click();
     });
     w->BPrintClick();
   }
@@ -396,22 +410,22 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
-  w->MonthCombo->setCurrentIndex(2);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
+  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(2);
   w->FormShow();
-  w->YearCombo->setCurrentText(QString::number(year));
+  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   const QString pdf = dir.path() + "/kuu";
   QStringList buttons;
   QString title;
   int pages = 0;
-  WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+  WhenOpen<PrintPreview>([&](PrintPreview* p) {
     title = p->windowTitle();
-    for (QPushButton* b : {p->BPrev, p->BNext, p->BPrint, p->BClose}) buttons << b->text();
+    for (const char* name : {"BPrev", "BNext", "BPrint", "BClose"}) buttons << child<QPushButton>(*p, name)->text();
     pages = p->PageCount();
     ui->fileNames.push_back(pdf);
-    p->BPdf->click();
+    child<QPushButton>(*p, "BPdf")->click();
     EXPECT_TRUE(p->isVisible());  // stays open after printing
-    p->BClose->click();
+    child<QPushButton>(*p, "BClose")->click();
   });
   w->BPrintClick();
   EXPECT_EQ(title, "Eelvaade");

@@ -14,6 +14,7 @@
 #include "TestDb.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
+#include "core/ReportGrid.h"
 
 #include <QApplication>
 #include <QDate>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,18 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sentor::test {
+
+// The control of that object name and type inside a window; a missing one
+// ends the test.
+template <class T>
+T* child(QObject& window, const char* name) {
+  T* c = window.findChild<T*>(QString::fromLatin1(name));
+  if (!c) throw std::logic_error(std::string("no control ") + name + " in " + window.metaObject()->className());
+  return c;
+}
+
+// A report window's grid.
+inline TReportGrid* GridOf(QObject& window) { return child<TReportGrid>(window, "Grid"); }
 
 // Runs f on the modal dialog of type D once it is open.
 template <typename D, typename F>
