@@ -19,8 +19,6 @@ AnnualReportWindow::AnnualReportWindow(TDModule& dm, QWidget* parent)
   Grid()->setColumnHidden(4, true);
 }
 
-AnnualReportWindow::~AnnualReportWindow() = default;
-
 void AnnualReportWindow::Refresh() {
   const int year = Year();
   try {

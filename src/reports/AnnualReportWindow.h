@@ -15,7 +15,6 @@ class AnnualReportWindow : public ReportWindow {
   Q_CLASSINFO("WindowKey", "TFExpenseRaport")
  public:
   explicit AnnualReportWindow(TDModule& dm, QWidget* parent = nullptr);
-  ~AnnualReportWindow() override;
 
   // Every change of a list: rebuilds the grid. A database error is shown;
   // the window stays open.

@@ -56,8 +56,6 @@ BudgetChartWindow::BudgetChartWindow(TDModule& dm, QWidget* parent)
   setObjectName("FBudgetGraph");
 }
 
-BudgetChartWindow::~BudgetChartWindow() = default;
-
 void BudgetChartWindow::Read(int year, int month, const OwnerRange& owners) {
   bars_.clear();
   const std::vector<Spending> rows = CategorySpending(year, month, owners);

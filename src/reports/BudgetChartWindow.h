@@ -13,7 +13,6 @@ class BudgetChartWindow : public ChartWindow {
   Q_CLASSINFO("WindowKey", "TFBudgetGraph")
  public:
   explicit BudgetChartWindow(TDModule& dm, QWidget* parent = nullptr);
-  ~BudgetChartWindow() override;
 
   // The bars of the last drawing, in order.
   const std::vector<BudgetBar>& Bars() const { return bars_; }

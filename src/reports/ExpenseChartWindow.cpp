@@ -23,8 +23,6 @@ ExpenseChartWindow::ExpenseChartWindow(TDModule& dm, QWidget* parent)
   connect(groups_, &QCheckBox::clicked, this, &ExpenseChartWindow::Redraw);
 }
 
-ExpenseChartWindow::~ExpenseChartWindow() = default;
-
 QColor ExpenseChartWindow::SliceColor(int k) {
   static const QColor palette[] = {
       QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),

@@ -17,10 +17,7 @@ class ExpenseChartWindow : public ChartWindow {
   Q_CLASSINFO("WindowKey", "TFPieGraph")
  public:
   explicit ExpenseChartWindow(TDModule& dm, QWidget* parent = nullptr);
-  ~ExpenseChartWindow() override;
 
-  // The slices of the last drawing, in order.
-  const std::vector<PieShare>& Shares() const { return shares_; }
   // Slice k's colour: red, green, yellow, blue, white, gray, fuchsia, teal,
   // navy, maroon, lime, olive, purple, silver, aqua, black, then orange.
   static QColor SliceColor(int k);

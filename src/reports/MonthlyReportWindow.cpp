@@ -30,8 +30,6 @@ MonthlyReportWindow::MonthlyReportWindow(TDModule& dm, QWidget* parent)
   Grid()->SetCell(kActualCol, 0, "Tegelik");
 }
 
-MonthlyReportWindow::~MonthlyReportWindow() = default;
-
 int MonthlyReportWindow::Month() const { return monthCombo_->currentIndex() + 1; }
 
 void MonthlyReportWindow::Refresh() {

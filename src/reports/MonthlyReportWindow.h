@@ -12,7 +12,6 @@ class MonthlyReportWindow : public ReportWindow {
   Q_CLASSINFO("WindowKey", "TFExpenseMonthlyRaport")
  public:
   explicit MonthlyReportWindow(TDModule& dm, QWidget* parent = nullptr);
-  ~MonthlyReportWindow() override;
 
   // Every change of a list: rebuilds the grid. A database error is shown and
   // ends the window.

@@ -5,6 +5,7 @@
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/GridPrinter.h"
+#include "reports/PayeeListWindow.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"
 
@@ -439,4 +440,29 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-")));
   EXPECT_TRUE(text.contains("1 234,50"));
   EXPECT_TRUE(text.contains("Elekter"));
+}
+
+// Each report grid keeps its settings in the print.ini section it has always
+// had, so that settings saved by earlier versions are found again.
+TEST_F(ReportPrinting, EachWindowInItsOwnSectionOfPrintIni) {
+  start();
+  struct Case {
+    std::function<GridReportWindow*()> make;
+    const char* section;
+  };
+  const Case cases[] = {
+      {[this] { return new MonthlyReportWindow(dm); }, "MONTHPRINTSETTINGS"},
+      {[this] { return new AnnualReportWindow(dm); }, "PRINTSETTINGS"},
+      {[this] { return new PayeeListWindow(dm); }, "COMPANYPRINTSETTINGS"},
+      {[this] { return new PayerListWindow(dm); }, "COMPANYINCOMEPRINTSETTINGS"},
+  };
+  const QString file = dir.path() + "/print.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    QFile::remove(file);
+    std::unique_ptr<GridReportWindow> w(c.make());
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) { child<QPushButton>(*d, "BOK")->click(); });
+    w->BSetupClick();
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).childGroups(), QStringList{c.section});
+  }
 }
