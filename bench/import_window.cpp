@@ -4,7 +4,7 @@
 #include "BenchBook.h"
 #include "db/FbDatabase.h"
 #include "core/DModule.h"
-#include "import/ImportForm.h"
+#include "import/ImportWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   dm.IBConn.open(p);
   db::Connection& conn = dm.IBConn;
   {
-    TFImportForm form(dm);
+    ImportWindow form(dm);
     form.resize(1000, 600);
     form.show();
     QCoreApplication::processEvents();

@@ -9,7 +9,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
-#include "import/ImportForm.h"
+#include "import/ImportWindow.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"

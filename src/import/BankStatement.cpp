@@ -303,23 +303,13 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
       r.lines.push_back(std::move(line));
       continue;
     }
-    if (rules.listedAsImportedBefore(line)) {
-      r.lines.push_back(std::move(line));
-      continue;
-    }
-    // The line will be written: what cannot be stored stops the reading here,
-    // before anything of this line is taken.
-    if (!rules.writable(line, dateRead, badAmount, f.dateForm)) return r;
-    line.State = 1;
-    line.Import = true;
-
-    if (const std::optional<CashKey> cash = applyCardRules(r.bank, t, row, line)) {
-      rules.findCashAccount(line, cash->key,
-                            cash->like ? StatementRules::KeyMatch::Like : StatementRules::KeyMatch::Exact,
-                            cash->text.isEmpty());
-    }
-    rules.propose(line);
-    r.lines.push_back(std::move(line));
+    const bool read = rules.add(std::move(line), dateRead, badAmount, f.dateForm, [&](ImportLine& l) {
+      if (const std::optional<CashKey> cash = applyCardRules(r.bank, t, row, l))
+        rules.findCashAccount(l, cash->key,
+                              cash->like ? StatementRules::KeyMatch::Like : StatementRules::KeyMatch::Exact,
+                              cash->text.isEmpty());
+    });
+    if (!read) return r;
   }
   return r;
 }

@@ -238,24 +238,16 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
     if (!amount || e.amount.isEmpty()) badAmount = e.amount;
     line.Amount = amount.value_or(Money()).abs() * line.Kind;
 
-    if (rules.listedAsImportedBefore(line)) {
-      r.lines.push_back(std::move(line));
-      continue;
-    }
-    if (!rules.writable(line, dateRead, badAmount, DateForm::Iso)) return r;
-    line.State = 1;
-    line.Import = true;
-
-    if (e.cashWithdrawal) {
-      line.CashDetails = kCashDetailsPrefix + line.Details;
+    const bool read = rules.add(std::move(line), dateRead, badAmount, DateForm::Iso, [&](ImportLine& l) {
+      if (!e.cashWithdrawal) return;
+      l.CashDetails = kCashDetailsPrefix + l.Details;
       const QString card = withoutBlanks(e.cardNumber);
       if (masked(card))
-        rules.findCashAccount(line, maskPattern(card), StatementRules::KeyMatch::Like, false);
+        rules.findCashAccount(l, maskPattern(card), StatementRules::KeyMatch::Like, false);
       else
-        rules.findCashAccount(line, card, StatementRules::KeyMatch::Compact, card.isEmpty());
-    }
-    rules.propose(line);
-    r.lines.push_back(std::move(line));
+        rules.findCashAccount(l, card, StatementRules::KeyMatch::Compact, card.isEmpty());
+    });
+    if (!read) return r;
   }
   return r;
 }

@@ -86,6 +86,21 @@ bool StatementRules::skippedAsForeign(const QString& currency, const QDate& date
   return true;
 }
 
+bool StatementRules::add(ImportLine line, bool dateRead, const QString& badAmount, DateForm form,
+                         const std::function<void(ImportLine&)>& cash) {
+  if (!listedAsImportedBefore(line)) {
+    // The line will be written: what cannot be stored stops the reading here,
+    // before anything of this line is taken.
+    if (!writable(line, dateRead, badAmount, form)) return false;
+    line.State = 1;
+    line.Import = true;
+    if (cash) cash(line);
+    propose(line);
+  }
+  r_.lines.push_back(std::move(line));
+  return true;
+}
+
 bool StatementRules::listedAsImportedBefore(ImportLine& line) {
   if (line.Reference.isEmpty() || !lookups_.ImportedBefore(line.Reference)) return false;
   line.State = -1;

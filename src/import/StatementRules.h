@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,21 +52,26 @@ class StatementRules {
 
   // A line in another currency is skipped; true after its message.
   bool skippedAsForeign(const QString& currency, const QDate& date, const QString& message);
-  // A line with a reference that an older entry carries: listed locked. True
-  // when it was so listed.
-  bool listedAsImportedBefore(ImportLine& line);
-  // A line about to be written must have a date and an amount that can be
-  // stored: false after the message, the reading stopped at it.
-  bool writable(const ImportLine& line, bool dateRead, const QString& badAmount, DateForm form);
+
+  // A line as read, in either format, goes onto the list: locked when an
+  // older entry carries its reference; else it must have a date and an
+  // amount that can be stored (false after the message: the reading stops at
+  // it), and is then importable, with `cash` deciding whether it is a cash
+  // withdrawal and a payee's learned category proposed.
+  bool add(ImportLine line, bool dateRead, const QString& badAmount, DateForm form,
+           const std::function<void(ImportLine&)>& cash);
+
   // A cash withdrawal: Cash 1, its key, the account found by the key and the
   // message when none is found. An empty key is not looked up: it would
   // match any account.
   enum class KeyMatch { Exact, Like, Compact };
   void findCashAccount(ImportLine& line, const QString& key, KeyMatch match, bool emptyKey);
-  // The learned category of an importable ordinary line's payee.
-  void propose(ImportLine& line) const;
 
  private:
+  bool listedAsImportedBefore(ImportLine& line);
+  bool writable(const ImportLine& line, bool dateRead, const QString& badAmount, DateForm form);
+  void propose(ImportLine& line) const;
+
   StatementImport& r_;
   ImportLookups& lookups_;
   const PayeeLearning* learning_;

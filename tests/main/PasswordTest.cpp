@@ -18,6 +18,10 @@ using sentor::test::whenModal;
 
 namespace {
 
+// The tests here check what is hashed, when and where it is kept, not the
+// library's strength: hashes made by this program cost the least.
+const bool kCheapHashes = (SetPasswordHashCost(PasswordHashCost::Least), true);
+
 // What the user does in the login dialog; nullopt: it must not appear.
 struct LoginAnswer {
   QString typed;
@@ -52,6 +56,14 @@ void store(test::TestDb& db, const QString& passw) {
 }  // namespace
 
 TEST(PasswordHash, SaltedAndVerified) {
+  ASSERT_TRUE(kCheapHashes);
+  // The program's own cost; a hash of another cost still opens.
+  SetPasswordHashCost(PasswordHashCost::Interactive);
+  const QString strong = HashPassword("Salasõna");
+  SetPasswordHashCost(PasswordHashCost::Least);
+  EXPECT_TRUE(strong.startsWith("$argon2id$v=19$m=65536,t=2,")) << strong.toStdString();
+  EXPECT_TRUE(PasswordMatches(strong, "Salasõna"));
+
   const QString a = HashPassword("Salasõna");
   const QString b = HashPassword("Salasõna");
   EXPECT_NE(a, b);  // a new salt each time

@@ -8,9 +8,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "Controls.h"
 #include "core/Notifications.h"
 #include "core/WindowRegistry.h"
-#include "import/ImportForm.h"
+#include "import/ImportWindow.h"
 #include "register/RegisterFixture.h"
 #include "register/Split.h"
 
@@ -19,7 +20,7 @@ using namespace sentor::test;
 
 namespace {
 
-class ImportFormTest : public RegisterDbTest {
+class ImportWindowTest : public RegisterDbTest {
  protected:
   void SetUp() override {
     RegisterDbTest::SetUp();
@@ -43,27 +44,29 @@ class ImportFormTest : public RegisterDbTest {
         "221012345678;20;05.01.2008;Rimi;Ost 2;30,00;EEK;D;R2;MK\n"
         "221012345678;20;06.01.2008;;K4921123412341234 06.01 12:30 ATM;100,00;EEK;D;R3;K\n");
   }
-  QString cell(TFImportForm& f, int row, int col) {
+  QString cell(ImportWindow& f, int row, int col) {
     return f.Model()->data(f.Model()->index(row, col), Qt::DisplayRole).toString();
   }
-  void open(TFImportForm& f) {
+  void open(ImportWindow& f) {
     ui->fileNames.push_back(statement());
-    f.BImport->click();
+    importButton(f)->click();
   }
+  static QPushButton* importButton(ImportWindow& f) { return Control<QPushButton>(f, "BImport"); }
+  static QWidget* panel(ImportWindow& f) { return Control<QWidget>(f, "BottomPanel"); }
 
   QTemporaryDir dir;
 };
 
-TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
-  TFImportForm f(*dm);
+TEST_F(ImportWindowTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
+  ImportWindow f(*dm);
   EXPECT_EQ(f.windowTitle(), "Pangatehingute import");
   QStringList captions;
   for (int c = 0; c < colCount; ++c) captions << f.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
   EXPECT_EQ(captions.join(','), "Konto,Kuupäev,Kellele/Kellelt,Selgitus,Summa,Jaotus,Import");
 
-  f.BImport->click();  // the dialog cancelled: nothing happens
+  importButton(f)->click();  // the dialog cancelled: nothing happens
   EXPECT_EQ(f.Model()->rowCount(), 0);
-  EXPECT_TRUE(f.BImport->isEnabled());
+  EXPECT_TRUE(importButton(f)->isEnabled());
 
   open(f);
   const UiCall& dialog = ui->calls.at(0);
@@ -75,29 +78,30 @@ TEST_F(ImportFormTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
   EXPECT_EQ(cell(f, 1, colAmount), "-30,00");
   EXPECT_EQ(cell(f, 2, colCategory), "Ülekanne");
   EXPECT_EQ(f.Model()->data(f.Model()->index(0, colImport), Qt::CheckStateRole).toInt(), Qt::Checked);
-  EXPECT_FALSE(f.BImport->isEnabled());
-  EXPECT_FALSE(f.BottomPanel->isVisibleTo(&f));
+  EXPECT_FALSE(importButton(f)->isEnabled());
+  EXPECT_FALSE(panel(f)->isVisibleTo(&f));
 }
 
-TEST_F(ImportFormTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable) {
-  TFImportForm f(*dm);
+TEST_F(ImportWindowTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable) {
+  ImportWindow f(*dm);
   ui->fileNames.push_back(file("a;b;c\n1;2;3\n"));
-  f.BImport->click();
+  importButton(f)->click();
   EXPECT_EQ(ui->lastText(), "Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
-  EXPECT_TRUE(f.BottomPanel->isVisibleTo(&f));
-  EXPECT_EQ(f.BottomPanel->height(), TFImportForm::kPanelHeight);
-  EXPECT_EQ(f.StatementGrid->rowCount(), 2);
-  ASSERT_TRUE(f.StatementGrid->item(1, 0));
-  EXPECT_TRUE(f.StatementGrid->item(1, 0)->text().startsWith("1"));
-  EXPECT_TRUE(f.BImport->isEnabled());
+  EXPECT_TRUE(panel(f)->isVisibleTo(&f));
+  EXPECT_EQ(panel(f)->height(), ImportWindow::kPanelHeight);
+  auto* table = Control<QTableWidget>(f, "StatementGrid");
+  EXPECT_EQ(table->rowCount(), 2);
+  ASSERT_TRUE(table->item(1, 0));
+  EXPECT_TRUE(table->item(1, 0)->text().startsWith("1"));
+  EXPECT_TRUE(importButton(f)->isEnabled());
 
   open(f);  // another file is read after all
   EXPECT_EQ(f.Model()->rowCount(), 3);
-  EXPECT_FALSE(f.BottomPanel->isVisibleTo(&f));
+  EXPECT_FALSE(panel(f)->isVisibleTo(&f));
 }
 
-TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
-  TFImportForm f(*dm);
+TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
+  ImportWindow f(*dm);
   open(f);
   int shown = 0;
   f.SetSplitRunner([&](TFSplit& split) {
@@ -134,9 +138,9 @@ TEST_F(ImportFormTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   EXPECT_EQ(value("select used from importcompanies where name='Rimi' and expense=21").asInt(), 1);
 }
 
-TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
+TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
-    TFImportForm f(*dm);
+    ImportWindow f(*dm);
     open(f);
     f.SetSplitRunner([](TFSplit& split) {
       split.AddRow(21, Cents(2000));
@@ -146,7 +150,7 @@ TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
     if (close)
       f.reject();
     else
-      f.BCancel->click();
+      Control<QPushButton>(f, "BCancel")->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(f.Changes().empty()) << close;
     EXPECT_EQ(count("movements"), 0) << close;
@@ -155,26 +159,35 @@ TEST_F(ImportFormTest, KatkestaAndClosingLeaveNothing) {
   }
 }
 
-TEST_F(ImportFormTest, BankButtonsOpenTheirPagesThroughTheSeam) {
-  TFImportForm f(*dm);
-  ASSERT_EQ(f.BankButtons.size(), 4u);
+TEST_F(ImportWindowTest, BankButtonsOpenTheirPagesThroughTheSeam) {
+  ImportWindow f(*dm);
   QStringList captions;
-  for (QPushButton* b : f.BankButtons) {
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* b = Control<QPushButton>(f, QString("BBank%1").arg(i));
+    ASSERT_TRUE(b);
     captions << b->text();
     b->click();
   }
+  EXPECT_FALSE(f.findChild<QPushButton*>("BBank4"));
+  // The common foot, where Enter confirms nothing: an import is written only by a click.
+  for (const char* name : {"BOK", "BCancel", "BHelp"}) {
+    QPushButton* b = Control<QPushButton>(f, name);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->isDefault() || b->autoDefault()) << name;
+  }
+  EXPECT_EQ(Control<QPushButton>(f, "BHelp")->text(), "&Spikker");
   EXPECT_EQ(captions.join(','), "S&wedbank,SE&B,Lu&minor,&LHV");
   ASSERT_EQ(ui->urls().size(), 4);
   for (const QString& url : ui->urls()) EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
   EXPECT_EQ(ui->count(), 0);
 }
 
-// The main menu enables "Toimingute &import" when the window is registered.
-TEST_F(ImportFormTest, TheWindowIsRegisteredForTheMainMenu) {
-  RegisterDialog(TFImportForm::staticMetaObject, nullptr);
+// The main menu enables "Toimingute &import" when the window is registered, by its old key.
+TEST_F(ImportWindowTest, TheWindowIsRegisteredForTheMainMenu) {
+  RegisterDialog(ImportWindow::staticMetaObject, nullptr);
   RegisterImportWindows();
   EXPECT_TRUE(FindDialogRunner("TFImportForm"));
-  RegisterDialog(TFImportForm::staticMetaObject, nullptr);
+  RegisterDialog(ImportWindow::staticMetaObject, nullptr);
 }
 
 TEST(BankPagesTest, SettingsReplaceTheDefaultPages) {

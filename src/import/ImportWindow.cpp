@@ -1,4 +1,4 @@
-#include "import/ImportForm.h"
+#include "import/ImportWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "common/UiSeam.h"
 #include "core/AppSettings.h"
 #include "core/Startup.h"
@@ -119,7 +120,7 @@ Qt::ItemFlags ImportListModel::flags(const QModelIndex& index) const {
 
 // ---- The window ---------------------------------------------------------------
 
-TFImportForm::TFImportForm(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
+ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(dm) {
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
@@ -142,7 +143,7 @@ TFImportForm::TFImportForm(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   const int widths[] = {110, 80, 200, 260, 90, 150, 50};
   for (int c = 0; c < colCount; ++c) h->resizeSection(c, widths[c]);
   h->setSectionResizeMode(colDetails, QHeaderView::Stretch);
-  connect(Grid, &QTableView::clicked, this, &TFImportForm::GridClick);
+  connect(Grid, &QTableView::clicked, this, &ImportWindow::GridClick);
 
   BottomPanel = new QWidget(this);
   BottomPanel->setObjectName("BottomPanel");
@@ -161,46 +162,42 @@ TFImportForm::TFImportForm(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
     b->setAutoDefault(false);
     return b;
   };
+  // The foot's own buttons at the left of the common row.
+  const DialogButtons foot = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
   BImport = button("&Import", "BImport");
-  BBudget = button("&Eelarve", "BBudget");
+  QPushButton* budget = button("&Eelarve", "BBudget");
+  int at = 0;
+  foot.row->insertWidget(at++, BImport);
+  foot.row->insertWidget(at++, budget);
+  foot.row->insertSpacing(at++, 16);
   for (size_t i = 0; i < banks_.size(); ++i) {
     QPushButton* b = button(banks_[i].caption, "BBank");
     b->setObjectName(QString("BBank%1").arg(i));
     b->setToolTip(banks_[i].url);
     connect(b, &QPushButton::clicked, this, [this, i] { BankClick(static_cast<int>(i)); });
-    BankButtons.push_back(b);
+    foot.row->insertWidget(at++, b);
   }
-  BOK = button("OK", "BOK");
-  BCancel = button("Katkesta", "BCancel");
-  BHelp = button("&Spikker", "BHelp");
-  connect(BImport, &QPushButton::clicked, this, &TFImportForm::BImportClick);
-  connect(BBudget, &QPushButton::clicked, this, &TFImportForm::BBudgetClick);
-  connect(BOK, &QPushButton::clicked, this, &TFImportForm::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFImportForm::BCancelClick);
-  connect(BHelp, &QPushButton::clicked, this, &TFImportForm::BHelpClick);
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFImportForm::BHelpClick);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(BImport);
-  buttons->addWidget(BBudget);
-  buttons->addSpacing(16);
-  for (QPushButton* b : BankButtons) buttons->addWidget(b);
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(BHelp);
+  // Enter confirms nothing here: the import is written only by a click on OK.
+  for (QPushButton* b : {foot.ok, foot.cancel, foot.help}) {
+    b->setDefault(false);
+    b->setAutoDefault(false);
+  }
+  connect(BImport, &QPushButton::clicked, this, &ImportWindow::BImportClick);
+  connect(budget, &QPushButton::clicked, this, &ImportWindow::BBudgetClick);
+  connect(foot.ok, &QPushButton::clicked, this, &ImportWindow::BOKClick);
+  connect(foot.cancel, &QPushButton::clicked, this, &ImportWindow::BCancelClick);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grid, 1);
   layout->addWidget(BottomPanel);
-  layout->addLayout(buttons);
+  layout->addLayout(foot.row);
   resize(1000, 560);
   RestorePlacement(this, kSection);
 }
 
-TFImportForm::~TFImportForm() = default;
+ImportWindow::~ImportWindow() = default;
 
-ImportSession::Progress TFImportForm::progress(const QString& label) {
+ImportSession::Progress ImportWindow::progress(const QString& label) {
   auto dialog = std::make_shared<QProgressDialog>(label, "Katkesta", 0, 100, this);
   dialog->setWindowTitle(windowTitle());
   dialog->setWindowModality(Qt::WindowModal);
@@ -215,7 +212,7 @@ ImportSession::Progress TFImportForm::progress(const QString& label) {
   };
 }
 
-void TFImportForm::showMessages(const std::vector<ImportMessage>& messages) {
+void ImportWindow::showMessages(const std::vector<ImportMessage>& messages) {
   for (const ImportMessage& m : messages) {
     if (m.kind == MsgKind::Error)
       ErrorMsg(m.text);
@@ -224,7 +221,7 @@ void TFImportForm::showMessages(const std::vector<ImportMessage>& messages) {
   }
 }
 
-void TFImportForm::showStatement(const StatementTable& table) {
+void ImportWindow::showStatement(const StatementTable& table) {
   StatementGrid->clear();
   StatementGrid->setRowCount(table.rowCount());
   StatementGrid->setColumnCount(table.widest());
@@ -235,12 +232,12 @@ void TFImportForm::showStatement(const StatementTable& table) {
   BottomPanel->show();
 }
 
-void TFImportForm::BImportClick() {
+void ImportWindow::BImportClick() {
   const QString name = ui().openFileName("Importfail", QDir::currentPath(), kStatementFileFilter);
   if (!name.isEmpty()) ReadFile(name);
 }
 
-void TFImportForm::ReadFile(const QString& fileName) {
+void ImportWindow::ReadFile(const QString& fileName) {
   BottomPanel->hide();
   ImportSession::ReadResult r;
   try {
@@ -258,11 +255,11 @@ void TFImportForm::ReadFile(const QString& fileName) {
   if (r.formatRefused) showStatement(r.table);
 }
 
-void TFImportForm::GridClick(const QModelIndex& index) {
+void ImportWindow::GridClick(const QModelIndex& index) {
   if (index.isValid() && index.column() == colCategory) ChooseCategory(index.row());
 }
 
-void TFImportForm::ChooseCategory(int row) {
+void ImportWindow::ChooseCategory(int row) {
   switch (session_->CanChoose(row)) {
     case ImportSession::Choice::Ignored: return;
     case ImportSession::Choice::Cash: ErrorMsg(ImportSession::CashChoiceMessage()); return;
@@ -282,7 +279,7 @@ void TFImportForm::ChooseCategory(int row) {
   model_->refresh();
 }
 
-void TFImportForm::BBudgetClick() {
+void ImportWindow::BBudgetClick() {
   if (const DialogRunner run = FindDialogRunner("TFExpenseTypes")) {
     try {
       run(dm_, this);
@@ -292,12 +289,12 @@ void TFImportForm::BBudgetClick() {
   }
 }
 
-void TFImportForm::BankClick(int bank) {
+void ImportWindow::BankClick(int bank) {
   if (bank < 0 || bank >= static_cast<int>(banks_.size())) return;
   ui().openUrl(banks_[static_cast<size_t>(bank)].url);
 }
 
-void TFImportForm::BOKClick() {
+void ImportWindow::BOKClick() {
   std::vector<ImportMessage> messages;
   try {
     messages = session_->Confirm(progress("Salvestan sissekandeid..."));
@@ -316,7 +313,7 @@ void TFImportForm::BOKClick() {
     QDialog::reject();
 }
 
-void TFImportForm::BCancelClick() {
+void ImportWindow::BCancelClick() {
   try {
     session_->Cancel();
   } catch (const db::DbError& e) {
@@ -326,23 +323,23 @@ void TFImportForm::BCancelClick() {
   QDialog::reject();
 }
 
-void TFImportForm::reject() {
+void ImportWindow::reject() {
   if (!closing_) BCancelClick();
 }
 
-void TFImportForm::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void ImportWindow::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void TFImportForm::done(int result) {
+void ImportWindow::done(int result) {
   if (isVisible()) SavePlacement(this, kSection);
   QDialog::done(result);
 }
 
-std::vector<int> TFImportForm::Changes() const {
+std::vector<int> ImportWindow::Changes() const {
   return session_->Confirmed() ? std::vector<int>{EntriesChanged} : std::vector<int>{};
 }
 
 void RegisterImportWindows() {
-  RegisterModal<TFImportForm>([](const TFImportForm& f) { return f.Changes(); });
+  RegisterModal<ImportWindow>([](const ImportWindow& f) { return f.Changes(); });
 }
 
 }  // namespace sentor

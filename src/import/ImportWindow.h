@@ -54,15 +54,17 @@ class ImportListModel : public QAbstractTableModel {
   int rows_ = 0;
 };
 
-class TFImportForm : public QDialog {
+// The import window; the menu and forms.ini know it by its old key.
+class ImportWindow : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFImportForm")
  public:
   static constexpr int kHelpContext = 170;
   static constexpr int kPanelHeight = 300;
 
   // Works on the data module's connection.
-  explicit TFImportForm(TDModule& dm, QWidget* owner = nullptr);
-  ~TFImportForm() override;
+  explicit ImportWindow(TDModule& dm, QWidget* owner = nullptr);
+  ~ImportWindow() override;
 
   ImportListModel* Model() const { return model_; }
 
@@ -70,16 +72,6 @@ class TFImportForm : public QDialog {
   // replace it to fill the editor as a user would.
   using SplitRunner = std::function<bool(TFSplit&)>;
   void SetSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
-
-  QTableView* Grid = nullptr;
-  QWidget* BottomPanel = nullptr;
-  QTableWidget* StatementGrid = nullptr;
-  QPushButton* BImport = nullptr;
-  QPushButton* BBudget = nullptr;
-  std::vector<QPushButton*> BankButtons;
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
 
   void BImportClick();
   // Reads the given file as "&Import" does after the file dialog.
@@ -99,6 +91,14 @@ class TFImportForm : public QDialog {
   void done(int result) override;
 
  private:
+  // The controls, by object name: "Grid", the statement's "BottomPanel" with
+  // "StatementGrid", "BImport", "BBudget", "BBank0".. (one per bank), "BOK",
+  // "BCancel", "BHelp".
+  QTableView* Grid = nullptr;
+  QWidget* BottomPanel = nullptr;
+  QTableWidget* StatementGrid = nullptr;
+  QPushButton* BImport = nullptr;
+
   void showStatement(const StatementTable& table);
   static void showMessages(const std::vector<ImportMessage>& messages);
   ImportSession::Progress progress(const QString& label);
