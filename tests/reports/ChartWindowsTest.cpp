@@ -31,13 +31,13 @@ template <typename W>
 std::unique_ptr<W> OpenChart(TDModule& dm, int year, int month) {
   auto w = std::make_unique<W>(dm);
   w->FormShow();
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
   return w;
 }
 
 // The chart as the window draws it.
-QChart* ChartOf(QWidget& w) { return child<QChartView>(w, "Chart")->chart(); }
+QChart* ChartOf(QWidget& w) { return Control<QChartView>(w, "Chart")->chart(); }
 
 // "label budget/actual" per pair of bars, as drawn; "|" where a label
 // breaks into a new line.
@@ -114,7 +114,7 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
   EXPECT_TRUE(series->isLabelsVisible());
 
   // A month without spending: the title and nothing else.
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
   EXPECT_EQ(Bars(*w), QStringList());
   EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Mai, %1").arg(year)}));
 }
@@ -141,9 +141,9 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   auto bars = OpenChart<BudgetChartWindow>(dm, year, 2);
   auto pie = OpenChart<ExpenseChartWindow>(dm, year, 2);
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/30"});
-  child<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(3);  // Mari
+  Control<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(3);  // Mari
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/20"});
-  child<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(1);  // the whole family
+  Control<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(1);  // the whole family
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/10"});
 
   // Written elsewhere after both charts were drawn: each shows it at its
@@ -152,7 +152,7 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
                   "values (5000, 1, '%1-02-10', 'Vesi OÜ', -7, -1, 0)").arg(year));
   db.exec("insert into movement_details (expense, id, master_id, amount) values (22, 5001, 5000, 7)");
-  child<QComboBox>(*pie, "MonthCombo")->setCurrentIndex(1);
+  Control<QComboBox>(*pie, "MonthCombo")->setCurrentIndex(1);
   pie->Redraw();
   bars->Redraw();
   EXPECT_EQ(Bars(*bars), (QStringList{"Kodu|Elekter 0/10", "Kodu|Vesi 0/7"}));
@@ -179,13 +179,13 @@ TEST_F(PieChart, SharesInThePaletteOrder) {
   EXPECT_EQ(colours, (QList<QColor>{Qt::red, QColor(0, 0x80, 0), Qt::yellow}));
 
   // "&Üldkulud": one slice per group.
-  child<QCheckBox>(*w, "Check")->click();
+  Control<QCheckBox>(*w, "Check")->click();
   EXPECT_EQ(Slices(*w), (QStringList{"Kodu 80,0\u00A0%", "Auto 20,0\u00A0%"}));
-  child<QCheckBox>(*w, "Check")->click();
+  Control<QCheckBox>(*w, "Check")->click();
 
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
   EXPECT_EQ(Slices(*w), (QStringList{"Kodu, Elekter 66,7\u00A0%", "Auto 33,3\u00A0%"}));
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(5);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(5);
   EXPECT_EQ(Slices(*w), QStringList());
   EXPECT_EQ(w->TitleLines().value(1), QString("Juuni, %1").arg(year));
 }
@@ -215,8 +215,8 @@ TEST_F(BudgetChart, DatabaseErrorIsShownAndTheWindowStays) {
   auto w = OpenChart<BudgetChartWindow>(dm, year, 1);
   auto pie = OpenChart<ExpenseChartWindow>(dm, year, 1);
   dm.IBConn.close();
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
-  child<QCheckBox>(*pie, "Check")->click();
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
+  Control<QCheckBox>(*pie, "Check")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Andmebaasiga ei ole ühendust", "Andmebaasiga ei ole ühendust"}));
   EXPECT_EQ(w->TitleLines().value(1), QString("Veebruar, %1").arg(year));
 }
@@ -244,8 +244,8 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     WhenOpen<PrintPreview>([&](PrintPreview* p) {
       pages = p->PageCount();
       ui->fileNames.push_back(pdf);
-      child<QPushButton>(*p, "BPdf")->click();
-      child<QPushButton>(*p, "BClose")->click();
+      Control<QPushButton>(*p, "BPdf")->click();
+      Control<QPushButton>(*p, "BClose")->click();
     });
     c.w->BPrintClick();
     EXPECT_EQ(pages, 1);

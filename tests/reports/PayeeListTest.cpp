@@ -27,8 +27,8 @@ template <typename W>
 std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
   auto w = std::make_unique<W>(dm);
   w->FormShow();
-  child<QDateEdit>(*w, "Date1")->setDate(d1);
-  child<QDateEdit>(*w, "Date2")->setDate(d2);
+  Control<QDateEdit>(*w, "Date1")->setDate(d1);
+  Control<QDateEdit>(*w, "Date2")->setDate(d2);
   return w;
 }
 
@@ -100,9 +100,9 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (PayeeListWindow* w : std::initializer_list<PayeeListWindow*>{payees.get(), payers.get()}) {
-      child<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.owner);
-      child<QDateEdit>(*w, "Date1")->setDate(c.d1);
-      child<QDateEdit>(*w, "Date2")->setDate(c.d2);
+      Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.owner);
+      Control<QDateEdit>(*w, "Date1")->setDate(c.d1);
+      Control<QDateEdit>(*w, "Date2")->setDate(c.d2);
     }
     EXPECT_EQ(Rows(*payees), c.payees);
     EXPECT_EQ(Rows(*payers), c.payers);
@@ -148,7 +148,7 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
     EXPECT_EQ(header->sortIndicatorOrder(), s.indicator);
   }
   // A new filling is largest first again.
-  child<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 3, 2));
+  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 3, 2));
   EXPECT_EQ(names(), steps[0].names);
 }
 
@@ -162,18 +162,18 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   EXPECT_EQ(payers->MakePrinter().Settings().titleLines,
             (QStringList{"Maksjate nimekiri", "01.03.2009 - 31.03.2009", ""}));
   // The period is never stored: a new period prints at once.
-  child<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
+  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
   EXPECT_EQ(payees->MakePrinter().Settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
   EXPECT_EQ(payees->PrintSetup().titleLines, (QStringList{"Saajate nimekiri", ""}));
-  child<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
+  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
   EXPECT_EQ(Rows(*payees), QStringList{"Kaubamaja=1 234,50"});
 
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   const QString pdf = dir.path() + "/saajad.pdf";
   WhenOpen<PrintPreview>([&](PrintPreview* p) {
     ui->fileNames.push_back(pdf);
-    child<QPushButton>(*p, "BPdf")->click();
-    child<QPushButton>(*p, "BClose")->click();
+    Control<QPushButton>(*p, "BPdf")->click();
+    Control<QPushButton>(*p, "BClose")->click();
   });
   payees->BPrintClick();
   const QString text = PdfText(pdf);
@@ -188,9 +188,9 @@ TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
   {
     auto payees = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
-      EXPECT_EQ(child<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Saajate nimekiri\n");
-      child<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kellele maksime");
-      child<QPushButton>(*d, "BOK")->click();
+      EXPECT_EQ(Control<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Saajate nimekiri\n");
+      Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kellele maksime");
+      Control<QPushButton>(*d, "BOK")->click();
     });
     payees->BSetupClick();
   }
@@ -209,7 +209,7 @@ TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {
   QPointer<PayeeListWindow> w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
   w->show();
   dm.IBConn.close();
-  child<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
+  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

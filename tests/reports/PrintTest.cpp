@@ -328,18 +328,18 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
     // Katkesta changes nothing.
     WhenOpen<PrintSettingsDialog>([this](PrintSettingsDialog* d) {
       QStringList captions;
-      for (const char* name : {"BOK", "BCancel", "BHelp"}) captions << child<QPushButton>(*d, name)->text();
+      for (const char* name : {"BOK", "BCancel", "BHelp"}) captions << Control<QPushButton>(*d, name)->text();
       EXPECT_EQ(captions, (QStringList{"OK", "Katkesta", "&Spikker"}));
-      EXPECT_TRUE(child<QPushButton>(*d, "BOK")->isDefault());
+      EXPECT_TRUE(Control<QPushButton>(*d, "BOK")->isDefault());
       ui->calls.clear();
-      child<QPushButton>(*d, "BHelp")->click();
+      Control<QPushButton>(*d, "BHelp")->click();
       d->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      QTest::keyClick(child<QPlainTextEdit>(*d, "TitleEdit"), Qt::Key_F1);
+      QTest::keyClick(Control<QPlainTextEdit>(*d, "TitleEdit"), Qt::Key_F1);
       EXPECT_EQ(ui->helpFiles().size(), 2);
       for (const QString& f : ui->helpFiles()) EXPECT_TRUE(f.endsWith("/110.html")) << f.toStdString();
-      child<QDoubleSpinBox>(*d, "LeftSpin")->setValue(40);
-      child<QPushButton>(*d, "BCancel")->click();
+      Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(40);
+      Control<QPushButton>(*d, "BCancel")->click();
     });
     w->BSetupClick();
     EXPECT_TRUE(w->PrintSetup() == before);
@@ -347,19 +347,19 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
 
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
       QStringList pages;
-      const QListWidget* list = child<QListWidget>(*d, "PageList");
+      const QListWidget* list = Control<QListWidget>(*d, "PageList");
       for (int i = 0; i < list->count(); ++i) pages << list->item(i)->text();
       EXPECT_EQ(pages, (QStringList{"Äärised", "Üldine", "Kirjad", "Kuupäev ja kellaaeg", "Pealkiri", "Leheküljed",
                                     "Veerised", "Vahed", "Paigutus"}));
-      EXPECT_EQ(child<QStackedWidget>(*d, "Pages")->count(), 9);
-      EXPECT_EQ(child<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Nimekiri\n");
+      EXPECT_EQ(Control<QStackedWidget>(*d, "Pages")->count(), 9);
+      EXPECT_EQ(Control<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Nimekiri\n");
       EXPECT_FALSE(d->PreviewImage().isNull());
-      child<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kodu kulud\nmärts");
-      child<QRadioButton>(*d, "PortraitRadio")->setChecked(true);
-      child<QDoubleSpinBox>(*d, "LeftSpin")->setValue(25);
-      child<QComboBox>(*d, "BordersCombo")->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
-      child<QCheckBox>(*d, "RepeatRowsCheck")->setChecked(false);
-      child<QPushButton>(*d, "BOK")->click();
+      Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kodu kulud\nmärts");
+      Control<QRadioButton>(*d, "PortraitRadio")->setChecked(true);
+      Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(25);
+      Control<QComboBox>(*d, "BordersCombo")->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
+      Control<QCheckBox>(*d, "RepeatRowsCheck")->setChecked(false);
+      Control<QPushButton>(*d, "BOK")->click();
     });
     w->BSetupClick();
     chosen = w->PrintSetup();
@@ -398,7 +398,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
       EXPECT_EQ(ui->count() - before, c.printed ? 0 : 1) << c.file;
       EXPECT_EQ(QFile::exists(file), c.printed) << c.file;
       EXPECT_TRUE(p->isVisible());
-      child<QPushButton>(*p, "BClose")->click();
+      Control<QPushButton>(*p, "BClose")->click();
     });
     w->BPrintClick();
   }
@@ -412,21 +412,21 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);
   start();
   std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(2);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(2);
   w->FormShow();
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   const QString pdf = dir.path() + "/kuu";
   QStringList buttons;
   QString title;
   int pages = 0;
   WhenOpen<PrintPreview>([&](PrintPreview* p) {
     title = p->windowTitle();
-    for (const char* name : {"BPrev", "BNext", "BPrint", "BClose"}) buttons << child<QPushButton>(*p, name)->text();
+    for (const char* name : {"BPrev", "BNext", "BPrint", "BClose"}) buttons << Control<QPushButton>(*p, name)->text();
     pages = p->PageCount();
     ui->fileNames.push_back(pdf);
-    child<QPushButton>(*p, "BPdf")->click();
+    Control<QPushButton>(*p, "BPdf")->click();
     EXPECT_TRUE(p->isVisible());  // stays open after printing
-    child<QPushButton>(*p, "BClose")->click();
+    Control<QPushButton>(*p, "BClose")->click();
   });
   w->BPrintClick();
   EXPECT_EQ(title, "Eelvaade");
@@ -461,7 +461,7 @@ TEST_F(ReportPrinting, EachWindowInItsOwnSectionOfPrintIni) {
     SCOPED_TRACE(c.section);
     QFile::remove(file);
     std::unique_ptr<GridReportWindow> w(c.make());
-    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) { child<QPushButton>(*d, "BOK")->click(); });
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) { Control<QPushButton>(*d, "BOK")->click(); });
     w->BSetupClick();
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).childGroups(), QStringList{c.section});
   }

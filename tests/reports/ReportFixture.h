@@ -10,6 +10,7 @@
 //                           9     Vesi (22)
 //                          10 Kokku
 
+#include "Controls.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "core/AppSettings.h"
@@ -23,8 +24,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <stdexcept>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,17 +32,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace sentor::test {
 
-// The control of that object name and type inside a window; a missing one
-// ends the test.
-template <class T>
-T* child(QObject& window, const char* name) {
-  T* c = window.findChild<T*>(QString::fromLatin1(name));
-  if (!c) throw std::logic_error(std::string("no control ") + name + " in " + window.metaObject()->className());
-  return c;
-}
-
 // A report window's grid.
-inline TReportGrid* GridOf(QObject& window) { return child<TReportGrid>(window, "Grid"); }
+inline TReportGrid* GridOf(QObject& window) { return Control<TReportGrid>(window, "Grid"); }
 
 // Runs f on the modal dialog of type D once it is open.
 template <typename D, typename F>

@@ -59,12 +59,12 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
   w->FormShow();
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
-  QComboBox* owners = child<QComboBox>(*w, "AccountCombo");
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int month : {3, 2, 5}) {
     for (int owner = 0; owner < owners->count(); ++owner) {
       SCOPED_TRACE(QString("month %1 owner %2").arg(month).arg(owner).toStdString());
-      child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
+      Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
       owners->setCurrentIndex(owner);
       const Sheet sheet = MonthlySheet(dm.IBConn, dm.Trans, year, month, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
@@ -82,11 +82,11 @@ TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
   start();
   std::unique_ptr<AnnualReportWindow> w(new AnnualReportWindow(dm));
   w->FormShow();
-  QComboBox* owners = child<QComboBox>(*w, "AccountCombo");
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int y : {year, year - 1}) {
     for (int owner = 0; owner < owners->count(); ++owner) {
       SCOPED_TRACE(QString("year %1 owner %2").arg(y).arg(owner).toStdString());
-      child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(y));
+      Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(y));
       owners->setCurrentIndex(owner);
       const Sheet sheet = AnnualSheet(dm.IBConn, dm.Trans, y, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));

@@ -32,9 +32,9 @@ template <typename W>
 W* Open(TDModule& dm, int year, int month = 0) {
   auto* w = new W(dm);
   if constexpr (std::is_same_v<W, MonthlyReportWindow>)
-    child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
+    Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
   w->FormShow();
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   return w;
 }
 
@@ -97,7 +97,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   }
 
   // The budgeted balance above the actual one turns the total red.
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(3);  // April: 1000 spent against 77
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(3);  // April: 1000 spent against 77
   EXPECT_EQ(g->Cell(5, 0), QString("Aprill, %1").arg(year));
   EXPECT_EQ(g->Cell(5, kElekter), "1 000,00");
   EXPECT_TRUE(IsRed(g, 5, kElekter));
@@ -162,10 +162,10 @@ TEST_F(MonthlyReport, OwnerFilter) {
   {  // No owners: "Kõik" alone, and nothing to choose.
     start();
     std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
-    const QComboBox* owners = child<QComboBox>(*w, "AccountCombo");
+    const QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
     EXPECT_EQ(ComboItems(owners), QStringList{"Kõik"});
     EXPECT_FALSE(owners->isEnabled());
-    EXPECT_FALSE(child<QLabel>(*w, "AccountLabel")->isEnabled());
+    EXPECT_FALSE(Control<QLabel>(*w, "AccountLabel")->isEnabled());
   }
   dm.Trans.commit();
   dm.IBConn.close();
@@ -176,7 +176,7 @@ TEST_F(MonthlyReport, OwnerFilter) {
   expense(kJaanAcc, QDate(year, 1, 12), 21, 40);
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
-  QComboBox* owners = child<QComboBox>(*w, "AccountCombo");
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   EXPECT_EQ(ComboItems(owners), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
   EXPECT_TRUE(owners->isEnabled());
   struct Case { int index; const char* elekter; int low, high; };
@@ -193,7 +193,7 @@ TEST_F(MonthlyReport, DatabaseErrorIsShownAndClosesTheWindow) {
   QPointer<MonthlyReportWindow> w = Open<MonthlyReportWindow>(dm, year, 1);
   w->show();
   dm.IBConn.close();
-  child<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -249,7 +249,7 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   }
 
   // A year without entries: no budget on entry rows, zeros on summary rows.
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year - 1));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year - 1));
   EXPECT_EQ(w->Figures().LastMonth(), 0);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
@@ -263,7 +263,7 @@ TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   QPointer<AnnualReportWindow> w = Open<AnnualReportWindow>(dm, year);
   w->show();
   dm.IBConn.close();
-  child<QComboBox>(*w, "YearCombo")->setCurrentIndex(2);
+  Control<QComboBox>(*w, "YearCombo")->setCurrentIndex(2);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -287,7 +287,7 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   QMdiSubWindow* sub = area.addSubWindow(w);
   area.show();
   sub->showMaximized();
-  child<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   QCoreApplication::processEvents();  // the header takes its height after the columns
   TReportGrid* g = GridOf(*w);
   ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
@@ -342,7 +342,7 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), "Ülevaade");
   EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
-  QTableWidget* grid = child<QTableWidget>(*list, "Grid");
+  QTableWidget* grid = Control<QTableWidget>(*list, "Grid");
 
   // A real click on the actual figure of a category.
   const QRect cell = g->visualRect(g->model()->index(kElekter, 5));
@@ -377,7 +377,7 @@ TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
   expense(kMariAcc, QDate(year, 3, 1), 30, 14);
   start();
   std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
-  child<QComboBox>(*w, "AccountCombo")->setCurrentIndex(3);  // Mari
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(3);  // Mari
   EXPECT_EQ(GridOf(*w)->Cell(6, kAuto), "25,00");
   for (int col : {4, 17, 18, 1}) {
     w->GridClickCell(col, kAuto);
@@ -418,7 +418,7 @@ TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ui->calls.clear();
-    child<QPushButton>(*w, "BHelp")->click();
+    Control<QPushButton>(*w, "BHelp")->click();
     GridOf(*w)->setFocus();
     QTest::keyClick(GridOf(*w), Qt::Key_F1);
     w->GridClickCell(5, kElekter);
