@@ -8,20 +8,31 @@
 namespace sentor {
 
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help) {
+  return MakeDialogButtons(window, helpName, help, DialogButtonsLook());
+}
+
+DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,
+                                const DialogButtonsLook& look) {
+  auto button = [&](const char* text, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(text), window);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!look.autoDefault) b->setAutoDefault(false);
+    if (look.minimumWidth > 0) b->setMinimumWidth(look.minimumWidth);
+    return b;
+  };
   DialogButtons b;
-  b.ok = new QPushButton(QStringLiteral("OK"), window);
-  b.ok->setObjectName(QStringLiteral("BOK"));
+  b.ok = button("OK", look.okName);
   b.ok->setDefault(true);
-  b.cancel = new QPushButton(QStringLiteral("Katkesta"), window);
-  b.cancel->setObjectName(QStringLiteral("BCancel"));
-  b.help = new QPushButton(QStringLiteral("&Spikker"), window);
-  b.help->setObjectName(QString::fromLatin1(helpName));
+  b.cancel = button(look.cancelText, look.cancelName);
+  if (look.helpText) b.help = button(look.helpText, helpName);
   b.row = new QHBoxLayout;
   b.row->addStretch();
   b.row->addWidget(b.ok);
   b.row->addWidget(b.cancel);
-  b.row->addWidget(b.help);
-  QObject::connect(b.help, &QPushButton::clicked, window, help);
+  if (b.help) {
+    b.row->addWidget(b.help);
+    QObject::connect(b.help, &QPushButton::clicked, window, help);
+  }
   // The window hears F1 before any of its controls does.
   QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), window), &QShortcut::activated, window, help);
   return b;

@@ -20,4 +20,18 @@ struct DialogButtons {
 
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help);
 
+// Where a window's row differs from the usual one (the defaults).
+struct DialogButtonsLook {
+  const char* okName = "BOK";
+  const char* cancelName = "BCancel";
+  const char* cancelText = "Katkesta";
+  const char* helpText = "&Spikker";  // nullptr: no button; F1 still opens the help
+  // False: Enter presses OK even while another button has the focus.
+  bool autoDefault = true;
+  int minimumWidth = 0;
+};
+
+DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,
+                                const DialogButtonsLook& look);
+
 }  // namespace sentor

@@ -293,6 +293,6 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void RegisterMainWindows() { RegisterModal<TFChangePassw>(); }
+void RegisterMainWindows() { RegisterModal<PasswordChangeDialog>(); }
 
 }  // namespace sentor

@@ -89,7 +89,7 @@ class TFMainForm : public QMainWindow {
   std::vector<QAction*> items_;  // one per item of MainMenu(), in order
 };
 
-// Registers the windows of this module that the menu opens (TFChangePassw).
+// Registers the windows of this module that the menu opens (PasswordChangeDialog).
 void RegisterMainWindows();
 
 }  // namespace sentor
