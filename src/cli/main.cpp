@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace sentor;
 
@@ -171,14 +172,7 @@ int exportCommand(const QString& programDir, QStringList args) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  // A service that failed may still be winding down inside the engine.
-  struct EngineShutdown {
-    ~EngineShutdown() { db::ShutdownEngine(); }
-  } engineShutdown;
+int run() {
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   QString programDir = DefaultProgramDir();
@@ -200,4 +194,23 @@ int main(int argc, char** argv) {
     });
   if (int rc = 0; cli::RunBookCommand(programDir, args, rc)) return rc;
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rc = 0;
+  {
+    QCoreApplication app(argc, argv);
+    rc = run();
+  }
+  // A service that failed (a file that is no backup) can leave the engine
+  // winding it down on a thread of its own for a moment after its last
+  // answer, and the client library's unloading of the engine (its shutdown,
+  // or the normal exit) crashed the program under that thread. Everything
+  // of ours is committed and detached by now, so the program ends without
+  // unloading anything.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(rc);
 }
