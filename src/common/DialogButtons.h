@@ -3,6 +3,7 @@
 // "&Spikker" at the right, and F1 anywhere in the window doing what
 // "Spikker" does. The window connects OK and "Katkesta" itself.
 
+#include <QString>
 #include <functional>
 
 class QHBoxLayout;
@@ -18,6 +19,19 @@ struct DialogButtons {
   QHBoxLayout* row = nullptr;     // for the caller's layout
 };
 
+// Where a window's row differs from the usual one.
+struct DialogButtonsLook {
+  QString helpCaption = QStringLiteral("&Spikker");
+  QString okTip, cancelTip, helpTip;  // tool tips; none when empty
+  // Enter stays with OK even when "Katkesta" or "Spikker" has the focus.
+  bool onlyOkDefault = false;
+  // F1 is a key that the focused control passes on to the window, not a
+  // shortcut: it then works in a window that is shown but not active.
+  bool f1AsKey = false;
+};
+
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help);
+DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,
+                                const DialogButtonsLook& look);
 
 }  // namespace sentor

@@ -1,10 +1,10 @@
-#include "standing/Repeats.h"
+#include "standing/StandingOrdersWindow.h"
 
 #include "standing/Periods.h"
 
 namespace sentor {
 
-RegisterSetup TFRepeats::Setup() {
+RegisterSetup StandingOrdersWindow::Setup() {
   RegisterSetup s;
   s.tables = EntryTables::Repeats();
   // The window has a member of the same name.
@@ -16,6 +16,8 @@ RegisterSetup TFRepeats::Setup() {
   return s;
 }
 
-TFRepeats::TFRepeats(QWidget* parent) : RegisterWindow(Setup(), parent) { setObjectName("FRepeats"); }
+StandingOrdersWindow::StandingOrdersWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, Setup(), parent) {
+  setObjectName("FRepeats");
+}
 
 }  // namespace sentor
