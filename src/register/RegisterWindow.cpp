@@ -394,7 +394,7 @@ void RegisterWindow::FormShow() {
   }
   opened_ = true;
   showOutcome(opened, true);
-  if (!Filter) Filter = new FilterDialog(dm_.SortedCategories(), this);
+  if (!filter_) filter_ = new FilterDialog(dm_.SortedCategories(), this);
 }
 
 // Accounts in the database's order, into both choosers.

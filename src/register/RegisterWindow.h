@@ -132,7 +132,7 @@ class RegisterWindow : public QWidget {
 
   TDModule& dm_;
   std::unique_ptr<RegisterEditor> editor_;
-  FilterDialog* Filter = nullptr;  // kept while the window lives, so it keeps its settings
+  FilterDialog* filter_ = nullptr;  // kept while the window lives, so it keeps its settings
 
   // Controls; tests find them by their object names.
   QLabel* KontoLabel;

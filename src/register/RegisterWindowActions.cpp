@@ -36,8 +36,8 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 void RegisterWindow::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
 void RegisterWindow::BFilterClick() {
-  if (!Filter) return;
-  if (runDialog(*Filter) == QDialog::Accepted) ApplyFilter(Filter->Result());
+  if (!filter_) return;
+  if (runDialog(*filter_) == QDialog::Accepted) ApplyFilter(filter_->Result());
 }
 
 // The ids of the rows an operation takes, as the list shows them now.

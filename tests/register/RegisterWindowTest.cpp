@@ -66,6 +66,18 @@ TEST_F(TransfersTest, NoAccountsNoWindow) {
   EXPECT_TRUE(w.isNull());
 }
 
+// A module that is not connected: the window is made all the same, and on
+// showing says so and closes.
+TEST_F(TransfersTest, ModuleNotConnectedNoWindow) {
+  TDModule offline;
+  w = new RegisterWindow(offline);
+  w->show();
+  EXPECT_EQ(ui->texts(), QStringList{"Andmebaas ei ole avatud"});
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   addBook();
   start();

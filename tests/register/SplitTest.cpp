@@ -2,12 +2,14 @@
 // questions of OK and Katkesta.
 #include "RegisterFixture.h"
 #include "register/CategoryCombo.h"
+#include "register/FilterDialog.h"
 #include "register/MoneyEdit.h"
 #include "register/SplitDialog.h"
 #include "register/SplitSheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -263,6 +265,53 @@ TEST_F(SplitTest, RowGeometry) {
   EXPECT_EQ(ShortAmount(Cents(4000)), "40");
   EXPECT_EQ(ShortAmount(Cents(1250)), "12,5");
   EXPECT_EQ(ShortAmount(Cents(-2005)), "-20,05");
+}
+
+// The foot rows of the split editor and of the register's filter: captions,
+// names, Enter always on OK, tool tips; "Spikker" and F1 open the dialog's page.
+TEST_F(SplitTest, FootRowsOfTheSplitEditorAndTheFilter) {
+  struct Button {
+    const char* name;
+    const char* caption;
+    bool isDefault, autoDefault;
+    const char* tip;
+  };
+  SplitDialog split(dm->SortedCategories());
+  FilterDialog filter(dm->SortedCategories());
+  struct Case {
+    QDialog* dialog;
+    std::vector<Button> row;
+    const char* page;
+  };
+  const std::vector<Case> cases = {
+      {&split,
+       {{"BOK", "OK", true, true, "Salvesta muudatused"},
+        {"BCancel", "Katkesta", false, false, "Tühista muudatused"},
+        {"Button3", "Spikker", false, false, "Abiteave"}},
+       "/90.html"},
+      {&filter,
+       {{"BOK", "OK", true, true, ""}, {"BCancel", "Katkesta", false, false, ""}, {"BHelp", "Spikker", false, false, ""}},
+       "/40.html"},
+  };
+  for (const Case& c : cases) {
+    const QString dialog = c.dialog->windowTitle();
+    for (const Button& b : c.row) {
+      auto* button = Control<QPushButton>(*c.dialog, b.name);
+      ASSERT_TRUE(button) << dialog.toStdString();
+      EXPECT_EQ(button->text(), b.caption) << b.name;
+      EXPECT_EQ(button->isDefault(), b.isDefault) << b.name;
+      EXPECT_EQ(button->autoDefault(), b.autoDefault) << b.name;
+      EXPECT_EQ(button->toolTip(), b.tip) << b.name;
+    }
+    ui->calls.clear();
+    c.dialog->show();
+    Control<QPushButton>(*c.dialog, c.row.back().name)->click();
+    QTest::keyClick(c.dialog, Qt::Key_F1);
+    ASSERT_EQ(ui->helpFiles().size(), 2) << dialog.toStdString();
+    EXPECT_TRUE(ui->helpFiles()[0].endsWith(c.page)) << dialog.toStdString();
+    EXPECT_TRUE(ui->helpFiles()[1].endsWith(c.page)) << dialog.toStdString();
+    c.dialog->hide();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -42,10 +43,11 @@ class PayoffWindowTest : public RegisterDbTest {
     SetCurrentDate(QDate());
     SetSettings(AppSettings());
   }
-  QString cell(StandingPaymentDialog& w, int row, int col) { return Control<QTableWidget>(w, "Grid")->item(row, col)->text(); }
-  void type(StandingPaymentDialog& w, int row, int col, const QString& text) { Control<QTableWidget>(w, "Grid")->item(row, col)->setText(text); }
+  static QTableWidget* grid(QWidget& w) { return Control<QTableWidget>(w, "Grid"); }
+  QString cell(StandingPaymentDialog& w, int row, int col) { return grid(w)->item(row, col)->text(); }
+  void type(StandingPaymentDialog& w, int row, int col, const QString& text) { grid(w)->item(row, col)->setText(text); }
   void check(StandingPaymentDialog& w, int row, bool on) {
-    Control<QTableWidget>(w, "Grid")->item(row, StandingPaymentDialog::cPay)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    grid(w)->item(row, StandingPaymentDialog::cPay)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   static void screenshot(QWidget& w, const QString& name) {
     QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
@@ -61,25 +63,35 @@ TEST_F(PayoffWindowTest, ListsTheDueOrdersCheckedWithTheirAmounts) {
   w.show();
   EXPECT_EQ(w.windowTitle(), "Püsimaksete tasumine");
   QStringList headers;
-  for (int c = 0; c < Control<QTableWidget>(w, "Grid")->columnCount(); ++c) headers << Control<QTableWidget>(w, "Grid")->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < grid(w)->columnCount(); ++c) headers << grid(w)->horizontalHeaderItem(c)->text();
   EXPECT_EQ(headers, (QStringList{"Maksta", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Maksan hiljem"}));
-  ASSERT_EQ(Control<QTableWidget>(w, "Grid")->rowCount(), 3);
+  ASSERT_EQ(grid(w)->rowCount(), 3);
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cDate), "01.03.2024");
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cName), "Üürileandja");
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cAmount), "-450,00");
   EXPECT_EQ(cell(w, 1, StandingPaymentDialog::cAmount), "1 800,00");
   EXPECT_EQ(cell(w, 2, StandingPaymentDialog::cName), "Hoiukonto");
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(Control<QTableWidget>(w, "Grid")->item(r, StandingPaymentDialog::cPay)->checkState(), Qt::Checked);
+    EXPECT_EQ(grid(w)->item(r, StandingPaymentDialog::cPay)->checkState(), Qt::Checked);
     EXPECT_EQ(cell(w, r, StandingPaymentDialog::cLater), "");
-    EXPECT_FALSE(Control<QTableWidget>(w, "Grid")->item(r, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid(w)->item(r, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
   }
   // A transfer's amount is typed; an income's or expense's is split.
-  EXPECT_TRUE(Control<QTableWidget>(w, "Grid")->item(2, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
-  EXPECT_FALSE(Control<QTableWidget>(w, "Grid")->item(0, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid(w)->item(2, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid(w)->item(0, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
   check(w, 1, false);
   w.resize(760, 300);
   screenshot(w, "payoff.png");
+  // The foot row: Enter is OK; "&Spikker" and F1 open the payment's page.
+  EXPECT_TRUE(Control<QPushButton>(w, "BOK")->isDefault());
+  EXPECT_EQ(Control<QPushButton>(w, "BHelp")->text(), "&Spikker");
+  Control<QPushButton>(w, "BHelp")->click();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_F1);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  EXPECT_TRUE(ui->helpFiles()[0].endsWith("/60.html"));
+  EXPECT_TRUE(ui->helpFiles()[1].endsWith("/60.html"));
   w.BCancelClick();
 }
 
@@ -88,7 +100,7 @@ TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
   StandingPaymentDialog w(*dm, kToday);
   check(w, 0, false);
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cLater), "11.03.2024");
-  EXPECT_TRUE(Control<QTableWidget>(w, "Grid")->item(0, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid(w)->item(0, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
   struct Case {
     int row, col;
     const char* text;
@@ -150,8 +162,8 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   TFMainForm main(*dm);
   main.show();
   auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* w) {
-    EXPECT_EQ(Control<QTableWidget>(*w, "Grid")->rowCount(), 3);
-    Control<QTableWidget>(*w, "Grid")->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    EXPECT_EQ(grid(*w)->rowCount(), 3);
+    grid(*w)->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*w, "BOK")->click();
   });
   main.Timer1Timer();  // what the timer does half a second after the first show
