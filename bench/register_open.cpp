@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     open = ms(t);
     openCpu = cpu.ms();
     std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n",
-                when, open, openCpu, win->editor().list().size(), win->CurrentRow(), win->editor().list().loadedCount());
+                when, open, openCpu, win->editor().list().size(), win->CurrentRow(),
+                win->editor().list().loadedCount());
   }
 
   t.restart();

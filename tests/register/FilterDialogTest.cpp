@@ -135,7 +135,8 @@ TEST_F(FilterDialogTest, AmountAndCategoryHideTheBalanceLine) {
 
   // A root of the tree stands for no category: every row.
   EXPECT_TRUE(filter([](FilterDialog& f) {
-    const QModelIndex root = Control<CategoryCombo>(f, "Tree1")->tree()->model()->index(1, 0, Control<CategoryCombo>(f, "Tree1")->tree()->rootIndex());
+    QTreeView* tree = Control<CategoryCombo>(f, "Tree1")->tree();
+    const QModelIndex root = tree->model()->index(1, 0, tree->rootIndex());
     ASSERT_TRUE(root.isValid());
     emit Control<CategoryCombo>(f, "Tree1")->tree()->clicked(root);
     EXPECT_EQ(Control<CategoryCombo>(f, "Tree1")->text(), "Väljaminekud");

@@ -33,7 +33,8 @@ class RegisterRowsTest : public RegisterWindowTest {
       EXPECT_NE(a, nullptr);
       if (!a) return int(QDialog::Rejected);
       offered.clear();
-      for (int i = 0; i < Control<QComboBox>(*a, "AccountCombo")->count(); ++i) offered << Control<QComboBox>(*a, "AccountCombo")->itemText(i);
+      QComboBox* accounts = Control<QComboBox>(*a, "AccountCombo");
+      for (int i = 0; i < accounts->count(); ++i) offered << accounts->itemText(i);
       offeredFirst = Control<QComboBox>(*a, "AccountCombo")->currentText();
       caption = a->windowTitle();
       if (name.isEmpty()) return int(QDialog::Rejected);

@@ -49,7 +49,14 @@ class TransfersTest : public RegisterDbTest {
     w->resize(900, 600);
     w->show();
   }
-  QString total() const { return Control<QLabel>(*w, "acLabel1")->text() + " " + Control<QLineEdit>(*w, "Total")->text(); }
+  QString total() const {
+    return Control<QLabel>(*w, "acLabel1")->text() + " " + Control<QLineEdit>(*w, "Total")->text();
+  }
+  // A click of the mouse on a tab of the editor.
+  void mouseOnTab(int tab) {
+    auto* pages = Control<QTabBar>(*w, "Pages");
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(tab).center());
+  }
   int rowOf(qint64 id) const { return model().findId(id); }
 
   // The list the window shows.
@@ -215,7 +222,7 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   addBook();
   start();
   openWindow();
-  QTest::mouseClick(Control<QTabBar>(*w, "Pages"), Qt::LeftButton, {}, Control<QTabBar>(*w, "Pages")->tabRect(RegisterWindow::tabIncome).center());
+  mouseOnTab(RegisterWindow::tabIncome);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_TRUE(w->IsNewEntry());
   EXPECT_EQ(Control<DateEdit>(*w, "Date1")->date(), QDate::currentDate());
@@ -224,7 +231,7 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   EXPECT_EQ(w->CurrentRow(), -1);
   // Something entered that cannot be saved: the tab stays.
   Control<QLineEdit>(*w, "Details1")->setText("Laen sõbrale");
-  QTest::mouseClick(Control<QTabBar>(*w, "Pages"), Qt::LeftButton, {}, Control<QTabBar>(*w, "Pages")->tabRect(RegisterWindow::tabExpense).center());
+  mouseOnTab(RegisterWindow::tabExpense);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Laen sõbrale");
@@ -235,7 +242,7 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(count("movements"), 4);
   // A click on the tab already shown begins a new entry of that kind too.
-  QTest::mouseClick(Control<QTabBar>(*w, "Pages"), Qt::LeftButton, {}, Control<QTabBar>(*w, "Pages")->tabRect(RegisterWindow::tabTransfer).center());
+  mouseOnTab(RegisterWindow::tabTransfer);
   EXPECT_TRUE(w->IsNewEntry());
   EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentIndex(), -1);
 }

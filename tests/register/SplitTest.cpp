@@ -184,7 +184,8 @@ TEST_F(SplitTest, DeletingRows) {
   EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", 1)->objectName(), "Amounts1");
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "30");
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
-  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), SplitRow<MoneyEdit>(*s, "Amounts", 1)->y() + SplitRow<MoneyEdit>(*s, "Amounts", 1)->height() + 4);
+  const MoneyEdit* second = SplitRow<MoneyEdit>(*s, "Amounts", 1);
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), second->y() + second->height() + 4);
   s->DeleteRowClick(1);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "50");
   s->DeleteRowClick(0);  // the last row stays
@@ -249,7 +250,8 @@ TEST_F(SplitTest, RowGeometry) {
   auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
   const int pitch = SplitRow<MoneyEdit>(*s, "Amounts", 0)->height() + 4;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", i)->geometry(), QRect(5, 10 + i * pitch, 245, SplitRow<CategoryCombo>(*s, "Trees", 0)->height())) << i;
+    const int height = SplitRow<CategoryCombo>(*s, "Trees", 0)->height();
+    EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", i)->geometry(), QRect(5, 10 + i * pitch, 245, height)) << i;
     EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->x(), 265) << i;
     EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->width(), 120) << i;
     EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->y(), 10 + i * pitch) << i;
@@ -260,8 +262,10 @@ TEST_F(SplitTest, RowGeometry) {
     EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->objectName(), QString("Amounts%1").arg(i));
   }
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->geometry().right() + 1, 385);
-  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), SplitRow<MoneyEdit>(*s, "Amounts", 2)->geometry().bottom() + 1 + 4);
-  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
+  const int lowest = SplitRow<MoneyEdit>(*s, "Amounts", 2)->geometry().bottom();
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), lowest + 1 + 4);
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->toolTip(),
+            "Kui soovite summat muuta, siis klikake allajoonitud numbril");
   EXPECT_EQ(ShortAmount(Cents(4000)), "40");
   EXPECT_EQ(ShortAmount(Cents(1250)), "12,5");
   EXPECT_EQ(ShortAmount(Cents(-2005)), "-20,05");
@@ -290,7 +294,9 @@ TEST_F(SplitTest, FootRowsOfTheSplitEditorAndTheFilter) {
         {"Button3", "Spikker", false, false, "Abiteave"}},
        "/90.html"},
       {&filter,
-       {{"BOK", "OK", true, true, ""}, {"BCancel", "Katkesta", false, false, ""}, {"BHelp", "Spikker", false, false, ""}},
+       {{"BOK", "OK", true, true, ""},
+        {"BCancel", "Katkesta", false, false, ""},
+        {"BHelp", "Spikker", false, false, ""}},
        "/40.html"},
   };
   for (const Case& c : cases) {

@@ -63,15 +63,20 @@ class RepeatsWindowTest : public RegisterDbTest {
     r.ClickTab(tab);
     Control<DateEdit>(r, "Date1")->setText(date);
     if (tab == RegisterWindow::tabTransfer) {
-      Control<QComboBox>(r, "Konto2")->setCurrentIndex(Control<QComboBox>(r, "Konto2")->findText(who));
+      QComboBox* other = Control<QComboBox>(r, "Konto2");
+      other->setCurrentIndex(other->findText(who));
     } else {
       Control<CorrespEdit>(r, "Corresp1")->setText(who);
-      (tab == RegisterWindow::tabIncome ? Control<CategoryCombo>(r, "Tree1") : Control<CategoryCombo>(r, "Tree2"))->selectId(category);
+      Control<CategoryCombo>(r, tab == RegisterWindow::tabIncome ? "Tree1" : "Tree2")->selectId(category);
     }
     Control<MoneyEdit>(r, "Amount1")->setText(amount);
     Control<QLineEdit>(r, "Details1")->setText(details);
     Control<QComboBox>(r, "Period")->setCurrentIndex(period);
     Control<QPushButton>(r, "BOK1")->click();
+  }
+  // Answers the payment with one of its buttons.
+  static std::function<void(StandingPaymentDialog*)> press(const char* button) {
+    return [button](StandingPaymentDialog* p) { Control<QPushButton>(*p, button)->click(); };
   }
   static void screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
@@ -96,11 +101,12 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   openWindow();
   EXPECT_EQ(w->windowTitle(), "Püsimaksed");
   ASSERT_TRUE(w->Opened());
-  ASSERT_TRUE(Control<QComboBox>(*w, "Period")->isVisible());
+  QComboBox* period = Control<QComboBox>(*w, "Period");
+  ASSERT_TRUE(period->isVisible());
   EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "&Periood:");
   QStringList shown;
-  for (int i = 0; i < Control<QComboBox>(*w, "Period")->count(); ++i)
-    shown << QString("%1=%2").arg(Control<QComboBox>(*w, "Period")->itemText(i)).arg(Control<QComboBox>(*w, "Period")->itemData(i).toInt());
+  for (int i = 0; i < period->count(); ++i)
+    shown << QString("%1=%2").arg(period->itemText(i)).arg(period->itemData(i).toInt());
   EXPECT_EQ(shown, (QStringList{"Iga päev=1", "Iga nädal=7", "Üle nädala=14", "Iga kuu=100", "Üle kuu=200",
                                 "Iga kvartal=400", "Iga poolaasta=600", "Iga aasta=1000"}));
   EXPECT_FALSE(Control<QToolButton>(*w, "BFilter")->isVisible());
@@ -125,9 +131,10 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
 
   // The fields run top to bottom with the period after the date.
   w->ClickTab(RegisterWindow::tabExpense);
-  Control<DateEdit>(*w, "Date1")->setFocus();
-  QWidget* next = Control<DateEdit>(*w, "Date1")->nextInFocusChain();
-  while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || Control<DateEdit>(*w, "Date1")->isAncestorOf(next)))
+  DateEdit* date = Control<DateEdit>(*w, "Date1");
+  date->setFocus();
+  QWidget* next = date->nextInFocusChain();
+  while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || date->isAncestorOf(next)))
     next = next->nextInFocusChain();
   EXPECT_EQ(next, Control<QComboBox>(*w, "Period"));
 
@@ -166,7 +173,8 @@ TEST_F(RepeatsWindowTest, PeriodsRoundTrip) {
     w->UserMoveTo(row == 1 ? 8 : 1);
     w->UserMoveTo(row);
     EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), QString("Saaja %1").arg(row - 1));
-    EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
+    EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(),
+              QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
   }
   EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
   w->UserMoveTo(0);
@@ -301,7 +309,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   TFMainForm main(*dm);
   main.show();
   // The payment offered at start is left for later.
-  auto later = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) { Control<QPushButton>(*p, "BCancel")->click(); });
+  auto later = whenModal<StandingPaymentDialog>(press("BCancel"));
   main.Timer1Timer();
   ASSERT_TRUE(*later);
   main.MenuAction("&Püsimaksed...")->trigger();
@@ -312,7 +320,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg && reg != r);
   ASSERT_EQ(reg->editor().list().size(), 0);
-  auto paid = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) { Control<QPushButton>(*p, "BOK")->click(); });
+  auto paid = whenModal<StandingPaymentDialog>(press("BOK"));
   main.MenuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*paid);
   EXPECT_EQ(shownRows(*reg), QStringList{"01.03.2024 Üürileandja -450.00"});
@@ -339,7 +347,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   ASSERT_TRUE(*putOff);
   EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "11.03.2024");
   // Katkesta changes nothing, and the window stays as it was.
-  auto cancelled = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) { Control<QPushButton>(*p, "BCancel")->click(); });
+  auto cancelled = whenModal<StandingPaymentDialog>(press("BCancel"));
   {
     db::Transaction t(dm->IBConn);
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='06.03.2024' where id=20");
@@ -365,7 +373,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   {
     TFMainForm main(*dm);
     main.show();
-    auto early = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) { Control<QPushButton>(*p, "BCancel")->click(); });
+    auto early = whenModal<StandingPaymentDialog>(press("BCancel"));
     main.Timer1Timer();
     EXPECT_FALSE(*early);  // nothing defined, nothing due
     main.MenuAction("&Püsimaksed...")->trigger();
@@ -388,10 +396,11 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   main.show();
   QStringList listed;
   auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* p) {
-    for (int row = 0; row < Control<QTableWidget>(*p, "Grid")->rowCount(); ++row)
-      listed << Control<QTableWidget>(*p, "Grid")->item(row, StandingPaymentDialog::cName)->text();
+    QTableWidget* grid = Control<QTableWidget>(*p, "Grid");
+    for (int row = 0; row < grid->rowCount(); ++row)
+      listed << grid->item(row, StandingPaymentDialog::cName)->text();
     screenshot(*p, "payoff-after-restart.png");
-    Control<QTableWidget>(*p, "Grid")->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    grid->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*p, "BOK")->click();
   });
   main.Timer1Timer();  // what the timer does half a second after the first show
