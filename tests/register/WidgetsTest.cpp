@@ -88,8 +88,9 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
     }
   }
   CalcDialog calc(Cents(1000));
-  EXPECT_EQ(calc.expression()->text(), "10,00");
-  calc.expression()->setText("10/3");
+  auto* expression = Control<QLineEdit>(calc, "Expression");
+  EXPECT_EQ(expression->text(), "10,00");
+  expression->setText("10/3");
   calc.accept();
   EXPECT_EQ(calc.result(), Cents(333));
 }
