@@ -1,5 +1,5 @@
 // Sentor: the household's money records.
-#include "budget/Budget.h"
+#include "budget/BudgetDialog.h"
 #include "common/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"

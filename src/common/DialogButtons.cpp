@@ -37,27 +37,27 @@ DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std
 
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,
                                 const DialogButtonsLook& look) {
+  auto button = [&](const char* text, const char* name, const char* tip) {
+    auto* b = new QPushButton(QString::fromUtf8(text), window);
+    b->setObjectName(QString::fromLatin1(name));
+    if (tip) b->setToolTip(QString::fromUtf8(tip));
+    if (!look.autoDefault) b->setAutoDefault(false);
+    if (look.minimumWidth > 0) b->setMinimumWidth(look.minimumWidth);
+    return b;
+  };
   DialogButtons b;
-  b.ok = new QPushButton(QStringLiteral("OK"), window);
-  b.ok->setObjectName(QStringLiteral("BOK"));
+  b.ok = button("OK", look.okName, look.okTip);
   b.ok->setDefault(true);
-  b.cancel = new QPushButton(QStringLiteral("Katkesta"), window);
-  b.cancel->setObjectName(QStringLiteral("BCancel"));
-  b.help = new QPushButton(look.helpCaption, window);
-  b.help->setObjectName(QString::fromLatin1(helpName));
-  if (!look.okTip.isEmpty()) b.ok->setToolTip(look.okTip);
-  if (!look.cancelTip.isEmpty()) b.cancel->setToolTip(look.cancelTip);
-  if (!look.helpTip.isEmpty()) b.help->setToolTip(look.helpTip);
-  if (look.onlyOkDefault) {
-    b.cancel->setAutoDefault(false);
-    b.help->setAutoDefault(false);
-  }
+  b.cancel = button(look.cancelText, look.cancelName, look.cancelTip);
+  if (look.helpText) b.help = button(look.helpText, helpName, look.helpTip);
   b.row = new QHBoxLayout;
   b.row->addStretch();
   b.row->addWidget(b.ok);
   b.row->addWidget(b.cancel);
-  b.row->addWidget(b.help);
-  QObject::connect(b.help, &QPushButton::clicked, window, help);
+  if (b.help) {
+    b.row->addWidget(b.help);
+    QObject::connect(b.help, &QPushButton::clicked, window, help);
+  }
   if (look.f1AsKey) {
     new F1Key(window, help);
   } else {

@@ -3,7 +3,6 @@
 // "&Spikker" at the right, and F1 anywhere in the window doing what
 // "Spikker" does. The window connects OK and "Katkesta" itself.
 
-#include <QString>
 #include <functional>
 
 class QHBoxLayout;
@@ -19,18 +18,25 @@ struct DialogButtons {
   QHBoxLayout* row = nullptr;     // for the caller's layout
 };
 
-// Where a window's row differs from the usual one.
+DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help);
+
+// Where a window's row differs from the usual one (the defaults).
 struct DialogButtonsLook {
-  QString helpCaption = QStringLiteral("&Spikker");
-  QString okTip, cancelTip, helpTip;  // tool tips; none when empty
-  // Enter stays with OK even when "Katkesta" or "Spikker" has the focus.
-  bool onlyOkDefault = false;
+  const char* okName = "BOK";
+  const char* cancelName = "BCancel";
+  const char* cancelText = "Katkesta";
+  const char* helpText = "&Spikker";  // nullptr: no button; F1 still opens the help
+  // False: Enter presses OK even while another button has the focus.
+  bool autoDefault = true;
+  int minimumWidth = 0;
+  const char* okTip = nullptr;  // tool tips; nullptr: none
+  const char* cancelTip = nullptr;
+  const char* helpTip = nullptr;
   // F1 is a key that the focused control passes on to the window, not a
   // shortcut: it then works in a window that is shown but not active.
   bool f1AsKey = false;
 };
 
-DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help);
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,
                                 const DialogButtonsLook& look);
 

@@ -1,7 +1,7 @@
 #include "core/AboutBox.h"
 
 #include "common/Version.h"
-#include "core/Splash.h"
+#include "core/SplashScreen.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -17,7 +17,7 @@ QString ProgramVersionText() {
   return v.isEmpty() ? OwnVersion() : v;
 }
 
-TAboutBox::TAboutBox(int marvik, QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(int marvik, QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle("Üldandmed");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -30,24 +30,24 @@ TAboutBox::TAboutBox(int marvik, QWidget* parent) : QDialog(parent) {
   QFont bold = font();
   bold.setBold(true);
   bold.setPointSizeF(bold.pointSizeF() * 1.3);
-  ProductName = new QLabel("Sentor", this);
-  ProductName->setObjectName("ProductName");
-  ProductName->setFont(bold);
-  Version = new QLabel(ProgramVersionText(), this);
-  Version->setObjectName("Version");
-  Version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Comments = new QLabel("Marvik senti", this);
-  Comments->setObjectName("Comments");
+  auto* product = new QLabel("Sentor", this);
+  product->setObjectName("ProductName");
+  product->setFont(bold);
+  auto* version = new QLabel(ProgramVersionText(), this);
+  version->setObjectName("Version");
+  version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* comments = new QLabel("Marvik senti", this);
+  comments->setObjectName("Comments");
   QFont commentFont = font();
   commentFont.setBold(true);
-  Comments->setFont(commentFont);
-  Comments->setVisible(marvik != 0);
+  comments->setFont(commentFont);
+  comments->setVisible(marvik != 0);
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(ProductName);
-  texts->addWidget(Version);
-  texts->addWidget(Comments);
+  texts->addWidget(product);
+  texts->addWidget(version);
+  texts->addWidget(comments);
   texts->addStretch();
 
   auto* top = new QHBoxLayout;
@@ -55,14 +55,14 @@ TAboutBox::TAboutBox(int marvik, QWidget* parent) : QDialog(parent) {
   top->addWidget(icon);
   top->addLayout(texts, 1);
 
-  OKButton = new QPushButton("OK", this);
-  OKButton->setObjectName("OKButton");
-  OKButton->setDefault(true);
-  OKButton->setMinimumWidth(88);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  ok->setMinimumWidth(88);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(OKButton);
+  buttons->addWidget(ok);
   buttons->addStretch();
 
   auto* layout = new QVBoxLayout(this);

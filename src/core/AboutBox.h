@@ -3,21 +3,15 @@
 
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
-
 namespace sentor {
 
-class TAboutBox : public QDialog {
+// Its labels "ProductName", "Version" and "Comments" ("Marvik senti",
+// hidden in the plain edition), and "OKButton".
+class AboutBox : public QDialog {
   Q_OBJECT
  public:
   // marvik: the edition switch of the settings file; non-zero adds "Marvik senti".
-  explicit TAboutBox(int marvik, QWidget* parent = nullptr);
-
-  QLabel* ProductName;
-  QLabel* Version;
-  QLabel* Comments;  // "Marvik senti"; hidden in the plain edition
-  QPushButton* OKButton;
+  explicit AboutBox(int marvik, QWidget* parent = nullptr);
 };
 
 // The version text read back from the running program file, or the one

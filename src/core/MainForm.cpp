@@ -10,7 +10,7 @@
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
 #include "core/PasswordDialogs.h"
-#include "core/Splash.h"
+#include "core/SplashScreen.h"
 #include "core/UpdateCheck.h"
 #include "core/WindowRegistry.h"
 
@@ -152,7 +152,7 @@ void TFMainForm::UpdateMenuState() {
 QString TFMainForm::SplashName() const { return marvik_ ? "Splash4" : "Splash"; }
 
 void TFMainForm::ShowSplash(int timeoutMs) {
-  TSplash splash(marvik_ != 0);
+  SplashScreen splash(marvik_ != 0);
   splash.ShowBlocking(timeoutMs);
 }
 
@@ -233,7 +233,7 @@ void TFMainForm::Timer1Timer() {
 }
 
 void TFMainForm::ShowAbout() {
-  TAboutBox box(marvik_, this);
+  AboutBox box(marvik_, this);
   box.exec();
 }
 
@@ -293,6 +293,6 @@ void TFMainForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void RegisterMainWindows() { RegisterModal<TFChangePassw>(); }
+void RegisterMainWindows() { RegisterModal<PasswordChangeDialog>(); }
 
 }  // namespace sentor

@@ -39,8 +39,6 @@ class TFMainForm : public QMainWindow {
   QMdiArea* MdiArea() const { return mdi_; }
   // The data module its windows work on.
   TDModule& Module() const { return dm_; }
-  // 500 ms after the first show, once: the due standing orders check.
-  QTimer* Timer1;
   // The edition switch read from the settings file ("Type"/"Marvik").
   int Marvik() const { return marvik_; }
 
@@ -80,6 +78,8 @@ class TFMainForm : public QMainWindow {
 
  private:
   TDModule& dm_;
+  // "Timer1": 500 ms after the first show, once, the due standing orders check.
+  QTimer* Timer1;
   // Builds the menu from the window registry's table.
   void buildMenu();
 
@@ -89,7 +89,7 @@ class TFMainForm : public QMainWindow {
   std::vector<QAction*> items_;  // one per item of MainMenu(), in order
 };
 
-// Registers the windows of this module that the menu opens (TFChangePassw).
+// Registers the windows of this module that the menu opens (PasswordChangeDialog).
 void RegisterMainWindows();
 
 }  // namespace sentor

@@ -19,14 +19,21 @@ void initSodium() {
 // characters, so a longer text with this start cannot be one.
 const char* const kHashPrefix = "$argon2";
 
+PasswordHashCost hashCost = PasswordHashCost::Interactive;
+
 }  // namespace
+
+void SetPasswordHashCost(PasswordHashCost cost) { hashCost = cost; }
 
 QString HashPassword(const QString& plain) {
   initSodium();
   const QByteArray bytes = plain.toUtf8();
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                        hashCost == PasswordHashCost::Least ? crypto_pwhash_OPSLIMIT_MIN
+                                                            : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        hashCost == PasswordHashCost::Least ? crypto_pwhash_MEMLIMIT_MIN
+                                                            : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     throw std::runtime_error("Parooli räsi arvutamiseks ei jätkunud mälu.");
   return QString::fromLatin1(out);
 }

@@ -12,6 +12,12 @@ class TDModule;
 // The longest password the change dialog takes.
 constexpr int kMaxPasswordLength = 10;
 
+// The work a new hash costs: libsodium's interactive level. Verifying reads
+// the cost from the stored hash, so hashes of any cost open; only test
+// programs choose the least, to hash hundreds of times in a run.
+enum class PasswordHashCost { Interactive, Least };
+void SetPasswordHashCost(PasswordHashCost cost);
+
 // Salted hash of a password; a new salt every time. Throws std::runtime_error
 // when the hash cannot be made (no memory, library not usable).
 QString HashPassword(const QString& plain);

@@ -1,14 +1,12 @@
 #include "core/PasswordDialogs.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "common/Log.h"
-#include "core/DModule.h"
 #include "core/Password.h"
+#include "db/FbDatabase.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,17 +27,19 @@ QLineEdit* passwordField(QWidget* parent, const char* name) {
   return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  b->setMinimumWidth(88);
-  return b;
+void showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kPasswordHelpContext); }
+
+// OK and Katkesta of both dialogs; Enter presses OK whatever has the focus.
+DialogButtonsLook buttonLook() {
+  DialogButtonsLook look;
+  look.autoDefault = false;
+  look.minimumWidth = 88;
+  return look;
 }
 
 }  // namespace
 
-TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
+LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("PasswordDlg");
   setWindowTitle("Parool");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -47,36 +47,30 @@ TPasswordDlg::TPasswordDlg(QWidget* parent) : QDialog(parent) {
   auto* label = new QLabel("Sisesta parool:", this);
   Password = passwordField(this, "Password");
   label->setBuddy(Password);
-  OKBtn = button(this, "OKBtn", "OK");
-  OKBtn->setDefault(true);
-  CancelBtn = button(this, "CancelBtn", "Katkesta");
+  DialogButtonsLook look = buttonLook();
+  look.okName = "OKBtn";
+  look.cancelName = "CancelBtn";
+  look.helpText = nullptr;  // F1 only
+  const DialogButtons buttons = MakeDialogButtons(this, nullptr, showHelp, look);
+  OKBtn = buttons.ok;
+  CancelBtn = buttons.cancel;
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(8);
   layout->addWidget(label);
   layout->addWidget(Password);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
   Password->setFocus();
 }
 
-void TPasswordDlg::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
-    RunHelp(kHelpBaseName, HELP_CONTEXT, kPasswordHelpContext);
-    return;
-  }
-  QDialog::keyPressEvent(e);
-}
+QString LoginDialog::TypedPassword() const { return Password->text(); }
 
-TFChangePassw::TFChangePassw(QWidget* parent) : QDialog(parent) {
+PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("FChangePassw");
   setWindowTitle("Parooli lisamine/muutmine");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -102,34 +96,30 @@ TFChangePassw::TFChangePassw(QWidget* parent) : QDialog(parent) {
   noteFont.setItalic(true);
   note->setFont(noteFont);
 
-  BOk = button(this, "BOk", "OK");
-  BOk->setDefault(true);
-  BCancel = button(this, "BCancel", "Katkesta");
-  Button1 = button(this, "Button1", "Spikker");
-  connect(BOk, &QPushButton::clicked, this, &TFChangePassw::BOkClick);
+  DialogButtonsLook look = buttonLook();
+  look.okName = "BOk";
+  look.helpText = "Spikker";
+  const DialogButtons buttons = MakeDialogButtons(this, "Button1", [this] { Button1Click(); }, look);
+  BOk = buttons.ok;
+  BCancel = buttons.cancel;
+  Button1 = buttons.help;
+  connect(BOk, &QPushButton::clicked, this, &PasswordChangeDialog::BOkClick);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Button1, &QPushButton::clicked, this, &TFChangePassw::Button1Click);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOk);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(Button1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(8);
   layout->addLayout(form);
   layout->addWidget(note);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   setFixedSize(sizeHint());
   Old->setFocus();
 }
 
-void TFChangePassw::BOkClick() {
-  if (!DModule) return;
+void PasswordChangeDialog::BOkClick() {
   try {
-    const QString error = PasswordKeeper(*DModule).Change(Old->text(), Passw->text(), Passw2->text());
+    const QString error = PasswordKeeper(dm_).Change(Old->text(), Passw->text(), Passw2->text());
     if (!error.isEmpty()) {
       ErrorMsg(error);  // the fields stay as typed
       return;
@@ -144,20 +134,12 @@ void TFChangePassw::BOkClick() {
   accept();
 }
 
-void TFChangePassw::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kPasswordHelpContext); }
-
-void TFChangePassw::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
-    Button1Click();
-    return;
-  }
-  QDialog::keyPressEvent(e);
-}
+void PasswordChangeDialog::Button1Click() { showHelp(); }
 
 bool PasswordLoginCheck(TDModule& dm, const QString& stored) {
-  TPasswordDlg dlg;
+  LoginDialog dlg;
   const bool accepted = dlg.exec() == QDialog::Accepted;
-  const QString typed = dlg.Password->text();
+  const QString typed = dlg.TypedPassword();
   try {
     if (!PasswordKeeper::LoginAccepted(stored, accepted, typed)) return false;
   } catch (const std::exception& e) {

@@ -15,41 +15,42 @@ class TDModule;
 constexpr int kPasswordHelpContext = 140;
 
 // Asks for the password at start.
-class TPasswordDlg : public QDialog {
+class LoginDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TPasswordDlg(QWidget* parent = nullptr);
+  explicit LoginDialog(QWidget* parent = nullptr);
 
+  QString TypedPassword() const;
+
+ private:
   QLineEdit* Password;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
-// Adds, changes or removes the password ("P&arool..." of the main menu).
-class TFChangePassw : public QDialog {
+// Adds, changes or removes the password ("P&arool..." of the main menu); the
+// menu knows it by its old key.
+class PasswordChangeDialog : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFChangePassw")
  public:
-  explicit TFChangePassw(QWidget* parent = nullptr);
+  explicit PasswordChangeDialog(TDModule& dm, QWidget* parent = nullptr);
 
+ public slots:
+  void BOkClick();
+  void Button1Click();
+
+ private:
+  TDModule& dm_;
   QLineEdit* Old;
   QLineEdit* Passw;
   QLineEdit* Passw2;
   QPushButton* BOk;
   QPushButton* BCancel;
   QPushButton* Button1;  // help
-
- public slots:
-  void BOkClick();
-  void Button1Click();
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
-// The data module's login check: shows TPasswordDlg and answers whether
+// The data module's login check: shows LoginDialog and answers whether
 // start-up may go on. There is no second attempt and no message. A right
 // answer to an older plain value replaces it with its hash.
 bool PasswordLoginCheck(TDModule& dm, const QString& stored);

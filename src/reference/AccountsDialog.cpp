@@ -66,28 +66,24 @@ bool AccountsTable::HandlePostError(const db::DbError& error, RowState state) {
   return true;
 }
 
-}  // namespace sentor
-
-using namespace sentor;
-
-AccountsDialog::AccountsDialog(QWidget* parent) : TFBaseGridForm(parent, 30) {
+AccountsDialog::AccountsDialog(TDModule& dm, QWidget* parent)
+    : GridEditorDialog(dm.IBConn, 30,
+                       "Kas soovite kindlasti seda kontot kustutada? "
+                       "Kõik selle kontoga seotud tehingud lähevad kaduma.",
+                       parent) {
   setWindowTitle("Kontode haldus");
-  Accounts = new AccountsTable(DModule->IBConn, BTrans, this);
-  AttachSource(Accounts);
+  accounts_ = new AccountsTable(dm.IBConn, Transaction(), this);
+  AttachSource(accounts_);
   resize(880, 400);
 }
 
 AccountsDialog::~AccountsDialog() = default;
 
-void AccountsDialog::BindData() { Accounts->OpenLists(); }
+void AccountsDialog::BindData() { accounts_->OpenLists(); }
 
 void AccountsDialog::CloseData() {
-  TFBaseGridForm::CloseData();
-  Accounts->CloseLists();
+  GridEditorDialog::CloseData();
+  accounts_->CloseLists();
 }
 
-bool AccountsDialog::ConfirmDelete() {
-  return MsgBox(msYesNo, mrNo,
-                "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.") ==
-         mrYes;
-}
+}  // namespace sentor

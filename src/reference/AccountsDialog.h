@@ -3,7 +3,7 @@
 // type and owner chosen from drop-down lists; a deleted account keeps its row
 // with the id negated, so that it and its entries drop out of every list.
 
-#include "reference/Basicgrid.h"
+#include "reference/GridEditorDialog.h"
 #include "reference/EditableTable.h"
 
 namespace sentor {
@@ -28,20 +28,24 @@ class AccountsTable : public EditableTable {
   enum Column { colName, colType, colNumber, colBalance, colOwner };
 };
 
-}  // namespace sentor
+class TDModule;
 
 // The accounts editor; forms.ini and the menu know it by its old key.
-class AccountsDialog : public TFBaseGridForm {
+class AccountsDialog : public GridEditorDialog {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFAndmeloend")
  public:
-  explicit AccountsDialog(QWidget* parent = nullptr);
+  explicit AccountsDialog(TDModule& dm, QWidget* parent = nullptr);
   ~AccountsDialog() override;
 
-  sentor::AccountsTable* Accounts = nullptr;
+  AccountsTable& Accounts() { return *accounts_; }
 
  protected:
   void BindData() override;
   void CloseData() override;
-  bool ConfirmDelete() override;
+
+ private:
+  AccountsTable* accounts_;
 };
+
+}  // namespace sentor

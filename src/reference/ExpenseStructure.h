@@ -19,6 +19,8 @@ namespace sentor {
 
 class ExpenseStructure {
  public:
+  static constexpr int kNameLength = 60;  // EXPENSETYPES.NAME
+
   ExpenseStructure(db::Connection& conn, db::Transaction& tra, QTreeWidget* tree);
 
   // One reusable statement for the changes, and the count of split lines.

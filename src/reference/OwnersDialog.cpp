@@ -1,6 +1,5 @@
 #include "reference/OwnersDialog.h"
 
-#include "common/Common.h"
 #include "core/DModule.h"
 
 namespace sentor {
@@ -19,33 +18,27 @@ OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* 
   sortBy(0, true);
 }
 
-}  // namespace sentor
-
-using namespace sentor;
-
-OwnersDialog::OwnersDialog(QWidget* parent) : TFBaseGridForm(parent, 150) {
+OwnersDialog::OwnersDialog(TDModule& dm, QWidget* parent)
+    : GridEditorDialog(dm.IBConn, 150,
+                       "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.", parent),
+      dm_(dm) {
   setWindowTitle("Kontode omanikud");
-  Owners = new OwnersTable(DModule->IBConn, BTrans, &DModule->QAccGroups, this);
-  AttachSource(Owners);
+  owners_ = new OwnersTable(dm.IBConn, Transaction(), &dm.QAccGroups, this);
+  AttachSource(owners_);
   resize(420, 360);
 }
 
 OwnersDialog::~OwnersDialog() { GiveQueryBack(); }
 
-void OwnersDialog::BindData() { DModule->QAccGroups.setTransaction(BTrans); }
+void OwnersDialog::BindData() { dm_.QAccGroups.setTransaction(Transaction()); }
 
 void OwnersDialog::CloseData() {
-  TFBaseGridForm::CloseData();
+  GridEditorDialog::CloseData();
   GiveQueryBack();
 }
 
 // The shared owner list serves the reports afterwards: it must not be left on
 // this dialog's transaction, which ends with the dialog.
-void OwnersDialog::GiveQueryBack() {
-  if (DModule) DModule->QAccGroups.setTransaction(DModule->Trans);
-}
+void OwnersDialog::GiveQueryBack() { dm_.QAccGroups.setTransaction(dm_.Trans); }
 
-bool OwnersDialog::ConfirmDelete() {
-  return MsgBox(msYesNo, mrNo, "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.") ==
-         mrYes;
-}
+}  // namespace sentor

@@ -2,7 +2,7 @@
 // The owners editor "Kontode omanikud". The whole family (id 0) is not listed
 // and cannot be changed; deleting an owner gives its accounts to the family.
 
-#include "reference/Basicgrid.h"
+#include "reference/GridEditorDialog.h"
 #include "reference/EditableTable.h"
 
 namespace sentor {
@@ -15,23 +15,27 @@ class OwnersTable : public EditableTable {
   OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* query, QObject* parent = nullptr);
 };
 
-}  // namespace sentor
+class TDModule;
 
 // The account owners editor; forms.ini and the menu know it by its old key.
-class OwnersDialog : public TFBaseGridForm {
+class OwnersDialog : public GridEditorDialog {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFAccountGroups")
  public:
-  explicit OwnersDialog(QWidget* parent = nullptr);
+  explicit OwnersDialog(TDModule& dm, QWidget* parent = nullptr);
   ~OwnersDialog() override;
 
-  sentor::OwnersTable* Owners = nullptr;
+  OwnersTable& Owners() { return *owners_; }
 
  protected:
   void BindData() override;
   void CloseData() override;
-  bool ConfirmDelete() override;
 
  private:
   void GiveQueryBack();
+
+  TDModule& dm_;
+  OwnersTable* owners_;
 };
+
+}  // namespace sentor

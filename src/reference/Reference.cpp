@@ -2,9 +2,9 @@
 
 #include "core/Notifications.h"
 #include "core/WindowRegistry.h"
-#include "reference/OwnersDialog.h"
 #include "reference/AccountsDialog.h"
-#include "reference/Expensetypes.h"
+#include "reference/BudgetStructureDialog.h"
+#include "reference/OwnersDialog.h"
 
 namespace sentor {
 
@@ -13,8 +13,8 @@ void RegisterReferenceWindows() {
   // the editor kept one.
   RegisterModal<AccountsDialog>([](const AccountsDialog& d) { return d.Saved() ? Notices{AccountsChanged} : Notices{}; });
   RegisterModal<OwnersDialog>();
-  RegisterModal<TFExpenseTypes>(
-      [](const TFExpenseTypes& d) { return d.Saved() ? Notices{ExpenseTypesChanged} : Notices{}; });
+  RegisterModal<BudgetStructureDialog>(
+      [](const BudgetStructureDialog& d) { return d.Saved() ? Notices{ExpenseTypesChanged} : Notices{}; });
 }
 
 }  // namespace sentor

@@ -3,7 +3,7 @@
 
 namespace sentor {
 
-// Registers the modal dialogs AccountsDialog, OwnersDialog and TFExpenseTypes.
+// Registers the modal dialogs AccountsDialog, OwnersDialog and BudgetStructureDialog.
 void RegisterReferenceWindows();
 
 }  // namespace sentor

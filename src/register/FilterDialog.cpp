@@ -128,8 +128,8 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   g->setColumnStretch(2, 1);
 
   DialogButtonsLook look;
-  look.helpCaption = QStringLiteral("Spikker");
-  look.onlyOkDefault = true;
+  look.helpText = "Spikker";
+  look.autoDefault = false;
   look.f1AsKey = true;
   const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); }, look);
 

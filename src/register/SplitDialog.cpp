@@ -142,11 +142,11 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
   connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::LeftoverParamEditDone);
 
   DialogButtonsLook look;
-  look.helpCaption = QStringLiteral("Spikker");
-  look.okTip = QStringLiteral("Salvesta muudatused");
-  look.cancelTip = QStringLiteral("Tühista muudatused");
-  look.helpTip = QStringLiteral("Abiteave");
-  look.onlyOkDefault = true;
+  look.helpText = "Spikker";
+  look.okTip = "Salvesta muudatused";
+  look.cancelTip = "Tühista muudatused";
+  look.helpTip = "Abiteave";
+  look.autoDefault = false;
   look.f1AsKey = true;
   const DialogButtons buttons = MakeDialogButtons(this, "Button3", [this] { Button3Click(); }, look);
   lay->addLayout(buttons.row);

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -8,7 +9,7 @@
 #include "core/MainForm.h"
 #include "core/Notifications.h"
 #include "core/SingleInstance.h"
-#include "core/Splash.h"
+#include "core/SplashScreen.h"
 #include "core/Startup.h"
 #include "core/WindowRegistry.h"
 
@@ -431,17 +432,19 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
     payments = 0;
 
     TFMainForm main(dm);
-    EXPECT_FALSE(main.Timer1->isActive());
+    QTimer* timer = test::Control<QTimer>(main, "Timer1");
+    ASSERT_TRUE(timer);
+    EXPECT_FALSE(timer->isActive());
     main.show();
-    EXPECT_TRUE(main.Timer1->isActive()) << c.what;  // armed by the first show
-    EXPECT_EQ(main.Timer1->interval(), 500);
+    EXPECT_TRUE(timer->isActive()) << c.what;  // armed by the first show
+    EXPECT_EQ(timer->interval(), 500);
     EXPECT_EQ(payments, 0) << c.what;  // not before it fires
     // The timer fires by itself; the check stops it first.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !main.Timer1->isActive(); }, 10000)) << c.what;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 10000)) << c.what;
     EXPECT_EQ(payments, c.opened) << c.what;
     main.hide();
     main.show();
-    EXPECT_FALSE(main.Timer1->isActive()) << c.what;
+    EXPECT_FALSE(timer->isActive()) << c.what;
   }
   RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
   EXPECT_EQ(ui->count(), 0);
@@ -461,15 +464,15 @@ TEST(Edition, MarvikSwitchChoosesSplashAndAboutText) {
     TFMainForm main(dm);
     EXPECT_EQ(main.Marvik(), c.marvik) << c.ini;
     EXPECT_EQ(main.SplashName(), c.splash) << c.ini;
-    TAboutBox about(main.Marvik(), &main);
+    AboutBox about(main.Marvik(), &main);
     EXPECT_EQ(about.windowTitle(), "Üldandmed");
-    EXPECT_EQ(about.Version->text(), "2.0.6.0");  // read back from this program file
-    EXPECT_EQ(about.Comments->isVisibleTo(&about), c.marvik != 0) << c.ini;
+    EXPECT_EQ(test::Control<QLabel>(about, "Version")->text(), "2.0.6.0");  // read back from this program file
+    EXPECT_EQ(test::Control<QLabel>(about, "Comments")->isVisibleTo(&about), c.marvik != 0) << c.ini;
   }
 }
 
 TEST(Edition, SplashHidesAtAClick) {
-  TSplash splash(true);
+  SplashScreen splash(true);
   EXPECT_EQ(splash.objectName(), "Splash4");
   EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
   QTimer::singleShot(0, &splash, [&] {

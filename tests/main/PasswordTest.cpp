@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
@@ -11,12 +12,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using namespace sentor;
+using sentor::test::Control;
 using sentor::test::whenModal;
 
 namespace {
+
+// The tests here check what is hashed, when and where it is kept, not the
+// library's strength: hashes made by this program cost the least.
+const bool kCheapHashes = (SetPasswordHashCost(PasswordHashCost::Least), true);
 
 // What the user does in the login dialog; nullopt: it must not appear.
 struct LoginAnswer {
@@ -29,10 +39,10 @@ struct LoginAnswer {
 // whether the dialog showed.
 std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<LoginAnswer>& answer) {
   db.disconnect();
-  auto shown = whenModal<TPasswordDlg>([answer](TPasswordDlg* d) {
+  auto shown = whenModal<LoginDialog>([answer](LoginDialog* d) {
     if (!answer) return d->reject();
-    d->Password->setText(answer->typed);
-    QTest::mouseClick(answer->ok ? d->OKBtn : d->CancelBtn, Qt::LeftButton);
+    Control<QLineEdit>(*d, "Password")->setText(answer->typed);
+    QTest::mouseClick(Control<QPushButton>(*d, answer->ok ? "OKBtn" : "CancelBtn"), Qt::LeftButton);
   });
   bool started = false;
   {
@@ -52,6 +62,14 @@ void store(test::TestDb& db, const QString& passw) {
 }  // namespace
 
 TEST(PasswordHash, SaltedAndVerified) {
+  ASSERT_TRUE(kCheapHashes);
+  // The program's own cost; a hash of another cost still opens.
+  SetPasswordHashCost(PasswordHashCost::Interactive);
+  const QString strong = HashPassword("Salasõna");
+  SetPasswordHashCost(PasswordHashCost::Least);
+  EXPECT_TRUE(strong.startsWith("$argon2id$v=19$m=65536,t=2,")) << strong.toStdString();
+  EXPECT_TRUE(PasswordMatches(strong, "Salasõna"));
+
   const QString a = HashPassword("Salasõna");
   const QString b = HashPassword("Salasõna");
   EXPECT_NE(a, b);  // a new salt each time
@@ -111,6 +129,40 @@ TEST(Login, AcceptedRefusedCancelled) {
   EXPECT_EQ(ui->count(), 0);  // a refused login says nothing
 }
 
+// The buttons each dialog has always had, and F1 opening the password help.
+TEST(PasswordDialogs, ButtonsAndHelp) {
+  ScopedScriptedUi ui;
+  TDModule dm;  // not started: the dialogs read nothing until OK
+  struct Case {
+    std::function<QDialog*()> make;
+    std::vector<std::pair<const char*, QString>> buttons;  // name, caption; the first is the default
+  };
+  const Case cases[] = {
+      {[] { return new LoginDialog; }, {{"OKBtn", "OK"}, {"CancelBtn", "Katkesta"}}},
+      {[&dm] { return new PasswordChangeDialog(dm); },
+       {{"BOk", "OK"}, {"BCancel", "Katkesta"}, {"Button1", "Spikker"}}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QDialog> dlg(c.make());
+    SCOPED_TRACE(dlg->objectName().toStdString());
+    QStringList captions, expected;
+    for (const auto& [name, caption] : c.buttons) {
+      captions << Control<QPushButton>(*dlg, name)->text();
+      expected << caption;
+    }
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(dlg->findChildren<QPushButton*>().size(), static_cast<qsizetype>(c.buttons.size()));
+    EXPECT_TRUE(Control<QPushButton>(*dlg, c.buttons.front().first)->isDefault());
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ui->calls.clear();
+    QTest::keyClick(dlg.get(), Qt::Key_F1);
+    ASSERT_EQ(ui->helpFiles().size(), 1);
+    EXPECT_TRUE(ui->helpFiles().at(0).endsWith("/140.html")) << ui->helpFiles().at(0).toStdString();
+  }
+}
+
 class PasswordChange : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,35 +217,42 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
 }
 
 TEST_F(PasswordChange, DialogKeepsFieldsOnErrorAndClosesOnSuccess) {
-  TFChangePassw dlg;
-  for (QLineEdit* e : {dlg.Old, dlg.Passw, dlg.Passw2}) {
+  PasswordChangeDialog dlg(dm);
+  QLineEdit* old = Control<QLineEdit>(dlg, "Old");
+  QLineEdit* passw = Control<QLineEdit>(dlg, "Passw");
+  QLineEdit* passw2 = Control<QLineEdit>(dlg, "Passw2");
+  QPushButton* ok = Control<QPushButton>(dlg, "BOk");
+  for (QLineEdit* e : {old, passw, passw2}) {
     EXPECT_EQ(e->maxLength(), 10);
     EXPECT_EQ(e->echoMode(), QLineEdit::Password);
   }
   dlg.show();
-  QTest::keyClicks(dlg.Old, "vale");
-  dlg.Passw->setText("üks");
-  dlg.Passw2->setText("kaks");
-  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QTest::keyClick(&dlg, Qt::Key_F1);
+  QTest::mouseClick(Control<QPushButton>(dlg, "Button1"), Qt::LeftButton);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  for (const QString& page : ui->helpFiles()) EXPECT_TRUE(page.endsWith("140.html")) << page.toStdString();
+  ui->calls.clear();
+
+  QTest::keyClicks(old, "vale");
+  passw->setText("üks");
+  passw2->setText("kaks");
+  QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(ui->lastText(), "Paroolid ei ole sarnased");
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(dlg.Old->text() + "|" + dlg.Passw->text() + "|" + dlg.Passw2->text(), "vale|üks|kaks");
+  EXPECT_EQ(old->text() + "|" + passw->text() + "|" + passw2->text(), "vale|üks|kaks");
 
-  dlg.Passw2->setText("üks");
-  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  passw2->setText("üks");
+  QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(ui->lastText(), "Vana parool ei ole õige");
   EXPECT_TRUE(dlg.isVisible());
 
-  dlg.Old->clear();
-  QTest::mouseClick(dlg.BOk, Qt::LeftButton);
+  old->clear();
+  QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(ui->count(), 2);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-
-  QTest::keyClick(&dlg, Qt::Key_F1);
-  QTest::mouseClick(dlg.Button1, Qt::LeftButton);
-  ASSERT_EQ(ui->helpFiles().size(), 2);
-  EXPECT_TRUE(ui->helpFiles().at(0).endsWith("140.html"));
 }
 
 // The whole way: the menu's dialog, the main window's close, the next start.
@@ -207,10 +266,10 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
     TFMainForm main(dm);
-    auto filled = whenModal<TFChangePassw>([](TFChangePassw* d) {
-      QTest::keyClicks(d->Passw, "Kodu2024");
-      QTest::keyClicks(d->Passw2, "Kodu2024");
-      QTest::mouseClick(d->BOk, Qt::LeftButton);
+    auto filled = whenModal<PasswordChangeDialog>([](PasswordChangeDialog* d) {
+      QTest::keyClicks(Control<QLineEdit>(*d, "Passw"), "Kodu2024");
+      QTest::keyClicks(Control<QLineEdit>(*d, "Passw2"), "Kodu2024");
+      QTest::mouseClick(Control<QPushButton>(*d, "BOk"), Qt::LeftButton);
     });
     QAction* item = main.MenuAction("P&arool...");
     ASSERT_TRUE(item && item->isEnabled());

@@ -22,6 +22,8 @@ QStringList names(const EditableTable& t) {
 
 int rowOf(const EditableTable& t, const QString& name) { return names(t).indexOf(name); }
 
+QTableView* grid(const AccountsDialog& dlg) { return test::Control<QTableView>(dlg, "Grid"); }
+
 }  // namespace
 
 class AccountsEditor : public ReferenceTest {
@@ -35,9 +37,9 @@ class AccountsEditor : public ReferenceTest {
 };
 
 TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = *dlg.Accounts;
+  AccountsTable& t = dlg.Accounts();
   EXPECT_EQ(dlg.windowTitle(), "Kontode haldus");
   EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Rahakott", "Swedbank arvelduskonto"}));  // no deleted account
   const int card = rowOf(t, "Krediitkaart");
@@ -51,17 +53,17 @@ TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
   EXPECT_EQ(headings, (QStringList{"Konto nimi", "Konto liik", "Konto/kaardi number", "Algsaldo", "Konto alluvus"}));
 
   // A click on a heading sorts; a second click on the same turns the order.
-  dlg.Grid->horizontalHeader()->sectionClicked(AccountsTable::colName);
+  grid(dlg)->horizontalHeader()->sectionClicked(AccountsTable::colName);
   EXPECT_EQ(names(t), (QStringList{"Swedbank arvelduskonto", "Rahakott", "Krediitkaart"}));
-  dlg.Grid->horizontalHeader()->sectionClicked(AccountsTable::colType);  // Krediitkaart, Pangakonto, Sularaha
+  grid(dlg)->horizontalHeader()->sectionClicked(AccountsTable::colType);  // Krediitkaart, Pangakonto, Sularaha
   EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Swedbank arvelduskonto", "Rahakott"}));
 }
 
 TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = *dlg.Accounts;
-  dlg.BInsert->click();
+  AccountsTable& t = dlg.Accounts();
+  test::Control<QToolButton>(dlg, "BInsert")->click();
   ASSERT_EQ(t.state(), RowState::Insert);
   const int row = t.currentRow();
   EXPECT_EQ(row, t.rows() - 1);  // appended at the end
@@ -82,16 +84,16 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
 }
 
 TEST_F(AccountsEditor, EditingInTheGrid) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = *dlg.Accounts;
+  AccountsTable& t = dlg.Accounts();
   const int row = rowOf(t, "Swedbank arvelduskonto");
 
   // Enter ends a cell edit and leaves the dialog open.
   const QModelIndex name = t.index(row, AccountsTable::colName);
-  dlg.Grid->setCurrentIndex(name);
-  dlg.Grid->edit(name);
-  auto* line = dlg.Grid->findChild<QLineEdit*>();
+  grid(dlg)->setCurrentIndex(name);
+  grid(dlg)->edit(name);
+  auto* line = grid(dlg)->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->maxLength(), 60);
   line->setText("Swedbank");
@@ -103,9 +105,9 @@ TEST_F(AccountsEditor, EditingInTheGrid) {
 
   // The type and the owner come from drop-down lists.
   const QModelIndex owner = t.index(row, AccountsTable::colOwner);
-  dlg.Grid->setCurrentIndex(owner);
-  dlg.Grid->edit(owner);
-  auto* combo = dlg.Grid->findChild<QComboBox*>();
+  grid(dlg)->setCurrentIndex(owner);
+  grid(dlg)->edit(owner);
+  auto* combo = grid(dlg)->findChild<QComboBox*>();
   ASSERT_NE(combo, nullptr);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -140,9 +142,9 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
-    AccountsDialog dlg;
+    AccountsDialog dlg(dm);
     dlg.show();
-    AccountsTable& t = *dlg.Accounts;
+    AccountsTable& t = dlg.Accounts();
     ASSERT_TRUE(t.insert());
     const int row = t.currentRow();
     t.setText(row, AccountsTable::colName, c.name);
@@ -154,9 +156,9 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     EXPECT_FALSE(t.post());
     EXPECT_EQ(ui->lastText(), c.message);
     EXPECT_FALSE(t.setCurrentRow(0));  // leaving the row would post it
-    dlg.Grid->setCurrentIndex(t.index(0, 0));  // the grid comes back to it
+    grid(dlg)->setCurrentIndex(t.index(0, 0));  // the grid comes back to it
     QCoreApplication::processEvents();
-    EXPECT_EQ(dlg.Grid->currentIndex().row(), row);
+    EXPECT_EQ(grid(dlg)->currentIndex().row(), row);
     dlg.BOKClick();                    // so would OK: the dialog stays
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();                       // and so would the close box
@@ -184,18 +186,18 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
 // Enter ends the cell edit; a second Enter presses OK, which must not store
 // an account that has no type.
 TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
   QApplication::setActiveWindow(&dlg);
-  AccountsTable& t = *dlg.Accounts;
-  dlg.BInsert->click();
-  auto* line = dlg.Grid->findChild<QLineEdit*>();
+  AccountsTable& t = dlg.Accounts();
+  test::Control<QToolButton>(dlg, "BInsert")->click();
+  auto* line = grid(dlg)->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   QTest::keyClicks(line, "Hoius");
   QTest::keyClick(line, Qt::Key_Return);
   QCoreApplication::processEvents();
   const int before = ui->count();
-  QTest::keyClick(dlg.Grid, Qt::Key_Return);
+  QTest::keyClick(grid(dlg), Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_EQ(ui->count(), before + 1);
   EXPECT_EQ(ui->lastText(), "Palun valige konto liik");
@@ -207,7 +209,7 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
 
   // With a type the same Enter keeps it.
   ASSERT_TRUE(t.setLookupId(row, AccountsTable::colType, 4));
-  QTest::keyClick(dlg.Grid, Qt::Key_Return);
+  QTest::keyClick(grid(dlg), Qt::Key_Return);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius' and atype=4"), 1);
 }
@@ -226,54 +228,54 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     const QString name = QString("Uus konto %1").arg(++n);
-    AccountsDialog dlg;
+    AccountsDialog dlg(dm);
     dlg.show();
-    ASSERT_TRUE(dlg.Accounts->insert());
-    dlg.Accounts->setText(dlg.Accounts->currentRow(), AccountsTable::colName, name);
-    dlg.Accounts->setLookupId(dlg.Accounts->currentRow(), AccountsTable::colType, 1);
+    ASSERT_TRUE(dlg.Accounts().insert());
+    dlg.Accounts().setText(dlg.Accounts().currentRow(), AccountsTable::colName, name);
+    dlg.Accounts().setLookupId(dlg.Accounts().currentRow(), AccountsTable::colType, 1);
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {  // the new row is still there, unsaved
-      EXPECT_EQ(dlg.Accounts->state(), RowState::Insert);
-      EXPECT_EQ(dlg.Accounts->value(dlg.Accounts->currentRow(), "NAME").asString(), name);
+      EXPECT_EQ(dlg.Accounts().state(), RowState::Insert);
+      EXPECT_EQ(dlg.Accounts().value(dlg.Accounts().currentRow(), "NAME").asString(), name);
     }
     EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
     EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
   }
   // Nothing changed: Katkesta closes without asking.
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
   const int before = ui->count();
-  dlg.BCancel->click();
+  test::Control<QPushButton>(dlg, "BCancel")->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
   EXPECT_FALSE(dlg.Saved());
 }
 
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = *dlg.Accounts;
+  AccountsTable& t = dlg.Accounts();
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
 
   ui->answers.push_back(mrNo);  // a No leaves the row alone
-  dlg.BDeleteRow->click();
+  test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(ui->lastText(),
             "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(t.state(), RowState::Browse);
 
   ui->answers.push_back(mrYes);
-  dlg.BDeleteRow->click();
+  test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(t.state(), RowState::Delete);
-  EXPECT_EQ(dlg.BPost->toolTip(), "Kustuta");
-  EXPECT_EQ(dlg.BCancelRow->toolTip(), "Katkesta");
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BPost")->toolTip(), "Kustuta");
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BCancelRow")->toolTip(), "Katkesta");
   EXPECT_EQ(t.data(t.index(t.currentRow(), 0), Qt::BackgroundRole).value<QColor>(),
             EditableTable::stateColor(RowState::Delete));
-  dlg.BPost->click();
+  test::Control<QToolButton>(dlg, "BPost")->click();
   EXPECT_EQ(names(t), (QStringList{"Rahakott", "Swedbank arvelduskonto"}));
-  EXPECT_EQ(dlg.BPost->toolTip(), "Salvesta");
-  dlg.BOK->click();
+  EXPECT_EQ(test::Control<QToolButton>(dlg, "BPost")->toolTip(), "Salvesta");
+  test::Control<QPushButton>(dlg, "BOK")->click();
 
   EXPECT_EQ(committedCount("select count(*) from accounts where id=-3 and name='Krediitkaart'"), 1);
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);
@@ -292,9 +294,9 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
                 "IF (NEW.ID < 0 AND EXISTS(SELECT 1 FROM MOVEMENTS WHERE ACCID = OLD.ID)) THEN NEW.ID = NULL; END");
     t.commit();
   }
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = *dlg.Accounts;
+  AccountsTable& t = dlg.Accounts();
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
   ui->answers.push_back(mrYes);
   dlg.DeleteRow();

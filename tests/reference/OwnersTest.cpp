@@ -24,9 +24,9 @@ class OwnersEditor : public ReferenceTest {
 };
 
 TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
-  OwnersDialog dlg;
+  OwnersDialog dlg(dm);
   dlg.show();
-  OwnersTable& t = *dlg.Owners;
+  OwnersTable& t = dlg.Owners();
   EXPECT_EQ(dlg.windowTitle(), "Kontode omanikud");
   EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), "Nimi");
   EXPECT_EQ(names(t), (QStringList{"Jaan", "Mari"}));
@@ -43,7 +43,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   ASSERT_TRUE(t.post());
   ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Jaan")));
   t.setText(t.currentRow(), 0, "Jaan Tamm");
-  dlg.BRefresh->click();  // posts, then reads again in the dialog's transaction
+  test::Control<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
   EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
   dlg.BOKClick();
 
@@ -54,17 +54,17 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
 
 TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   {
-    OwnersDialog dlg;
+    OwnersDialog dlg(dm);
     dlg.show();
-    OwnersTable& t = *dlg.Owners;
+    OwnersTable& t = dlg.Owners();
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     ui->answers.push_back(mrYes);
-    dlg.BDeleteRow->click();
+    test::Control<QToolButton>(dlg, "BDeleteRow")->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
     EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
-    dlg.BPost->click();
+    test::Control<QToolButton>(dlg, "BPost")->click();
     EXPECT_EQ(names(t), QStringList{"Jaan"});
     dlg.close();  // the close box keeps it
   }
@@ -75,8 +75,8 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   const auto owners = dm.QAccGroups.fetchAll();
   ASSERT_EQ(owners.size(), 1u);
   EXPECT_EQ(owners[0][1].asString(), "Jaan");
-  AccountsDialog accounts;
+  AccountsDialog accounts(dm);
   accounts.show();
-  const int card = names(*accounts.Accounts).indexOf("Krediitkaart");
-  EXPECT_EQ(accounts.Accounts->text(card, AccountsTable::colOwner), "Kogu pere");
+  const int card = names(accounts.Accounts()).indexOf("Krediitkaart");
+  EXPECT_EQ(accounts.Accounts().text(card, AccountsTable::colOwner), "Kogu pere");
 }

@@ -2,6 +2,7 @@
 // A test database with a household's accounts, owners and categories, and a
 // data module started on it as the program starts it.
 
+#include "Controls.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "common/QtUi.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,8 +34,8 @@ void CloseAndExpectQuestion(Dialog& dlg, Way way, int answer, ScriptedUi& ui) {
   const int before = ui.count();
   if (answer != mrNone) ui.answers.push_back(answer);
   switch (way) {
-    case OkButton: dlg.BOK->click(); break;
-    case CancelButton: dlg.BCancel->click(); break;
+    case OkButton: test::Control<QPushButton>(dlg, "BOK")->click(); break;
+    case CancelButton: test::Control<QPushButton>(dlg, "BCancel")->click(); break;
     case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
     case CloseBox: dlg.close(); break;
   }

@@ -1,10 +1,12 @@
 #include "ReferenceFixture.h"
+#include "core/FormPlacement.h"
 #include "core/WindowRegistry.h"
-#include "reference/OwnersDialog.h"
 #include "reference/AccountsDialog.h"
-#include "reference/Expensetypes.h"
+#include "reference/BudgetStructureDialog.h"
+#include "reference/OwnersDialog.h"
 #include "reference/Reference.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -21,22 +23,22 @@ class ReferenceWindows : public ReferenceTest {
   }
 };
 
-TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelp) {
+TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelpAndPlace) {
   RegisterReferenceWindows();
   struct Case {
     const char* key;
-    std::function<QDialog*()> make;
+    std::function<QDialog*(TDModule&)> make;
     QString help;  // page of the help context
   };
   const Case cases[] = {
-      {"TFAndmeloend", [] { return new AccountsDialog; }, "30.html"},
-      {"TFAccountGroups", [] { return new OwnersDialog; }, "150.html"},
-      {"TFExpenseTypes", [] { return new TFExpenseTypes; }, "10.html"},
+      {"TFAndmeloend", [](TDModule& m) { return new AccountsDialog(m); }, "30.html"},
+      {"TFAccountGroups", [](TDModule& m) { return new OwnersDialog(m); }, "150.html"},
+      {"TFExpenseTypes", [](TDModule& m) { return new BudgetStructureDialog(m); }, "10.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_TRUE(static_cast<bool>(FindDialogRunner(c.key)));
-    std::unique_ptr<QDialog> dlg(c.make());
+    std::unique_ptr<QDialog> dlg(c.make(dm));
     EXPECT_EQ(WindowKey(*dlg->metaObject()), c.key);
     dlg->show();
     dlg->activateWindow();
@@ -48,20 +50,24 @@ TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelp) {
     ASSERT_EQ(ui->helpFiles().size(), 2);
     for (const QString& page : ui->helpFiles()) EXPECT_TRUE(page.endsWith("/" + c.help)) << page.toStdString();
     dlg->close();
+    // forms.ini keeps the place under the section the window always had.
+    QFile ini(FormsIniFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).split('\n').contains(QString("[%1]").arg(c.key)));
   }
 }
 
 TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
-  AccountsDialog dlg;
+  AccountsDialog dlg(dm);
   QStringList tips;
-  for (QToolButton* b : {dlg.BFirst, dlg.BPrior, dlg.BNext, dlg.BLast, dlg.BInsert, dlg.BDeleteRow, dlg.BEdit,
-                         dlg.BPost, dlg.BCancelRow, dlg.BRefresh})
-    tips << b->toolTip();
+  for (const char* name : {"BFirst", "BPrior", "BNext", "BLast", "BInsert", "BDeleteRow", "BEdit", "BPost",
+                           "BCancelRow", "BRefresh"})
+    tips << test::Control<QToolButton>(dlg, name)->toolTip();
   EXPECT_EQ(tips, (QStringList{"Esimene rida", "Eelmine rida", "Järgmine rida", "Viimane rida", "Lisa uus rida",
                                "Kustuta rida", "Muuda", "Salvesta", "Katkesta", "Värskenda andmeid"}));
-  EXPECT_EQ(dlg.BOK->text(), "OK");
-  EXPECT_TRUE(dlg.BOK->isDefault());
-  EXPECT_EQ(dlg.BCancel->text(), "Katkesta");
+  EXPECT_EQ(test::Control<QPushButton>(dlg, "BOK")->text(), "OK");
+  EXPECT_TRUE(test::Control<QPushButton>(dlg, "BOK")->isDefault());
+  EXPECT_EQ(test::Control<QPushButton>(dlg, "BCancel")->text(), "Katkesta");
 }
 
 // Escape asks whether to throw the changes away; an Enter pressed at once must
@@ -69,53 +75,54 @@ TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
 TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
   struct Case {
     const char* editor;
-    std::function<QDialog*()> make;
+    std::function<QDialog*(TDModule&)> make;
     std::function<void(QDialog*)> change;
     std::function<bool(QDialog*)> stillShown;
     QString committedSql;  // counts the change once kept
   };
   const Case cases[] = {
-      {"accounts", [] { return new AccountsDialog; },
+      {"accounts", [](TDModule& m) { return new AccountsDialog(m); },
        [](QDialog* d) {
-         AccountsTable& t = *static_cast<AccountsDialog*>(d)->Accounts;
+         AccountsTable& t = static_cast<AccountsDialog*>(d)->Accounts();
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), AccountsTable::colName, "Hoius");
          t.setLookupId(t.currentRow(), AccountsTable::colType, 1);
        },
        [](QDialog* d) {
-         const AccountsTable& t = *static_cast<AccountsDialog*>(d)->Accounts;
+         const AccountsTable& t = static_cast<AccountsDialog*>(d)->Accounts();
          return t.state() == RowState::Insert && t.value(t.currentRow(), "NAME").asString() == "Hoius";
        },
        "select count(*) from accounts where name='Hoius'"},
-      {"owners", [] { return new OwnersDialog; },
+      {"owners", [](TDModule& m) { return new OwnersDialog(m); },
        [](QDialog* d) {
-         OwnersTable& t = *static_cast<OwnersDialog*>(d)->Owners;
+         OwnersTable& t = static_cast<OwnersDialog*>(d)->Owners();
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), 0, "Ants");
          ASSERT_TRUE(t.post());
        },
        [](QDialog* d) {
-         const OwnersTable& t = *static_cast<OwnersDialog*>(d)->Owners;
+         const OwnersTable& t = static_cast<OwnersDialog*>(d)->Owners();
          for (int r = 0; r < t.rows(); ++r)
            if (t.value(r, "NAME").asString() == "Ants") return true;
          return false;
        },
        "select count(*) from accgroups where name='Ants'"},
-      {"budget structure", [] { return new TFExpenseTypes; },
+      {"budget structure", [](TDModule& m) { return new BudgetStructureDialog(m); },
        [](QDialog* d) {
-         auto* dlg = static_cast<TFExpenseTypes*>(d);
-         dlg->Tree->setCurrentItem(dlg->Tree->topLevelItem(1));
-         dlg->AskName = [] { return std::optional<QString>("Prügivedu"); };
+         auto* dlg = static_cast<BudgetStructureDialog*>(d);
+         auto* tree = test::Control<ExpenseTreeView>(*dlg, "Tree");
+         tree->setCurrentItem(tree->topLevelItem(1));
+         dlg->SetNameAsker([] { return std::optional<QString>("Prügivedu"); });
          dlg->BAddClick();
        },
        [](QDialog* d) {
-         return !static_cast<TFExpenseTypes*>(d)->Tree->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();
+         return !test::Control<ExpenseTreeView>(*d, "Tree")->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();
        },
        "select count(*) from expensetypes where name='Prügivedu'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.editor);
-    std::unique_ptr<QDialog> dlg(c.make());
+    std::unique_ptr<QDialog> dlg(c.make(dm));
     dlg->show();
     c.change(dlg.get());
     const QString asked = EnterOnTheRealQuestion([&] { QTest::keyClick(dlg.get(), Qt::Key_Escape); });

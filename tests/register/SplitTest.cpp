@@ -289,12 +289,12 @@ TEST_F(SplitTest, FootRowsOfTheSplitEditorAndTheFilter) {
   };
   const std::vector<Case> cases = {
       {&split,
-       {{"BOK", "OK", true, true, "Salvesta muudatused"},
+       {{"BOK", "OK", true, false, "Salvesta muudatused"},
         {"BCancel", "Katkesta", false, false, "Tühista muudatused"},
         {"Button3", "Spikker", false, false, "Abiteave"}},
        "/90.html"},
       {&filter,
-       {{"BOK", "OK", true, true, ""},
+       {{"BOK", "OK", true, false, ""},
         {"BCancel", "Katkesta", false, false, ""},
         {"BHelp", "Spikker", false, false, ""}},
        "/40.html"},

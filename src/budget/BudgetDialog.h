@@ -13,36 +13,22 @@ class QMenu;
 class QPushButton;
 
 namespace sentor {
-class TReportGrid;
+
 class BudgetDelegate;
+class TDModule;
+class TReportGrid;
 struct CellStyle;
-}  // namespace sentor
 
-// Outside the namespace, so that its meta-object class name is the plain
-// "TFBudget" that inherits() and the window registry use.
-class TFBudget : public QDialog {
+// The budget window; the menu and forms.ini know it by its old key.
+class BudgetDialog : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFBudget")
  public:
-  static constexpr int kHelpContext = 50;
+  explicit BudgetDialog(TDModule& dm, QWidget* owner = nullptr);
+  ~BudgetDialog() override;
 
-  explicit TFBudget(QWidget* owner = nullptr);
-  ~TFBudget() override;
+  BudgetSheet& Sheet() { return *sheet_; }
 
-  sentor::BudgetSheet& Sheet() { return *sheet_; }
-
-  sentor::TReportGrid* Grid = nullptr;
-  QComboBox* YearCombo = nullptr;
-  QPushButton* BImport = nullptr;
-  QPushButton* BDelete = nullptr;
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
-  QMenu* PopupMenu = nullptr;
-  QAction* Kopeerikikidelekuudele1 = nullptr;
-  QAction* Jaotasummakikidekuudevahel1 = nullptr;
-
-  // The year in YearCombo (2000 for text that is not a number).
-  int ComboYear() const;
   // The grid's text for a typed cell: refused text leaves the old figure.
   bool CellEdited(int col, int row, const QString& text);
 
@@ -64,6 +50,10 @@ class TFBudget : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  static constexpr int kHelpContext = 50;
+
+  // The year in the year list (2000 for text that is not a number).
+  int ComboYear() const;
   void LoadBudget();
   // The grid's rows from the category tree of the last load.
   void LayOutRows();
@@ -75,14 +65,23 @@ class TFBudget : public QDialog {
   void CommitEditor();
   // Fresh: to the contents; otherwise only wider where a figure needs it.
   void SizeColumns(bool fresh);
-  void StyleCell(int col, int row, sentor::CellStyle& st) const;
+  void StyleCell(int col, int row, CellStyle& st) const;
 
-  std::unique_ptr<sentor::BudgetSheet> sheet_;
-  sentor::BudgetDelegate* delegate_ = nullptr;
+  TReportGrid* Grid = nullptr;
+  QComboBox* YearCombo = nullptr;
+  QPushButton* BImport = nullptr;
+  QPushButton* BDelete = nullptr;
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+  QMenu* PopupMenu = nullptr;
+  QAction* Kopeerikikidelekuudele1 = nullptr;
+  QAction* Jaotasummakikidekuudevahel1 = nullptr;
+
+  std::unique_ptr<BudgetSheet> sheet_;
+  BudgetDelegate* delegate_ = nullptr;
   bool closing_ = false;
 };
-
-namespace sentor {
 
 // Makes the budget window available to the main menu.
 void RegisterBudgetWindows();

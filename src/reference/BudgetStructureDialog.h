@@ -10,9 +10,7 @@
 #include <QDialog>
 #include <QTreeWidget>
 #include <memory>
-#include <optional>
 
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -56,41 +54,23 @@ class ExpenseTreeView : public QTreeWidget {
   QTreeWidgetItem* dragged_ = nullptr;
 };
 
-}  // namespace sentor
+class TDModule;
 
-// Asks for the name of a new item.
-class TFStringForm : public QDialog {
+class BudgetStructureDialog : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFExpenseTypes")
  public:
-  explicit TFStringForm(QWidget* parent = nullptr);
-  QLineEdit* Edit;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
-  void OKBtnClick();
-  // Shows the dialog; the name, or none when cancelled.
-  static std::optional<QString> Ask(QWidget* parent);
-};
+  static constexpr int kHelpContext = 10;
 
-class TFExpenseTypes : public QDialog {
-  Q_OBJECT
- public:
-  explicit TFExpenseTypes(QWidget* parent = nullptr);
-  ~TFExpenseTypes() override;
+  explicit BudgetStructureDialog(TDModule& dm, QWidget* parent = nullptr);
+  ~BudgetStructureDialog() override;
 
-  sentor::db::Transaction BTrans;
-  sentor::ExpenseTreeView* Tree;
-  QToolButton* BExpand;
-  QToolButton* BAdd;
-  QToolButton* BDelete;
-  QPushButton* BOK;
-  QPushButton* BCancel;
-  QPushButton* Button1;
-  std::unique_ptr<sentor::ExpenseStructure> Structure;
-  // Where the name of a new item comes from; TFStringForm unless replaced.
-  sentor::ExpenseStructure::NameAsker AskName;
+  // What the editor decides and writes, and the transaction it writes in.
+  ExpenseStructure& Structure() { return *structure_; }
+  db::Transaction& Transaction() { return BTrans; }
+  // Where the name of a new item comes from; CategoryNameDialog unless replaced.
+  void SetNameAsker(ExpenseStructure::NameAsker askName) { askName_ = std::move(askName); }
 
-  // Loads the tree (done on the first show); false after an error, shown.
-  bool OpenData();
   void BExpandClick();
   void BAddClick();
   void BDeleteClick();
@@ -111,8 +91,24 @@ class TFExpenseTypes : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Loads the tree (done on the first show); false after an error, shown.
+  bool OpenData();
   bool Commit();
+
+  TDModule& dm_;
+  db::Transaction BTrans;
+  ExpenseTreeView* Tree;
+  QToolButton* BExpand;
+  QToolButton* BAdd;
+  QToolButton* BDelete;
+  QPushButton* BOK;
+  QPushButton* BCancel;
+  QPushButton* Button1;
+  std::unique_ptr<ExpenseStructure> structure_;
+  ExpenseStructure::NameAsker askName_;
   bool opened_ = false;
   bool closed_ = false;
   bool structureChanged_ = false;  // something was committed
 };
+
+}  // namespace sentor

@@ -1,4 +1,4 @@
-#include "reference/Expensetypes.h"
+#include "reference/BudgetStructureDialog.h"
 
 #include "common/Common.h"
 #include "common/DialogButtons.h"
@@ -6,19 +6,19 @@
 #include "core/EditingDelegate.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
+#include "core/WindowRegistry.h"
+#include "reference/CategoryNameDialog.h"
 #include "reference/EnterLineEdit.h"
 
 #include <QCloseEvent>
 #include <QDrag>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,9 +26,6 @@
 namespace sentor {
 
 namespace {
-
-constexpr int kNameLength = 60;  // EXPENSETYPES.NAME
-constexpr int kHelpContext = 10;
 
 enum class ToolGlyph { Add, Delete, Expand };
 
@@ -67,7 +64,7 @@ class RenameDelegate : public EditingDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* line = new EnterLineEdit(parent);
-    line->setMaxLength(kNameLength);
+    line->setMaxLength(ExpenseStructure::kNameLength);
     return track(line);
   }
 
@@ -189,68 +186,19 @@ void ExpenseTreeView::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(this, [this, dragged, target] { onDrop(dragged, target); }, Qt::QueuedConnection);
 }
 
-}  // namespace sentor
-
-using namespace sentor;
-
-// ---------------------------------------------------------------- name dialog
-
-TFStringForm::TFStringForm(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Kulu- või tululiigi lisamine");
-  auto* label = new QLabel("Nimetus", this);
-  Edit = new QLineEdit(this);
-  Edit->setMaxLength(kNameLength);
-  Edit->setMinimumWidth(280);
-  label->setBuddy(Edit);
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton("Cancel", this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(label);
-  layout->addWidget(Edit);
-  layout->addSpacing(6);
-  layout->addLayout(buttons);
-  connect(OKBtn, &QPushButton::clicked, this, &TFStringForm::OKBtnClick);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [] { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); });
-}
-
-void TFStringForm::OKBtnClick() {
-  if (Edit->text().trimmed().isEmpty()) {
-    ErrorMsg("Palun sisestage tekst");
-    Edit->setFocus();
-    return;
-  }
-  if (const QString problem = ExpenseStructure::NameProblem(Edit->text()); !problem.isEmpty()) {
-    ErrorMsg(problem);
-    Edit->setFocus();
-    return;
-  }
-  accept();
-}
-
-std::optional<QString> TFStringForm::Ask(QWidget* parent) {
-  TFStringForm form(parent);
-  if (form.exec() != QDialog::Accepted) return std::nullopt;
-  return form.Edit->text().trimmed();
-}
-
 // ---------------------------------------------------------------- editor
 
-TFExpenseTypes::TFExpenseTypes(QWidget* parent)
-    : QDialog(parent), BTrans(DModule->IBConn, db::Transaction::Isolation::Snapshot) {
+BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm), BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot) {
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
-  Structure = std::make_unique<ExpenseStructure>(DModule->IBConn, BTrans, Tree);
-  AskName = [this] { return TFStringForm::Ask(this); };
+  Tree->setObjectName("Tree");
+  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans, Tree);
+  askName_ = [this] { return CategoryNameDialog::Ask(this); };
 
-  auto tool = [this](const QString& text, const QString& hint, ToolGlyph g) {
+  auto tool = [this](const char* name, const QString& text, const QString& hint, ToolGlyph g) {
     auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
     b->setToolTip(hint);
     b->setStatusTip(hint);
@@ -260,10 +208,10 @@ TFExpenseTypes::TFExpenseTypes(QWidget* parent)
     b->setAutoRaise(true);
     return b;
   };
-  BExpand = tool("Kokku", "Ava või sulge nimekiri", ToolGlyph::Expand);
+  BExpand = tool("BExpand", "Kokku", "Ava või sulge nimekiri", ToolGlyph::Expand);
   BExpand->setCheckable(true);
-  BAdd = tool("Lisa", "Lisa uus kulu- või tululiik", ToolGlyph::Add);
-  BDelete = tool("Kustuta", "Kustuta tulu- või kululiik", ToolGlyph::Delete);
+  BAdd = tool("BAdd", "Lisa", "Lisa uus kulu- või tululiik", ToolGlyph::Add);
+  BDelete = tool("BDelete", "Kustuta", "Kustuta tulu- või kululiik", ToolGlyph::Delete);
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
   tools->addWidget(BExpand);
@@ -287,23 +235,23 @@ TFExpenseTypes::TFExpenseTypes(QWidget* parent)
   Tree->canDrag = [](QTreeWidgetItem* n) { return ExpenseStructure::CanDrag(n); };
   Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
   Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
-  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return Structure->Rename(n, text); };
-  connect(Tree, &ExpenseTreeView::insertPressed, this, &TFExpenseTypes::BAddClick);
-  connect(Tree, &ExpenseTreeView::deletePressed, this, &TFExpenseTypes::BDeleteClick);
-  connect(BExpand, &QToolButton::toggled, this, &TFExpenseTypes::BExpandClick);
-  connect(BAdd, &QToolButton::clicked, this, &TFExpenseTypes::BAddClick);
-  connect(BDelete, &QToolButton::clicked, this, &TFExpenseTypes::BDeleteClick);
-  connect(BOK, &QPushButton::clicked, this, &TFExpenseTypes::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFExpenseTypes::BCancelClick);
+  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return structure_->Rename(n, text); };
+  connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::BAddClick);
+  connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::BDeleteClick);
+  connect(BExpand, &QToolButton::toggled, this, &BudgetStructureDialog::BExpandClick);
+  connect(BAdd, &QToolButton::clicked, this, &BudgetStructureDialog::BAddClick);
+  connect(BDelete, &QToolButton::clicked, this, &BudgetStructureDialog::BDeleteClick);
+  connect(BOK, &QPushButton::clicked, this, &BudgetStructureDialog::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &BudgetStructureDialog::BCancelClick);
 
   resize(420, 520);
 }
 
-TFExpenseTypes::~TFExpenseTypes() = default;
+BudgetStructureDialog::~BudgetStructureDialog() = default;
 
-bool TFExpenseTypes::OpenData() {
+bool BudgetStructureDialog::OpenData() {
   try {
-    DModule->FillExpenseTree(Tree, 0);
+    dm_.FillExpenseTree(Tree, 0);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -316,7 +264,7 @@ bool TFExpenseTypes::OpenData() {
   return true;
 }
 
-void TFExpenseTypes::BExpandClick() {
+void BudgetStructureDialog::BExpandClick() {
   if (BExpand->isChecked()) {
     Tree->expandAll();
     BExpand->setText("Kokku");
@@ -326,36 +274,38 @@ void TFExpenseTypes::BExpandClick() {
   }
 }
 
-void TFExpenseTypes::BAddClick() {
+void BudgetStructureDialog::BAddClick() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  Structure->Add(selected.isEmpty() ? nullptr : selected.first(), AskName);
+  structure_->Add(selected.isEmpty() ? nullptr : selected.first(), askName_);
 }
 
-void TFExpenseTypes::BDeleteClick() {
+void BudgetStructureDialog::BDeleteClick() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  Structure->Delete(selected.isEmpty() ? nullptr : selected.first());
+  structure_->Delete(selected.isEmpty() ? nullptr : selected.first());
 }
 
-void TFExpenseTypes::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) { Structure->Drop(dragged, target); }
+void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+  structure_->Drop(dragged, target);
+}
 
-void TFExpenseTypes::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void BudgetStructureDialog::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-bool TFExpenseTypes::Commit() {
+bool BudgetStructureDialog::Commit() {
   try {
-    const bool changes = Structure->HasChanges();
+    const bool changes = structure_->HasChanges();
     if (BTrans.active()) BTrans.commit();
     if (changes) structureChanged_ = true;
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
-  Structure->ForgetChanges();
+  structure_->ForgetChanges();
   return true;
 }
 
-void TFExpenseTypes::BOKClick() {
+void BudgetStructureDialog::BOKClick() {
   if (Tree->IsEditing()) {
     Tree->EndEdit(true);
     return;
@@ -363,14 +313,14 @@ void TFExpenseTypes::BOKClick() {
   if (Commit()) done(Accepted);
 }
 
-void TFExpenseTypes::BCancelClick() { reject(); }
+void BudgetStructureDialog::BCancelClick() { reject(); }
 
-void TFExpenseTypes::reject() {
+void BudgetStructureDialog::reject() {
   if (Tree->IsEditing()) {
     Tree->EndEdit(false);
     return;
   }
-  if (Structure->HasChanges()) {
+  if (structure_->HasChanges()) {
     if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
       Commit();  // No keeps what was done so far
       return;
@@ -381,19 +331,19 @@ void TFExpenseTypes::reject() {
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
-  Structure->ForgetChanges();
+  structure_->ForgetChanges();
   done(Rejected);
 }
 
-void TFExpenseTypes::showEvent(QShowEvent* event) {
+void BudgetStructureDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (opened_) return;
   opened_ = true;
-  RestorePlacement(this, "TFExpenseTypes");
+  RestorePlacement(this, WindowKey(*metaObject()));
   OpenData();
 }
 
-void TFExpenseTypes::closeEvent(QCloseEvent* event) {
+void BudgetStructureDialog::closeEvent(QCloseEvent* event) {
   // The close box keeps everything, a label being edited included.
   Tree->EndEdit(true);
   if (!Commit()) {
@@ -404,15 +354,15 @@ void TFExpenseTypes::closeEvent(QCloseEvent* event) {
   done(Rejected);
 }
 
-void TFExpenseTypes::done(int result) {
+void BudgetStructureDialog::done(int result) {
   if (!closed_) {
     closed_ = true;
-    if (opened_) SavePlacement(this, "TFExpenseTypes");
-    DModule->QExpenseTypes.close();
+    if (opened_) SavePlacement(this, WindowKey(*metaObject()));
+    dm_.QExpenseTypes.close();
     // Every other window reads the structure from the data module's copy.
     if (structureChanged_) {
       try {
-        DModule->CategoriesChanged();
+        dm_.CategoriesChanged();
       } catch (const db::DbError& e) {
         ErrorMsg(e.text());
       }
@@ -420,3 +370,5 @@ void TFExpenseTypes::done(int result) {
   }
   QDialog::done(result);
 }
+
+}  // namespace sentor

@@ -2,7 +2,8 @@
 #include "TreeText.h"
 #include "core/ExpenseTree.h"
 #include "core/Notifications.h"
-#include "reference/Expensetypes.h"
+#include "reference/BudgetStructureDialog.h"
+#include "reference/CategoryNameDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,10 @@ QLineEdit* labelEditor(QTreeWidget* tree) {
     if (e->isVisible()) return e;
   return nullptr;
 }
+
+ExpenseTreeView* tree(const QDialog& dlg) { return test::Control<ExpenseTreeView>(dlg, "Tree"); }
+QToolButton* tool(const QDialog& dlg, const char* name) { return test::Control<QToolButton>(dlg, name); }
+QPushButton* button(const QDialog& dlg, const char* name) { return test::Control<QPushButton>(dlg, name); }
 
 QTreeWidgetItem* node(QTreeWidget* tree, const QString& text) {
   for (QTreeWidgetItem* n : TreeOrder(tree))
@@ -56,36 +61,38 @@ class ExpenseTypesEditor : public ReferenceTest {
   }
 
   // A row as the editor's own transaction sees it: "name inout master".
-  QString row(TFExpenseTypes& dlg, int id) {
-    db::Query q(dm.IBConn, dlg.BTrans, "select name, inout, master from expensetypes where id=:ID");
+  QString row(BudgetStructureDialog& dlg, int id) {
+    db::Query q(dm.IBConn, dlg.Transaction(), "select name, inout, master from expensetypes where id=:ID");
     q.setParam("ID", id);
     q.open();
     if (q.eof()) return "none";
     return QString("%1 %2 %3").arg(q.field(0).asString()).arg(q.field(1).asInt()).arg(q.field(2).asInt());
   }
-  qint64 inEditor(TFExpenseTypes& dlg, const QString& sql) { return db::QueryValue(dm.IBConn, dlg.BTrans, sql).asInt(); }
+  qint64 inEditor(BudgetStructureDialog& dlg, const QString& sql) {
+    return db::QueryValue(dm.IBConn, dlg.Transaction(), sql).asInt();
+  }
 
   std::vector<int> notified;
 };
 
 TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "Eelarve struktuur");
-  EXPECT_EQ(test::DescribeTree(dlg.Tree), (QStringList{
+  EXPECT_EQ(test::DescribeTree(tree(dlg)), (QStringList{
       "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4",
       "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5", "    Küte 22 5",
       "  Toit 40 3"}));
-  EXPECT_TRUE(dlg.BExpand->isChecked());
-  EXPECT_EQ(dlg.BExpand->text(), "Kokku");
-  EXPECT_TRUE(node(dlg.Tree, "Kodu")->isExpanded());
-  dlg.BExpand->click();
-  EXPECT_EQ(dlg.BExpand->text(), "Lahti");
-  EXPECT_FALSE(node(dlg.Tree, "Kodu")->isExpanded());
-  EXPECT_FALSE(node(dlg.Tree, "Väljaminekud")->isExpanded());
-  dlg.BExpand->click();
-  EXPECT_EQ(dlg.BExpand->text(), "Kokku");
-  EXPECT_TRUE(node(dlg.Tree, "Kodu")->isExpanded());
+  EXPECT_TRUE(tool(dlg, "BExpand")->isChecked());
+  EXPECT_EQ(tool(dlg, "BExpand")->text(), "Kokku");
+  EXPECT_TRUE(node(tree(dlg), "Kodu")->isExpanded());
+  tool(dlg, "BExpand")->click();
+  EXPECT_EQ(tool(dlg, "BExpand")->text(), "Lahti");
+  EXPECT_FALSE(node(tree(dlg), "Kodu")->isExpanded());
+  EXPECT_FALSE(node(tree(dlg), "Väljaminekud")->isExpanded());
+  tool(dlg, "BExpand")->click();
+  EXPECT_EQ(tool(dlg, "BExpand")->text(), "Kokku");
+  EXPECT_TRUE(node(tree(dlg), "Kodu")->isExpanded());
 }
 
 TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
@@ -102,16 +109,16 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
       {"Sissetulekud", "Üür", "Sissetulekud", imgIncomeGroup, "Üür 1 %1"},  // a group is its own master
       {"Väljaminekud", "Tervis", "Väljaminekud", imgExpenseGroup, "Tervis -1 %1"},
   };
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
   int id = 60;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
-    dlg.Tree->setCurrentItem(node(dlg.Tree, c.selected));
-    dlg.AskName = [&] { return std::optional<QString>(c.name); };
-    dlg.BAdd->click();
+    tree(dlg)->setCurrentItem(node(tree(dlg), c.selected));
+    dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
+    tool(dlg, "BAdd")->click();
     ++id;
-    QTreeWidgetItem* added = dlg.Tree->currentItem();
+    QTreeWidgetItem* added = tree(dlg)->currentItem();
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->text(0), c.name);
     EXPECT_EQ(NodeInt(added), id);
@@ -134,41 +141,41 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
 }
 
 TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
   int asked = 0;
-  dlg.AskName = [&] { ++asked; return std::optional<QString>(); };  // the name dialog cancelled
+  dlg.SetNameAsker([&] { ++asked; return std::optional<QString>(); });  // the name dialog cancelled
 
-  dlg.Tree->clearSelection();
+  tree(dlg)->clearSelection();
   dlg.BAddClick();
   EXPECT_EQ(ui->lastText(), "Valige rida, kuhu uus eelarverida lisada.");
   EXPECT_EQ(asked, 0);
 
-  dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
-  QTest::keyClick(dlg.Tree, Qt::Key_Insert);  // the Insert key adds as well
+  tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
+  QTest::keyClick(tree(dlg), Qt::Key_Insert);  // the Insert key adds as well
   EXPECT_EQ(asked, 1);
 
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
-  EXPECT_FALSE(dlg.Structure->HasChanges());
+  EXPECT_FALSE(dlg.Structure().HasChanges());
 }
 
 TEST_F(ExpenseTypesEditor, NameDialogRefusesAnEmptyName) {
-  TFStringForm form;
+  CategoryNameDialog form;
   form.show();
   EXPECT_EQ(form.windowTitle(), "Kulu- või tululiigi lisamine");
-  EXPECT_EQ(form.OKBtn->text(), "OK");
-  EXPECT_EQ(form.CancelBtn->text(), "Cancel");
+  EXPECT_EQ(button(form, "OKBtn")->text(), "OK");
+  EXPECT_EQ(button(form, "CancelBtn")->text(), "Cancel");
   for (const QString& text : {QString(), QString("   ")}) {
-    form.Edit->setText(text);
-    form.OKBtn->click();
+    test::Control<QLineEdit>(form, "Edit")->setText(text);
+    button(form, "OKBtn")->click();
     EXPECT_EQ(ui->lastText(), "Palun sisestage tekst");
     EXPECT_TRUE(form.isVisible());
   }
-  form.Edit->setText("Laste' riided");
-  form.OKBtn->click();
+  test::Control<QLineEdit>(form, "Edit")->setText("Laste' riided");
+  button(form, "OKBtn")->click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(form.Edit->maxLength(), 60);
+  EXPECT_EQ(test::Control<QLineEdit>(form, "Edit")->maxLength(), 60);
 }
 
 TEST_F(ExpenseTypesEditor, RenamingInPlace) {
@@ -185,37 +192,37 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
       {"Küte", "", true, "Küte", "Küte -1 20", "Palun sisestage tekst"},  // an empty name is refused
       {"Toit", "Söök", false, "Toit", "Toit -1 40", ""},  // Escape gives the text up
   };
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString());
-    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    QTreeWidgetItem* n = node(tree(dlg), c.node);
     const int id = NodeInt(n);
-    dlg.Tree->setCurrentItem(n);
-    QTest::keyClick(dlg.Tree, Qt::Key_F2);
-    ASSERT_TRUE(dlg.Tree->IsEditing());
-    QLineEdit* editor = labelEditor(dlg.Tree);
+    tree(dlg)->setCurrentItem(n);
+    QTest::keyClick(tree(dlg), Qt::Key_F2);
+    ASSERT_TRUE(tree(dlg)->IsEditing());
+    QLineEdit* editor = labelEditor(tree(dlg));
     ASSERT_NE(editor, nullptr);
     editor->setText(c.text);
     QTest::keyClick(editor, c.keep ? Qt::Key_Return : Qt::Key_Escape);
     QCoreApplication::processEvents();  // Enter ends the edit once the key is through
-    EXPECT_FALSE(dlg.Tree->IsEditing());
+    EXPECT_FALSE(tree(dlg)->IsEditing());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(n->text(0), c.label);
     EXPECT_EQ(row(dlg, id), c.stored);
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
     if (!c.message.isEmpty()) {  // a refused name comes back to be mended
       QCoreApplication::processEvents();
-      ASSERT_TRUE(dlg.Tree->IsEditing());
-      EXPECT_EQ(labelEditor(dlg.Tree)->text(), c.text);
-      QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Escape);
+      ASSERT_TRUE(tree(dlg)->IsEditing());
+      EXPECT_EQ(labelEditor(tree(dlg))->text(), c.text);
+      QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Escape);
       EXPECT_EQ(n->text(0), c.label);
     }
     ui->calls.clear();
   }
   // The roots keep their names.
   for (const QString& fixed : QStringList{"Sissetulekud", "Väljaminekud"})
-    EXPECT_FALSE(dlg.Tree->EditNode(node(dlg.Tree, fixed))) << fixed.toStdString();
+    EXPECT_FALSE(tree(dlg)->EditNode(node(tree(dlg), fixed))) << fixed.toStdString();
   EXPECT_EQ(ui->count(), 0);
 }
 
@@ -224,61 +231,61 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
 TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   const QString message =
       "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ī, ā. Palun asendage need.";
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
 
   // Adding.
-  dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
-  dlg.AskName = [] { return std::optional<QString>("Rīgas māja"); };
+  tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
+  dlg.SetNameAsker([] { return std::optional<QString>("Rīgas māja"); });
   dlg.BAddClick();
   EXPECT_EQ(ui->lastText(), message);
-  EXPECT_EQ(node(dlg.Tree, "Rīgas māja"), nullptr);
+  EXPECT_EQ(node(tree(dlg), "Rīgas māja"), nullptr);
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
-  EXPECT_FALSE(dlg.Structure->HasChanges());
+  EXPECT_FALSE(dlg.Structure().HasChanges());
 
   // The name dialog keeps the text and stays open.
   {
-    TFStringForm form;
+    CategoryNameDialog form;
     form.show();
-    form.Edit->setText("Rīgas māja");
-    form.OKBtn->click();
+    test::Control<QLineEdit>(form, "Edit")->setText("Rīgas māja");
+    button(form, "OKBtn")->click();
     EXPECT_EQ(ui->lastText(), message);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.Edit->text(), "Rīgas māja");
+    EXPECT_EQ(test::Control<QLineEdit>(form, "Edit")->text(), "Rīgas māja");
   }
 
   // Renaming: Enter brings the label editor back with the text typed.
-  QTreeWidgetItem* n = node(dlg.Tree, "Toit");
-  ASSERT_TRUE(dlg.Tree->EditNode(n));
-  labelEditor(dlg.Tree)->setText("Rīgas māja");
+  QTreeWidgetItem* n = node(tree(dlg), "Toit");
+  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  labelEditor(tree(dlg))->setText("Rīgas māja");
   const int before = ui->count();
-  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
   QCoreApplication::processEvents();  // the edit ends once the key is through,
   QCoreApplication::processEvents();  // and comes back after that
   EXPECT_EQ(ui->count(), before + 1);
   EXPECT_EQ(ui->lastText(), message);
   EXPECT_EQ(n->text(0), "Toit");
   EXPECT_EQ(row(dlg, 40), "Toit -1 40");
-  ASSERT_TRUE(dlg.Tree->IsEditing());
-  EXPECT_EQ(dlg.Tree->currentItem(), n);
-  EXPECT_EQ(labelEditor(dlg.Tree)->text(), "Rīgas māja");
+  ASSERT_TRUE(tree(dlg)->IsEditing());
+  EXPECT_EQ(tree(dlg)->currentItem(), n);
+  EXPECT_EQ(labelEditor(tree(dlg))->text(), "Rīgas māja");
 
   // Mended, it goes in.
-  labelEditor(dlg.Tree)->setText("Riia maja");
-  QTest::keyClick(labelEditor(dlg.Tree), Qt::Key_Return);
+  labelEditor(tree(dlg))->setText("Riia maja");
+  QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_FALSE(tree(dlg)->IsEditing());
   EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
 
   // Ended by OK, the refusal is said once and the editor stays closed.
-  ASSERT_TRUE(dlg.Tree->EditNode(n));
-  labelEditor(dlg.Tree)->setText("Jūrmala");
-  dlg.BOK->click();
+  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  labelEditor(tree(dlg))->setText("Jūrmala");
+  button(dlg, "BOK")->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(ui->lastText(),
             "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_FALSE(tree(dlg)->IsEditing());
   EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
 }
 
@@ -309,73 +316,73 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.node + " " + c.name).toStdString());
-    TFExpenseTypes dlg;
+    BudgetStructureDialog dlg(dm);
     dlg.show();
-    const QStringList before = test::DescribeTree(dlg.Tree);
-    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    const QStringList before = test::DescribeTree(tree(dlg));
+    QTreeWidgetItem* n = node(tree(dlg), c.node);
     ui->calls.clear();
     if (c.action == Add) {
-      dlg.Tree->setCurrentItem(n);
-      dlg.AskName = [&] { return std::optional<QString>(c.name); };
+      tree(dlg)->setCurrentItem(n);
+      dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
       dlg.BAddClick();
     } else {
-      dlg.Structure->Rename(n, c.name);
+      dlg.Structure().Rename(n, c.name);
     }
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
-    EXPECT_EQ(dlg.Structure->HasChanges(), c.message.isEmpty());
+    EXPECT_EQ(dlg.Structure().HasChanges(), c.message.isEmpty());
     if (!c.message.isEmpty()) {
-      EXPECT_EQ(test::DescribeTree(dlg.Tree), before);
+      EXPECT_EQ(test::DescribeTree(tree(dlg)), before);
       EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
     }
-    if (dlg.Structure->HasChanges()) ui->answers.push_back(mrYes);
+    if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
     dlg.BCancelClick();
   }
 }
 
 TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
-  dlg.Tree->setCurrentItem(node(dlg.Tree, "Auto"));
+  tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   for (const char* name : {"Elekter", "Toit"}) {
-    dlg.AskName = [&] { return std::optional<QString>(QString::fromUtf8(name)); };
+    dlg.SetNameAsker([&] { return std::optional<QString>(QString::fromUtf8(name)); });
     dlg.BAddClick();
-    dlg.Tree->setCurrentItem(node(dlg.Tree, "Auto"));
+    tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   }
-  ASSERT_EQ(node(dlg.Tree, "Auto")->childCount(), 3);
-  QTreeWidgetItem* elekter = node(dlg.Tree, "Auto")->child(1);
-  QTreeWidgetItem* toit = node(dlg.Tree, "Auto")->child(2);
+  ASSERT_EQ(node(tree(dlg), "Auto")->childCount(), 3);
+  QTreeWidgetItem* elekter = node(tree(dlg), "Auto")->child(1);
+  QTreeWidgetItem* toit = node(tree(dlg), "Auto")->child(2);
   ui->calls.clear();
-  dlg.DropNode(elekter, node(dlg.Tree, "Kodu"));
+  dlg.DropNode(elekter, node(tree(dlg), "Kodu"));
   EXPECT_EQ(ui->lastText(), "Grupis \"Kodu\" on juba liik nimetusega \"Elekter\".");
-  dlg.DropNode(toit, node(dlg.Tree, "Väljaminekud"));
+  dlg.DropNode(toit, node(tree(dlg), "Väljaminekud"));
   EXPECT_EQ(ui->lastText(), "Grupp nimetusega \"Toit\" on juba olemas.");
   EXPECT_EQ(ui->count(), 2);
   EXPECT_EQ(elekter->parent()->text(0), "Auto");
   EXPECT_EQ(toit->parent()->text(0), "Auto");
-  dlg.DropNode(elekter, node(dlg.Tree, "Väljaminekud"));  // no group of that name: it moves
+  dlg.DropNode(elekter, node(tree(dlg), "Väljaminekud"));  // no group of that name: it moves
   EXPECT_EQ(elekter->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(ui->count(), 2);
   dlg.BOKClick();
 }
 
 TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
-  QTreeWidgetItem* n = node(dlg.Tree, "Toit");
-  ASSERT_TRUE(dlg.Tree->EditNode(n));
-  labelEditor(dlg.Tree)->setText("Söök");
-  dlg.BCancel->click();  // discards the text, stays open
+  QTreeWidgetItem* n = node(tree(dlg), "Toit");
+  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  labelEditor(tree(dlg))->setText("Söök");
+  button(dlg, "BCancel")->click();  // discards the text, stays open
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(dlg.Tree->IsEditing());
+  EXPECT_FALSE(tree(dlg)->IsEditing());
   EXPECT_EQ(n->text(0), "Toit");
 
-  ASSERT_TRUE(dlg.Tree->EditNode(n));
-  labelEditor(dlg.Tree)->setText("Söök");
-  dlg.BOK->click();  // keeps the text, stays open
+  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  labelEditor(tree(dlg))->setText("Söök");
+  button(dlg, "BOK")->click();  // keeps the text, stays open
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(n->text(0), "Söök");
   EXPECT_EQ(committed("select name from expensetypes where id=40").asString(), "Toit");
-  dlg.BOK->click();  // now it closes and commits
+  button(dlg, "BOK")->click();  // now it closes and commits
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(committed("select name from expensetypes where id=40").asString(), "Söök");
   EXPECT_EQ(ui->count(), 0);
@@ -398,13 +405,13 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
       {"Kodu", "Alamliike omavat eelarverida ei saa kustutada"},
       {"Riided", "Alamliike omavat eelarverida ei saa kustutada"},
   };
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
-  ASSERT_EQ(node(dlg.Tree, "Riided")->childCount(), 1);  // shown although named like its group
+  ASSERT_EQ(node(tree(dlg), "Riided")->childCount(), 1);  // shown although named like its group
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString());
-    if (c.node.isEmpty()) dlg.Tree->clearSelection();
-    else dlg.Tree->setCurrentItem(node(dlg.Tree, c.node));
+    if (c.node.isEmpty()) tree(dlg)->clearSelection();
+    else tree(dlg)->setCurrentItem(node(tree(dlg), c.node));
     const int before = ui->count();
     dlg.BDeleteClick();
     EXPECT_EQ(ui->count(), before + 1);  // no question asked
@@ -421,21 +428,21 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
   for (const char* row : {"43, 43, 'Riided', -1", "44, 43, 'Riided', -1", "45, 20, '', -1", "46, 20, 'Küte', -1"})
     db::ExecSql(dm.IBConn, t, QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
   t.commit();
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
-  QTreeWidgetItem* kodu = node(dlg.Tree, "Kodu");
+  QTreeWidgetItem* kodu = node(tree(dlg), "Kodu");
   ASSERT_EQ(kodu->childCount(), 4);
   EXPECT_EQ(kodu->child(2)->text(0), "(nimetu)");
   EXPECT_EQ(kodu->child(3)->text(0), "Küte (2)");
-  QTreeWidgetItem* riided = node(dlg.Tree, "Riided")->child(0);
+  QTreeWidgetItem* riided = node(tree(dlg), "Riided")->child(0);
   ASSERT_NE(riided, nullptr);
 
-  EXPECT_TRUE(dlg.Structure->Rename(riided, "Laste riided"));
+  EXPECT_TRUE(dlg.Structure().Rename(riided, "Laste riided"));
   EXPECT_EQ(row(dlg, 44), "Laste riided -1 43");
-  EXPECT_FALSE(dlg.Structure->Rename(kodu->child(3), "Küte"));  // still its sibling's
-  EXPECT_TRUE(dlg.Structure->Rename(kodu->child(3), "Küte 2"));
+  EXPECT_FALSE(dlg.Structure().Rename(kodu->child(3), "Küte"));  // still its sibling's
+  EXPECT_TRUE(dlg.Structure().Rename(kodu->child(3), "Küte 2"));
   ui->answers.push_back(mrYes);
-  dlg.Tree->setCurrentItem(kodu->child(2));
+  tree(dlg)->setCurrentItem(kodu->child(2));
   dlg.BDeleteClick();
   EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti, et (nimetu) nimekirjast kustutataks?");
   EXPECT_EQ(row(dlg, 45), "none");
@@ -462,18 +469,18 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString() + " " + std::to_string(c.answers.size()));
     notified.clear();
-    TFExpenseTypes dlg;
+    BudgetStructureDialog dlg(dm);
     dlg.show();
-    QTreeWidgetItem* n = node(dlg.Tree, c.node);
+    QTreeWidgetItem* n = node(tree(dlg), c.node);
     const int id = NodeInt(n);
-    dlg.Tree->setCurrentItem(n);
+    tree(dlg)->setCurrentItem(n);
     const int before = ui->count();
     for (int a : c.answers) ui->answers.push_back(a);
-    QTest::keyClick(dlg.Tree, Qt::Key_Delete);
+    QTest::keyClick(tree(dlg), Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
     for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
       EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
-    EXPECT_EQ(node(dlg.Tree, c.node) == nullptr, c.deleted);
+    EXPECT_EQ(node(tree(dlg), c.node) == nullptr, c.deleted);
     EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
     const QString where = QString(" where expense=%1").arg(id);
     const qint64 uses = inEditor(dlg, "select count(*) from movement_details" + where) +
@@ -483,9 +490,9 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     EXPECT_EQ(uses, c.deleted || id == 40 ? 0 : 4);
     EXPECT_EQ(row(dlg, id) == "none", c.deleted);
     // The entry keeps its amount.
-    EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.BTrans, "select income from movements where id=100").asDouble(),
+    EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.Transaction(), "select income from movements where id=100").asDouble(),
                      -42.10);
-    if (dlg.Structure->HasChanges()) ui->answers.push_back(mrYes);
+    if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
     dlg.BCancelClick();  // throws this case's changes away
   }
 }
@@ -514,11 +521,11 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dragged.toStdString() + " -> " + c.target.toStdString());
-    TFExpenseTypes dlg;
+    BudgetStructureDialog dlg(dm);
     dlg.show();
-    QTreeWidgetItem* d = node(dlg.Tree, c.dragged);
+    QTreeWidgetItem* d = node(tree(dlg), c.dragged);
     const int before = ui->count();
-    dlg.DropNode(d, node(dlg.Tree, c.target));
+    dlg.DropNode(d, node(tree(dlg), c.target));
     if (c.message.isEmpty()) {
       EXPECT_EQ(ui->count(), before);
     } else {
@@ -542,9 +549,9 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
 }
 
 TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
-  auto n = [&](const char* text) { return node(dlg.Tree, text); };
+  auto n = [&](const char* text) { return node(tree(dlg), text); };
   EXPECT_FALSE(ExpenseStructure::CanDrag(n("Sissetulekud")));
   EXPECT_FALSE(ExpenseStructure::CanDrag(n("Väljaminekud")));
   EXPECT_TRUE(ExpenseStructure::CanDrag(n("Kodu")));
@@ -555,12 +562,12 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
   EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Toit"), n("Toit")));     // not on itself
   EXPECT_FALSE(ExpenseStructure::CanDropOn(nullptr, n("Elekter")));    // outside every node
   // A refused drop changes nothing.
-  const QStringList before = test::DescribeTree(dlg.Tree);
+  const QStringList before = test::DescribeTree(tree(dlg));
   dlg.DropNode(n("Sissetulekud"), n("Väljaminekud"));
   dlg.DropNode(n("Elekter"), n("Küte"));
   dlg.DropNode(n("Elekter"), nullptr);
-  EXPECT_EQ(test::DescribeTree(dlg.Tree), before);
-  EXPECT_FALSE(dlg.Structure->HasChanges());
+  EXPECT_EQ(test::DescribeTree(tree(dlg)), before);
+  EXPECT_FALSE(dlg.Structure().HasChanges());
   EXPECT_EQ(ui->count(), 0);
 }
 
@@ -578,15 +585,15 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     const QString name = QString("Uus liik %1").arg(++n);
-    TFExpenseTypes dlg;
+    BudgetStructureDialog dlg(dm);
     dlg.show();
-    dlg.Tree->setCurrentItem(node(dlg.Tree, "Kodu"));
-    dlg.AskName = [&] { return std::optional<QString>(name); };
+    tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
+    dlg.SetNameAsker([&] { return std::optional<QString>(name); });
     dlg.BAddClick();
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {
-      EXPECT_NE(node(dlg.Tree, name), nullptr);
+      EXPECT_NE(node(tree(dlg), name), nullptr);
     }
     EXPECT_EQ(committedCount("select count(*) from expensetypes where name='" + name + "'"), c.kept ? 1 : 0);
     EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
@@ -594,10 +601,10 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   // Thrown-away additions still used up their ids.
   EXPECT_EQ(committed("select gen_id(EXPENSE_ID, 0) from rdb$database").asInt(), 60 + n);
   // Nothing changed: Katkesta closes without asking.
-  TFExpenseTypes dlg;
+  BudgetStructureDialog dlg(dm);
   dlg.show();
   const int before = ui->count();
-  dlg.BCancel->click();
+  button(dlg, "BCancel")->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
   EXPECT_FALSE(dlg.Saved());

@@ -1,6 +1,7 @@
 #include "BudgetFixture.h"
+#include "Controls.h"
 
-#include "budget/Budget.h"
+#include "budget/BudgetDialog.h"
 #include "core/FormPlacement.h"
 #include "core/ReportGrid.h"
 #include "core/WindowRegistry.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,10 +24,15 @@ class BudgetWindow : public BudgetFixture {
  protected:
   int thisYear = QDate::currentDate().year();
 
+  static TReportGrid* grid(BudgetDialog& w) { return Control<TReportGrid>(w, "Grid"); }
+  static QComboBox* years(BudgetDialog& w) { return Control<QComboBox>(w, "YearCombo"); }
+  static QPushButton* button(BudgetDialog& w, const char* name) { return Control<QPushButton>(w, name); }
+  static QAction* action(BudgetDialog& w, const char* name) { return Control<QAction>(w, name); }
+
   // Opens the cell's editor, types the text and presses Enter.
-  static void typeInto(TFBudget& w, int col, int row, const QString& text) {
-    w.Grid->setCurrentCell(row, col);
-    w.Grid->edit(w.Grid->currentIndex());
+  static void typeInto(BudgetDialog& w, int col, int row, const QString& text) {
+    grid(w)->setCurrentCell(row, col);
+    grid(w)->edit(grid(w)->currentIndex());
     QLineEdit* editor = openEditor(w);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -34,10 +41,10 @@ class BudgetWindow : public BudgetFixture {
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();  // the editor commits on the next turn of the event loop
   }
-  static QModelIndex cursor(TFBudget& w) { return w.Grid->currentIndex(); }
+  static QModelIndex cursor(BudgetDialog& w) { return grid(w)->currentIndex(); }
   // The open cell editor (closed ones linger, hidden, until deleted).
-  static QLineEdit* openEditor(TFBudget& w) {
-    for (QLineEdit* e : w.Grid->viewport()->findChildren<QLineEdit*>()) {
+  static QLineEdit* openEditor(BudgetDialog& w) {
+    for (QLineEdit* e : grid(w)->viewport()->findChildren<QLineEdit*>()) {
       if (e->isVisible()) return e;
     }
     return nullptr;
@@ -46,16 +53,16 @@ class BudgetWindow : public BudgetFixture {
 
 TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   budget(thisYear, idElekter, 2, "45.5");
-  TFBudget w;
-  EXPECT_TRUE(w.inherits("TFBudget"));
+  BudgetDialog w(dm);
+  EXPECT_EQ(WindowKey(*w.metaObject()), "TFBudget");
   EXPECT_EQ(w.windowTitle(), "Eelarve koostamine");
-  ASSERT_EQ(w.YearCombo->count(), 26);
-  EXPECT_EQ(w.YearCombo->itemText(0), QString::number(thisYear + 5));
-  EXPECT_EQ(w.YearCombo->itemText(25), QString::number(thisYear - 20));
-  EXPECT_EQ(w.YearCombo->currentText(), QString::number(thisYear));
+  ASSERT_EQ(years(w)->count(), 26);
+  EXPECT_EQ(years(w)->itemText(0), QString::number(thisYear + 5));
+  EXPECT_EQ(years(w)->itemText(25), QString::number(thisYear - 20));
+  EXPECT_EQ(years(w)->currentText(), QString::number(thisYear));
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear);
 
-  TReportGrid& g = *w.Grid;
+  TReportGrid& g = *grid(w);
   ASSERT_EQ(g.ColCount(), 17);
   ASSERT_EQ(g.RowCount(), rBalance + 1);
   const QStringList header{"Jaanuar", "Veebruar", "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
@@ -92,18 +99,18 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
 // Typing at once goes into the first month of the first entry row, and
 // Enter ends the typing instead of closing the window.
 TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  EXPECT_EQ(QApplication::focusWidget(), w.Grid);
+  EXPECT_EQ(QApplication::focusWidget(), grid(w));
   // Sent where the keyboard is, as a person types.
   QTest::keyClicks(static_cast<QWidget*>(nullptr), "150");
   QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.Grid->Cell(kJan, rPohipalk), "150,00");
-  EXPECT_EQ(w.Grid->Cell(kJan, rIncome), "150,00");
+  EXPECT_EQ(grid(w)->Cell(kJan, rPohipalk), "150,00");
+  EXPECT_EQ(grid(w)->Cell(kJan, rIncome), "150,00");
   EXPECT_TRUE(w.Sheet().Changed());
 }
 
@@ -112,19 +119,19 @@ TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
 TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
   budget(thisYear, idElekter, 1, "40");
   dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   ASSERT_EQ(ui->count(), 1);
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
-  for (int row = 1; row < w.Grid->RowCount(); ++row) {
+  for (int row = 1; row < grid(w)->RowCount(); ++row) {
     for (int col = kJan; col <= kTotal; ++col) {
-      EXPECT_FALSE(w.Grid->item(row, col)->flags() & Qt::ItemIsEditable) << row << " " << col;
+      EXPECT_FALSE(grid(w)->item(row, col)->flags() & Qt::ItemIsEditable) << row << " " << col;
     }
   }
-  w.Grid->setCurrentCell(rElekter, kJan);
-  w.Grid->edit(w.Grid->currentIndex());
+  grid(w)->setCurrentCell(rElekter, kJan);
+  grid(w)->edit(grid(w)->currentIndex());
   EXPECT_EQ(openEditor(w), nullptr);
-  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(ui->count(), 1);
   EXPECT_EQ(stored(thisYear, idElekter, 1), A(40));
@@ -132,7 +139,7 @@ TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
 
 TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
   budget(thisYear, idElekter, 1, "40");
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   struct Case { QString typed; QString cell; QString group; bool refused; };
   for (const Case& c : {Case{"neli", "40,00", "40,00", true}, Case{"1 234,5", "1 234,50", "1 234,50", false},
@@ -141,14 +148,14 @@ TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
     ui->calls.clear();
     typeInto(w, kJan, rElekter, c.typed);
     EXPECT_EQ(ui->count(), c.refused ? 1 : 0);
-    EXPECT_EQ(w.Grid->Cell(kJan, rElekter), c.cell);
-    EXPECT_EQ(w.Grid->Cell(kJan, rKodu), c.group);
-    EXPECT_EQ(w.Grid->Cell(kTotal, rExpense), c.group);
+    EXPECT_EQ(grid(w)->Cell(kJan, rElekter), c.cell);
+    EXPECT_EQ(grid(w)->Cell(kJan, rKodu), c.group);
+    EXPECT_EQ(grid(w)->Cell(kTotal, rExpense), c.group);
   }
   // The editor offers the full value.
   typeInto(w, kFeb, rElekter, "8,3333");
-  EXPECT_EQ(w.Grid->Cell(kFeb, rElekter), "8,33");
-  w.Grid->edit(w.Grid->currentIndex());
+  EXPECT_EQ(grid(w)->Cell(kFeb, rElekter), "8,33");
+  grid(w)->edit(grid(w)->currentIndex());
   QLineEdit* editor = openEditor(w);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "8,3333");
@@ -157,9 +164,9 @@ TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
 }
 
 TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
-  TReportGrid& g = *w.Grid;
+  TReportGrid& g = *grid(w);
   struct Step { int key; int from; int expected; };
   for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
                         Step{Qt::Key_Down, rPreemia, rAuto}, Step{Qt::Key_Up, rAuto, rPreemia},
@@ -182,26 +189,27 @@ TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
 }
 
 TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.Grid->setFocus();
+  grid(w)->setFocus();
   struct Case { Qt::Key key; const char* typed; QString month; QString total; QString balance; };
   for (const Case& c : {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"},
                         Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
     typeInto(w, kJan + 3, rElekter, c.typed);
-    QTest::keyClick(w.Grid, c.key, Qt::ControlModifier);
-    for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(w.Grid->Cell(col, rElekter), c.month);
-    EXPECT_EQ(w.Grid->Cell(kTotal, rElekter), c.total);
-    EXPECT_EQ(w.Grid->Cell(kTotal, rBalance), c.balance);
+    QTest::keyClick(grid(w), c.key, Qt::ControlModifier);
+    for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(grid(w)->Cell(col, rElekter), c.month);
+    EXPECT_EQ(grid(w)->Cell(kTotal, rElekter), c.total);
+    EXPECT_EQ(grid(w)->Cell(kTotal, rBalance), c.balance);
   }
   // The same commands from the grid's popup menu.
-  EXPECT_EQ(w.PopupMenu->actions(), (QList<QAction*>{w.Kopeerikikidelekuudele1, w.Jaotasummakikidekuudevahel1}));
-  EXPECT_EQ(w.Kopeerikikidelekuudele1->text(), "&Kopeeri kõikidele kuudele");
-  EXPECT_EQ(w.Jaotasummakikidekuudevahel1->text(), "&Jaota summa kõikide kuude vahel");
-  w.Grid->setCurrentCell(rAuto, kJan);
-  w.Jaotasummakikidekuudevahel1->trigger();
+  EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(),
+            (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));
+  EXPECT_EQ(action(w, "Kopeerikikidelekuudele1")->text(), "&Kopeeri kõikidele kuudele");
+  EXPECT_EQ(action(w, "Jaotasummakikidekuudevahel1")->text(), "&Jaota summa kõikide kuude vahel");
+  grid(w)->setCurrentCell(rAuto, kJan);
+  action(w, "Jaotasummakikidekuudevahel1")->trigger();
   EXPECT_EQ(ui->lastText(), "Sisestage enne ühte lahtrisse jaotatav summa.");
 }
 
@@ -225,14 +233,14 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(n++);
     test::ExecCommitted(dm.IBConn, "delete from budget");
-    TFBudget w;
+    BudgetDialog w(dm);
     w.show();
     if (c.edit) typeInto(w, kJan, rAuto, "25");
     ui->calls.clear();
     ui->answers = c.answers;
     switch (c.how) {
-      case Ok: QTest::mouseClick(w.BOK, Qt::LeftButton); break;
-      case Cancel: QTest::mouseClick(w.BCancel, Qt::LeftButton); break;
+      case Ok: QTest::mouseClick(button(w, "BOK"), Qt::LeftButton); break;
+      case Cancel: QTest::mouseClick(button(w, "BCancel"), Qt::LeftButton); break;
       case Esc: QTest::keyClick(&w, Qt::Key_Escape); break;
       case CloseButton: w.close(); break;
     }
@@ -250,83 +258,87 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
 
 TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   budget(thisYear, idAuto, 1, "5");
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   typeInto(w, kJan, rAuto, "25");
   db::Transaction other(dm.IBConn);
   db::ExecSql(dm.IBConn, other, "update budget set amount=6");
   ui->answers.push_back(mrNo);
-  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   ASSERT_EQ(ui->count(), 2);
   EXPECT_EQ(ui->calls[0].msgKind, MsgKind::Error);
   EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "25,00");
+  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "25,00");
   other.rollback();
-  QTest::mouseClick(w.BOK, Qt::LeftButton);
+  QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(stored(thisYear, idAuto, 1), A(25));
 }
 
 TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
   budget(thisYear - 1, idAuto, 1, "5");
-  TFBudget w;
+  BudgetDialog w(dm);
   w.show();
   typeInto(w, kJan, rAuto, "25");
   ui->answers.push_back(mrYes);
-  w.YearCombo->setCurrentText(QString::number(thisYear - 1));
+  years(w)->setCurrentText(QString::number(thisYear - 1));
   EXPECT_EQ(ui->lastText(), "Kas soovite jooksva aasta muudatused salvestada?");
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
-  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "5,00");
+  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "5,00");
   EXPECT_EQ(stored(thisYear, idAuto, 1), A(25));
-  EXPECT_EQ(cursor(w), w.Grid->model()->index(rPohipalk, kJan));
+  EXPECT_EQ(cursor(w), grid(w)->model()->index(rPohipalk, kJan));
 
   // When the edits cannot be saved the list goes back to the year shown.
   typeInto(w, kJan, rAuto, "7");
   db::Transaction other(dm.IBConn);
   db::ExecSql(dm.IBConn, other, "update budget set amount=6");
   ui->answers.push_back(mrYes);
-  w.YearCombo->setCurrentText(QString::number(thisYear));
-  EXPECT_EQ(w.YearCombo->currentText(), QString::number(thisYear - 1));
+  years(w)->setCurrentText(QString::number(thisYear));
+  EXPECT_EQ(years(w)->currentText(), QString::number(thisYear - 1));
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
-  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "7,00");
+  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "7,00");
 }
 
 TEST_F(BudgetWindow, ImportAndDeleteButtons) {
   budget(thisYear - 1, idElekter, 3, "12.34");
   budget(thisYear, idAuto, 1, "5");
-  TFBudget w;
-  EXPECT_EQ(w.BImport->text(), "Eelmise aasta import");
-  EXPECT_EQ(w.BImport->toolTip(), "Eelmise aasta eelarve import");
-  EXPECT_EQ(w.BDelete->text(), "Eelarve kustutamine");
-  EXPECT_EQ(w.BDelete->toolTip(), "Jooksva eelarve kustutamine");
+  BudgetDialog w(dm);
+  EXPECT_EQ(button(w, "BImport")->text(), "Eelmise aasta import");
+  EXPECT_EQ(button(w, "BImport")->toolTip(), "Eelmise aasta eelarve import");
+  EXPECT_EQ(button(w, "BDelete")->text(), "Eelarve kustutamine");
+  EXPECT_EQ(button(w, "BDelete")->toolTip(), "Jooksva eelarve kustutamine");
   ui->answers.push_back(mrYes);
-  w.BImport->click();
-  EXPECT_EQ(w.Grid->Cell(kMar, rElekter), "12,34");
-  EXPECT_EQ(w.Grid->Cell(kJan, rAuto), "");
+  button(w, "BImport")->click();
+  EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "12,34");
+  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "");
   ui->answers.push_back(mrYes);
-  w.BDelete->click();
-  EXPECT_EQ(w.Grid->Cell(kMar, rElekter), "");
+  button(w, "BDelete")->click();
+  EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "");
   EXPECT_EQ(rows(QString("byear=%1").arg(thisYear)), 0);
   EXPECT_EQ(rows(QString("byear=%1").arg(thisYear - 1)), 1);
 }
 
 TEST_F(BudgetWindow, HelpAndPlacement) {
   {
-    TFBudget w;
+    BudgetDialog w(dm);
     w.show();
-    EXPECT_EQ(w.BHelp->text(), "&Spikker");
-    w.BHelp->click();
+    EXPECT_EQ(button(w, "BHelp")->text(), "&Spikker");
+    button(w, "BHelp")->click();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F1);
     ASSERT_EQ(ui->helpFiles().size(), 2);
     for (const QString& page : ui->helpFiles()) EXPECT_TRUE(page.endsWith("/50.html")) << page.toStdString();
     w.setGeometry(40, 50, 900, 500);
-    w.BOK->click();
+    button(w, "BOK")->click();
   }
-  TFBudget again;
+  // Under the section the window always had.
+  QFile ini(FormsIniFile());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(ini.readAll()).split('\n').contains("[TFBudget]"));
+  BudgetDialog again(dm);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 900, 500));
 }
 

@@ -1,8 +1,7 @@
-#include "reference/Basicgrid.h"
+#include "reference/GridEditorDialog.h"
 
 #include "common/Common.h"
 #include "common/DialogButtons.h"
-#include "core/DModule.h"
 #include "core/EditingDelegate.h"
 #include "core/FormPlacement.h"
 #include "core/WindowRegistry.h"
@@ -171,8 +170,9 @@ QIcon glyphIcon(Glyph g) {
   return QIcon(pm);
 }
 
-QToolButton* barButton(QWidget* parent, Glyph g, const QString& tip) {
+QToolButton* barButton(QWidget* parent, const char* name, Glyph g, const QString& tip) {
   auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
   b->setIcon(glyphIcon(g));
   b->setIconSize(QSize(16, 16));
   b->setToolTip(tip);
@@ -183,30 +183,31 @@ QToolButton* barButton(QWidget* parent, Glyph g, const QString& tip) {
 
 }  // namespace
 
-}  // namespace sentor
-
-using namespace sentor;
-
-TFBaseGridForm::TFBaseGridForm(QWidget* parent, int helpContext)
-    : QDialog(parent), BTrans(DModule->IBConn, db::Transaction::Isolation::Snapshot), helpContext_(helpContext) {
+GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const QString& deleteQuestion,
+                                   QWidget* parent)
+    : QDialog(parent),
+      BTrans(conn, db::Transaction::Isolation::Snapshot),
+      helpContext_(helpContext),
+      deleteQuestion_(deleteQuestion) {
   auto* bars = new QHBoxLayout;
   bars->setSpacing(1);
-  BFirst = barButton(this, Glyph::First, "Esimene rida");
-  BPrior = barButton(this, Glyph::Prior, "Eelmine rida");
-  BNext = barButton(this, Glyph::Next, "Järgmine rida");
-  BLast = barButton(this, Glyph::Last, "Viimane rida");
-  BInsert = barButton(this, Glyph::Insert, "Lisa uus rida");
-  BDeleteRow = barButton(this, Glyph::Delete, "Kustuta rida");
-  BEdit = barButton(this, Glyph::Edit, "Muuda");
-  BPost = barButton(this, Glyph::Post, "Salvesta");
-  BCancelRow = barButton(this, Glyph::Cancel, "Katkesta");
-  BRefresh = barButton(this, Glyph::Refresh, "Värskenda andmeid");
+  BFirst = barButton(this, "BFirst", Glyph::First, "Esimene rida");
+  BPrior = barButton(this, "BPrior", Glyph::Prior, "Eelmine rida");
+  BNext = barButton(this, "BNext", Glyph::Next, "Järgmine rida");
+  BLast = barButton(this, "BLast", Glyph::Last, "Viimane rida");
+  BInsert = barButton(this, "BInsert", Glyph::Insert, "Lisa uus rida");
+  BDeleteRow = barButton(this, "BDeleteRow", Glyph::Delete, "Kustuta rida");
+  BEdit = barButton(this, "BEdit", Glyph::Edit, "Muuda");
+  BPost = barButton(this, "BPost", Glyph::Post, "Salvesta");
+  BCancelRow = barButton(this, "BCancelRow", Glyph::Cancel, "Katkesta");
+  BRefresh = barButton(this, "BRefresh", Glyph::Refresh, "Värskenda andmeid");
   for (QToolButton* b : {BFirst, BPrior, BNext, BLast}) bars->addWidget(b);
   bars->addSpacing(14);
   for (QToolButton* b : {BInsert, BDeleteRow, BEdit, BPost, BCancelRow, BRefresh}) bars->addWidget(b);
   bars->addStretch();
 
   Grid = new QTableView(this);
+  Grid->setObjectName("Grid");
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -252,22 +253,22 @@ TFBaseGridForm::TFBaseGridForm(QWidget* parent, int helpContext)
   connect(BPost, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->post(); });
   connect(BCancelRow, &QToolButton::clicked, this, [this] { DiscardCellEdit(); DSource->cancel(); });
   connect(BRefresh, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
-  connect(BOK, &QPushButton::clicked, this, &TFBaseGridForm::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFBaseGridForm::BCancelClick);
+  connect(BOK, &QPushButton::clicked, this, &GridEditorDialog::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &GridEditorDialog::BCancelClick);
 
   resize(640, 360);
 }
 
-TFBaseGridForm::~TFBaseGridForm() = default;
+GridEditorDialog::~GridEditorDialog() = default;
 
-void TFBaseGridForm::AttachSource(EditableTable* source) {
+void GridEditorDialog::AttachSource(EditableTable* source) {
   DSource = source;
   Grid->setModel(source);
   delegate_ = new GridDelegate(source, this);
   Grid->setItemDelegate(delegate_);
   for (int c = 0; c < source->columnCount(); ++c) Grid->setColumnWidth(c, source->columns()[c].width);
-  connect(source, &EditableTable::currentChanged, this, &TFBaseGridForm::ShowCurrent);
-  connect(source, &EditableTable::stateChanged, this, &TFBaseGridForm::UpdateBars);
+  connect(source, &EditableTable::currentChanged, this, &GridEditorDialog::ShowCurrent);
+  connect(source, &EditableTable::stateChanged, this, &GridEditorDialog::UpdateBars);
   connect(source, &QAbstractItemModel::modelReset, this, [this] {
     if (DSource->sortColumn() >= 0)
       Grid->horizontalHeader()->setSortIndicator(DSource->sortColumn(),
@@ -284,7 +285,7 @@ void TFBaseGridForm::AttachSource(EditableTable* source) {
 
 // ---------------------------------------------------------------- grid sync
 
-void TFBaseGridForm::ShowCurrent(int row) {
+void GridEditorDialog::ShowCurrent(int row) {
   if (syncing_) return;
   syncing_ = true;
   if (row >= 0) {
@@ -296,7 +297,7 @@ void TFBaseGridForm::ShowCurrent(int row) {
   UpdateBars();
 }
 
-void TFBaseGridForm::GridCurrentChanged(int row) {
+void GridEditorDialog::GridCurrentChanged(int row) {
   if (syncing_ || row < 0) return;
   if (!DSource->setCurrentRow(row)) {
     // The row being left could not be posted: stay on it.
@@ -304,7 +305,7 @@ void TFBaseGridForm::GridCurrentChanged(int row) {
   }
 }
 
-void TFBaseGridForm::UpdateBars() {
+void GridEditorDialog::UpdateBars() {
   if (!DSource) return;
   const RowState st = DSource->state();
   const bool open = DSource->isOpen();
@@ -322,17 +323,17 @@ void TFBaseGridForm::UpdateBars() {
   BCancelRow->setToolTip("Katkesta");
 }
 
-void TFBaseGridForm::FinishCellEdit() {
+void GridEditorDialog::FinishCellEdit() {
   if (delegate_) delegate_->endEdit(true);
 }
 
-void TFBaseGridForm::DiscardCellEdit() {
+void GridEditorDialog::DiscardCellEdit() {
   if (delegate_) delegate_->endEdit(false);
 }
 
 // ---------------------------------------------------------------- steps
 
-bool TFBaseGridForm::OpenData() {
+bool GridEditorDialog::OpenData() {
   try {
     BindData();
     DSource->open();
@@ -343,16 +344,16 @@ bool TFBaseGridForm::OpenData() {
   return true;
 }
 
-void TFBaseGridForm::DeleteRow() {
+void GridEditorDialog::DeleteRow() {
   if (!DSource || DSource->currentRow() < 0) return;
   if (DSource->state() == RowState::Insert) {  // nothing stored yet: just drop it
     DSource->cancel();
     return;
   }
-  if (ConfirmDelete()) DSource->markDelete();
+  if (deleteQuestion_.isEmpty() || MsgBox(msYesNo, mrNo, deleteQuestion_) == mrYes) DSource->markDelete();
 }
 
-bool TFBaseGridForm::CommitChanges() {
+bool GridEditorDialog::CommitChanges() {
   if (!DSource->post()) return false;
   const bool changes = DSource->hasChanges();
   try {
@@ -366,14 +367,14 @@ bool TFBaseGridForm::CommitChanges() {
   return true;
 }
 
-void TFBaseGridForm::BOKClick() {
+void GridEditorDialog::BOKClick() {
   FinishCellEdit();
   if (CommitChanges()) done(Accepted);
 }
 
-void TFBaseGridForm::BCancelClick() { reject(); }
+void GridEditorDialog::BCancelClick() { reject(); }
 
-void TFBaseGridForm::reject() {
+void GridEditorDialog::reject() {
   FinishCellEdit();
   if (DSource && DSource->hasChanges()) {
     if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
@@ -388,9 +389,9 @@ void TFBaseGridForm::reject() {
   done(Rejected);
 }
 
-void TFBaseGridForm::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
+void GridEditorDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
-void TFBaseGridForm::showEvent(QShowEvent* event) {
+void GridEditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (opened_) return;
   opened_ = true;
@@ -398,7 +399,7 @@ void TFBaseGridForm::showEvent(QShowEvent* event) {
   OpenData();
 }
 
-void TFBaseGridForm::closeEvent(QCloseEvent* event) {
+void GridEditorDialog::closeEvent(QCloseEvent* event) {
   // The close box keeps the changes, as OK does; a row that cannot be posted
   // keeps the dialog open so that nothing typed is lost.
   FinishCellEdit();
@@ -410,11 +411,11 @@ void TFBaseGridForm::closeEvent(QCloseEvent* event) {
   done(Rejected);
 }
 
-void TFBaseGridForm::CloseData() {
+void GridEditorDialog::CloseData() {
   if (DSource) DSource->close();
 }
 
-void TFBaseGridForm::done(int result) {
+void GridEditorDialog::done(int result) {
   if (!closed_) {
     closed_ = true;
     CloseData();
@@ -422,3 +423,5 @@ void TFBaseGridForm::done(int result) {
   }
   QDialog::done(result);
 }
+
+}  // namespace sentor

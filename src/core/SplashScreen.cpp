@@ -1,4 +1,4 @@
-#include "core/Splash.h"
+#include "core/SplashScreen.h"
 
 #include "common/Version.h"
 
@@ -53,7 +53,7 @@ QPixmap ProgramPixmap(int size) {
   return pm;
 }
 
-TSplash::TSplash(bool marvik, QWidget* parent)
+SplashScreen::SplashScreen(bool marvik, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), marvik_(marvik) {
   setObjectName(marvik ? "Splash4" : "Splash");
   setAttribute(Qt::WA_TranslucentBackground);
@@ -61,7 +61,7 @@ TSplash::TSplash(bool marvik, QWidget* parent)
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void TSplash::ShowBlocking(int timeoutMs) {
+void SplashScreen::ShowBlocking(int timeoutMs) {
   QEventLoop loop;
   bool done = false;
   auto finish = [&] {
@@ -71,7 +71,7 @@ void TSplash::ShowBlocking(int timeoutMs) {
   QTimer timer;
   timer.setSingleShot(true);
   connect(&timer, &QTimer::timeout, &loop, finish);
-  const QMetaObject::Connection click = connect(this, &TSplash::clicked, &loop, finish);
+  const QMetaObject::Connection click = connect(this, &SplashScreen::clicked, &loop, finish);
   timer.start(timeoutMs);
   show();
   raise();
@@ -82,9 +82,9 @@ void TSplash::ShowBlocking(int timeoutMs) {
   hide();
 }
 
-void TSplash::mousePressEvent(QMouseEvent*) { emit clicked(); }
+void SplashScreen::mousePressEvent(QMouseEvent*) { emit clicked(); }
 
-void TSplash::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent*) {
   const Theme t = themeFor(marvik_);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -13,10 +13,10 @@ QPixmap ProgramPixmap(int size);
 // A splash screen: on top of other windows, without a frame, hidden by a
 // mouse click. The object name is "Splash", or "Splash4" for the Marvik
 // edition.
-class TSplash : public QWidget {
+class SplashScreen : public QWidget {
   Q_OBJECT
  public:
-  explicit TSplash(bool marvik, QWidget* parent = nullptr);
+  explicit SplashScreen(bool marvik, QWidget* parent = nullptr);
 
   // Shows the splash and returns after timeoutMs or at a mouse click,
   // whichever comes first; the splash is hidden then.

@@ -1,10 +1,9 @@
-#include "budget/Budget.h"
+#include "budget/BudgetDialog.h"
 
 #include "common/Clock.h"
 #include "common/Common.h"
 #include "common/DialogButtons.h"
 #include "common/Formats.h"
-#include "core/DModule.h"
 #include "core/EditingDelegate.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
@@ -33,7 +32,6 @@ namespace {
 
 constexpr int kFirstCol = BudgetSheet::kFirstMonthCol;
 constexpr int kLastCol = BudgetSheet::kTotalCol;
-const char* const kSection = "TFBudget";
 
 // The report grid with the cursor kept off summary rows and name columns:
 // keyboard travel and clicks go on to the next entry row in their direction.
@@ -86,7 +84,7 @@ class BudgetGrid : public TReportGrid {
 // what is typed goes through the window, which may refuse it.
 class BudgetDelegate : public EditingDelegate {
  public:
-  BudgetDelegate(TFBudget* window, TReportGrid* grid) : EditingDelegate(grid), window_(window), grid_(grid) {}
+  BudgetDelegate(BudgetDialog* window, TReportGrid* grid) : EditingDelegate(grid), window_(window), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* e = new QLineEdit(parent);
@@ -112,15 +110,11 @@ class BudgetDelegate : public EditingDelegate {
   }
 
  private:
-  TFBudget* window_;
+  BudgetDialog* window_;
   TReportGrid* grid_;
 };
 
-}  // namespace sentor
-
-using namespace sentor;
-
-TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
+BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   setObjectName("FBudget");
   setWindowTitle("Eelarve koostamine");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -143,14 +137,13 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   };
   BImport = makeButton("BImport", "Eelmise aasta import", "Eelmise aasta eelarve import");
   BDelete = makeButton("BDelete", "Eelarve kustutamine", "Jooksva eelarve kustutamine");
-  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
+  DialogButtonsLook look;
+  look.autoDefault = false;
+  look.minimumWidth = 88;
+  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); }, look);
   BOK = buttonRow.ok;
   BCancel = buttonRow.cancel;
   BHelp = buttonRow.help;
-  for (QPushButton* b : {BOK, BCancel, BHelp}) {
-    b->setAutoDefault(false);
-    b->setMinimumWidth(88);
-  }
 
   auto* grid = new BudgetGrid(this);
   Grid = grid;
@@ -183,8 +176,8 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
-  connect(Kopeerikikidelekuudele1, &QAction::triggered, this, &TFBudget::CopyClick);
-  connect(Jaotasummakikidekuudevahel1, &QAction::triggered, this, &TFBudget::SpreadClick);
+  connect(Kopeerikikidelekuudele1, &QAction::triggered, this, &BudgetDialog::CopyClick);
+  connect(Jaotasummakikidekuudevahel1, &QAction::triggered, this, &BudgetDialog::SpreadClick);
 
   auto* top = new QHBoxLayout;
   top->addWidget(yearLabel);
@@ -201,13 +194,13 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   layout->addWidget(Grid, 1);
   layout->addLayout(bottom);
 
-  connect(YearCombo, &QComboBox::currentIndexChanged, this, &TFBudget::YearComboChange);
-  connect(BImport, &QPushButton::clicked, this, &TFBudget::BImportClick);
-  connect(BDelete, &QPushButton::clicked, this, &TFBudget::BDeleteClick);
-  connect(BOK, &QPushButton::clicked, this, &TFBudget::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFBudget::BCancelClick);
+  connect(YearCombo, &QComboBox::currentIndexChanged, this, &BudgetDialog::YearComboChange);
+  connect(BImport, &QPushButton::clicked, this, &BudgetDialog::BImportClick);
+  connect(BDelete, &QPushButton::clicked, this, &BudgetDialog::BDeleteClick);
+  connect(BOK, &QPushButton::clicked, this, &BudgetDialog::BOKClick);
+  connect(BCancel, &QPushButton::clicked, this, &BudgetDialog::BCancelClick);
 
-  sheet_ = std::make_unique<BudgetSheet>(*DModule);
+  sheet_ = std::make_unique<BudgetSheet>(dm);
 
   LoadBudget();
   // Typing goes into the grid from the start, not into the year list.
@@ -216,26 +209,26 @@ TFBudget::TFBudget(QWidget* owner) : QDialog(owner) {
   int width = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width() + 20;
   for (int c = 0; c < BudgetSheet::kColCount; ++c) width += Grid->isColumnHidden(c) ? 0 : Grid->columnWidth(c);
   resize(std::max(width, 900), 640);
-  RestorePlacement(this, kSection);
+  RestorePlacement(this, WindowKey(staticMetaObject));
 }
 
-TFBudget::~TFBudget() = default;
+BudgetDialog::~BudgetDialog() = default;
 
-int TFBudget::ComboYear() const { return YearFromText(YearCombo->currentText()); }
+int BudgetDialog::ComboYear() const { return YearFromText(YearCombo->currentText()); }
 
-void TFBudget::LoadBudget() {
+void BudgetDialog::LoadBudget() {
   sheet_->LoadBudget(ComboYear());
   ShowLoaded();
 }
 
-void TFBudget::ShowYear(int year) {
+void BudgetDialog::ShowYear(int year) {
   const int i = YearCombo->findText(QString::number(year));
   if (i < 0 || i == YearCombo->currentIndex()) return;
   const QSignalBlocker block(YearCombo);
   YearCombo->setCurrentIndex(i);
 }
 
-void TFBudget::ShowSheet() {
+void BudgetDialog::ShowSheet() {
   const BudgetSheet& s = *sheet_;
   const Qt::ItemFlags fixed = Qt::ItemIsEnabled;
   for (int r = 0; r < s.RowCount(); ++r) {
@@ -252,7 +245,7 @@ void TFBudget::ShowSheet() {
   SizeColumns(false);
 }
 
-void TFBudget::SizeColumns(bool fresh) {
+void BudgetDialog::SizeColumns(bool fresh) {
   const QFont normal = Grid->font();
   QFont bold = normal;
   bold.setBold(true);
@@ -278,7 +271,7 @@ void TFBudget::SizeColumns(bool fresh) {
   }
 }
 
-void TFBudget::LayOutRows() {
+void BudgetDialog::LayOutRows() {
   Grid->ClearAll();
   Grid->SetColCount(BudgetSheet::kColCount);
   if (Grid->RowCount() < 1) Grid->SetRowCount(1);
@@ -290,20 +283,20 @@ void TFBudget::LayOutRows() {
   Grid->SetObject(3, total, 1);  // the balance is never typed into
 }
 
-void TFBudget::ShowLoaded() {
+void BudgetDialog::ShowLoaded() {
   LayOutRows();
   ShowSheet();
   SizeColumns(true);
   SelectFirstEntry();
 }
 
-void TFBudget::SelectFirstEntry() {
+void BudgetDialog::SelectFirstEntry() {
   const int row = sheet_->FirstEntryRow();
   if (row > 0) Grid->setCurrentCell(row, kFirstCol);
   else Grid->setCurrentCell(-1, -1);
 }
 
-void TFBudget::StyleCell(int col, int row, CellStyle& st) const {
+void BudgetDialog::StyleCell(int col, int row, CellStyle& st) const {
   if (col >= kFirstCol) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
   if (row == 0) {
     st.background = palette().color(QPalette::Button);
@@ -328,28 +321,28 @@ void TFBudget::StyleCell(int col, int row, CellStyle& st) const {
   }
 }
 
-bool TFBudget::CellEdited(int col, int row, const QString& text) {
+bool BudgetDialog::CellEdited(int col, int row, const QString& text) {
   const bool ok = sheet_->EnterText(col, row, text);
   ShowSheet();  // a refused text shows the old figure again
   return ok;
 }
 
-void TFBudget::CommitEditor() {
+void BudgetDialog::CommitEditor() {
   if (!static_cast<BudgetGrid*>(Grid)->Editing()) return;
   delegate_->endEdit(true);
 }
 
-void TFBudget::CopyClick() {
+void BudgetDialog::CopyClick() {
   CommitEditor();
   if (sheet_->CopyToMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
 }
 
-void TFBudget::SpreadClick() {
+void BudgetDialog::SpreadClick() {
   CommitEditor();
   if (sheet_->SpreadOverMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
 }
 
-void TFBudget::YearComboChange() {
+void BudgetDialog::YearComboChange() {
   CommitEditor();
   const int year = ComboYear();
   if (year == sheet_->LoadedYear()) return;
@@ -359,34 +352,34 @@ void TFBudget::YearComboChange() {
   else ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
 }
 
-void TFBudget::BImportClick() {
+void BudgetDialog::BImportClick() {
   CommitEditor();
   const int loads = sheet_->Loads();
   sheet_->ImportPreviousYear();
   if (sheet_->Loads() != loads) ShowLoaded();
 }
 
-void TFBudget::BDeleteClick() {
+void BudgetDialog::BDeleteClick() {
   CommitEditor();
   const int loads = sheet_->Loads();
   sheet_->DeleteYear();
   if (sheet_->Loads() != loads) ShowLoaded();
 }
 
-void TFBudget::BOKClick() {
+void BudgetDialog::BOKClick() {
   CommitEditor();
   if (sheet_->ConfirmOk()) done(QDialog::Accepted);
 }
 
-void TFBudget::BCancelClick() { reject(); }
+void BudgetDialog::BCancelClick() { reject(); }
 
-void TFBudget::reject() {
+void BudgetDialog::reject() {
   if (sheet_->ConfirmCancel()) done(QDialog::Rejected);
 }
 
-void TFBudget::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void BudgetDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void TFBudget::closeEvent(QCloseEvent* e) {
+void BudgetDialog::closeEvent(QCloseEvent* e) {
   if (closing_) {
     e->accept();
     return;
@@ -401,18 +394,14 @@ void TFBudget::closeEvent(QCloseEvent* e) {
   done(hadEdits && !sheet_->Changed() ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TFBudget::done(int result) {
+void BudgetDialog::done(int result) {
   if (!closing_) {
     closing_ = true;
-    if (isVisible()) SavePlacement(this, kSection);
+    if (isVisible()) SavePlacement(this, WindowKey(staticMetaObject));
   }
   QDialog::done(result);
 }
 
-namespace sentor {
-
-void RegisterBudgetWindows() {
-  RegisterModal<TFBudget>();
-}
+void RegisterBudgetWindows() { RegisterModal<BudgetDialog>(); }
 
 }  // namespace sentor

@@ -1,0 +1,63 @@
+#include "reference/CategoryNameDialog.h"
+
+#include "common/Common.h"
+#include "common/DialogButtons.h"
+#include "reference/BudgetStructureDialog.h"
+#include "reference/ExpenseStructure.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sentor {
+
+CategoryNameDialog::CategoryNameDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Kulu- või tululiigi lisamine");
+  auto* label = new QLabel("Nimetus", this);
+  Edit = new QLineEdit(this);
+  Edit->setObjectName("Edit");
+  Edit->setMaxLength(ExpenseStructure::kNameLength);
+  Edit->setMinimumWidth(280);
+  label->setBuddy(Edit);
+  DialogButtonsLook look;
+  look.okName = "OKBtn";
+  look.cancelName = "CancelBtn";
+  look.cancelText = "Cancel";
+  look.helpText = nullptr;  // F1 only
+  const DialogButtons buttons = MakeDialogButtons(
+      this, nullptr, [] { RunHelp(kHelpBaseName, HELP_CONTEXT, BudgetStructureDialog::kHelpContext); }, look);
+  OKBtn = buttons.ok;
+  CancelBtn = buttons.cancel;
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(Edit);
+  layout->addSpacing(6);
+  layout->addLayout(buttons.row);
+  connect(OKBtn, &QPushButton::clicked, this, &CategoryNameDialog::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString CategoryNameDialog::Name() const { return Edit->text().trimmed(); }
+
+void CategoryNameDialog::OKBtnClick() {
+  if (Edit->text().trimmed().isEmpty()) {
+    ErrorMsg("Palun sisestage tekst");
+    Edit->setFocus();
+    return;
+  }
+  if (const QString problem = ExpenseStructure::NameProblem(Edit->text()); !problem.isEmpty()) {
+    ErrorMsg(problem);
+    Edit->setFocus();
+    return;
+  }
+  accept();
+}
+
+std::optional<QString> CategoryNameDialog::Ask(QWidget* parent) {
+  CategoryNameDialog form(parent);
+  if (form.exec() != QDialog::Accepted) return std::nullopt;
+  return form.Name();
+}
+
+}  // namespace sentor

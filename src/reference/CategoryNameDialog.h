@@ -1,0 +1,33 @@
+#pragma once
+// "Kulu- või tululiigi lisamine": asks the budget structure editor for the
+// name of a new group or category.
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace sentor {
+
+class CategoryNameDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CategoryNameDialog(QWidget* parent = nullptr);
+
+  // The name typed, without the blanks around it.
+  QString Name() const;
+  // OK: a name that is empty or that the database cannot hold is refused
+  // with a message and the dialog stays open.
+  void OKBtnClick();
+
+  // Shows the dialog; the name, or none when cancelled.
+  static std::optional<QString> Ask(QWidget* parent);
+
+ private:
+  QLineEdit* Edit;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+};
+
+}  // namespace sentor

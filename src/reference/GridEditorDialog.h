@@ -1,0 +1,94 @@
+#pragma once
+// The base dialog of the small table editors: a grid over an editable table,
+// navigation and edit bars, OK / Katkesta / Spikker, and a snapshot
+// transaction of its own whose changes the user keeps or throws away as a whole.
+
+#include "db/FbDatabase.h"
+#include "reference/EditableTable.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+namespace sentor {
+
+class GridDelegate;
+
+class GridEditorDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // The question is asked (No the default) before a row is marked for
+  // deletion; an empty one marks it at once.
+  GridEditorDialog(db::Connection& conn, int helpContext, const QString& deleteQuestion, QWidget* parent);
+  ~GridEditorDialog() override;
+
+  // Whether a commit of this dialog kept a change (OK, the close box).
+  bool Saved() const { return saved_; }
+  // Asks about and marks the current row for deletion.
+  void DeleteRow();
+
+  void BOKClick();
+  void BCancelClick();
+  void BHelpClick();
+
+  void reject() override;  // Katkesta and Escape
+  void done(int result) override;
+
+ protected:
+  // The dialog's own transaction on the connection it was given.
+  db::Transaction& Transaction() { return BTrans; }
+  // Called on the first show before the rows are read (lists, bindings).
+  virtual void BindData() {}
+  // Called when the dialog closes, by any way.
+  virtual void CloseData();
+  // Connects the grid to the table; the derived constructor calls it.
+  void AttachSource(EditableTable* source);
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Reads the rows (done on the first show); false after an error, shown.
+  bool OpenData();
+  // The step of OK: posts a pending row and commits. False when something
+  // was refused (shown), and the dialog stays open.
+  bool CommitChanges();
+  // Ends an open cell editor, keeping what was typed.
+  void FinishCellEdit();
+  void UpdateBars();
+  void ShowCurrent(int row);
+  void GridCurrentChanged(int row);
+  void DiscardCellEdit();
+
+  db::Transaction BTrans;
+  EditableTable* DSource = nullptr;  // made by the derived editor
+  QTableView* Grid = nullptr;
+
+  // Navigation bar and edit bar.
+  QToolButton* BFirst = nullptr;
+  QToolButton* BPrior = nullptr;
+  QToolButton* BNext = nullptr;
+  QToolButton* BLast = nullptr;
+  QToolButton* BEdit = nullptr;
+  QToolButton* BInsert = nullptr;
+  QToolButton* BDeleteRow = nullptr;
+  QToolButton* BPost = nullptr;
+  QToolButton* BCancelRow = nullptr;
+  QToolButton* BRefresh = nullptr;
+
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
+  QPushButton* BHelp = nullptr;
+
+  GridDelegate* delegate_ = nullptr;
+  int helpContext_;
+  QString deleteQuestion_;
+  bool opened_ = false;
+  bool closed_ = false;
+  bool syncing_ = false;
+  bool saved_ = false;
+};
+
+}  // namespace sentor
