@@ -7,13 +7,13 @@
 #include "core/ReportGrid.h"
 #include "db/FbDatabase.h"
 #include "db/IndexStatistics.h"
-#include "reports/Budgetgraph.h"
-#include "reports/ChartData.h"
-#include "reports/Companyraport.h"
-#include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
+#include "reports/BudgetChartWindow.h"
+#include "reports/ChartData.h"
+#include "reports/ExpenseChartWindow.h"
+#include "reports/MonthlyReportWindow.h"
 #include "reports/PayeeList.h"
-#include "reports/Piegraph.h"
+#include "reports/PayeeListWindow.h"
 #include "reports/ReportData.h"
 
 #include <QApplication>
@@ -52,6 +52,14 @@ Figures Time(const std::function<void(int)>& run) {
   }
   std::sort(t.begin(), t.end());
   return {t.front(), t[t.size() / 2], t.back()};
+}
+
+// A control of a window, found by its object name.
+template <class T>
+T* Control(QObject& window, const char* name) {
+  T* c = window.findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("no control %s", name);
+  return c;
 }
 
 void Print(const char* what, const Figures& f) {
@@ -105,26 +113,28 @@ int main(int argc, char** argv) {
           ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
         }));
 
-  MonthlyReportWindow monthly;
+  MonthlyReportWindow monthly(dm);
   monthly.FormShow();
-  monthly.YearCombo->setCurrentText(QString::number(year));
+  Control<QComboBox>(monthly, "YearCombo")->setCurrentText(QString::number(year));
   Print("Monthly report refresh (Kuu kokkuvõte)", Time([&](int i) {
           {
-            const QSignalBlocker quiet(monthly.MonthCombo);
-            monthly.MonthCombo->setCurrentIndex(i % 12);
+            auto* months = Control<QComboBox>(monthly, "MonthCombo");
+            const QSignalBlocker quiet(months);
+            months->setCurrentIndex(i % 12);
           }
           monthly.Refresh();
         }));
-  AnnualReportWindow annual;
+  AnnualReportWindow annual(dm);
   annual.FormShow();
   Print("Annual summary refresh (Aasta kokkuvõte)", Time([&](int i) {
           {
-            const QSignalBlocker quiet(annual.YearCombo);
-            annual.YearCombo->setCurrentIndex(1 + i % 3);
+            auto* years = Control<QComboBox>(annual, "YearCombo");
+            const QSignalBlocker quiet(years);
+            years->setCurrentIndex(1 + i % 3);
           }
           annual.Refresh();
         }));
-  std::printf("Rows in the report grid: %d\n", annual.Grid->RowCount());
+  std::printf("Rows in the report grid: %d\n", Control<TReportGrid>(annual, "Grid")->RowCount());
 
   // The payee list of a whole year: the bare query read to the end, then the
   // window's refresh (query, sorting, grid).
@@ -136,16 +146,18 @@ int main(int argc, char** argv) {
           }
           payees.close();
         }));
-  TFCompanyRaport payeeList;
+  PayeeListWindow payeeList(dm);
   payeeList.FormShow();
+  auto* date1 = Control<QDateEdit>(payeeList, "Date1");
+  auto* date2 = Control<QDateEdit>(payeeList, "Date2");
   Print("Payee list refresh, one year (Saajate nimekiri)", Time([&](int i) {
-          const QSignalBlocker quiet1(payeeList.Date1);
-          const QSignalBlocker quiet2(payeeList.Date2);
-          payeeList.Date1->setDate(QDate(year - i % 3, 1, 1));
-          payeeList.Date2->setDate(QDate(year - i % 3, 12, 31));
+          const QSignalBlocker quiet1(date1);
+          const QSignalBlocker quiet2(date2);
+          date1->setDate(QDate(year - i % 3, 1, 1));
+          date2->setDate(QDate(year - i % 3, 12, 31));
           payeeList.Refresh();
         }));
-  std::printf("Rows in the payee list: %d\n", payeeList.Grid->RowCount() - 1);
+  std::printf("Rows in the payee list: %d\n", Control<TReportGrid>(payeeList, "Grid")->RowCount() - 1);
 
   // The charts of a month: the bare spending query, then reading, building
   // and painting the chart (900 x 600).
@@ -153,24 +165,26 @@ int main(int argc, char** argv) {
   Print("SQL of the charts, one month", Time([&](int i) {
           ReadSpending(spending, MonthStart(year, 1 + i % 12), MonthEnd(year, 1 + i % 12), OwnerRange{});
         }));
-  auto drawing = [&](TChartWindow& w) {
+  auto drawing = [&](ChartWindow& w) {
     w.resize(900, 660);
     w.FormShow();
-    w.YearCombo->setCurrentText(QString::number(year));
+    Control<QComboBox>(w, "YearCombo")->setCurrentText(QString::number(year));
+    auto* months = Control<QComboBox>(w, "MonthCombo");
+    auto* view = Control<QChartView>(w, "Chart");
     return Time([&](int i) {
       {
-        const QSignalBlocker quiet(w.MonthCombo);
-        w.MonthCombo->setCurrentIndex(i % 12);
+        const QSignalBlocker quiet(months);
+        months->setCurrentIndex(i % 12);
       }
       w.Redraw();
-      w.ChartView->grab();
+      view->grab();
     });
   };
-  TFBudgetGraph bars;
+  BudgetChartWindow bars(dm);
   Print("Budget chart drawing (Eelarve järgimine)", drawing(bars));
-  TFPieGraph pie;
+  ExpenseChartWindow pie(dm);
   Print("Pie chart drawing (Kulude jaotus)", drawing(pie));
-  pie.Check->setChecked(true);
+  Control<QCheckBox>(pie, "Check")->setChecked(true);
   Print("Pie chart by groups (Üldkulud)", drawing(pie));
   return 0;
 }

@@ -6,38 +6,29 @@
 
 #include <QComboBox>
 
-using namespace sentor;
+namespace sentor {
 
-AnnualReportWindow::AnnualReportWindow(QWidget* parent)
-    : TReportWindow("Aasta kokkuvõte", 120, "PRINTSETTINGS", 19, parent),
+AnnualReportWindow::AnnualReportWindow(TDModule& dm, QWidget* parent)
+    : ReportWindow(dm, "Aasta kokkuvõte", 120, "PRINTSETTINGS", 19, parent),
       figures_(std::make_unique<AnnualFigures>(ReportLayout())) {
   setObjectName("FExpenseRaport");
-  Grid->SetCell(0, 0, "Tulu/kulu");
-  Grid->SetCell(3, 0, "hidden");
-  Grid->SetCell(4, 0, "Eelarve");
-  for (int m = 1; m <= 12; ++m) Grid->SetCell(m + 4, 0, MonthName(m));
-  Grid->SetCell(kBudgetTotalCol, 0, "Eelarve kokku");
-  Grid->SetCell(kActualTotalCol, 0, "Tulemused kokku");
-  Grid->MergeCells(0, 0, 3);
-  Grid->setColumnHidden(3, true);
-  Grid->setColumnHidden(4, true);
-  if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
+  Grid()->SetCell(4, 0, "Eelarve");
+  for (int m = 1; m <= 12; ++m) Grid()->SetCell(m + 4, 0, MonthName(m));
+  Grid()->SetCell(kBudgetTotalCol, 0, "Eelarve kokku");
+  Grid()->SetCell(kActualTotalCol, 0, "Tulemused kokku");
+  Grid()->setColumnHidden(4, true);
 }
 
-AnnualReportWindow::~AnnualReportWindow() = default;
-
 void AnnualReportWindow::Refresh() {
-  if (!QMovementsRep) return;  // no database
   const int year = Year();
   try {
-    const std::vector<MonthAmount> actual =
-        ReadMovements(*QMovementsRep, QDate(year, 1, 1), QDate(year, 12, 31), Owners());
+    const std::vector<MonthAmount> actual = ReadActuals(QDate(year, 1, 1), QDate(year, 12, 31));
     ClearBody();
     LayOutRows();
     auto figures = std::make_unique<AnnualFigures>(layout_);
     figures->SetActuals(actual);
-    figures->SetBudgetTotals(ReadYearBudget(*DModule, year, figures->LastMonth() + 1));
-    figures->SetMonthBudgets(ReadBudget(*DModule, year));
+    figures->SetBudgetTotals(ReadYearBudget(Module(), year, figures->LastMonth() + 1));
+    figures->SetMonthBudgets(ReadBudget(Module(), year));
     figures_ = std::move(figures);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
@@ -45,11 +36,11 @@ void AnnualReportWindow::Refresh() {
   }
   for (int r = 1; r <= totalRow_ && r < layout_.RowCount(); ++r) {
     const auto i = static_cast<size_t>(r);
-    for (int m = 1; m <= 12; ++m) Grid->SetCell(m + 4, r, Money(figures_->Month(m)[i]));
-    Grid->SetCell(kBudgetTotalCol, r, Money(figures_->BudgetTotal()[i]));
-    Grid->SetCell(kActualTotalCol, r, Money(figures_->ActualTotal()[i]));
+    for (int m = 1; m <= 12; ++m) Grid()->SetCell(m + 4, r, Money(figures_->Month(m)[i]));
+    Grid()->SetCell(kBudgetTotalCol, r, Money(figures_->BudgetTotal()[i]));
+    Grid()->SetCell(kActualTotalCol, r, Money(figures_->ActualTotal()[i]));
   }
-  Grid->setColumnHidden(4, true);
+  Grid()->setColumnHidden(4, true);
   // Twelve months and two totals: each column only as wide as its own
   // figures, so that the year fits a screen of common width.
   FinishGrid(ColumnFit::Own);
@@ -71,4 +62,6 @@ void AnnualReportWindow::DrillDown(int col, int, QDate& date1, QDate& date2) con
   date2 = MonthEnd(Year(), col - 4);
 }
 
-QString AnnualReportWindow::PeriodText() const { return YearCombo->currentText(); }
+QString AnnualReportWindow::PeriodText() const { return YearText(); }
+
+}  // namespace sentor

@@ -7,17 +7,14 @@
 
 #include <memory>
 
-namespace sentor::db {
-class Query;
-}
+namespace sentor {
 
 // "Aasta kokkuvõte"; the menu knows it by its old key.
-class AnnualReportWindow : public sentor::TReportWindow {
+class AnnualReportWindow : public ReportWindow {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFExpenseRaport")
  public:
-  explicit AnnualReportWindow(QWidget* parent = nullptr);
-  ~AnnualReportWindow() override;
+  explicit AnnualReportWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // Every change of a list: rebuilds the grid. A database error is shown;
   // the window stays open.
@@ -25,18 +22,19 @@ class AnnualReportWindow : public sentor::TReportWindow {
   bool GridCanClickCell(int col, int row) const override;
 
   // After a refresh.
-  const sentor::AnnualFigures& Figures() const { return *figures_; }
+  const AnnualFigures& Figures() const { return *figures_; }
 
   static constexpr int kFirstMonthCol = 5;
   static constexpr int kBudgetTotalCol = 17;
   static constexpr int kActualTotalCol = 18;
 
  protected:
-  void CellStyleOf(int col, int row, sentor::CellStyle& style) const override;
+  void CellStyleOf(int col, int row, CellStyle& style) const override;
   void DrillDown(int col, int row, QDate& date1, QDate& date2) const override;
   QString PeriodText() const override;
 
  private:
-  std::unique_ptr<sentor::db::Query> QMovementsRep;
-  std::unique_ptr<sentor::AnnualFigures> figures_;
+  std::unique_ptr<AnnualFigures> figures_;
 };
+
+}  // namespace sentor

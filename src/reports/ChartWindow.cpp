@@ -13,91 +13,98 @@
 
 namespace sentor {
 
-TChartWindow::TChartWindow(const QString& caption, int helpContext, const QString& title, QWidget* parent)
-    : TReportFrame(caption, helpContext, parent), title_(title) {
-  MonthLabel = new QLabel("&Kuu:", this);
-  MonthCombo = new QComboBox(this);
-  MonthCombo->setObjectName("MonthCombo");
-  FillMonthCombo(MonthCombo);
-  AddControl(MonthLabel, MonthCombo);
-  YearLabel = new QLabel("&Aasta:", this);
-  YearCombo = new QComboBox(this);
-  YearCombo->setObjectName("YearCombo");
-  AddControl(YearLabel, YearCombo);
+ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, const QString& title,
+                         QWidget* parent)
+    : ReportFrame(dm, caption, helpContext, parent),
+      title_(title),
+      Trans_(std::make_unique<db::Transaction>(dm.IBConn, db::Transaction::Isolation::Snapshot,
+                                               db::Transaction::Access::ReadOnly)),
+      QExpenseGraphFilter(OwnQuery(dm.QExpenseGraphFilter.sql())) {
+  monthLabel_ = new QLabel("&Kuu:", this);
+  monthCombo_ = new QComboBox(this);
+  monthCombo_->setObjectName("MonthCombo");
+  FillMonthCombo(monthCombo_);
+  AddControl(monthLabel_, monthCombo_);
+  yearLabel_ = new QLabel("&Aasta:", this);
+  yearCombo_ = new QComboBox(this);
+  yearCombo_->setObjectName("YearCombo");
+  AddControl(yearLabel_, yearCombo_);
 
-  ChartView = new QChartView(this);
-  ChartView->setObjectName("Chart");
-  ChartView->setRenderHint(QPainter::Antialiasing);
-  SetMainWidget(ChartView);
+  chartView_ = new QChartView(this);
+  chartView_->setObjectName("Chart");
+  chartView_->setRenderHint(QPainter::Antialiasing);
+  SetMainWidget(chartView_);
 
-  if (DModule) Trans_ = std::make_unique<db::Transaction>(DModule->IBConn, db::Transaction::Isolation::Snapshot,
-                                                        db::Transaction::Access::ReadOnly);
-  connect(BPrint, &QToolButton::clicked, this, &TChartWindow::BPrintClick);
+  connect(PrintButton(), &QToolButton::clicked, this, &ChartWindow::BPrintClick);
 }
 
-TChartWindow::~TChartWindow() = default;
+ChartWindow::~ChartWindow() = default;
 
-void TChartWindow::FormShow() {
+void ChartWindow::FormShow() {
   if (shown_) return;
   shown_ = true;
-  FillYearCombo(YearCombo);
+  FillYearCombo(yearCombo_);
   LoadOwners();
   Redraw();
-  for (QComboBox* c : {MonthCombo, YearCombo, AccountCombo})
-    connect(c, &QComboBox::currentIndexChanged, this, &TChartWindow::Redraw);
+  for (QComboBox* c : {monthCombo_, yearCombo_, OwnerCombo()})
+    connect(c, &QComboBox::currentIndexChanged, this, &ChartWindow::Redraw);
 }
 
-int TChartWindow::Year() const { return YearFromText(YearCombo->currentText()); }
-int TChartWindow::Month() const { return MonthCombo->currentIndex() + 1; }
+int ChartWindow::Year() const { return YearFromText(yearCombo_->currentText()); }
+int ChartWindow::Month() const { return monthCombo_->currentIndex() + 1; }
 
-void TChartWindow::Redraw() {
+std::vector<Spending> ChartWindow::CategorySpending(int year, int month, const OwnerRange& owners) {
+  return ReadSpending(*QExpenseGraphFilter, MonthStart(year, month), MonthEnd(year, month), owners);
+}
+
+std::unique_ptr<db::Query> ChartWindow::OwnQuery(const QString& sql) const {
+  return std::make_unique<db::Query>(Module().IBConn, *Trans_, sql);
+}
+
+void ChartWindow::Redraw() {
   titleLines_ = QStringList{title_, MonthTitle(Year(), Month())};
-  if (Trans_) {
-    try {
-      Read(Year(), Month(), Owners());
-      Trans_->commit();  // the next drawing sees what was written meanwhile
-    } catch (const db::DbError& e) {
-      if (Trans_->active()) {
-        try {
-          Trans_->rollback();
-        } catch (const db::DbError& gone) {
-          LogError(QStringLiteral("rollback after a failed drawing"), gone);
-        }
+  try {
+    Read(Year(), Month(), Owners());
+    Trans_->commit();  // the next drawing sees what was written meanwhile
+  } catch (const db::DbError& e) {
+    if (Trans_->active()) {
+      try {
+        Trans_->rollback();
+      } catch (const db::DbError& gone) {
+        LogError(QStringLiteral("rollback after a failed drawing"), gone);
       }
-      ErrorMsg(e.text());
     }
+    ErrorMsg(e.text());
   }
   Show();
 }
 
-void TChartWindow::Show() {
+void ChartWindow::Show() {
   // A new chart each time: Qt Charts keeps no state worth reusing between
   // months, and the old one goes with the view's replacement.
   auto* chart = new QChart;
   Fill(chart);
-  QChart* old = ChartView->chart();
-  ChartView->setChart(chart);
+  QChart* old = chartView_->chart();
+  chartView_->setChart(chart);
   delete old;
 }
 
-QStringList TChartWindow::TitleLines() const { return titleLines_; }
+QStringList ChartWindow::TitleLines() const { return titleLines_; }
 
-QChart* TChartWindow::Chart() const { return ChartView->chart(); }
-
-ChartPrinter TChartWindow::MakePrinter() const {
-  return ChartPrinter([this](QChart* chart) { Fill(chart); }, PrintOrientation());
+ChartPrinter ChartWindow::MakePrinter() const {
+  return ChartPrinter([this](QChart* chart) { Fill(chart); }, QPageLayout::Landscape);
 }
 
-void TChartWindow::BPrintClick() {
+void ChartWindow::BPrintClick() {
   const ChartPrinter printer = MakePrinter();
-  TPrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
+  PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
                              [printer](const QString& file) { return printer.PrintToPdf(file); }},
                     HelpContext(), this);
   dlg.exec();
 }
 
-void TChartWindow::showEvent(QShowEvent* e) {
-  TReportFrame::showEvent(e);
+void ChartWindow::showEvent(QShowEvent* e) {
+  ReportFrame::showEvent(e);
   FormShow();
 }
 

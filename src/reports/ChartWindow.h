@@ -1,9 +1,11 @@
 #pragma once
 // What the two chart windows share: the month, year and owner lists, a
 // chart redrawn at every change of them, its two title lines, the window's
-// own queries in its own transaction, and "Prindi..." with the chart on a
-// page of its own.
+// own queries in its own transaction (the month's spending per expense
+// category among them), and "Prindi..." with the chart on a landscape page
+// of its own.
 
+#include "reports/ChartData.h"
 #include "reports/ChartPrinter.h"
 #include "reports/ReportFrame.h"
 
@@ -15,14 +17,15 @@ class QChartView;
 namespace sentor {
 
 namespace db {
+class Query;
 class Transaction;
-}
+}  // namespace db
 
-class TChartWindow : public TReportFrame {
+class ChartWindow : public ReportFrame {
   Q_OBJECT
  public:
-  TChartWindow(const QString& caption, int helpContext, const QString& title, QWidget* parent = nullptr);
-  ~TChartWindow() override;
+  ChartWindow(TDModule& dm, const QString& caption, int helpContext, const QString& title, QWidget* parent = nullptr);
+  ~ChartWindow() override;
 
   // Runs once, when the window is first shown: fills the lists and draws.
   void FormShow();
@@ -34,7 +37,6 @@ class TChartWindow : public TReportFrame {
   int Month() const;
   // The title as drawn: the chart's name and the month ("Märts, 2009").
   QStringList TitleLines() const;
-  QChart* Chart() const;
 
   // The chart as printed.
   ChartPrinter MakePrinter() const;
@@ -42,19 +44,15 @@ class TChartWindow : public TReportFrame {
   // or a PDF file.
   void BPrintClick();
 
-  QLabel* MonthLabel;
-  QComboBox* MonthCombo;
-  QLabel* YearLabel;
-  QComboBox* YearCombo;
-  QChartView* ChartView;
-
  protected:
   // Reads the month's figures in the window's transaction.
   virtual void Read(int year, int month, const OwnerRange& owners) = 0;
   // Puts the figures read into an empty chart (on the screen or a page).
   virtual void Fill(QChart* chart) const = 0;
-  virtual QPageLayout::Orientation PrintOrientation() const = 0;
-  db::Transaction& Trans() const { return *Trans_; }
+  // The month's spending per expense category, largest first.
+  std::vector<Spending> CategorySpending(int year, int month, const OwnerRange& owners);
+  // A query of the window's own, in its transaction.
+  std::unique_ptr<db::Query> OwnQuery(const QString& sql) const;
 
   void showEvent(QShowEvent* e) override;
 
@@ -62,7 +60,13 @@ class TChartWindow : public TReportFrame {
   void Show();
   QString title_;
   QStringList titleLines_;
+  QLabel* monthLabel_;
+  QComboBox* monthCombo_;
+  QLabel* yearLabel_;
+  QComboBox* yearCombo_;
+  QChartView* chartView_;
   std::unique_ptr<db::Transaction> Trans_;
+  std::unique_ptr<db::Query> QExpenseGraphFilter;
   bool shown_ = false;
 };
 

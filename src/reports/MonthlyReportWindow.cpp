@@ -7,60 +7,51 @@
 #include <QComboBox>
 #include <QLabel>
 
-using namespace sentor;
+namespace sentor {
 
 namespace {
 constexpr int kBudgetCol = 4;
 constexpr int kActualCol = 5;
 }  // namespace
 
-MonthlyReportWindow::MonthlyReportWindow(QWidget* parent)
-    : TReportWindow("Kuu kokkuvõte", 110, "MONTHPRINTSETTINGS", 6, parent) {
+MonthlyReportWindow::MonthlyReportWindow(TDModule& dm, QWidget* parent)
+    : ReportWindow(dm, "Kuu kokkuvõte", 110, "MONTHPRINTSETTINGS", 6, parent) {
   setObjectName("FExpenseMonthlyRaport");
-  MonthLabel = new QLabel("&Kuu:", this);
-  MonthCombo = new QComboBox(this);
-  MonthCombo->setObjectName("MonthCombo");
-  FillMonthCombo(MonthCombo);
-  AddControl(MonthLabel, MonthCombo, true);
-  connect(MonthCombo, &QComboBox::currentIndexChanged, this, [this] {
+  monthLabel_ = new QLabel("&Kuu:", this);
+  monthCombo_ = new QComboBox(this);
+  monthCombo_->setObjectName("MonthCombo");
+  FillMonthCombo(monthCombo_);
+  AddControl(monthLabel_, monthCombo_, true);
+  connect(monthCombo_, &QComboBox::currentIndexChanged, this, [this] {
     if (List()) Refresh();  // only once the window is up
   });
 
-  Grid->SetCell(0, 0, "Tulu/kulu");
-  Grid->SetCell(3, 0, "hidden");
-  Grid->SetCell(kBudgetCol, 0, "Eelarve");
-  Grid->SetCell(kActualCol, 0, "Tegelik");
-  Grid->MergeCells(0, 0, 3);
-  Grid->setColumnHidden(3, true);
-  if (DModule) QMovementsRep = std::make_unique<db::Query>(DModule->IBConn, DModule->Trans, kMovementsRepSql);
+  Grid()->SetCell(kBudgetCol, 0, "Eelarve");
+  Grid()->SetCell(kActualCol, 0, "Tegelik");
 }
 
-MonthlyReportWindow::~MonthlyReportWindow() = default;
-
-int MonthlyReportWindow::Month() const { return MonthCombo->currentIndex() + 1; }
+int MonthlyReportWindow::Month() const { return monthCombo_->currentIndex() + 1; }
 
 void MonthlyReportWindow::Refresh() {
-  if (!QMovementsRep) return;  // no database
-  Grid->SetCell(kActualCol, 0, MonthCombo->currentText() + ", " + YearCombo->currentText());
+  Grid()->SetCell(kActualCol, 0, monthCombo_->currentText() + ", " + YearText());
   const int year = Year();
   const int month = Month();
   try {
-    const std::vector<MonthAmount> lines =
-        ReadMovements(*QMovementsRep, MonthStart(year, month), MonthEnd(year, month), Owners());
+    const std::vector<MonthAmount> lines = ReadActuals(MonthStart(year, month), MonthEnd(year, month));
     ClearBody();
     LayOutRows();
     std::vector<IdAmount> actual;
     actual.reserve(lines.size());
     for (const MonthAmount& a : lines) actual.push_back({a.id, a.amount});
-    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(*DModule, year, month));
+    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(Module(), year, month));
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     CloseWindow();
     return;
   }
   for (int r = 1; r <= totalRow_ && r < layout_.RowCount(); ++r) {
-    Grid->SetCell(kBudgetCol, r, Money(figures_.budget[static_cast<size_t>(r)]));
-    Grid->SetCell(kActualCol, r, Money(figures_.actual[static_cast<size_t>(r)]));
+    Grid()->SetCell(kBudgetCol, r, Money(figures_.budget[static_cast<size_t>(r)]));
+    Grid()->SetCell(kActualCol, r, Money(figures_.actual[static_cast<size_t>(r)]));
   }
   FinishGrid();
 }
@@ -78,4 +69,6 @@ void MonthlyReportWindow::DrillDown(int, int, QDate& date1, QDate& date2) const 
   date2 = MonthEnd(Year(), Month());
 }
 
-QString MonthlyReportWindow::PeriodText() const { return MonthCombo->currentText() + " " + YearCombo->currentText(); }
+QString MonthlyReportWindow::PeriodText() const { return monthCombo_->currentText() + " " + YearText(); }
+
+}  // namespace sentor

@@ -4,19 +4,14 @@
 
 #include "reports/ReportWindow.h"
 
-#include <memory>
-
-namespace sentor::db {
-class Query;
-}
+namespace sentor {
 
 // "Kuu kokkuvõte"; the menu knows it by its old key.
-class MonthlyReportWindow : public sentor::TReportWindow {
+class MonthlyReportWindow : public ReportWindow {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFExpenseMonthlyRaport")
  public:
-  explicit MonthlyReportWindow(QWidget* parent = nullptr);
-  ~MonthlyReportWindow() override;
+  explicit MonthlyReportWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // Every change of a list: rebuilds the grid. A database error is shown and
   // ends the window.
@@ -24,17 +19,17 @@ class MonthlyReportWindow : public sentor::TReportWindow {
   bool GridCanClickCell(int col, int row) const override;
 
   int Month() const;
-  const sentor::MonthlyFigures& Figures() const { return figures_; }
-
-  QLabel* MonthLabel;
-  QComboBox* MonthCombo;
+  const MonthlyFigures& Figures() const { return figures_; }
 
  protected:
-  void CellStyleOf(int col, int row, sentor::CellStyle& style) const override;
+  void CellStyleOf(int col, int row, CellStyle& style) const override;
   void DrillDown(int col, int row, QDate& date1, QDate& date2) const override;
   QString PeriodText() const override;
 
  private:
-  std::unique_ptr<sentor::db::Query> QMovementsRep;
-  sentor::MonthlyFigures figures_;
+  QLabel* monthLabel_;
+  QComboBox* monthCombo_;
+  MonthlyFigures figures_;
 };
+
+}  // namespace sentor

@@ -25,59 +25,64 @@ PrintJob GridJob(const GridPrinter& printer) {
 
 }  // namespace
 
-TPrintPreview::TPrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent)
-    : TPrintPreview(GridJob(printer), helpContext, parent) {}
+PrintPreview::PrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent)
+    : PrintPreview(GridJob(printer), helpContext, parent) {}
 
-TPrintPreview::TPrintPreview(PrintJob job, int helpContext, QWidget* parent)
+PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
     : QDialog(parent), job_(std::move(job)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       helpContext_(helpContext) {
   setWindowTitle("Eelvaade");
   job_.prepare(printer_.get());
 
-  Preview = new QPrintPreviewWidget(printer_.get(), this);
-  connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { job_.print(p); });
-  connect(Preview, &QPrintPreviewWidget::previewChanged, this, &TPrintPreview::ShowPageNumber);
+  preview_ = new QPrintPreviewWidget(printer_.get(), this);
+  connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { job_.print(p); });
+  connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::ShowPageNumber);
 
-  BPrev = new QPushButton("Eelmine", this);
-  BNext = new QPushButton("Järgmine", this);
-  PageLabel = new QLabel(this);
-  PageLabel->setMinimumWidth(80);
-  PageLabel->setAlignment(Qt::AlignCenter);
-  BPrint = new QPushButton("Prindi", this);
-  BPdf = new QPushButton("PDF-faili...", this);
-  BSetup = new QPushButton("Lehe häälestus...", this);
-  BClose = new QPushButton("Sulge", this);
-  BPrint->setDefault(true);
-  connect(BPrev, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(CurrentPage() - 1);
+  auto button = [this](const char* name, const QString& text) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    return b;
+  };
+  prev_ = button("BPrev", "Eelmine");
+  next_ = button("BNext", "Järgmine");
+  pageLabel_ = new QLabel(this);
+  pageLabel_->setMinimumWidth(80);
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  QPushButton* printButton = button("BPrint", "Prindi");
+  QPushButton* pdfButton = button("BPdf", "PDF-faili...");
+  QPushButton* setupButton = button("BSetup", "Lehe häälestus...");
+  QPushButton* closeButton = button("BClose", "Sulge");
+  printButton->setDefault(true);
+  connect(prev_, &QPushButton::clicked, this, [this] {
+    preview_->setCurrentPage(CurrentPage() - 1);
     ShowPageNumber();
   });
-  connect(BNext, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(CurrentPage() + 1);
+  connect(next_, &QPushButton::clicked, this, [this] {
+    preview_->setCurrentPage(CurrentPage() + 1);
     ShowPageNumber();
   });
-  connect(BPrint, &QPushButton::clicked, this, &TPrintPreview::BPrintClick);
-  connect(BPdf, &QPushButton::clicked, this, &TPrintPreview::BPdfClick);
-  connect(BSetup, &QPushButton::clicked, this, [this] {
+  connect(printButton, &QPushButton::clicked, this, &PrintPreview::BPrintClick);
+  connect(pdfButton, &QPushButton::clicked, this, &PrintPreview::BPdfClick);
+  connect(setupButton, &QPushButton::clicked, this, [this] {
     QPageSetupDialog dlg(printer_.get(), this);
-    if (dlg.exec() == QDialog::Accepted) Preview->updatePreview();
+    if (dlg.exec() == QDialog::Accepted) preview_->updatePreview();
   });
-  connect(BClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* bar = new QHBoxLayout;
-  bar->addWidget(BPrev);
-  bar->addWidget(PageLabel);
-  bar->addWidget(BNext);
+  bar->addWidget(prev_);
+  bar->addWidget(pageLabel_);
+  bar->addWidget(next_);
   bar->addSpacing(16);
-  bar->addWidget(BPrint);
-  bar->addWidget(BPdf);
-  bar->addWidget(BSetup);
+  bar->addWidget(printButton);
+  bar->addWidget(pdfButton);
+  bar->addWidget(setupButton);
   bar->addStretch(1);
-  bar->addWidget(BClose);
+  bar->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addLayout(bar);
-  layout->addWidget(Preview, 1);
+  layout->addWidget(preview_, 1);
 
   resize(700, 500);
   if (QScreen* s = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -85,30 +90,30 @@ TPrintPreview::TPrintPreview(PrintJob job, int helpContext, QWidget* parent)
     r.moveCenter(s->availableGeometry().center());
     move(r.topLeft());
   }
-  Preview->fitInView();
-  Preview->updatePreview();
+  preview_->fitInView();
+  preview_->updatePreview();
   ShowPageNumber();
 }
 
-TPrintPreview::~TPrintPreview() = default;
+PrintPreview::~PrintPreview() = default;
 
-int TPrintPreview::PageCount() const { return Preview->pageCount(); }
-int TPrintPreview::CurrentPage() const { return Preview->currentPage(); }
+int PrintPreview::PageCount() const { return preview_->pageCount(); }
+int PrintPreview::CurrentPage() const { return preview_->currentPage(); }
 
-void TPrintPreview::ShowPageNumber() {
-  PageLabel->setText(QString("%1 / %2").arg(CurrentPage()).arg(PageCount()));
-  BPrev->setEnabled(CurrentPage() > 1);
-  BNext->setEnabled(CurrentPage() < PageCount());
+void PrintPreview::ShowPageNumber() {
+  pageLabel_->setText(QString("%1 / %2").arg(CurrentPage()).arg(PageCount()));
+  prev_->setEnabled(CurrentPage() > 1);
+  next_->setEnabled(CurrentPage() < PageCount());
 }
 
-void TPrintPreview::BPrintClick() {
+void PrintPreview::BPrintClick() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
   PrintPages();
 }
 
-bool TPrintPreview::PrintPages() {
+bool PrintPreview::PrintPages() {
   if (job_.print(printer_.get())) return true;
   const QString file = printer_->outputFileName();
   if (!file.isEmpty())
@@ -118,14 +123,14 @@ bool TPrintPreview::PrintPages() {
   return false;
 }
 
-void TPrintPreview::BPdfClick() {
+void PrintPreview::BPdfClick() {
   QString file = ui().saveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)");
   if (file.isEmpty()) return;
   if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
   if (!job_.printToPdf(file)) ErrorMsg(QString("Faili \"%1\" ei õnnestunud kirjutada.").arg(file));
 }
 
-void TPrintPreview::keyPressEvent(QKeyEvent* e) {
+void PrintPreview::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
     RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_));
     return;

@@ -24,12 +24,13 @@ struct PrintJob {
   std::function<bool(const QString& fileName)> printToPdf;
 };
 
-class TPrintPreview : public QDialog {
+// Its buttons: "BPrev", "BNext", "BPrint", "BPdf", "BSetup" and "BClose".
+class PrintPreview : public QDialog {
   Q_OBJECT
  public:
-  TPrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent = nullptr);
-  TPrintPreview(PrintJob job, int helpContext, QWidget* parent = nullptr);
-  ~TPrintPreview() override;
+  PrintPreview(const GridPrinter& printer, int helpContext, QWidget* parent = nullptr);
+  PrintPreview(PrintJob job, int helpContext, QWidget* parent = nullptr);
+  ~PrintPreview() override;
 
   int PageCount() const;
   int CurrentPage() const;
@@ -42,20 +43,15 @@ class TPrintPreview : public QDialog {
   bool PrintPages();
   QPrinter* Printer() const { return printer_.get(); }
 
-  QPrintPreviewWidget* Preview;
-  QLabel* PageLabel;
-  QPushButton* BPrev;
-  QPushButton* BNext;
-  QPushButton* BPrint;
-  QPushButton* BPdf;
-  QPushButton* BSetup;
-  QPushButton* BClose;
-
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void ShowPageNumber();
+  QPrintPreviewWidget* preview_;
+  QLabel* pageLabel_;
+  QPushButton* prev_;
+  QPushButton* next_;
   PrintJob job_;
   std::unique_ptr<QPrinter> printer_;
   int helpContext_;

@@ -1,18 +1,17 @@
 #include "reports/PrintSettingsDialog.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "reports/GridPrinter.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,20 +224,52 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   pv->addWidget(PreviewLabel, 1);
   pv->addWidget(PreviewPageLabel);
 
-  BOK = new QPushButton("OK", this);
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  BHelp = new QPushButton("&Spikker", this);
-  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BHelp, &QPushButton::clicked, this,
-          [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
+  const DialogButtons buttons = MakeDialogButtons(
+      this, "BHelp", [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
+  connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(BHelp);
+  const std::pair<QWidget*, const char*> named[] = {
+      {PageList, "PageList"},
+      {Pages, "Pages"},
+      {BordersCombo, "BordersCombo"},
+      {BorderStyleCombo, "BorderStyleCombo"},
+      {CenteredCheck, "CenteredCheck"},
+      {NoAutoSizeCheck, "NoAutoSizeCheck"},
+      {FitCombo, "FitCombo"},
+      {RepeatRowsCheck, "RepeatRowsCheck"},
+      {RepeatColsCheck, "RepeatColsCheck"},
+      {UseFixedHeightCheck, "UseFixedHeightCheck"},
+      {FixedHeightSpin, "FixedHeightSpin"},
+      {UseFixedWidthCheck, "UseFixedWidthCheck"},
+      {FixedWidthSpin, "FixedWidthSpin"},
+      {UseDisplFontCheck, "UseDisplFontCheck"},
+      {FontSample, "FontSample"},
+      {HeaderFontSample, "HeaderFontSample"},
+      {FooterFontSample, "FooterFontSample"},
+      {DateCombo, "DateCombo"},
+      {DateFormatEdit, "DateFormatEdit"},
+      {TimeCombo, "TimeCombo"},
+      {TitleCombo, "TitleCombo"},
+      {TitleEdit, "TitleEdit"},
+      {PageNrCombo, "PageNrCombo"},
+      {PagePrefixEdit, "PagePrefixEdit"},
+      {PageSuffixEdit, "PageSuffixEdit"},
+      {PageNumSepEdit, "PageNumSepEdit"},
+      {HeaderSpin, "HeaderSpin"},
+      {FooterSpin, "FooterSpin"},
+      {LeftSpin, "LeftSpin"},
+      {RightSpin, "RightSpin"},
+      {ColumnSpacingSpin, "ColumnSpacingSpin"},
+      {RowSpacingSpin, "RowSpacingSpin"},
+      {TitleSpacingSpin, "TitleSpacingSpin"},
+      {PortraitRadio, "PortraitRadio"},
+      {LandscapeRadio, "LandscapeRadio"},
+      {UseDefOrientationCheck, "UseDefOrientationCheck"},
+      {PreviewLabel, "PreviewLabel"},
+      {PreviewPageLabel, "PreviewPageLabel"},
+  };
+  for (const auto& [w, name] : named) w->setObjectName(name);
   PageList->setFixedWidth(PageList->sizeHintForColumn(0) + 24);
   connect(PageList, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
   PageList->setCurrentRow(0);
@@ -248,7 +279,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   top->addWidget(previewBox);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top, 1);
-  main->addLayout(buttons);
+  main->addLayout(buttons.row);
 
   // Every change redraws the preview.
   for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::UpdatePreview);
@@ -336,14 +367,6 @@ void PrintSettingsDialog::ShowSample(const PrintFont& font, QLabel* sample) {
   QPalette p = sample->palette();
   p.setColor(QPalette::WindowText, font.color);
   sample->setPalette(p);
-}
-
-void PrintSettingsDialog::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1) {
-    RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_));
-    return;
-  }
-  QDialog::keyPressEvent(e);
 }
 
 }  // namespace sentor

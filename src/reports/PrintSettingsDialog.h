@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
@@ -36,6 +35,9 @@ class PrintSettingsDialog : public QDialog {
   // The preview as last drawn.
   QImage PreviewImage() const { return preview_; }
 
+ private:
+  // Each control's object name is its member's name; the buttons are
+  // "BOK", "BCancel" and "BHelp".
   QListWidget* PageList;  // the page names; choosing one shows its page
   QStackedWidget* Pages;
   // Äärised
@@ -84,14 +86,7 @@ class PrintSettingsDialog : public QDialog {
 
   QLabel* PreviewLabel;
   QLabel* PreviewPageLabel;
-  QPushButton* BOK;
-  QPushButton* BCancel;
-  QPushButton* BHelp;
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
   void UpdatePreview();
   void ChooseFont(PrintFont& font, QLabel* sample);
   void ChooseColor(PrintFont& font, QLabel* sample);

@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "core/DModule.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -16,32 +15,33 @@
 
 namespace sentor {
 
-TReportFrame::TReportFrame(const QString& caption, int helpContext, QWidget* parent)
-    : QWidget(parent), caption_(caption), helpContext_(helpContext) {
+ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, QWidget* parent)
+    : QWidget(parent), dm_(dm), caption_(caption), helpContext_(helpContext) {
   setWindowTitle(caption);
   setAttribute(Qt::WA_DeleteOnClose);
 
-  AccountLabel = new QLabel("&Kontode omanik:", this);
-  AccountCombo = new QComboBox(this);
-  AccountCombo->setObjectName("AccountCombo");
-  AccountCombo->setMinimumContentsLength(14);
-  AccountLabel->setBuddy(AccountCombo);
-  BPrint = NewToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
-  BHelp = new QPushButton("&Spikker", this);
-  BHelp->setObjectName("BHelp");
+  accountLabel_ = new QLabel("&Kontode omanik:", this);
+  accountLabel_->setObjectName("AccountLabel");
+  accountCombo_ = new QComboBox(this);
+  accountCombo_->setObjectName("AccountCombo");
+  accountCombo_->setMinimumContentsLength(14);
+  accountLabel_->setBuddy(accountCombo_);
+  print_ = NewToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
+  help_ = new QPushButton("&Spikker", this);
+  help_->setObjectName("BHelp");
 
   controls_ = new QHBoxLayout;
   controls_->setSpacing(6);
-  controls_->addWidget(AccountLabel);
-  controls_->addWidget(AccountCombo);
+  controls_->addWidget(accountLabel_);
+  controls_->addWidget(accountCombo_);
   controls_->addStretch(1);
-  controls_->addWidget(BPrint);
+  controls_->addWidget(print_);
   controls_->addSpacing(12);
-  controls_->addWidget(BHelp);
-  toolsBefore_ = controls_->indexOf(BPrint) + 1;
+  controls_->addWidget(help_);
+  toolsBefore_ = controls_->indexOf(print_) + 1;
 
   auto help = [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); };
-  connect(BHelp, &QPushButton::clicked, this, help);
+  connect(help_, &QPushButton::clicked, this, help);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::WidgetWithChildrenShortcut);
   connect(f1, &QShortcut::activated, this, help);
@@ -52,11 +52,11 @@ TReportFrame::TReportFrame(const QString& caption, int helpContext, QWidget* par
   resize(900, 600);
 }
 
-TReportFrame::~TReportFrame() = default;
+ReportFrame::~ReportFrame() = default;
 
-OwnerRange TReportFrame::Owners() const { return owners_.Range(AccountCombo->currentIndex()); }
+OwnerRange ReportFrame::Owners() const { return owners_.Range(accountCombo_->currentIndex()); }
 
-void TReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
+void ReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
   int at = inFront ? 0 : controlsBefore_;
   controls_->insertWidget(at++, label);
   controls_->insertWidget(at++, control);
@@ -66,18 +66,18 @@ void TReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
   toolsBefore_ += 3;
 }
 
-void TReportFrame::AddAfterOwners(QWidget* control) {
-  int at = controls_->indexOf(AccountCombo) + 1;
+void ReportFrame::AddAfterOwners(QWidget* control) {
+  int at = controls_->indexOf(accountCombo_) + 1;
   controls_->insertSpacing(at++, 12);
   controls_->insertWidget(at, control);
   toolsBefore_ += 2;
 }
 
-void TReportFrame::AddToolButton(QToolButton* button) { controls_->insertWidget(toolsBefore_++, button); }
+void ReportFrame::AddToolButton(QToolButton* button) { controls_->insertWidget(toolsBefore_++, button); }
 
-void TReportFrame::SetMainWidget(QWidget* w) { layout_->addWidget(w, 1); }
+void ReportFrame::SetMainWidget(QWidget* w) { layout_->addWidget(w, 1); }
 
-QToolButton* TReportFrame::NewToolButton(const char* name, const QString& text, const QString& hint) {
+QToolButton* ReportFrame::NewToolButton(const char* name, const QString& text, const QString& hint) {
   auto* b = new QToolButton(this);
   b->setObjectName(name);
   b->setText(text);
@@ -86,17 +86,17 @@ QToolButton* TReportFrame::NewToolButton(const char* name, const QString& text, 
   return b;
 }
 
-void TReportFrame::LoadOwners() {
+void ReportFrame::LoadOwners() {
   try {
-    if (DModule) owners_ = OwnerFilter::Load(*DModule);
+    owners_ = OwnerFilter::Load(dm_);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     owners_ = OwnerFilter::FromOwners({});
   }
-  owners_.FillCombo(AccountCombo, AccountLabel);
+  owners_.FillCombo(accountCombo_, accountLabel_);
 }
 
-void TReportFrame::CloseWindow() {
+void ReportFrame::CloseWindow() {
   QWidget* target = this;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) target = sub;
   QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);

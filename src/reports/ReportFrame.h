@@ -1,8 +1,9 @@
 #pragma once
-// What every report and chart window has: its caption and help topic (the
-// "&Spikker" button and F1), the account-owner list, the tool button
-// "Prindi...", a row of controls above its main widget, and a way to close
-// itself after a failure. Grid reports add the print settings (TGridReport).
+// What every report and chart window has: the data module it reads, its
+// caption and help topic (the "&Spikker" button and F1), the account-owner
+// list, the tool button "Prindi...", a row of controls above its main
+// widget, and a way to close itself after a failure. Grid reports add the
+// print settings (GridReportWindow).
 
 #include "reports/ReportData.h"
 
@@ -17,22 +18,26 @@ class QVBoxLayout;
 
 namespace sentor {
 
-class TReportFrame : public QWidget {
+class TDModule;
+
+class ReportFrame : public QWidget {
   Q_OBJECT
  public:
-  TReportFrame(const QString& caption, int helpContext, QWidget* parent = nullptr);
-  ~TReportFrame() override;
+  // dm: the data module whose database the window reads; nothing is read
+  // before the window is first shown.
+  ReportFrame(TDModule& dm, const QString& caption, int helpContext, QWidget* parent = nullptr);
+  ~ReportFrame() override;
 
   QString Caption() const { return caption_; }
   int HelpContext() const { return helpContext_; }
   OwnerRange Owners() const;
 
-  QLabel* AccountLabel;
-  QComboBox* AccountCombo;
-  QToolButton* BPrint;
-  QPushButton* BHelp;
-
  protected:
+  TDModule& Module() const { return dm_; }
+  // The owner list ("AccountCombo"); its text names the owners chosen.
+  QComboBox* OwnerCombo() const { return accountCombo_; }
+  // "Prindi..." ("BPrint"); the subclass connects it.
+  QToolButton* PrintButton() const { return print_; }
   // The row of controls: the window's own lists go before the owner list
   // (in the order added, or in front of the others), tool buttons after
   // "Prindi...".
@@ -50,9 +55,14 @@ class TReportFrame : public QWidget {
   void CloseWindow();
 
  private:
+  TDModule& dm_;
   QString caption_;
   int helpContext_;
   OwnerFilter owners_;
+  QLabel* accountLabel_;
+  QComboBox* accountCombo_;
+  QToolButton* print_;
+  QPushButton* help_;
   QHBoxLayout* controls_;
   QVBoxLayout* layout_;
   int controlsBefore_ = 0;  // where the next window control goes

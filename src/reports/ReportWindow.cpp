@@ -5,7 +5,7 @@
 #include "core/DModule.h"
 #include "core/ExpenseTree.h"
 #include "core/ReportGrid.h"
-#include "reports/Expenselist.h"
+#include "reports/DrillDownList.h"
 #include "reports/ReportHeaderView.h"
 
 #include <QComboBox>
@@ -25,38 +25,49 @@ constexpr int kMoneyWidth = 96;    // figure columns at least this wide
 
 }  // namespace
 
-TReportWindow::TReportWindow(const QString& caption, int helpContext, const QString& printSection, int columns,
-                             QWidget* parent)
-    : TGridReport(caption, helpContext, printSection, columns, parent) {
-  YearLabel = new QLabel("&Aasta:", this);
-  YearCombo = new QComboBox(this);
-  YearCombo->setObjectName("YearCombo");
-  AddControl(YearLabel, YearCombo);
+ReportWindow::ReportWindow(TDModule& dm, const QString& caption, int helpContext, const QString& printSection,
+                           int columns, QWidget* parent)
+    : GridReportWindow(dm, caption, helpContext, printSection, columns, parent),
+      QMovementsRep(std::make_unique<db::Query>(dm.IBConn, dm.Trans, kMovementsRepSql)) {
+  yearLabel_ = new QLabel("&Aasta:", this);
+  yearCombo_ = new QComboBox(this);
+  yearCombo_->setObjectName("YearCombo");
+  AddControl(yearLabel_, yearCombo_);
 
-  Grid->onCellStyle = [this](int col, int row, CellStyle& st) {
+  Grid()->SetCell(0, 0, "Tulu/kulu");
+  Grid()->SetCell(3, 0, "hidden");
+  Grid()->MergeCells(0, 0, 3);
+  Grid()->setColumnHidden(3, true);
+  Grid()->onCellStyle = [this](int col, int row, CellStyle& st) {
     CommonStyle(col, row, st);
     if (row >= 1 && row < layout_.RowCount()) CellStyleOf(col, row, st);
   };
-  connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int col) { GridClickCell(col, row); });
+  connect(Grid(), &QTableWidget::cellClicked, this, [this](int row, int col) { GridClickCell(col, row); });
 }
 
-TReportWindow::~TReportWindow() = default;
+ReportWindow::~ReportWindow() = default;
 
-void TReportWindow::FormShow() {
+void ReportWindow::FormShow() {
   if (shown_) return;
   shown_ = true;
-  list_ = new TFExpenseList(this, HelpContext());
-  FillYearCombo(YearCombo);
+  list_ = new DrillDownList(Module().IBConn, this, HelpContext());
+  FillYearCombo(yearCombo_);
   LoadOwners();
   LoadPrintSettings();
   Refresh();
-  connect(YearCombo, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-  connect(AccountCombo, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  connect(yearCombo_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  connect(OwnerCombo(), &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
 }
 
-int TReportWindow::Year() const { return YearFromText(YearCombo->currentText()); }
+int ReportWindow::Year() const { return YearFromText(yearCombo_->currentText()); }
 
-void TReportWindow::GridClickCell(int col, int row) {
+QString ReportWindow::YearText() const { return yearCombo_->currentText(); }
+
+std::vector<MonthAmount> ReportWindow::ReadActuals(const QDate& date1, const QDate& date2) {
+  return ReadMovements(*QMovementsRep, date1, date2, Owners());
+}
+
+void ReportWindow::GridClickCell(int col, int row) {
   if (!list_ || !GridCanClickCell(col, row)) return;
   QDate d1, d2;
   DrillDown(col, row, d1, d2);
@@ -72,43 +83,43 @@ void TReportWindow::GridClickCell(int col, int row) {
   list_->activateWindow();
 }
 
-QString TReportWindow::PeriodLine() const {
-  return QString("%1: %2, %3").arg(Caption(), PeriodText(), AccountCombo->currentText());
+QString ReportWindow::PeriodLine() const {
+  return QString("%1: %2, %3").arg(Caption(), PeriodText(), OwnerCombo()->currentText());
 }
 
-void TReportWindow::ClearBody() {
+void ReportWindow::ClearBody() {
   QStringList heading;
-  for (int c = 0; c < Grid->ColCount(); ++c) heading << Grid->Cell(c, 0);
-  Grid->ClearAll();
-  for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCell(c, 0, heading[c]);
+  for (int c = 0; c < Grid()->ColCount(); ++c) heading << Grid()->Cell(c, 0);
+  Grid()->ClearAll();
+  for (int c = 0; c < Grid()->ColCount(); ++c) Grid()->SetCell(c, 0, heading[c]);
 }
 
-void TReportWindow::LayOutRows() {
-  const CategoryTree& tree = DModule->Categories();
-  FillExpenseGrid(tree, Grid, expenseRootRow_, totalRow_);
-  Grid->setColumnHidden(3, true);
+void ReportWindow::LayOutRows() {
+  const CategoryTree& tree = Module().Categories();
+  FillExpenseGrid(tree, Grid(), expenseRootRow_, totalRow_);
+  Grid()->setColumnHidden(3, true);
   layout_ = ReportLayout::FromTree(tree);
 }
 
-void TReportWindow::FinishGrid(ColumnFit fit) {
-  Grid->setRowHidden(0, true);  // shown by the frozen header instead
+void ReportWindow::FinishGrid(ColumnFit fit) {
+  Grid()->setRowHidden(0, true);  // shown by the frozen header instead
   Header()->SyncFromGrid();
   const bool own = fit == ColumnFit::Own;
   const int padding = own ? kTightPadding : kCellPadding;
   // Each column as wide as its widest text; merged names widen the last
   // column they cover, so deeper levels stand indented under their group.
-  const int cols = Grid->ColCount();
+  const int cols = Grid()->ColCount();
   std::vector<int> width(static_cast<size_t>(cols), 0);
   std::vector<std::tuple<int, int, int>> merged;  // first column, columns, width needed
-  for (int r = 0; r < Grid->RowCount(); ++r) {
+  for (int r = 0; r < Grid()->RowCount(); ++r) {
     for (int c = 0; c < cols; ++c) {
-      const QString text = Grid->Cell(c, r);
+      const QString text = Grid()->Cell(c, r);
       if (text.isEmpty()) continue;
-      const CellStyle st = Grid->StyleOf(c, r);
+      const CellStyle st = Grid()->StyleOf(c, r);
       QFont f = st.font;
       if (r == 0) f.setBold(true);
       const int need = TextWidth(QFontMetrics(f), text, own && r == 0) + padding;
-      const int span = Grid->MergedWidth(c, r);
+      const int span = Grid()->MergedWidth(c, r);
       if (span <= 1) width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], need);
       else merged.emplace_back(c, span, need);
     }
@@ -119,7 +130,7 @@ void TReportWindow::FinishGrid(ColumnFit fit) {
     int have = 0;
     int last = -1;
     for (int c = first; c < first + span && c < cols; ++c) {
-      if (Grid->isColumnHidden(c)) continue;
+      if (Grid()->isColumnHidden(c)) continue;
       have += width[static_cast<size_t>(c)];
       last = c;
     }
@@ -128,24 +139,24 @@ void TReportWindow::FinishGrid(ColumnFit fit) {
   // Figures line up in columns of one width, unless each keeps its own.
   int money = 0;
   for (int c = 4; c < cols; ++c)
-    if (!Grid->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
+    if (!Grid()->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
   money = std::max(money, kMoneyWidth);
   for (int c = 0; c < cols; ++c) {
-    if (Grid->isColumnHidden(c)) continue;
-    Grid->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
+    if (Grid()->isColumnHidden(c)) continue;
+    Grid()->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
   }
 }
 
-int TReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
+int ReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
   if (!breakable) return fm.horizontalAdvance(text);
   int widest = 0;
   for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
   return widest;
 }
 
-QString TReportWindow::Money(const std::optional<Figure>& v) { return FigureText(v); }
+QString ReportWindow::Money(const std::optional<Figure>& v) { return FigureText(v); }
 
-void TReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
+void ReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
   if (row == 0) {
     st.alignment = Qt::AlignCenter;
     return;
@@ -162,7 +173,7 @@ void TReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
   }
 }
 
-void TReportWindow::showEvent(QShowEvent* e) {
+void ReportWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   FormShow();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the monthly report and the annual summary share: the year list, the
-// grid of the category tree with its frozen headings and the drill-down
-// list.
+// grid of the category tree with its frozen headings, the actual amounts
+// read per category and month, and the drill-down list.
 
-#include "reports/Expenselist.h"
-#include "reports/GridReport.h"
+#include "reports/DrillDownList.h"
+#include "reports/GridReportWindow.h"
 #include "reports/ReportData.h"
 #include "reports/ReportFigures.h"
 
@@ -19,13 +19,14 @@ namespace sentor {
 
 struct CellStyle;
 
-class TReportWindow : public TGridReport {
+class ReportWindow : public GridReportWindow {
   Q_OBJECT
  public:
-  // printSection: the window's section of print.ini.
-  TReportWindow(const QString& caption, int helpContext, const QString& printSection, int columns,
-                QWidget* parent = nullptr);
-  ~TReportWindow() override;
+  // printSection: the window's section of print.ini. Columns 0 to 2 hold
+  // the names, 3 the hidden id, the figures follow.
+  ReportWindow(TDModule& dm, const QString& caption, int helpContext, const QString& printSection, int columns,
+               QWidget* parent = nullptr);
+  ~ReportWindow() override;
 
   // Runs once, when the window is first shown: makes the drill-down list,
   // fills the lists, loads the print settings and refreshes.
@@ -39,16 +40,13 @@ class TReportWindow : public TGridReport {
   int TotalRow() const { return totalRow_; }
 
   // The drill-down list (after FormShow).
-  TFExpenseList* List() const { return list_; }
+  DrillDownList* List() const { return list_; }
   // A click on a cell: opens the list when the cell has entry lines behind it.
   void GridClickCell(int col, int row);
   virtual bool GridCanClickCell(int col, int row) const = 0;
 
   // The line printed under the title: report, period and owners.
   QString PeriodLine() const override;
-
-  QLabel* YearLabel;
-  QComboBox* YearCombo;
 
  protected:
   int RepeatColumns() const override { return 3; }
@@ -58,6 +56,11 @@ class TReportWindow : public TGridReport {
   virtual void DrillDown(int col, int row, QDate& date1, QDate& date2) const = 0;
   // The period shown, for the printed title ("Märts 2009").
   virtual QString PeriodText() const = 0;
+  // The year as the list shows it.
+  QString YearText() const;
+  // The actual amounts per category and month of the period (both days
+  // included) for the owners chosen.
+  std::vector<MonthAmount> ReadActuals(const QDate& date1, const QDate& date2);
   // The heading row before FillExpenseGrid lays out the rest.
   void ClearBody();
   // Rows from the category tree; keeps their layout for the figures.
@@ -82,7 +85,10 @@ class TReportWindow : public TGridReport {
 
  private:
   void CommonStyle(int col, int row, CellStyle& style) const;
-  QPointer<TFExpenseList> list_;
+  QLabel* yearLabel_;
+  QComboBox* yearCombo_;
+  std::unique_ptr<db::Query> QMovementsRep;
+  QPointer<DrillDownList> list_;
   bool shown_ = false;
 };
 

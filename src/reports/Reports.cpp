@@ -1,21 +1,21 @@
 #include "reports/Reports.h"
 
 #include "core/WindowRegistry.h"
-#include "reports/Budgetgraph.h"
-#include "reports/Companyraport.h"
-#include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
-#include "reports/Piegraph.h"
+#include "reports/BudgetChartWindow.h"
+#include "reports/ExpenseChartWindow.h"
+#include "reports/MonthlyReportWindow.h"
+#include "reports/PayeeListWindow.h"
 
 namespace sentor {
 
 void RegisterReportWindows() {
   RegisterChild<MonthlyReportWindow>();
   RegisterChild<AnnualReportWindow>();
-  RegisterChild<TFCompanyRaport>();
-  RegisterChild<TFCompanyIncomeRaport>();
-  RegisterChild<TFBudgetGraph>();
-  RegisterChild<TFPieGraph>();
+  RegisterChild<PayeeListWindow>();
+  RegisterChild<PayerListWindow>();
+  RegisterChild<BudgetChartWindow>();
+  RegisterChild<ExpenseChartWindow>();
 }
 
 }  // namespace sentor

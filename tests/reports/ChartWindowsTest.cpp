@@ -2,14 +2,15 @@
 // real embedded databases: what each draws for a month, their titles,
 // colours and labels, their own transactions, printing and failures.
 #include "ReportFixture.h"
-#include "reports/Budgetgraph.h"
-#include "reports/Piegraph.h"
+#include "reports/BudgetChartWindow.h"
+#include "reports/ExpenseChartWindow.h"
 #include "reports/PrintPreview.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
@@ -27,22 +28,25 @@ using namespace sentor::test;
 namespace {
 
 template <typename W>
-std::unique_ptr<W> OpenChart(int year, int month) {
-  auto w = std::make_unique<W>();
+std::unique_ptr<W> OpenChart(TDModule& dm, int year, int month) {
+  auto w = std::make_unique<W>(dm);
   w->FormShow();
-  w->YearCombo->setCurrentText(QString::number(year));
-  w->MonthCombo->setCurrentIndex(month - 1);
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
   return w;
 }
 
+// The chart as the window draws it.
+QChart* ChartOf(QWidget& w) { return Control<QChartView>(w, "Chart")->chart(); }
+
 // "label budget/actual" per pair of bars, as drawn; "|" where a label
 // breaks into a new line.
-QStringList Bars(const TFBudgetGraph& w) {
+QStringList Bars(BudgetChartWindow& w) {
   QStringList out;
-  const auto series = w.Chart()->series();
+  const auto series = ChartOf(w)->series();
   if (series.isEmpty()) return out;
   auto* bars = qobject_cast<QBarSeries*>(series.first());
-  const auto axes = w.Chart()->axes(Qt::Horizontal);
+  const auto axes = ChartOf(w)->axes(Qt::Horizontal);
   auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(axes.first());
   if (!bars || !axis || bars->count() != 2) return {"?"};
   QBarSet* budget = bars->barSets()[0];
@@ -55,9 +59,9 @@ QStringList Bars(const TFBudgetGraph& w) {
 }
 
 // "label" and colour per slice.
-QStringList Slices(const TFPieGraph& w, QList<QColor>* colours = nullptr) {
+QStringList Slices(ExpenseChartWindow& w, QList<QColor>* colours = nullptr) {
   QStringList out;
-  const auto series = w.Chart()->series();
+  const auto series = ChartOf(w)->series();
   if (series.isEmpty()) return out;
   auto* pie = qobject_cast<QPieSeries*>(series.first());
   for (QPieSlice* s : pie->slices()) {
@@ -97,20 +101,20 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
   db.exec("insert into expensetypes (id, master, name, inout) values (26, 20, 'Kodu', -1)");
   expense(kFamilyAcc, QDate(year, 3, 9), 26, 1);
   start();
-  auto w = OpenChart<TFBudgetGraph>(year, 3);
+  auto w = OpenChart<BudgetChartWindow>(dm, year, 3);
   EXPECT_EQ(w->windowTitle(), "Eelarve järgimine");
   EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Märts, %1").arg(year)}));
-  EXPECT_EQ(QTextDocumentFragment::fromHtml(w->Chart()->title()).toPlainText(),
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(ChartOf(*w)->title()).toPlainText(),
             QString("Eelarve järgimine\nMärts, %1").arg(year));
   EXPECT_EQ(Bars(*w), (QStringList{"Kodu|Toit 200/150", "Kodu 500/30", "Kodu|Elekter 0/11", "Auto 0/5",
                                    "Riided|H&M 0/2", "Kodu 0/1"}));
-  auto* series = qobject_cast<QBarSeries*>(w->Chart()->series().first());
+  auto* series = qobject_cast<QBarSeries*>(ChartOf(*w)->series().first());
   EXPECT_EQ(series->barSets()[0]->label(), "Eelarve");
   EXPECT_EQ(series->barSets()[1]->label(), "Tegelikkus");
   EXPECT_TRUE(series->isLabelsVisible());
 
   // A month without spending: the title and nothing else.
-  w->MonthCombo->setCurrentIndex(4);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
   EXPECT_EQ(Bars(*w), QStringList());
   EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Mai, %1").arg(year)}));
 }
@@ -122,7 +126,7 @@ TEST_F(BudgetChart, SeventeenLargestInOrderOfSpending) {
     expense(kFamilyAcc, QDate(year, 6, 1 + i), 40 + i, (i % 2 ? 100 : 300) + i);  // not written in order
   }
   start();
-  auto w = OpenChart<TFBudgetGraph>(year, 6);
+  auto w = OpenChart<BudgetChartWindow>(dm, year, 6);
   QStringList expected;
   for (int i = 24; i >= 2; i -= 2) expected << QString("Pood|K%1 0/%2").arg(i).arg(300 + i);
   for (int i = 25; expected.size() < 17; i -= 2) expected << QString("Pood|K%1 0/%2").arg(i).arg(100 + i);
@@ -134,12 +138,12 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   expense(kFamilyAcc, QDate(year, 2, 1), 21, 10);
   expense(kMariAcc, QDate(year, 2, 2), 21, 20);
   start();
-  auto bars = OpenChart<TFBudgetGraph>(year, 2);
-  auto pie = OpenChart<TFPieGraph>(year, 2);
+  auto bars = OpenChart<BudgetChartWindow>(dm, year, 2);
+  auto pie = OpenChart<ExpenseChartWindow>(dm, year, 2);
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/30"});
-  bars->AccountCombo->setCurrentIndex(3);  // Mari
+  Control<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(3);  // Mari
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/20"});
-  bars->AccountCombo->setCurrentIndex(1);  // the whole family
+  Control<QComboBox>(*bars, "AccountCombo")->setCurrentIndex(1);  // the whole family
   EXPECT_EQ(Bars(*bars), QStringList{"Kodu|Elekter 0/10"});
 
   // Written elsewhere after both charts were drawn: each shows it at its
@@ -148,7 +152,7 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
                   "values (5000, 1, '%1-02-10', 'Vesi OÜ', -7, -1, 0)").arg(year));
   db.exec("insert into movement_details (expense, id, master_id, amount) values (22, 5001, 5000, 7)");
-  pie->MonthCombo->setCurrentIndex(1);
+  Control<QComboBox>(*pie, "MonthCombo")->setCurrentIndex(1);
   pie->Redraw();
   bars->Redraw();
   EXPECT_EQ(Bars(*bars), (QStringList{"Kodu|Elekter 0/10", "Kodu|Vesi 0/7"}));
@@ -165,23 +169,23 @@ TEST_F(PieChart, SharesInThePaletteOrder) {
   expense(kFamilyAcc, QDate(year, 5, 2), 30, 1);
   income(kFamilyAcc, QDate(year, 5, 3), 11, 100);
   start();
-  auto w = OpenChart<TFPieGraph>(year, 3);
+  auto w = OpenChart<ExpenseChartWindow>(dm, year, 3);
   EXPECT_EQ(w->windowTitle(), "Kulude jaotus");
   EXPECT_EQ(w->TitleLines(), (QStringList{"Kulude jaotus, %%", QString("Märts, %1").arg(year)}));
-  EXPECT_FALSE(w->Chart()->legend()->isVisible());
+  EXPECT_FALSE(ChartOf(*w)->legend()->isVisible());
   QList<QColor> colours;
   EXPECT_EQ(Slices(*w, &colours),
             (QStringList{"Kodu, Elekter 50,0\u00A0%", "Kodu, Vesi 30,0\u00A0%", "Auto 20,0\u00A0%"}));
   EXPECT_EQ(colours, (QList<QColor>{Qt::red, QColor(0, 0x80, 0), Qt::yellow}));
 
   // "&Üldkulud": one slice per group.
-  w->Check->click();
+  Control<QCheckBox>(*w, "Check")->click();
   EXPECT_EQ(Slices(*w), (QStringList{"Kodu 80,0\u00A0%", "Auto 20,0\u00A0%"}));
-  w->Check->click();
+  Control<QCheckBox>(*w, "Check")->click();
 
-  w->MonthCombo->setCurrentIndex(4);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
   EXPECT_EQ(Slices(*w), (QStringList{"Kodu, Elekter 66,7\u00A0%", "Auto 33,3\u00A0%"}));
-  w->MonthCombo->setCurrentIndex(5);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(5);
   EXPECT_EQ(Slices(*w), QStringList());
   EXPECT_EQ(w->TitleLines().value(1), QString("Juuni, %1").arg(year));
 }
@@ -190,7 +194,7 @@ TEST_F(PieChart, RefundsAboveTheSpendingLeaveThePieEmpty) {
   expense(kFamilyAcc, QDate(year, 7, 1), 21, 10);
   entry(kFamilyAcc, QDate(year, 7, 2), "Pood", "tagastus", -1, {{22, -25}});
   start();
-  auto w = OpenChart<TFPieGraph>(year, 7);
+  auto w = OpenChart<ExpenseChartWindow>(dm, year, 7);
   EXPECT_EQ(Slices(*w), QStringList());
   EXPECT_TRUE(ui->texts().isEmpty());
 }
@@ -200,19 +204,19 @@ TEST(PieColours, SixteenThenOneApartFromItsNeighbours) {
                                Qt::white, QColor(0x80, 0x80, 0x80), Qt::magenta,      QColor(0, 0x80, 0x80),
                                QColor(0, 0, 0x80), QColor(0x80, 0, 0), Qt::green,      QColor(0x80, 0x80, 0),
                                QColor(0x80, 0, 0x80), QColor(0xC0, 0xC0, 0xC0), Qt::cyan, Qt::black};
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(TFPieGraph::SliceColor(k), expected[k]) << k;
-  const QColor last = TFPieGraph::SliceColor(16);
-  EXPECT_NE(last, TFPieGraph::SliceColor(15));
-  EXPECT_NE(last, TFPieGraph::SliceColor(0));
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(ExpenseChartWindow::SliceColor(k), expected[k]) << k;
+  const QColor last = ExpenseChartWindow::SliceColor(16);
+  EXPECT_NE(last, ExpenseChartWindow::SliceColor(15));
+  EXPECT_NE(last, ExpenseChartWindow::SliceColor(0));
 }
 
 TEST_F(BudgetChart, DatabaseErrorIsShownAndTheWindowStays) {
   start();
-  auto w = OpenChart<TFBudgetGraph>(year, 1);
-  auto pie = OpenChart<TFPieGraph>(year, 1);
+  auto w = OpenChart<BudgetChartWindow>(dm, year, 1);
+  auto pie = OpenChart<ExpenseChartWindow>(dm, year, 1);
   dm.IBConn.close();
-  w->MonthCombo->setCurrentIndex(1);
-  pie->Check->click();
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
+  Control<QCheckBox>(*pie, "Check")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Andmebaasiga ei ole ühendust", "Andmebaasiga ei ole ühendust"}));
   EXPECT_EQ(w->TitleLines().value(1), QString("Veebruar, %1").arg(year));
 }
@@ -222,10 +226,10 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
   expense(kFamilyAcc, QDate(year, 3, 4), 23, 1234);
   budget(year, 3, 23, 10000);
   start();
-  auto w = OpenChart<TFBudgetGraph>(year, 3);
-  auto pie = OpenChart<TFPieGraph>(year, 3);
+  auto w = OpenChart<BudgetChartWindow>(dm, year, 3);
+  auto pie = OpenChart<ExpenseChartWindow>(dm, year, 3);
   struct Case {
-    TChartWindow* w;
+    ChartWindow* w;
     const char* file;
     QStringList texts;
   };
@@ -237,11 +241,11 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     SCOPED_TRACE(c.file);
     const QString pdf = dir.path() + "/" + c.file + ".pdf";
     int pages = 0;
-    WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+    WhenOpen<PrintPreview>([&](PrintPreview* p) {
       pages = p->PageCount();
       ui->fileNames.push_back(pdf);
-      p->BPdf->click();
-      p->BClose->click();
+      Control<QPushButton>(*p, "BPdf")->click();
+      Control<QPushButton>(*p, "BClose")->click();
     });
     c.w->BPrintClick();
     EXPECT_EQ(pages, 1);
@@ -259,16 +263,16 @@ TEST_F(PieChart, MarksOfSmallSlicesNeitherOverlapNorLeaveTheChart) {
     expense(kFamilyAcc, QDate(year, 8, i), 40 + i, i == 1 ? 500 : 3 + i % 3);
   }
   start();
-  auto w = OpenChart<TFPieGraph>(year, 8);
+  auto w = OpenChart<ExpenseChartWindow>(dm, year, 8);
   w->resize(800, 500);
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   QTest::qWait(50);
   QList<QRectF> marks;
-  for (QGraphicsItem* item : w->Chart()->childItems())
+  for (QGraphicsItem* item : ChartOf(*w)->childItems())
     if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) marks << text->mapRectToParent(text->boundingRect());
   ASSERT_EQ(marks.size(), 17);
-  const QRectF inside = w->Chart()->rect();
+  const QRectF inside = ChartOf(*w)->rect();
   for (int i = 0; i < marks.size(); ++i) {
     EXPECT_TRUE(inside.contains(marks[i])) << i;
     for (int j = i + 1; j < marks.size(); ++j) EXPECT_FALSE(marks[i].intersects(marks[j])) << i << " " << j;

@@ -2,7 +2,7 @@
 // which list, the order, the printed title and the window's failures.
 #include "ReportFixture.h"
 #include "core/ReportGrid.h"
-#include "reports/Companyraport.h"
+#include "reports/PayeeListWindow.h"
 #include "reports/GridPrinter.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"
@@ -24,18 +24,19 @@ using namespace sentor::test;
 namespace {
 
 template <typename W>
-std::unique_ptr<W> OpenList(const QDate& d1, const QDate& d2) {
-  auto w = std::make_unique<W>();
+std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
+  auto w = std::make_unique<W>(dm);
   w->FormShow();
-  w->Date1->setDate(d1);
-  w->Date2->setDate(d2);
+  Control<QDateEdit>(*w, "Date1")->setDate(d1);
+  Control<QDateEdit>(*w, "Date2")->setDate(d2);
   return w;
 }
 
 // "name=sum" per grid row below the heading.
-QStringList Rows(const TFCompanyRaport& w) {
+QStringList Rows(PayeeListWindow& w) {
+  const TReportGrid* g = GridOf(w);
   QStringList out;
-  for (int r = 1; r < w.Grid->RowCount(); ++r) out << w.Grid->Cell(0, r) + "=" + w.Grid->Cell(1, r);
+  for (int r = 1; r < g->RowCount(); ++r) out << g->Cell(0, r) + "=" + g->Cell(1, r);
   return out;
 }
 
@@ -73,11 +74,11 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   db.exec("update accounts set id=-id where id=4");
   start();
 
-  auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
-  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payees = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   EXPECT_EQ(payees->windowTitle(), "Saajate nimekiri");
   EXPECT_EQ(payers->windowTitle(), "Raha maksjate nimekiri");
-  EXPECT_EQ(payees->Grid->ColCount(), 2);
+  EXPECT_EQ(GridOf(*payees)->ColCount(), 2);
 
   struct Case {
     const char* what;
@@ -98,14 +99,14 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (TFCompanyRaport* w : std::initializer_list<TFCompanyRaport*>{payees.get(), payers.get()}) {
-      w->AccountCombo->setCurrentIndex(c.owner);
-      w->Date1->setDate(c.d1);
-      w->Date2->setDate(c.d2);
+    for (PayeeListWindow* w : std::initializer_list<PayeeListWindow*>{payees.get(), payers.get()}) {
+      Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.owner);
+      Control<QDateEdit>(*w, "Date1")->setDate(c.d1);
+      Control<QDateEdit>(*w, "Date2")->setDate(c.d2);
     }
     EXPECT_EQ(Rows(*payees), c.payees);
     EXPECT_EQ(Rows(*payers), c.payers);
-    EXPECT_EQ(payees->Grid->RowCount(), c.payees.size() + 1);
+    EXPECT_EQ(GridOf(*payees)->RowCount(), c.payees.size() + 1);
   }
 }
 
@@ -113,13 +114,14 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
   const std::pair<const char*, double> spent[] = {{"Zoo", 1}, {"apteek", 5}, {"Õun", 20}, {"Bensiin", 5}, {"Tamm", 2}};
   for (const auto& [name, amount] : spent) expense(kFamilyAcc, QDate(2009, 3, 2), 21, amount, name);
   start();
-  auto w = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  QHeaderView* header = w->Grid->horizontalHeader();
+  const TReportGrid* g = GridOf(*w);
+  QHeaderView* header = g->horizontalHeader();
   auto names = [&] {
     QStringList out;
-    for (int r = 1; r < w->Grid->RowCount(); ++r) out << w->Grid->Cell(0, r);
+    for (int r = 1; r < g->RowCount(); ++r) out << g->Cell(0, r);
     return out;
   };
   // Equal amounts keep their names in order; names in Estonian order (z before t).
@@ -146,32 +148,32 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
     EXPECT_EQ(header->sortIndicatorOrder(), s.indicator);
   }
   // A new filling is largest first again.
-  w->Date1->setDate(QDate(2009, 3, 2));
+  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 3, 2));
   EXPECT_EQ(names(), steps[0].names);
 }
 
 TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   expense(kFamilyAcc, QDate(2009, 3, 15), 21, 1234.5, "Kaubamaja");
   start();
-  auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
-  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payees = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
+  auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   EXPECT_EQ(payees->MakePrinter().Settings().titleLines,
             (QStringList{"Saajate nimekiri", "01.03.2009 - 31.03.2009", ""}));
   EXPECT_EQ(payers->MakePrinter().Settings().titleLines,
             (QStringList{"Maksjate nimekiri", "01.03.2009 - 31.03.2009", ""}));
   // The period is never stored: a new period prints at once.
-  payees->Date2->setDate(QDate(2009, 3, 15));
+  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
   EXPECT_EQ(payees->MakePrinter().Settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
-  EXPECT_EQ(payees->printSettings.titleLines, (QStringList{"Saajate nimekiri", ""}));
-  payees->Date2->setDate(QDate(2009, 3, 31));
+  EXPECT_EQ(payees->PrintSetup().titleLines, (QStringList{"Saajate nimekiri", ""}));
+  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
   EXPECT_EQ(Rows(*payees), QStringList{"Kaubamaja=1 234,50"});
 
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   const QString pdf = dir.path() + "/saajad.pdf";
-  WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+  WhenOpen<PrintPreview>([&](PrintPreview* p) {
     ui->fileNames.push_back(pdf);
-    p->BPdf->click();
-    p->BClose->click();
+    Control<QPushButton>(*p, "BPdf")->click();
+    Control<QPushButton>(*p, "BClose")->click();
   });
   payees->BPrintClick();
   const QString text = PdfText(pdf);
@@ -184,11 +186,11 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
 TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
   start();
   {
-    auto payees = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
+    auto payees = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
-      EXPECT_EQ(d->TitleEdit->toPlainText(), "Saajate nimekiri\n");
-      d->TitleEdit->setPlainText("Kellele maksime");
-      d->BOK->click();
+      EXPECT_EQ(Control<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Saajate nimekiri\n");
+      Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kellele maksime");
+      Control<QPushButton>(*d, "BOK")->click();
     });
     payees->BSetupClick();
   }
@@ -196,18 +198,18 @@ TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
   EXPECT_TRUE(ini.childGroups().contains("COMPANYPRINTSETTINGS"));
   EXPECT_FALSE(ini.childGroups().contains("COMPANYINCOMEPRINTSETTINGS"));
   // The payer list does not print the payee list's title.
-  auto payers = OpenList<TFCompanyIncomeRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
-  EXPECT_EQ(payers->printSettings.titleLines, (QStringList{"Maksjate nimekiri", ""}));
-  auto again = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31));
-  EXPECT_EQ(again->printSettings.titleLines, QStringList{"Kellele maksime"});
+  auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(payers->PrintSetup().titleLines, (QStringList{"Maksjate nimekiri", ""}));
+  auto again = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
+  EXPECT_EQ(again->PrintSetup().titleLines, QStringList{"Kellele maksime"});
 }
 
 TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {
   start();
-  QPointer<TFCompanyRaport> w = OpenList<TFCompanyRaport>(QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
+  QPointer<PayeeListWindow> w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
   w->show();
   dm.IBConn.close();
-  w->Date1->setDate(QDate(2009, 2, 1));
+  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

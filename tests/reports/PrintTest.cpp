@@ -5,6 +5,7 @@
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/GridPrinter.h"
+#include "reports/PayeeListWindow.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"
 
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -319,35 +321,48 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   start();
   PrintSettings chosen;
   {
-    std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
+    std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
     w->FormShow();
-    const PrintSettings before = w->printSettings;
+    const PrintSettings before = w->PrintSetup();
+    // The button row, and help from "&Spikker" and F1 on the report's topic;
     // Katkesta changes nothing.
-    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
-      d->LeftSpin->setValue(40);
-      d->BCancel->click();
+    WhenOpen<PrintSettingsDialog>([this](PrintSettingsDialog* d) {
+      QStringList captions;
+      for (const char* name : {"BOK", "BCancel", "BHelp"}) captions << Control<QPushButton>(*d, name)->text();
+      EXPECT_EQ(captions, (QStringList{"OK", "Katkesta", "&Spikker"}));
+      EXPECT_TRUE(Control<QPushButton>(*d, "BOK")->isDefault());
+      ui->calls.clear();
+      Control<QPushButton>(*d, "BHelp")->click();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      QTest::keyClick(Control<QPlainTextEdit>(*d, "TitleEdit"), Qt::Key_F1);
+      EXPECT_EQ(ui->helpFiles().size(), 2);
+      for (const QString& f : ui->helpFiles()) EXPECT_TRUE(f.endsWith("/110.html")) << f.toStdString();
+      Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(40);
+      Control<QPushButton>(*d, "BCancel")->click();
     });
     w->BSetupClick();
-    EXPECT_TRUE(w->printSettings == before);
+    EXPECT_TRUE(w->PrintSetup() == before);
     EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
 
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
       QStringList pages;
-      for (int i = 0; i < d->PageList->count(); ++i) pages << d->PageList->item(i)->text();
+      const QListWidget* list = Control<QListWidget>(*d, "PageList");
+      for (int i = 0; i < list->count(); ++i) pages << list->item(i)->text();
       EXPECT_EQ(pages, (QStringList{"Äärised", "Üldine", "Kirjad", "Kuupäev ja kellaaeg", "Pealkiri", "Leheküljed",
                                     "Veerised", "Vahed", "Paigutus"}));
-      EXPECT_EQ(d->Pages->count(), 9);
-      EXPECT_EQ(d->TitleEdit->toPlainText(), "Nimekiri\n");
+      EXPECT_EQ(Control<QStackedWidget>(*d, "Pages")->count(), 9);
+      EXPECT_EQ(Control<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Nimekiri\n");
       EXPECT_FALSE(d->PreviewImage().isNull());
-      d->TitleEdit->setPlainText("Kodu kulud\nmärts");
-      d->PortraitRadio->setChecked(true);
-      d->LeftSpin->setValue(25);
-      d->BordersCombo->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
-      d->RepeatRowsCheck->setChecked(false);
-      d->BOK->click();
+      Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kodu kulud\nmärts");
+      Control<QRadioButton>(*d, "PortraitRadio")->setChecked(true);
+      Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(25);
+      Control<QComboBox>(*d, "BordersCombo")->setCurrentIndex(static_cast<int>(PrintBorders::Horizontal));
+      Control<QCheckBox>(*d, "RepeatRowsCheck")->setChecked(false);
+      Control<QPushButton>(*d, "BOK")->click();
     });
     w->BSetupClick();
-    chosen = w->printSettings;
+    chosen = w->PrintSetup();
     EXPECT_EQ(chosen.titleLines, (QStringList{"Kodu kulud", "märts"}));
     EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
   }
@@ -355,19 +370,19 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/Orientation").toString(), "Portrait");
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/LeftSize").toDouble(), 25.0);
 
-  std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow);
+  std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow(dm));
   again->FormShow();
-  EXPECT_TRUE(again->printSettings == chosen);
-  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow);  // its own section, still the defaults
+  EXPECT_TRUE(again->PrintSetup() == chosen);
+  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow(dm));  // its own section, still the defaults
   annual->FormShow();
-  EXPECT_EQ(annual->printSettings.titleLines, (QStringList{"Nimekiri", ""}));
-  EXPECT_EQ(annual->printSettings.orientation, QPageLayout::Landscape);
+  EXPECT_EQ(annual->PrintSetup().titleLines, (QStringList{"Nimekiri", ""}));
+  EXPECT_EQ(annual->PrintSetup().orientation, QPageLayout::Landscape);
 }
 
 // What the printer dialog chose is printed; one that cannot be opened is said.
 TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   start();
-  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
   w->FormShow();
   struct Case {
     const char* file;  // inside the test's folder
@@ -375,7 +390,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   };
   for (const Case c : {Case{"aruanne.pdf", true}, Case{"puudub/aruanne.pdf", false}}) {
     const QString file = dir.path() + "/" + c.file;
-    WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+    WhenOpen<PrintPreview>([&](PrintPreview* p) {
       p->Printer()->setOutputFormat(QPrinter::PdfFormat);
       p->Printer()->setOutputFileName(file);
       const int before = ui->count();
@@ -383,7 +398,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
       EXPECT_EQ(ui->count() - before, c.printed ? 0 : 1) << c.file;
       EXPECT_EQ(QFile::exists(file), c.printed) << c.file;
       EXPECT_TRUE(p->isVisible());
-      p->BClose->click();
+      Control<QPushButton>(*p, "BClose")->click();
     });
     w->BPrintClick();
   }
@@ -396,22 +411,22 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   expense(kFamilyAcc, QDate(year, 3, 15), 21, 1234.5);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
-  w->MonthCombo->setCurrentIndex(2);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(2);
   w->FormShow();
-  w->YearCombo->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   const QString pdf = dir.path() + "/kuu";
   QStringList buttons;
   QString title;
   int pages = 0;
-  WhenOpen<TPrintPreview>([&](TPrintPreview* p) {
+  WhenOpen<PrintPreview>([&](PrintPreview* p) {
     title = p->windowTitle();
-    for (QPushButton* b : {p->BPrev, p->BNext, p->BPrint, p->BClose}) buttons << b->text();
+    for (const char* name : {"BPrev", "BNext", "BPrint", "BClose"}) buttons << Control<QPushButton>(*p, name)->text();
     pages = p->PageCount();
     ui->fileNames.push_back(pdf);
-    p->BPdf->click();
+    Control<QPushButton>(*p, "BPdf")->click();
     EXPECT_TRUE(p->isVisible());  // stays open after printing
-    p->BClose->click();
+    Control<QPushButton>(*p, "BClose")->click();
   });
   w->BPrintClick();
   EXPECT_EQ(title, "Eelvaade");
@@ -425,4 +440,29 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-")));
   EXPECT_TRUE(text.contains("1 234,50"));
   EXPECT_TRUE(text.contains("Elekter"));
+}
+
+// Each report grid keeps its settings in the print.ini section it has always
+// had, so that settings saved by earlier versions are found again.
+TEST_F(ReportPrinting, EachWindowInItsOwnSectionOfPrintIni) {
+  start();
+  struct Case {
+    std::function<GridReportWindow*()> make;
+    const char* section;
+  };
+  const Case cases[] = {
+      {[this] { return new MonthlyReportWindow(dm); }, "MONTHPRINTSETTINGS"},
+      {[this] { return new AnnualReportWindow(dm); }, "PRINTSETTINGS"},
+      {[this] { return new PayeeListWindow(dm); }, "COMPANYPRINTSETTINGS"},
+      {[this] { return new PayerListWindow(dm); }, "COMPANYINCOMEPRINTSETTINGS"},
+  };
+  const QString file = dir.path() + "/print.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    QFile::remove(file);
+    std::unique_ptr<GridReportWindow> w(c.make());
+    WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) { Control<QPushButton>(*d, "BOK")->click(); });
+    w->BSetupClick();
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).childGroups(), QStringList{c.section});
+  }
 }

@@ -10,10 +10,12 @@
 //                           9     Vesi (22)
 //                          10 Kokku
 
+#include "Controls.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
+#include "core/ReportGrid.h"
 
 #include <QApplication>
 #include <QDate>
@@ -29,6 +31,9 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sentor::test {
+
+// A report window's grid.
+inline TReportGrid* GridOf(QObject& window) { return Control<TReportGrid>(window, "Grid"); }
 
 // Runs f on the modal dialog of type D once it is open.
 template <typename D, typename F>

@@ -16,9 +16,9 @@ namespace {
 
 // The grid as the sheet writes it: the name indented by its level, then the
 // visible figure columns with a point and no thousands separators.
-std::vector<QStringList> GridAsSheet(const TReportWindow& w) {
+std::vector<QStringList> GridAsSheet(ReportWindow& w) {
   std::vector<QStringList> out;
-  const TReportGrid* g = w.Grid;
+  const TReportGrid* g = GridOf(w);
   for (int r = 1; r <= w.TotalRow(); ++r) {
     QStringList line;
     for (int level = 0; level < 3; ++level)
@@ -57,17 +57,18 @@ class ReportSheets : public ReportDb {
 
 TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
   start();
-  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow);
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
   w->FormShow();
-  w->YearCombo->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int month : {3, 2, 5}) {
-    for (int owner = 0; owner < w->AccountCombo->count(); ++owner) {
+    for (int owner = 0; owner < owners->count(); ++owner) {
       SCOPED_TRACE(QString("month %1 owner %2").arg(month).arg(owner).toStdString());
-      w->MonthCombo->setCurrentIndex(month - 1);
-      w->AccountCombo->setCurrentIndex(owner);
+      Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
+      owners->setCurrentIndex(owner);
       const Sheet sheet = MonthlySheet(dm.IBConn, dm.Trans, year, month, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
-      EXPECT_EQ(sheet.columns, (QStringList{"Eelarve", w->Grid->Cell(5, 0)}));
+      EXPECT_EQ(sheet.columns, (QStringList{"Eelarve", GridOf(*w)->Cell(5, 0)}));
     }
   }
   // Level by leading blanks, as the window indents.
@@ -79,13 +80,14 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
 
 TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
   start();
-  std::unique_ptr<AnnualReportWindow> w(new AnnualReportWindow);
+  std::unique_ptr<AnnualReportWindow> w(new AnnualReportWindow(dm));
   w->FormShow();
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int y : {year, year - 1}) {
-    for (int owner = 0; owner < w->AccountCombo->count(); ++owner) {
+    for (int owner = 0; owner < owners->count(); ++owner) {
       SCOPED_TRACE(QString("year %1 owner %2").arg(y).arg(owner).toStdString());
-      w->YearCombo->setCurrentText(QString::number(y));
-      w->AccountCombo->setCurrentIndex(owner);
+      Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(y));
+      owners->setCurrentIndex(owner);
       const Sheet sheet = AnnualSheet(dm.IBConn, dm.Trans, y, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
       ASSERT_EQ(sheet.columns.size(), 14);

@@ -1,9 +1,10 @@
 // The monthly report, the annual summary and the drill-down list against
 // real embedded databases.
 #include "ReportFixture.h"
+#include "core/FormPlacement.h"
 #include "core/ReportGrid.h"
 #include "core/WindowRegistry.h"
-#include "reports/Expenselist.h"
+#include "reports/DrillDownList.h"
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/ReportHeaderView.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -27,11 +29,12 @@ namespace {
 
 // Opens a report on the given year (and month for the monthly report).
 template <typename W>
-W* Open(int year, int month = 0) {
-  auto* w = new W;
-  if constexpr (std::is_same_v<W, MonthlyReportWindow>) w->MonthCombo->setCurrentIndex(month - 1);
+W* Open(TDModule& dm, int year, int month = 0) {
+  auto* w = new W(dm);
+  if constexpr (std::is_same_v<W, MonthlyReportWindow>)
+    Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
   w->FormShow();
-  w->YearCombo->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   return w;
 }
 
@@ -61,8 +64,8 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   expense(kFamilyAcc, QDate(year, 4, 1), 21, 1000);
   income(kFamilyAcc, QDate(year, 3, 1), 11, 1500);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
-  TReportGrid* g = w->Grid;
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
+  TReportGrid* g = GridOf(*w);
   EXPECT_EQ(g->Cell(5, 0), QString("Märts, %1").arg(year));
   EXPECT_EQ(g->Cell(4, 0), "Eelarve");
   EXPECT_TRUE(g->isColumnHidden(3));
@@ -94,7 +97,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   }
 
   // The budgeted balance above the actual one turns the total red.
-  w->MonthCombo->setCurrentIndex(3);  // April: 1000 spent against 77
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(3);  // April: 1000 spent against 77
   EXPECT_EQ(g->Cell(5, 0), QString("Aprill, %1").arg(year));
   EXPECT_EQ(g->Cell(5, kElekter), "1 000,00");
   EXPECT_TRUE(IsRed(g, 5, kElekter));
@@ -104,24 +107,26 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
 
 TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 5));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 5));
+  const TReportGrid* g = GridOf(*w);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
     const QString expected = w->Layout().IsSummary(r) ? "0,00" : "";
-    EXPECT_EQ(w->Grid->Cell(4, r), expected);
-    EXPECT_EQ(w->Grid->Cell(5, r), expected);
+    EXPECT_EQ(g->Cell(4, r), expected);
+    EXPECT_EQ(g->Cell(5, r), expected);
   }
 }
 
 TEST_F(MonthlyReport, ReservedRowIsNoRow) {
   budget(year, 3, 0, 50);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
-  ASSERT_EQ(w->Grid->RowCount(), kTotal + 1);
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
+  const TReportGrid* g = GridOf(*w);
+  ASSERT_EQ(g->RowCount(), kTotal + 1);
   for (int r = 1; r <= kTotal; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NE(w->Grid->Cell(c, r), "0") << r;
+    for (int c = 0; c < 3; ++c) EXPECT_NE(g->Cell(c, r), "0") << r;
   EXPECT_EQ(w->Layout().FindRow(0), -1);
-  EXPECT_EQ(w->Grid->Cell(4, kIncome), "0,00");
+  EXPECT_EQ(g->Cell(4, kIncome), "0,00");
 }
 
 // A book from before names were checked: a category named like its group,
@@ -136,8 +141,9 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   expense(kFamilyAcc, QDate(year, 3, 4), 24, 1000);
   income(kFamilyAcc, QDate(year, 3, 5), 11, 5000);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   const ReportLayout& l = w->Layout();
+  const TReportGrid* g = GridOf(*w);
   struct Row { int id; int col; const char* name; const char* actual; };
   const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
                       {22, 2, "Vesi", "10,00"},   {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
@@ -145,20 +151,21 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
     SCOPED_TRACE(r.id);
     const int row = l.FindRow(r.id);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(w->Grid->Cell(r.col, row), QString::fromUtf8(r.name));
-    EXPECT_EQ(w->Grid->Cell(5, row), r.actual);
+    EXPECT_EQ(g->Cell(r.col, row), QString::fromUtf8(r.name));
+    EXPECT_EQ(g->Cell(5, row), r.actual);
   }
-  EXPECT_EQ(w->Grid->Cell(5, l.ExpenseRoot()), "1 111,00");
-  EXPECT_EQ(w->Grid->Cell(5, l.Total()), "3 889,00");
+  EXPECT_EQ(g->Cell(5, l.ExpenseRoot()), "1 111,00");
+  EXPECT_EQ(g->Cell(5, l.Total()), "3 889,00");
 }
 
 TEST_F(MonthlyReport, OwnerFilter) {
   {  // No owners: "Kõik" alone, and nothing to choose.
     start();
-    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
-    EXPECT_EQ(ComboItems(w->AccountCombo), QStringList{"Kõik"});
-    EXPECT_FALSE(w->AccountCombo->isEnabled());
-    EXPECT_FALSE(w->AccountLabel->isEnabled());
+    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
+    const QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
+    EXPECT_EQ(ComboItems(owners), QStringList{"Kõik"});
+    EXPECT_FALSE(owners->isEnabled());
+    EXPECT_FALSE(Control<QLabel>(*w, "AccountLabel")->isEnabled());
   }
   dm.Trans.commit();
   dm.IBConn.close();
@@ -168,24 +175,25 @@ TEST_F(MonthlyReport, OwnerFilter) {
   expense(kMariAcc, QDate(year, 1, 11), 21, 20);
   expense(kJaanAcc, QDate(year, 1, 12), 21, 40);
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
-  EXPECT_EQ(ComboItems(w->AccountCombo), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
-  EXPECT_TRUE(w->AccountCombo->isEnabled());
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
+  QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
+  EXPECT_EQ(ComboItems(owners), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
+  EXPECT_TRUE(owners->isEnabled());
   struct Case { int index; const char* elekter; int low, high; };
   for (const Case c : {Case{0, "70,00", 0, 9999999}, Case{1, "10,00", 0, 0}, Case{2, "40,00", 2, 2},
                        Case{3, "20,00", 1, 1}}) {
-    w->AccountCombo->setCurrentIndex(c.index);
-    EXPECT_EQ(w->Grid->Cell(5, kElekter), c.elekter) << c.index;
+    owners->setCurrentIndex(c.index);
+    EXPECT_EQ(GridOf(*w)->Cell(5, kElekter), c.elekter) << c.index;
     EXPECT_EQ(w->Owners(), (OwnerRange{c.low, c.high})) << c.index;
   }
 }
 
 TEST_F(MonthlyReport, DatabaseErrorIsShownAndClosesTheWindow) {
   start();
-  QPointer<MonthlyReportWindow> w = Open<MonthlyReportWindow>(year, 1);
+  QPointer<MonthlyReportWindow> w = Open<MonthlyReportWindow>(dm, year, 1);
   w->show();
   dm.IBConn.close();
-  w->MonthCombo->setCurrentIndex(1);
+  Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,8 +212,8 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   expense(kFamilyAcc, QDate(year, 6, 30), 21, 50);
   income(kFamilyAcc, QDate(year, 6, 10), 11, 900);
   start();
-  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(year));
-  TReportGrid* g = w->Grid;
+  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
+  TReportGrid* g = GridOf(*w);
   EXPECT_EQ(g->ColCount(), 19);
   EXPECT_TRUE(g->isColumnHidden(3) && g->isColumnHidden(4));
   EXPECT_EQ(g->Cell(5, 0), "Jaanuar");
@@ -241,7 +249,7 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   }
 
   // A year without entries: no budget on entry rows, zeros on summary rows.
-  w->YearCombo->setCurrentText(QString::number(year - 1));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year - 1));
   EXPECT_EQ(w->Figures().LastMonth(), 0);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
@@ -252,10 +260,10 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
 
 TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   start();
-  QPointer<AnnualReportWindow> w = Open<AnnualReportWindow>(year);
+  QPointer<AnnualReportWindow> w = Open<AnnualReportWindow>(dm, year);
   w->show();
   dm.IBConn.close();
-  w->YearCombo->setCurrentIndex(2);
+  Control<QComboBox>(*w, "YearCombo")->setCurrentIndex(2);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -275,13 +283,13 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   start();
   QMdiArea area;
   area.resize(1400, 800);
-  auto* w = new AnnualReportWindow;
+  auto* w = new AnnualReportWindow(dm);
   QMdiSubWindow* sub = area.addSubWindow(w);
   area.show();
   sub->showMaximized();
-  w->YearCombo->setCurrentText(QString::number(year));
+  Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   QCoreApplication::processEvents();  // the header takes its height after the columns
-  TReportGrid* g = w->Grid;
+  TReportGrid* g = GridOf(*w);
   ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
 
   int total = 0;
@@ -325,24 +333,26 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   entry(4, QDate(year, 3, 6), "Vana arve", "", -1, {{21, 99}});
   db.exec("update accounts set id=-id where id=4");  // deleted: its entries carry the negated id
   start();
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 3));
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  EXPECT_EQ(w->Grid->Cell(5, kElekter), "70,00");
-  TFExpenseList* list = w->List();
+  TReportGrid* g = GridOf(*w);
+  EXPECT_EQ(g->Cell(5, kElekter), "70,00");
+  DrillDownList* list = w->List();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), "Ülevaade");
   EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+  QTableWidget* grid = Control<QTableWidget>(*list, "Grid");
 
   // A real click on the actual figure of a category.
-  const QRect cell = w->Grid->visualRect(w->Grid->model()->index(kElekter, 5));
-  QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+  const QRect cell = g->visualRect(g->model()->index(kElekter, 5));
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_TRUE(list->isVisible());
-  ASSERT_EQ(list->Grid->rowCount(), 2);
-  const QStringList first = {list->Grid->item(0, 0)->text(), list->Grid->item(0, 1)->text(),
-                             list->Grid->item(0, 2)->text(), list->Grid->item(0, 3)->text()};
+  ASSERT_EQ(grid->rowCount(), 2);
+  const QStringList first = {grid->item(0, 0)->text(), grid->item(0, 1)->text(),
+                             grid->item(0, 2)->text(), grid->item(0, 3)->text()};
   EXPECT_EQ(first, (QStringList{QString("05.03.%1").arg(year), "Eesti Energia", "arve 3", "40,00"}));
-  EXPECT_EQ(list->Grid->item(1, 3)->text(), "30,00");  // only the part booked on the category
+  EXPECT_EQ(grid->item(1, 3)->text(), "30,00");  // only the part booked on the category
   list->hide();
 
   // Budget cells, names, summary rows and the total open nothing.
@@ -354,7 +364,7 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   // A category without entries opens an empty list.
   w->GridClickCell(5, kPreemia);
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(list->Grid->rowCount(), 0);
+  EXPECT_EQ(grid->rowCount(), 0);
   list->close();  // closing only hides it
   EXPECT_EQ(w->List(), list);
 }
@@ -366,9 +376,9 @@ TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
   expense(kJaanAcc, QDate(year, 2, 14), 30, 50);
   expense(kMariAcc, QDate(year, 3, 1), 30, 14);
   start();
-  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(year));
-  w->AccountCombo->setCurrentIndex(3);  // Mari
-  EXPECT_EQ(w->Grid->Cell(6, kAuto), "25,00");
+  std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(3);  // Mari
+  EXPECT_EQ(GridOf(*w)->Cell(6, kAuto), "25,00");
   for (int col : {4, 17, 18, 1}) {
     w->GridClickCell(col, kAuto);
     EXPECT_FALSE(w->List()->isVisible()) << col;
@@ -384,30 +394,33 @@ TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
   start();
   QRect placed;
   {
-    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
+    std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
     w->GridClickCell(5, kAuto);
     w->List()->setGeometry(120, 130, 500, 300);
     placed = w->List()->geometry();
     w->List()->close();
   }
-  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(year, 1));
+  // Under the key forms.ini has always known it by.
+  QSettings ini(FormsIniFile(), QSettings::IniFormat);
+  EXPECT_EQ(ini.childGroups(), QStringList{"TFExpenseList"});
+  std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
   EXPECT_EQ(w->List()->geometry().size(), placed.size());
   EXPECT_EQ(w->List()->geometry().topLeft(), placed.topLeft());
 }
 
 TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
   start();
-  std::unique_ptr<MonthlyReportWindow> monthly(Open<MonthlyReportWindow>(year, 1));
-  std::unique_ptr<AnnualReportWindow> annual(Open<AnnualReportWindow>(year));
-  for (TReportWindow* w : std::initializer_list<TReportWindow*>{monthly.get(), annual.get()}) {
+  std::unique_ptr<MonthlyReportWindow> monthly(Open<MonthlyReportWindow>(dm, year, 1));
+  std::unique_ptr<AnnualReportWindow> annual(Open<AnnualReportWindow>(dm, year));
+  for (ReportWindow* w : std::initializer_list<ReportWindow*>{monthly.get(), annual.get()}) {
     const QString page = QString("%1.html").arg(w->HelpContext());
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     ui->calls.clear();
-    w->BHelp->click();
-    w->Grid->setFocus();
-    QTest::keyClick(w->Grid, Qt::Key_F1);
+    Control<QPushButton>(*w, "BHelp")->click();
+    GridOf(*w)->setFocus();
+    QTest::keyClick(GridOf(*w), Qt::Key_F1);
     w->GridClickCell(5, kElekter);
     QTest::keyClick(w->List(), Qt::Key_F1);  // the list answers with its report's topic
     ASSERT_EQ(ui->helpFiles().size(), 3) << page.toStdString();
@@ -448,7 +461,7 @@ TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
     ChildFactory make = FindChildFactory(c.name);
     ASSERT_TRUE(make);
     std::unique_ptr<QWidget> w(make(dm));
-    EXPECT_TRUE(w->inherits(c.name));
+    EXPECT_TRUE(HasWindowKey(*w->metaObject(), c.name));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
     ui->calls.clear();
     w->findChild<QPushButton*>("BHelp")->click();
@@ -459,6 +472,6 @@ TEST(ReportRegistry, ListsAndChartsWithTheirCaptionsAndHelp) {
   // skips it; a payee list is no payer list.
   std::unique_ptr<QWidget> payers(FindChildFactory("TFCompanyIncomeRaport")(dm));
   std::unique_ptr<QWidget> payees(FindChildFactory("TFCompanyRaport")(dm));
-  EXPECT_TRUE(payers->inherits("TFCompanyRaport"));
-  EXPECT_FALSE(payees->inherits("TFCompanyIncomeRaport"));
+  EXPECT_TRUE(HasWindowKey(*payers->metaObject(), "TFCompanyRaport"));
+  EXPECT_FALSE(HasWindowKey(*payees->metaObject(), "TFCompanyIncomeRaport"));
 }

@@ -5,14 +5,19 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace sentor::test {
 
-// The child of this type and object name; fails the test (and returns
-// nullptr) when the window has none.
+// The child of this type and object name. A window without it fails the
+// test at once (by an exception, which ends only this test), instead of
+// handing back a null pointer to crash the test program.
 template <class T>
 T* Control(const QObject& window, const QString& name) {
   T* c = window.findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << "no control " << name.toStdString() << " in " << window.objectName().toStdString();
+  if (!c)
+    throw std::runtime_error("no control " + name.toStdString() + " of the asked type in " +
+                             window.objectName().toStdString());
   return c;
 }
 

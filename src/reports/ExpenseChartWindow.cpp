@@ -1,4 +1,4 @@
-#include "reports/Piegraph.h"
+#include "reports/ExpenseChartWindow.h"
 
 #include "core/DModule.h"
 #include "reports/PieMarks.h"
@@ -11,24 +11,19 @@
 
 #include <memory>
 
-using namespace sentor;
+namespace sentor {
 
-TFPieGraph::TFPieGraph(QWidget* parent) : TChartWindow("Kulude jaotus", 100, "Kulude jaotus, %%", parent) {
+ExpenseChartWindow::ExpenseChartWindow(TDModule& dm, QWidget* parent)
+    : ChartWindow(dm, "Kulude jaotus", 100, "Kulude jaotus, %%", parent),
+      QMasterExpenseGraphFilter(OwnQuery(dm.QMasterExpenseGraphFilter.sql())) {
   setObjectName("FPieGraph");
-  Check = new QCheckBox("&Üldkulud", this);
-  Check->setObjectName("Check");
-  AddAfterOwners(Check);
-  if (DModule) {
-    QExpenseGraphFilter = std::make_unique<db::Query>(DModule->IBConn, Trans(), DModule->QExpenseGraphFilter.sql());
-    QMasterExpenseGraphFilter =
-        std::make_unique<db::Query>(DModule->IBConn, Trans(), DModule->QMasterExpenseGraphFilter.sql());
-  }
-  connect(Check, &QCheckBox::clicked, this, &TFPieGraph::Redraw);
+  groups_ = new QCheckBox("&Üldkulud", this);
+  groups_->setObjectName("Check");
+  AddAfterOwners(groups_);
+  connect(groups_, &QCheckBox::clicked, this, &ExpenseChartWindow::Redraw);
 }
 
-TFPieGraph::~TFPieGraph() = default;
-
-QColor TFPieGraph::SliceColor(int k) {
+QColor ExpenseChartWindow::SliceColor(int k) {
   static const QColor palette[] = {
       QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),
       QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80),
@@ -40,18 +35,20 @@ QColor TFPieGraph::SliceColor(int k) {
   return palette[((k % n) + n) % n];
 }
 
-QString TFPieGraph::SliceText(const PieShare& share) {
+QString ExpenseChartWindow::SliceText(const PieShare& share) {
   return share.label + " " + PercentText(share.tenths) + QChar(0x00A0) + "%";
 }
 
-void TFPieGraph::Read(int year, int month, const OwnerRange& owners) {
+void ExpenseChartWindow::Read(int year, int month, const OwnerRange& owners) {
   shares_.clear();
-  const bool groups = Check->isChecked();
-  db::Query& q = groups ? *QMasterExpenseGraphFilter : *QExpenseGraphFilter;
-  shares_ = PieShares(ReadSpending(q, MonthStart(year, month), MonthEnd(year, month), owners), groups);
+  const bool groups = groups_->isChecked();
+  const std::vector<Spending> rows =
+      groups ? ReadSpending(*QMasterExpenseGraphFilter, MonthStart(year, month), MonthEnd(year, month), owners)
+             : CategorySpending(year, month, owners);
+  shares_ = PieShares(rows, groups);
 }
 
-void TFPieGraph::Fill(QChart* chart) const {
+void ExpenseChartWindow::Fill(QChart* chart) const {
   SetChartTitle(chart, TitleLines());
   chart->legend()->hide();
   QMargins m = chart->margins();
@@ -78,3 +75,5 @@ void TFPieGraph::Fill(QChart* chart) const {
     PlacePieMarks(chart, series, area, *marks);
   });
 }
+
+}  // namespace sentor

@@ -23,24 +23,20 @@ struct ExpenseLine {
   Money amount;
 };
 
-}  // namespace sentor
-
-// Outside the namespace, so that its meta-object class name is the plain
-// "TFExpenseList".
-class TFExpenseList : public QWidget {
+// The list; forms.ini knows its place by its old key.
+class DrillDownList : public QWidget {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFExpenseList")
  public:
-  // owner: the report window; helpContext: its help topic.
-  TFExpenseList(QWidget* owner, int helpContext);
-  ~TFExpenseList() override;
+  // conn: the database the lines are read from, in a reader of the list's
+  // own; owner: the report window; helpContext: its help topic.
+  DrillDownList(db::Connection& conn, QWidget* owner, int helpContext);
+  ~DrillDownList() override;
 
   // Lists the split lines of category exp booked from date1 to date2 on the
   // accounts of owners a1..a2; the caller shows the window.
   void ShowEntries(const QDate& date1, const QDate& date2, int a1, int a2, int exp);
-  const std::vector<sentor::ExpenseLine>& Lines() const { return lines_; }
-
-  QTableWidget* Grid;
-  QLabel* TotalLabel;
+  const std::vector<ExpenseLine>& Lines() const { return lines_; }
 
  protected:
   void hideEvent(QHideEvent* e) override;
@@ -48,7 +44,11 @@ class TFExpenseList : public QWidget {
 
  private:
   int helpContext_;
-  std::unique_ptr<sentor::db::Transaction> Trans;
-  std::unique_ptr<sentor::db::Query> QTransfers;
-  std::vector<sentor::ExpenseLine> lines_;
+  QTableWidget* grid_;
+  QLabel* totalLabel_;
+  std::unique_ptr<db::Transaction> Trans;
+  std::unique_ptr<db::Query> QTransfers;
+  std::vector<ExpenseLine> lines_;
 };
+
+}  // namespace sentor

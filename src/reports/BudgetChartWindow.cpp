@@ -1,6 +1,4 @@
-#include "reports/Budgetgraph.h"
-
-#include "core/DModule.h"
+#include "reports/BudgetChartWindow.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -12,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace sentor;
+namespace sentor {
 
 namespace {
 
@@ -52,26 +50,19 @@ void FitAxisLabels(QBarCategoryAxis* axis, const std::vector<BudgetBar>& bars, c
 
 }  // namespace
 
-TFBudgetGraph::TFBudgetGraph(QWidget* parent)
-    : TChartWindow("Eelarve järgimine", 130, "Eelarve järgimine", parent) {
+BudgetChartWindow::BudgetChartWindow(TDModule& dm, QWidget* parent)
+    : ChartWindow(dm, "Eelarve järgimine", 130, "Eelarve järgimine", parent),
+      QBudgetValue(OwnQuery("SELECT AMOUNT FROM BUDGET where mon=:MONTH and expense=:EXPENSE and byear=:year")) {
   setObjectName("FBudgetGraph");
-  if (DModule) {
-    QExpenseGraphFilter = std::make_unique<db::Query>(DModule->IBConn, Trans(), DModule->QExpenseGraphFilter.sql());
-    QBudgetValue = std::make_unique<db::Query>(
-        DModule->IBConn, Trans(), "SELECT AMOUNT FROM BUDGET where mon=:MONTH and expense=:EXPENSE and byear=:year");
-  }
 }
 
-TFBudgetGraph::~TFBudgetGraph() = default;
-
-void TFBudgetGraph::Read(int year, int month, const OwnerRange& owners) {
+void BudgetChartWindow::Read(int year, int month, const OwnerRange& owners) {
   bars_.clear();
-  const std::vector<Spending> rows =
-      ReadSpending(*QExpenseGraphFilter, MonthStart(year, month), MonthEnd(year, month), owners);
+  const std::vector<Spending> rows = CategorySpending(year, month, owners);
   bars_ = BudgetBars(rows, [&](int id) { return ReadBudgetValue(*QBudgetValue, year, month, id); });
 }
 
-void TFBudgetGraph::Fill(QChart* chart) const {
+void BudgetChartWindow::Fill(QChart* chart) const {
   SetChartTitle(chart, TitleLines());
   UseProgramNumbers(chart);
   QMargins m = chart->margins();
@@ -121,3 +112,5 @@ void TFBudgetGraph::Fill(QChart* chart) const {
     FitAxisLabels(categories, bars, base, area.width());
   });
 }
+
+}  // namespace sentor

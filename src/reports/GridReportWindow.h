@@ -13,13 +13,13 @@ class GridPrinter;
 class ReportHeaderView;
 class TReportGrid;
 
-class TGridReport : public TReportFrame {
+class GridReportWindow : public ReportFrame {
   Q_OBJECT
  public:
   // printSection: the window's section of print.ini.
-  TGridReport(const QString& caption, int helpContext, const QString& printSection, int columns,
-              QWidget* parent = nullptr);
-  ~TGridReport() override;
+  GridReportWindow(TDModule& dm, const QString& caption, int helpContext, const QString& printSection, int columns,
+                   QWidget* parent = nullptr);
+  ~GridReportWindow() override;
 
   // The grid as printed with the window's settings (or the given ones).
   GridPrinter MakePrinter() const;
@@ -31,20 +31,26 @@ class TGridReport : public TReportFrame {
   // The line printed under the stored title lines; rebuilt at every print
   // and never stored.
   virtual QString PeriodLine() const = 0;
-
-  PrintSettings printSettings;
-  QToolButton* BSetup;
-  TReportGrid* Grid;
+  // The print settings in use: the built-in ones, those of print.ini once
+  // the window is shown, or those last confirmed.
+  const PrintSettings& PrintSetup() const { return printSettings_; }
 
  protected:
+  // The report's grid ("Grid").
+  TReportGrid* Grid() const { return grid_; }
   // Leading columns repeated when the grid continues on further pages.
   virtual int RepeatColumns() const { return 0; }
+  // The built-in title lines, before print.ini is read.
+  void SetPrintTitle(const QStringList& lines) { printSettings_.titleLines = lines; }
   // The print settings of the window's section, when print.ini exists.
   void LoadPrintSettings();
   ReportHeaderView* Header() const { return header_; }
 
  private:
   QString printSection_;
+  PrintSettings printSettings_;
+  QToolButton* setup_;
+  TReportGrid* grid_;
   ReportHeaderView* header_;
 };
 

@@ -1,0 +1,67 @@
+#pragma once
+// "Saajate nimekiri" and "Raha maksjate nimekiri": who was paid, or paid the
+// household, how much between two dates. One window; what tells the lists
+// apart (caption, print title and section, query) is data. The payer list
+// is a class of its own only so that the main window can tell the two apart.
+
+#include "reports/GridReportWindow.h"
+#include "reports/PayeeList.h"
+
+#include <memory>
+
+class QDateEdit;
+
+namespace sentor {
+
+namespace db {
+class Query;
+}
+
+// The payee list; the menu knows it by its old key.
+class PayeeListWindow : public GridReportWindow {
+  Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFCompanyRaport")
+ public:
+  explicit PayeeListWindow(TDModule& dm, QWidget* parent = nullptr);
+  ~PayeeListWindow() override;
+
+  // Runs once, when the window is first shown: the dates, the owner list and
+  // the print settings, then the first filling.
+  void FormShow();
+  // Every change of a date ("Date1", "Date2") or of the owner list: reads
+  // the list again, largest amount first. A database error is shown and
+  // ends the window.
+  void Refresh();
+  // A click on a column header: names A to Z, amounts largest first; a
+  // second click on the same column turns the order round.
+  void SortBy(int column);
+  // "01.03.2009 - 31.03.2009", under the stored title lines.
+  QString PeriodLine() const override;
+
+ protected:
+  PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* parent);
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void FillGrid();
+  void SizeColumns();
+  const PayeeListDef& def_;
+  QLabel* date1Label_;
+  QDateEdit* date1_;
+  QLabel* date2Label_;
+  QDateEdit* date2_;
+  std::unique_ptr<db::Query> QMovementsRep;
+  PayeeTotals totals_;
+  bool ready_ = false;
+};
+
+// The payer list: the payee list's window on the payers; the menu knows it
+// by its old key, and the payee list's item passes it by.
+class PayerListWindow : public PayeeListWindow {
+  Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFCompanyIncomeRaport")
+ public:
+  explicit PayerListWindow(TDModule& dm, QWidget* parent = nullptr);
+};
+
+}  // namespace sentor
