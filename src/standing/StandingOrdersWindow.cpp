@@ -12,7 +12,7 @@ RegisterSetup StandingOrdersWindow::Setup() {
   s.filterAndExport = false;
   s.balance = false;
   s.caption = QStringLiteral("Püsimaksed");
-  s.helpContext = kHelpContext;
+  s.helpContext = 70;  // the standing orders' own page
   return s;
 }
 

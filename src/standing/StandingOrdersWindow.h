@@ -12,8 +12,6 @@ class StandingOrdersWindow : public RegisterWindow {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFRepeats")
  public:
-  static constexpr int kHelpContext = 70;
-
   explicit StandingOrdersWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // The register's setup for the standing orders.
