@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     }
     t.restart();
     const CpuClock cpu;
-    win = new RegisterWindow;
+    win = new RegisterWindow(dm);
     win->resize(1200, 800);
     win->show();
     QCoreApplication::processEvents();
@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     open = ms(t);
     openCpu = cpu.ms();
     std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n",
-                when, open, openCpu, win->Model->size(), win->CurrentRow(), win->Model->loadedCount());
+                when, open, openCpu, win->editor().list().size(), win->CurrentRow(),
+                win->editor().list().loadedCount());
   }
 
   t.restart();
@@ -95,15 +96,17 @@ int main(int argc, char** argv) {
   std::printf("moving to the first row:                 %8.1f ms\n", ms(t));
 
   t.restart();
-  win->Grid->setFocus();
+  auto* grid = win->findChild<QWidget*>("Grid");
+  grid->setFocus();
   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-  QCoreApplication::sendEvent(win->Grid, &end);
+  QCoreApplication::sendEvent(grid, &end);
   win->grab();
   std::printf("Ctrl+End to the last row:                %8.1f ms  (current %d)\n", ms(t), win->CurrentRow());
 
   t.restart();
-  win->AccountCombo->setCurrentIndex(1);
-  win->AccountCombo->setCurrentIndex(0);
+  auto* accounts = win->findChild<QComboBox*>("AccountCombo");
+  accounts->setCurrentIndex(1);
+  accounts->setCurrentIndex(0);
   win->grab();
   std::printf("choosing another account and back:       %8.1f ms\n", ms(t));
 

@@ -13,7 +13,7 @@
 #include "reference/Reference.h"
 #include "register/Register.h"
 #include "reports/Reports.h"
-#include "standing/Repeatpayoff.h"
+#include "standing/StandingPaymentDialog.h"
 
 #include <QApplication>
 

@@ -29,6 +29,12 @@ struct DialogButtonsLook {
   // False: Enter presses OK even while another button has the focus.
   bool autoDefault = true;
   int minimumWidth = 0;
+  const char* okTip = nullptr;  // tool tips; nullptr: none
+  const char* cancelTip = nullptr;
+  const char* helpTip = nullptr;
+  // F1 is a key that the focused control passes on to the window, not a
+  // shortcut: it then works in a window that is shown but not active.
+  bool f1AsKey = false;
 };
 
 DialogButtons MakeDialogButtons(QWidget* window, const char* helpName, const std::function<void()>& help,

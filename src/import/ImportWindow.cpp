@@ -26,7 +26,7 @@
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
 #include "core/WindowRegistry.h"
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 
 namespace sentor {
 
@@ -126,7 +126,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   setModal(true);
   session_ = std::make_unique<ImportSession>(dm_.IBConn, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
-  splitRunner_ = [](TFSplit& split) { return split.exec() == QDialog::Accepted; };
+  splitRunner_ = [](SplitDialog& split) { return split.exec() == QDialog::Accepted; };
 
   model_ = new ImportListModel(*session_, this);
   Grid = new QTableView(this);
@@ -267,7 +267,7 @@ void ImportWindow::ChooseCategory(int row) {
   }
   try {
     const ImportLine& l = session_->line(row);
-    TFSplit split(this);
+    SplitDialog split(dm_.SortedCategories(), this);
     split.SetTotalAmount(l.Amount.abs());
     split.SetInOut(l.Kind);
     for (const SplitLine& s : session_->CurrentSplit(row)) split.AddRow(s.expense, s.amount);

@@ -20,7 +20,7 @@ class QWidget;
 namespace sentor {
 
 class TDModule;
-class TFSplit;
+class SplitDialog;
 
 // A bank's button: its caption, its sentor.ini key in [Import] and the page
 // opened when the key is not set.
@@ -70,7 +70,7 @@ class ImportWindow : public QDialog {
 
   // How the split editor is run: true when the user confirmed it. Tests
   // replace it to fill the editor as a user would.
-  using SplitRunner = std::function<bool(TFSplit&)>;
+  using SplitRunner = std::function<bool(SplitDialog&)>;
   void SetSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
 
   void BImportClick();

@@ -1,7 +1,6 @@
 #include "register/CategoryCombo.h"
 
 #include "core/CategoryModel.h"
-#include "core/DModule.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -26,12 +25,11 @@ CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTr
   connect(tree_, &QTreeView::activated, this, &CategoryCombo::choose);
 }
 
-void CategoryCombo::Reload(int branch) {
+void CategoryCombo::Reload(QSortFilterProxyModel& sorted, int branch) {
   branch_ = branch;
-  if (!DModule) return;
-  QSortFilterProxyModel& sorted = DModule->SortedCategories();
   if (sorted_ != &sorted) {
-    items_ = &DModule->CategoryItems();
+    if (sorted_) disconnect(sorted_, nullptr, this, nullptr);
+    items_ = qobject_cast<CategoryModel*>(sorted.sourceModel());
     sorted_ = &sorted;
     tree_->setModel(&sorted);
     // Connected after the view's own handler, which forgets its root index.

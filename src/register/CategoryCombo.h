@@ -2,8 +2,8 @@
 // Category chooser: a drop-down that shows one branch of the category tree
 // (income or expense) or both under their roots, expanded, sorted by name. No
 // typing. Besides a chosen category it can show a plain text without a
-// choice ("Jaotatud"). Every chooser shows the data module's one shared
-// category model.
+// choice ("Jaotatud"). Every chooser shows the one shared category model it
+// is given (the data module's, sorted by name).
 
 #include <QComboBox>
 #include <QPointer>
@@ -23,7 +23,8 @@ class CategoryCombo : public QComboBox {
 
   // Shows a branch (1 income, -1 expense) of the shared tree, or 0 both
   // under their roots; keeps the chosen node when it is still there.
-  void Reload(int branch);
+  // categories: the shared CategoryModel behind a sorting proxy.
+  void Reload(QSortFilterProxyModel& categories, int branch);
   int branch() const { return branch_; }
   QTreeView* tree() const { return tree_; }
   void setPopupSize(const QSize& s) { popupSize_ = s; }

@@ -133,17 +133,10 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
     row.benName = d.otherAccountName;
     row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
-    row.pair = db::GenId(conn_, tra_, "ID", 1);
-    const qint64 id = StoreRow(row);
+    StoreTransfer(row, d.otherAccountId, d.accountName);
     // A row that was an income or expense before keeps no lines as a transfer leg.
-    if (d.rowId > 0) StoreLines(id, {});
-    EntryRow other = row;
-    other.id = 0;
-    other.accid = *d.otherAccountId;
-    other.benName = d.accountName;
-    other.income = -row.income;
-    StoreRow(other);
-    return id;
+    if (d.rowId > 0) StoreLines(row.id, {});
+    return row.id;
   }
   row.benName = d.corresp;
   row.income = d.kind == kindIncome ? amount : -amount;
@@ -175,6 +168,18 @@ qint64 EntryWriter::StoreRow(EntryRow& row) {
   if (!isNew) q.setParam("OLD_ID", row.id);
   q.execute();
   return row.id;
+}
+
+qint64 EntryWriter::StoreTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName) {
+  row.pair = db::GenId(conn_, tra_, "ID", 1);
+  StoreRow(row);
+  if (!otherAccountId) return 0;
+  EntryRow other = row;
+  other.id = 0;
+  other.accid = *otherAccountId;
+  other.benName = otherBenName;
+  other.income = -row.income;
+  return StoreRow(other);
 }
 
 void EntryWriter::StoreLines(qint64 masterId, const std::vector<SplitLine>& lines) {

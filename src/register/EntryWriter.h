@@ -134,6 +134,11 @@ class EntryWriter {
   // Building blocks for the import and the standing orders.
   // Inserts the row (new id from GEN_TRANSFER) when row.id is 0, else updates it.
   qint64 StoreRow(EntryRow& row);
+  // Stores a transfer's leg under a new PAIR of its own and, when the other
+  // account is given, the other leg there: the same money the other way,
+  // with otherBenName as its payee (normally this leg's account). Returns
+  // the other leg's id, 0 for none.
+  qint64 StoreTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName);
   // Replaces the stored lines of the row; zero lines are dropped.
   void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
   std::vector<SplitLine> ReadLines(qint64 masterId);

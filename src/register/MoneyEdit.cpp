@@ -184,6 +184,7 @@ CalcDialog::CalcDialog(Money start, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Kalkulaator");
   auto* lay = new QVBoxLayout(this);
   expr_ = new QLineEdit(this);
+  expr_->setObjectName("Expression");
   expr_->setAlignment(Qt::AlignRight);
   expr_->setText(AmountFieldText(start));
   lay->addWidget(expr_);

@@ -63,14 +63,13 @@ class CalcDialog : public QDialog {
  public:
   explicit CalcDialog(Money start, QWidget* parent = nullptr);
   Money result() const { return result_; }
-  QLineEdit* expression() const { return expr_; }
   // Works out the expression into the field; false (and a hint) when it cannot.
   bool evaluate();
   // Takes the worked-out value; an expression that cannot be read keeps the dialog open.
   void accept() override;
 
  private:
-  QLineEdit* expr_;
+  QLineEdit* expr_;  // "Expression"
   QLabel* hint_;
   Money result_;
 };

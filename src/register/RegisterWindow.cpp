@@ -9,11 +9,11 @@
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
-#include "register/Filter.h"
+#include "register/FilterDialog.h"
 #include "register/MoneyEdit.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -82,22 +83,21 @@ class TabClickFilter : public QObject {
 
 void RegisterWindow::SetSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
 
-RegisterWindow::RegisterWindow(QWidget* parent) : RegisterWindow(RegisterSetup(), parent) {}
+RegisterWindow::RegisterWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, RegisterSetup(), parent) {}
 
-RegisterWindow::RegisterWindow(RegisterSetup setup, QWidget* parent) : QWidget(parent) {
+RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent)
+    : QWidget(parent), dm_(dm),
+      editor_(std::make_unique<RegisterEditor>(dm.IBConn, setup.tables, setup.periods)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(setup.caption);
   helpContext_ = setup.helpContext;
-  if (DModule) {
-    editor_ = std::make_unique<RegisterEditor>(DModule->IBConn, setup.tables, setup.periods);
-    // Named as the choosers show them: from the shared tree, in the kind's branch.
-    editor_->SetCategoryNames([](int kind, int id) {
-      const CategoryTree& tree = DModule->Categories();
-      const int at = tree.IndexOf(id);
-      const int direction = kind == kindIncome ? 1 : -1;
-      return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
-    });
-  }
+  // Named as the choosers show them: from the shared tree, in the kind's branch.
+  editor_->SetCategoryNames([&dm](int kind, int id) {
+    const CategoryTree& tree = dm.Categories();
+    const int at = tree.IndexOf(id);
+    const int direction = kind == kindIncome ? 1 : -1;
+    return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
+  });
   build(setup);
 }
 
@@ -112,6 +112,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   // Top panel: account chooser and tool buttons.
   auto* top = new QHBoxLayout;
   KontoLabel = new QLabel("Konto: ", this);
+  KontoLabel->setObjectName("KontoLabel");
   QFont bold = KontoLabel->font();
   bold.setBold(true);
   KontoLabel->setFont(bold);
@@ -146,7 +147,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   lay->addLayout(top);
 
   // The list.
-  Model = editor_ ? &editor_->list() : new RegisterModel(this);
+  Model = &editor_->list();
   Grid = new RegisterView(this);
   Grid->setObjectName("Grid");
   Grid->setRegisterModel(Model);
@@ -166,10 +167,12 @@ void RegisterWindow::build(const RegisterSetup& setup) {
           });
   PopupMenu1 = new QMenu(this);
   Kustuta1 = PopupMenu1->addAction("&Kustuta");
+  Kustuta1->setObjectName("Kustuta1");
   Kustuta1->setShortcut(QKeySequence(Qt::Key_Delete));
   Kustuta1->setStatusTip("Kustuta valitud read");
   Kustuta1->setToolTip("Kustuta valitud read");
   Teisalda = PopupMenu1->addAction("&Teisalda teise konto alla");
+  Teisalda->setObjectName("Teisalda");
   Teisalda->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   Teisalda->setStatusTip("Vaheta valitud ridade konto");
   Teisalda->setToolTip("Vaheta valitud ridade konto");
@@ -190,6 +193,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   auto* balance = new QHBoxLayout;
   balance->addStretch(1);
   acLabel1 = new QLabel("Jääk:", this);
+  acLabel1->setObjectName("acLabel1");
   acLabel1->setFont(bold);
   Total = new QLineEdit(this);
   Total->setObjectName("Total");
@@ -237,6 +241,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Date1->setFixedWidth(130);
   DateLabel->setBuddy(Date1);
   PeriodLabel = label("&Periood:");
+  PeriodLabel->setObjectName("PeriodLabel");
   Period = new QComboBox(Editor);
   Period->setObjectName("Period");
   PeriodLabel->setBuddy(Period);
@@ -245,6 +250,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Period->setVisible(!setup.periods.empty());
 
   CorrespLabel = label("&Maksja:");
+  CorrespLabel->setObjectName("CorrespLabel");
   Corresp1 = new CorrespEdit(Editor);
   Corresp1->setObjectName("Corresp1");
   Corresp1->setToolTip("Maksja nimi");
@@ -331,13 +337,13 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   // The user's changes go to the editor; the window's own filling does not.
   auto edited = [this](auto&& apply) {
     return [this, apply] {
-      if (refreshing_ || !editor_) return;
+      if (refreshing_) return;
       apply();
       UpdateEditButtons();
     };
   };
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-    if (!refreshing_ && editor_) AccountComboChange();
+    if (!refreshing_) AccountComboChange();
   });
   connect(Date1, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(Date1->text()); }));
   connect(Corresp1, &QLineEdit::textChanged, this, edited([this] { editor_->SetCorresp(Corresp1->text()); }));
@@ -372,13 +378,12 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 void RegisterWindow::FormShow() {
-  if (!DModule || !editor_) {
+  if (!dm_.IBConn.isOpen()) {
     ErrorMsg("Andmebaas ei ole avatud");
     closeWindow();
     return;
   }
-  Tree1->Reload(kindIncome);
-  Tree2->Reload(kindExpense);
+  reloadChoosers();
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
   const RegisterEditor::Outcome opened = editor_->Open(std::move(accounts));
@@ -389,13 +394,13 @@ void RegisterWindow::FormShow() {
   }
   opened_ = true;
   showOutcome(opened, true);
-  if (!Filter) Filter = new TFFilter(this);
+  if (!filter_) filter_ = new FilterDialog(dm_.SortedCategories(), this);
 }
 
 // Accounts in the database's order, into both choosers.
 bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   try {
-    accounts = RegisterEditor::ReadAccounts(DModule->QAccounts);
+    accounts = RegisterEditor::ReadAccounts(dm_.QAccounts);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -424,7 +429,7 @@ void RegisterWindow::closeWindow() {
 void RegisterWindow::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
 void RegisterWindow::ReloadAccounts() {
-  if (!DModule || !editor_) return;
+  if (!dm_.IBConn.isOpen()) return;
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
   const RegisterEditor::Outcome changed = editor_->AccountsChanged(std::move(accounts));
@@ -437,14 +442,19 @@ void RegisterWindow::ReloadAccounts() {
 }
 
 void RegisterWindow::ReloadEntries() {
-  if (!editor_ || !opened_) return;
+  if (!opened_) return;
   showOutcome(editor_->EntriesChanged(), true);
 }
 
+void RegisterWindow::reloadChoosers() {
+  QSortFilterProxyModel& categories = dm_.SortedCategories();
+  Tree1->Reload(categories, kindIncome);
+  Tree2->Reload(categories, kindExpense);
+}
+
 void RegisterWindow::ReloadExpenseTrees() {
-  Tree1->Reload(kindIncome);
-  Tree2->Reload(kindExpense);
-  if (!editor_) return;
+  if (!opened_) return;
+  reloadChoosers();
   editor_->CategoriesChanged();
   refresh();
 }
@@ -461,12 +471,10 @@ bool RegisterWindow::event(QEvent* event) {
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
-  if (editor_) {
-    try {
-      editor_->Close();
-    } catch (const db::DbError& e) {
-      ErrorMsg(e.text());
-    }
+  try {
+    editor_->Close();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
   }
   Corresp1->clearSuggestions();
   QWidget::closeEvent(event);
@@ -507,7 +515,6 @@ void setText(QLineEdit* edit, const QString& text) {
 }  // namespace
 
 void RegisterWindow::refresh() {
-  if (!editor_) return;
   const RegisterEditor& e = *editor_;
   const EditorFields& f = e.fields();
   refreshing_ = true;
@@ -551,7 +558,7 @@ void RegisterWindow::focusNewEntry() {
 void RegisterWindow::ShowTotal() {
   std::optional<BalanceLine> b;
   try {
-    if (editor_) b = editor_->ReadBalance();
+    b = editor_->ReadBalance();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
@@ -566,19 +573,16 @@ void RegisterWindow::ShowTotal() {
 
 void RegisterWindow::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
 
-const RegisterFilter& RegisterWindow::CurrentFilter() const {
-  static const RegisterFilter none;
-  return editor_ ? editor_->filter() : none;
-}
+const RegisterFilter& RegisterWindow::CurrentFilter() const { return editor_->filter(); }
 
 // ---- Following the list ------------------------------------------------------------
 
-int RegisterWindow::CurrentRow() const { return editor_ ? editor_->row() : -1; }
-bool RegisterWindow::IsNewEntry() const { return editor_ && editor_->isNew(); }
-qint64 RegisterWindow::EditedRowId() const { return editor_ ? editor_->editedRowId() : 0; }
-bool RegisterWindow::Modified() const { return editor_ && editor_->modified(); }
-int RegisterWindow::CurrentKind() const { return editor_ ? editor_->kind() : kindIncome; }
-int RegisterWindow::CurrentAccountId() const { return editor_ ? editor_->accountId() : -1; }
+int RegisterWindow::CurrentRow() const { return editor_->row(); }
+bool RegisterWindow::IsNewEntry() const { return editor_->isNew(); }
+qint64 RegisterWindow::EditedRowId() const { return editor_->editedRowId(); }
+bool RegisterWindow::Modified() const { return editor_->modified(); }
+int RegisterWindow::CurrentKind() const { return editor_->kind(); }
+int RegisterWindow::CurrentAccountId() const { return editor_->accountId(); }
 
 CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? Tree1 : Tree2; }
 
@@ -601,7 +605,7 @@ bool RegisterWindow::SaveIfEntered() {
 // ---- Tabs ---------------------------------------------------------------------------
 
 void RegisterWindow::onTabChanged(int tab) {
-  if (refreshing_ || tab < 0 || !editor_) return;
+  if (refreshing_ || tab < 0) return;
   // A refused save keeps the tab of the entry being left.
   showOutcome(editor_->ChooseKind(Pages->tabData(tab).toInt()), true);
   focusNewEntry();
@@ -640,7 +644,6 @@ void RegisterWindow::Corresp1Accept(const Suggestion& s) {
 }
 
 bool RegisterWindow::BOK1Click() {
-  if (!editor_) return false;
   BOK1->setEnabled(false);  // no second save of the same entry
   const RegisterEditor::Outcome saved = editor_->Save();
   showOutcome(saved, true);
@@ -651,7 +654,7 @@ void RegisterWindow::BCancel1Click() { showOutcome(editor_->Discard()); }
 
 void RegisterWindow::BJaotaClick() {
   try {
-    TFSplit split(this);
+    SplitDialog split(dm_.SortedCategories(), this);
     split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));
     split.SetInOut(CurrentKind() == kindIncome ? kindIncome : kindExpense);
     for (const SplitLine& l : editor_->SplitToEdit()) split.AddRow(l.expense, l.amount);

@@ -29,8 +29,9 @@ class DateEdit;
 class MoneyEdit;
 class RegisterModel;
 class RegisterView;
-class TFFilter;
-class TFSplit;
+class FilterDialog;
+class SplitDialog;
+class TDModule;
 struct Suggestion;
 
 // What makes a register: its tables, its period choices (standing orders
@@ -54,12 +55,13 @@ class RegisterWindow : public QWidget {
   // Tab positions of Pages; the tab's data is its kind (1, -1, 0).
   enum Tab { tabIncome = 0, tabExpense = 1, tabTransfer = 2 };
 
-  explicit RegisterWindow(QWidget* parent = nullptr);
-  RegisterWindow(RegisterSetup setup, QWidget* parent);
+  // The entries of the module's database; nothing is read until the window is shown.
+  explicit RegisterWindow(TDModule& dm, QWidget* parent = nullptr);
+  RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent = nullptr);
   ~RegisterWindow() override;
 
   // How the split editor is shown; tests put their own hand here.
-  using SplitRunner = std::function<int(TFSplit& dialog)>;
+  using SplitRunner = std::function<int(SplitDialog& dialog)>;
   static void SetSplitRunner(SplitRunner runner);
   // How the filter and the account choice are shown; tests put their own hand here.
   using DialogRunner = std::function<int(QDialog& dialog)>;
@@ -106,9 +108,33 @@ class RegisterWindow : public QWidget {
   void UserMoveTo(int row);
   void ClickTab(int tab);
 
-  TFFilter* Filter = nullptr;  // kept while the window lives, so it keeps its settings
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
-  // ---- Controls ----
+ private:
+  void build(const RegisterSetup& setup);
+  bool readAccounts(std::vector<RegisterAccount>& accounts);
+  // Shows what an operation of the editor left: its message, the fields, the
+  // tab and the list row; with the balance line when it may have changed.
+  void showOutcome(const RegisterEditor::Outcome& outcome, bool total = false);
+  void refresh();
+  void focusNewEntry();
+  void onTabChanged(int tab);
+  void closeWindow();
+  void reloadChoosers();
+  CategoryCombo* chooser() const;
+  std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
+  std::vector<qint64> chosenIds() const;
+  void afterRowOperation(int nearRow);
+
+  TDModule& dm_;
+  std::unique_ptr<RegisterEditor> editor_;
+  FilterDialog* filter_ = nullptr;  // kept while the window lives, so it keeps its settings
+
+  // Controls; tests find them by their object names.
   QLabel* KontoLabel;
   QComboBox* AccountCombo;
   QToolButton* BFilter;
@@ -142,28 +168,6 @@ class RegisterWindow : public QWidget {
   QPushButton* BOK1;
   QPushButton* BCancel1;
 
- protected:
-  bool event(QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void build(const RegisterSetup& setup);
-  bool readAccounts(std::vector<RegisterAccount>& accounts);
-  // Shows what an operation of the editor left: its message, the fields, the
-  // tab and the list row; with the balance line when it may have changed.
-  void showOutcome(const RegisterEditor::Outcome& outcome, bool total = false);
-  void refresh();
-  void focusNewEntry();
-  void onTabChanged(int tab);
-  void closeWindow();
-  CategoryCombo* chooser() const;
-  std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
-  std::vector<qint64> chosenIds() const;
-  void afterRowOperation(int nearRow);
-
-  std::unique_ptr<RegisterEditor> editor_;
   QString exportDir_;
   bool moveAllowed_ = false;  // more than one account: rows may move to another
   bool refreshing_ = false;  // the window fills its controls; their changes are not the user's

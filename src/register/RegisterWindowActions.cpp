@@ -4,9 +4,10 @@
 
 #include "common/Common.h"
 #include "common/Log.h"
-#include "register/AccountSelect.h"
+#include "core/DModule.h"
+#include "register/AccountSelectDialog.h"
 #include "register/EntryList.h"
-#include "register/Filter.h"
+#include "register/FilterDialog.h"
 #include "register/RegisterExport.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
@@ -35,8 +36,8 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 void RegisterWindow::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
 void RegisterWindow::BFilterClick() {
-  if (!Filter) return;
-  if (runDialog(*Filter) == QDialog::Accepted) ApplyFilter(Filter->Result());
+  if (!filter_) return;
+  if (runDialog(*filter_) == QDialog::Accepted) ApplyFilter(filter_->Result());
 }
 
 // The ids of the rows an operation takes, as the list shows them now.
@@ -63,7 +64,6 @@ std::vector<EntryRow> RegisterWindow::chosenRows(const std::vector<qint64>& ids)
 void RegisterWindow::afterRowOperation(int nearRow) { showOutcome(editor_->RowsChanged(nearRow), true); }
 
 void RegisterWindow::Kustuta1Click() {
-  if (!editor_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
@@ -83,11 +83,11 @@ void RegisterWindow::Kustuta1Click() {
 }
 
 void RegisterWindow::TeisaldaClick() {
-  if (!editor_ || !moveAllowed_) return;
+  if (!moveAllowed_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  TFAccountSelect dialog(this, CurrentAccountId());
+  AccountSelectDialog dialog(dm_.QAccounts, CurrentAccountId(), this);
   try {
     dialog.FormShow();
   } catch (const db::DbError& e) {
@@ -111,7 +111,7 @@ void RegisterWindow::TeisaldaClick() {
 }
 
 void RegisterWindow::BExportClick() {
-  if (!editor_ || CurrentAccountId() < 0) return;
+  if (CurrentAccountId() < 0) return;
   QString file;
   for (;;) {
     file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);

@@ -98,27 +98,12 @@ void RepeatPayoff::readDue() {
 
 void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& split, const QString& otherBen,
                                 int otherAcc) {
-  EntryRow e;
-  e.accid = r.accid;
-  e.date = r.due;
-  e.benName = r.benName;
-  e.details = r.details;
-  e.income = r.amount;
-  e.ttype = r.ttype;
-  e.pair = r.pair;
+  EntryRow e{0, r.accid, r.due, r.benName, r.details, r.amount, r.ttype, r.pair, std::nullopt};
   if (r.isTransfer()) {
     // Each payment is a transfer of its own: the order's PAIR is the same at
     // every payment and would tie them all into one.
-    e.pair = db::GenId(conn_, tra_, "ID", 1);
-    r.entryId = entries_.StoreRow(e);
-    if (r.otherRepeatId) {
-      EntryRow o = e;
-      o.id = 0;
-      o.accid = otherAcc;
-      o.benName = otherBen;
-      o.income = -r.amount;
-      r.otherEntryId = entries_.StoreRow(o);
-    }
+    r.otherEntryId = entries_.StoreTransfer(e, r.otherRepeatId ? std::optional<int>(otherAcc) : std::nullopt, otherBen);
+    r.entryId = e.id;
     return;
   }
   r.entryId = entries_.StoreRow(e);

@@ -13,7 +13,7 @@
 #include "core/WindowRegistry.h"
 #include "import/ImportWindow.h"
 #include "register/RegisterFixture.h"
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 
 using namespace sentor;
 using namespace sentor::test;
@@ -104,7 +104,7 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   ImportWindow f(*dm);
   open(f);
   int shown = 0;
-  f.SetSplitRunner([&](TFSplit& split) {
+  f.SetSplitRunner([&](SplitDialog& split) {
     ++shown;
     EXPECT_EQ(split.TotalAmount(), Cents(2000));
     EXPECT_EQ(split.InOut(), -1);
@@ -142,7 +142,7 @@ TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
     ImportWindow f(*dm);
     open(f);
-    f.SetSplitRunner([](TFSplit& split) {
+    f.SetSplitRunner([](SplitDialog& split) {
       split.AddRow(21, Cents(2000));
       return true;
     });

@@ -33,7 +33,7 @@ TEST_F(RegisterExportTest, TheShownRowsWithTheFilterApplied) {
   w->ApplyFilter(f);
   ASSERT_EQ(shownIds(), (std::vector<qint64>{2, 5}));
   ui->fileNames.push_back(file("märts"));  // no extension: the workbook's is added
-  w->BExport->click();
+  Control<QToolButton>(*w, "BExport")->click();
   ASSERT_EQ(ui->texts(), QStringList{"Eksport lõppes edukalt."});
   const UiCall& dialog = ui->calls.front();
   EXPECT_EQ(dialog.kind, UiCall::SaveFile);
@@ -79,7 +79,7 @@ TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   // No: the file dialog again; cancelled there, nothing is written.
   ui->fileNames.push_back(old);
   ui->answers.push_back(mrNo);
-  w->BExport->click();
+  Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Fail on juba olemas. Kas kirjutame üle?"});
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);  // the old file is safe from a hasty Enter
   int dialogs = 0;
@@ -91,14 +91,14 @@ TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   ui->calls.clear();
   ui->fileNames.push_back(old);
   ui->answers.push_back(mrYes);
-  w->BExport->click();
+  Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Fail on juba olemas. Kas kirjutame üle?", "Eksport lõppes edukalt."}));
   const XlsxSheet s = ReadXlsx(old);
   ASSERT_TRUE(s.ok);
   EXPECT_EQ(s.rows.size(), 6u);  // captions and Pank's five rows
   EXPECT_EQ(s.at(5, 1).value, "O'Brien");
   ui->calls.clear();
-  w->BExport->click();
+  Control<QToolButton>(*w, "BExport")->click();
   ASSERT_FALSE(ui->calls.empty());
   EXPECT_EQ(QDir(ui->calls.front().text), QDir(files.path()));
 }
@@ -108,9 +108,9 @@ TEST_F(RegisterExportTest, AFileThatCannotBeWritten) {
   start();
   openWindow();
   ui->fileNames.push_back(file("puudub/konto.xlsx"));
-  w->BExport->click();
+  Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Viga eksportimisel."});
-  EXPECT_EQ(w->Model->size(), 5);
+  EXPECT_EQ(model().size(), 5);
 }
 
 TEST(RegisterWorkbook, ValuesKeepTheirCents) {

@@ -2,6 +2,7 @@
 // Accounts, categories and entries made by SQL, and a data module started on
 // the test database, for the register tests.
 
+#include "Controls.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "core/DModule.h"
@@ -60,6 +61,12 @@ inline void AddSmallBook(TestDb& db, double pankBalance = 1000, double walletBal
   AddLine(db, 103, 2, 40, 11);
   AddEntry(db, 3, 1, QDate(2008, 3, 5), "Rahakott", -200, 0, 7);
   AddEntry(db, 4, 2, QDate(2008, 3, 5), "Pank", 200, 0, 7);
+}
+
+// A control of a split editor's row, by its name ("Trees0", "Amounts1", ...).
+template <class T>
+T* SplitRow(const QObject& split, const char* column, int row) {
+  return Control<T>(split, QString::fromLatin1(column) + QString::number(row));
 }
 
 // Keeps generated ids clear of the ids the tests give by hand.

@@ -1,7 +1,7 @@
 // Deleting and moving register rows from the window: the question, the
 // selection, transfer legs, the account choice and failures on the way.
 #include "RegisterWindowFixture.h"
-#include "register/AccountSelect.h"
+#include "register/AccountSelectDialog.h"
 #include "register/CategoryCombo.h"
 #include "register/MoneyEdit.h"
 #include "register/RegisterView.h"
@@ -21,23 +21,24 @@ namespace {
 class RegisterRowsTest : public RegisterWindowTest {
  protected:
   void select(std::initializer_list<qint64> ids) {
-    w->Grid->selectionModel()->clearSelection();
+    Control<RegisterView>(*w, "Grid")->selectionModel()->clearSelection();
     for (qint64 id : ids)
-      w->Grid->selectionModel()->select(w->Model->index(w->Model->findId(id), 0),
+      Control<RegisterView>(*w, "Grid")->selectionModel()->select(model().index(model().findId(id), 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   // Answers the account choice with the account named, recording what it offered.
   void chooseAccount(const QString& name) {
     RegisterWindow::SetDialogRunner([this, name](QDialog& d) {
-      auto* a = qobject_cast<TFAccountSelect*>(&d);
+      auto* a = qobject_cast<AccountSelectDialog*>(&d);
       EXPECT_NE(a, nullptr);
       if (!a) return int(QDialog::Rejected);
       offered.clear();
-      for (int i = 0; i < a->AccountCombo->count(); ++i) offered << a->AccountCombo->itemText(i);
-      offeredFirst = a->AccountCombo->currentText();
+      QComboBox* accounts = Control<QComboBox>(*a, "AccountCombo");
+      for (int i = 0; i < accounts->count(); ++i) offered << accounts->itemText(i);
+      offeredFirst = Control<QComboBox>(*a, "AccountCombo")->currentText();
       caption = a->windowTitle();
       if (name.isEmpty()) return int(QDialog::Rejected);
-      a->AccountCombo->setCurrentIndex(a->AccountCombo->findText(name));
+      Control<QComboBox>(*a, "AccountCombo")->setCurrentIndex(Control<QComboBox>(*a, "AccountCombo")->findText(name));
       return int(QDialog::Accepted);
     });
   }
@@ -49,16 +50,16 @@ TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(w->Model->findId(3));
+  w->UserMoveTo(model().findId(3));
   ui->answers.push_back(mrYes);
-  w->Kustuta1->trigger();
+  Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
   EXPECT_EQ(count("movements", "pair=7"), 0);
   EXPECT_EQ(total(), "Jääk: 2 369,50");
-  w->AccountCombo->setCurrentIndex(1);
-  EXPECT_EQ(w->Model->size(), 0);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
+  EXPECT_EQ(model().size(), 0);
   EXPECT_EQ(total(), "Jääk: 50,00");
 }
 
@@ -69,8 +70,8 @@ TEST_F(RegisterRowsTest, ThreeSelectedRowsGoAfterOneQuestion) {
   activate();
   select({1, 2, 5});
   ui->answers.push_back(mrYes);
-  w->Grid->setFocus();
-  QTest::keyClick(w->Grid, Qt::Key_Delete);
+  Control<RegisterView>(*w, "Grid")->setFocus();
+  QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Delete);
   EXPECT_EQ(ui->count(), 1);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{3, 6}));
   EXPECT_EQ(count("movements"), 3);
@@ -85,10 +86,10 @@ TEST_F(RegisterRowsTest, NoLeavesEverything) {
   openWindow();
   select({1, 3});
   ui->answers.push_back(mrNo);
-  w->Kustuta1->trigger();
+  Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
   EXPECT_EQ(count("movements"), 6);
-  EXPECT_EQ(w->Model->size(), 5);
+  EXPECT_EQ(model().size(), 5);
 }
 
 TEST_F(RegisterRowsTest, DeleteKeyInTheEditorEditsTheField) {
@@ -98,10 +99,10 @@ TEST_F(RegisterRowsTest, DeleteKeyInTheEditorEditsTheField) {
   activate();
   w->UserMoveTo(0);
   // The category chooser clears its choice on Del; no row goes.
-  w->Tree1->setFocus();
-  QTest::keyClick(w->Tree1, Qt::Key_Delete);
+  Control<CategoryCombo>(*w, "Tree1")->setFocus();
+  QTest::keyClick(Control<CategoryCombo>(*w, "Tree1"), Qt::Key_Delete);
   EXPECT_EQ(ui->count(), 0);
-  EXPECT_TRUE(w->Tree1->text().isEmpty());
+  EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->text().isEmpty());
   EXPECT_TRUE(w->Modified());
   EXPECT_EQ(count("movements"), 6);
 }
@@ -110,11 +111,11 @@ TEST_F(RegisterRowsTest, PendingEditIsSavedBeforeTheRowsGo) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(w->Model->findId(5));
-  w->Details1->setText("Leib");
+  w->UserMoveTo(model().findId(5));
+  Control<QLineEdit>(*w, "Details1")->setText("Leib");
   select({1});
   ui->answers.push_back(mrYes);
-  w->Kustuta1->trigger();
+  Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(value("select details from movements where id=5").asString(), "Leib");
   EXPECT_EQ(count("movements", "id=1"), 0);
 }
@@ -132,14 +133,14 @@ TEST_F(RegisterRowsTest, AFailureStopsTheRunAndReReadsTheList) {
   // Taken from the last selected to the first: 5, then 6, which fails, so 1 stays.
   select({1, 6, 5});
   ui->answers.push_back(mrYes);
-  w->Kustuta1->trigger();
+  Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->lastText(), "Viga kirjete kustutamisel");
   EXPECT_EQ(count("movements", "id in (1, 5, 6)"), 2);
   EXPECT_EQ(count("movements", "id=5"), 0);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 3, 6}));
   // The window's transaction is usable again.
   w->UserMoveTo(0);
-  w->Details1->setText("Palk");
+  Control<QLineEdit>(*w, "Details1")->setText("Palk");
   EXPECT_TRUE(w->BOK1Click());
 }
 
@@ -150,14 +151,14 @@ TEST_F(RegisterRowsTest, TheAccountChoiceOffersEveryOtherAccount) {
   openWindow();
   chooseAccount("");  // Cancel
   w->UserMoveTo(0);
-  w->Teisalda->trigger();
+  Control<QAction>(*w, "Teisalda")->trigger();
   EXPECT_EQ(caption, "Konto valik");
   EXPECT_EQ(offered, (QStringList{"Rahakott", "Hoius"}));
   EXPECT_EQ(offeredFirst, "Rahakott");
   EXPECT_EQ(count("movements", "accid=1"), 5);
   // From another account's register the first account is offered.
-  w->AccountCombo->setCurrentIndex(1);
-  w->Teisalda->trigger();
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
+  Control<QAction>(*w, "Teisalda")->trigger();
   EXPECT_EQ(offered, (QStringList{"Pank", "Hoius"}));
 }
 
@@ -168,8 +169,8 @@ TEST_F(RegisterRowsTest, WithTwoAccountsTheOtherIsOfferedAndChosen) {
   activate();
   chooseAccount("Rahakott");
   select({2, 5});
-  w->Grid->setFocus();
-  QTest::keyClick(w->Grid, Qt::Key_T, Qt::ControlModifier);
+  Control<RegisterView>(*w, "Grid")->setFocus();
+  QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(offered, QStringList{"Rahakott"});
   EXPECT_EQ(offeredFirst, "Rahakott");
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
@@ -177,7 +178,7 @@ TEST_F(RegisterRowsTest, WithTwoAccountsTheOtherIsOfferedAndChosen) {
   EXPECT_EQ(total(), "Jääk: 2 290,00");
   // The split lines hang on the entry and move with it.
   EXPECT_EQ(count("movement_details", "master_id=2"), 2);
-  w->AccountCombo->setCurrentIndex(1);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{2, 4, 5}));
   EXPECT_EQ(total(), "Jääk: 129,50");
 }
@@ -187,14 +188,14 @@ TEST_F(RegisterRowsTest, MovingATransferLegIntoItsPartnersAccount) {
   start();
   openWindow();
   chooseAccount("Rahakott");
-  w->UserMoveTo(w->Model->findId(3));
-  w->Teisalda->trigger();
+  w->UserMoveTo(model().findId(3));
+  Control<QAction>(*w, "Teisalda")->trigger();
   // Only the chosen leg moved; each leg still names the account the other was in.
   EXPECT_EQ(count("movements", "pair=7 and accid=2"), 2);
   EXPECT_EQ(value("select benname from movements where id=3").asString(), "Rahakott");
   EXPECT_EQ(value("select benname from movements where id=4").asString(), "Pank");
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
-  w->AccountCombo->setCurrentIndex(1);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   EXPECT_EQ(total(), "Jääk: 50,00");
 }
 
@@ -203,8 +204,8 @@ TEST_F(RegisterRowsTest, OneAccountNothingToMoveTo) {
   AddEntry(db, 1, 1, QDate(2008, 3, 1), "Tööandja", 100, 1);
   start();
   openWindow();
-  EXPECT_FALSE(w->Teisalda->isEnabled());
-  EXPECT_TRUE(w->Kustuta1->isEnabled());
+  EXPECT_FALSE(Control<QAction>(*w, "Teisalda")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(*w, "Kustuta1")->isEnabled());
 }
 
 // The operations on their own, as the standing orders window will use them.

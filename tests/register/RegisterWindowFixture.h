@@ -35,7 +35,7 @@ class RegisterWindowTest : public RegisterDbTest {
     AddLine(db, 106, 6, 10, 12);
   }
   void openWindow() {
-    w = new RegisterWindow;
+    w = new RegisterWindow(*dm);
     w->resize(900, 600);
     w->show();
   }
@@ -45,15 +45,17 @@ class RegisterWindowTest : public RegisterDbTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
   QString total() const {
-    if (!w->Total->isVisible()) return "(hidden)";
-    return w->acLabel1->text() + " " + w->Total->text();
+    if (!Control<QLineEdit>(*w, "Total")->isVisible()) return "(hidden)";
+    return Control<QLabel>(*w, "acLabel1")->text() + " " + Control<QLineEdit>(*w, "Total")->text();
   }
   // The ids of the list's rows, in list order.
   std::vector<qint64> shownIds() const {
     std::vector<qint64> ids;
-    for (int r = 0; r < w->Model->size(); ++r) ids.push_back(w->Model->entry(r).id);
+    for (int r = 0; r < model().size(); ++r) ids.push_back(model().entry(r).id);
     return ids;
   }
+  // The list the window shows.
+  RegisterModel& model() const { return w->editor().list(); }
   QPointer<RegisterWindow> w;
 };
 

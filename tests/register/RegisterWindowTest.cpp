@@ -8,7 +8,7 @@
 #include "register/MoneyEdit.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 #include "register/RegisterWindow.h"
 
 #include <QAction>
@@ -45,13 +45,22 @@ class TransfersTest : public RegisterDbTest {
     AddSmallBook(db);
   }
   void openWindow() {
-    w = new RegisterWindow;
+    w = new RegisterWindow(*dm);
     w->resize(900, 600);
     w->show();
   }
-  QString total() const { return w->acLabel1->text() + " " + w->Total->text(); }
-  int rowOf(qint64 id) const { return w->Model->findId(id); }
+  QString total() const {
+    return Control<QLabel>(*w, "acLabel1")->text() + " " + Control<QLineEdit>(*w, "Total")->text();
+  }
+  // A click of the mouse on a tab of the editor.
+  void mouseOnTab(int tab) {
+    auto* pages = Control<QTabBar>(*w, "Pages");
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(tab).center());
+  }
+  int rowOf(qint64 id) const { return model().findId(id); }
 
+  // The list the window shows.
+  RegisterModel& model() const { return w->editor().list(); }
   QPointer<RegisterWindow> w;
 };
 
@@ -64,41 +73,53 @@ TEST_F(TransfersTest, NoAccountsNoWindow) {
   EXPECT_TRUE(w.isNull());
 }
 
+// A module that is not connected: the window is made all the same, and on
+// showing says so and closes.
+TEST_F(TransfersTest, ModuleNotConnectedNoWindow) {
+  TDModule offline;
+  w = new RegisterWindow(offline);
+  w->show();
+  EXPECT_EQ(ui->texts(), QStringList{"Andmebaas ei ole avatud"});
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   addBook();
   start();
   openWindow();
   EXPECT_EQ(w->windowTitle(), "Rahavoogude liikumine");
-  EXPECT_EQ(w->AccountCombo->currentText(), "Pank");
-  EXPECT_EQ(w->AccountCombo->count(), 2);
-  EXPECT_EQ(w->Konto2->count(), 2);
-  ASSERT_EQ(w->Model->size(), 3);
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 2);
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->count(), 2);
+  ASSERT_EQ(model().size(), 3);
   EXPECT_EQ(w->CurrentRow(), 2);
-  EXPECT_EQ(w->Model->data(w->Model->index(1, RegisterModel::colDate)).toString(), "03.03.2008");
-  EXPECT_EQ(w->Model->data(w->Model->index(0, RegisterModel::colAmount)).toString(), "1 500,00");
-  EXPECT_EQ(w->Model->headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
+  EXPECT_EQ(model().data(model().index(1, RegisterModel::colDate)).toString(), "03.03.2008");
+  EXPECT_EQ(model().data(model().index(0, RegisterModel::colAmount)).toString(), "1 500,00");
+  EXPECT_EQ(model().headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
   EXPECT_EQ(total(), "Jääk: 2 200,00");  // 1000 + 1500 - 100 - 200
   EXPECT_FALSE(w->Modified());
-  EXPECT_FALSE(w->BOK1->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(*w, "BOK1")->isEnabled());
   // Every second row is shaded.
   for (int r = 0; r < 3; ++r)
-    EXPECT_EQ(w->Model->data(w->Model->index(r, 0), Qt::BackgroundRole).isValid(), r % 2 == 1) << r;
+    EXPECT_EQ(model().data(model().index(r, 0), Qt::BackgroundRole).isValid(), r % 2 == 1) << r;
   // Filter, export, deleting, and moving rows between the two accounts.
-  EXPECT_TRUE(w->BFilter->isEnabled());
-  EXPECT_TRUE(w->BExport->isEnabled());
-  EXPECT_TRUE(w->Kustuta1->isEnabled());
-  EXPECT_TRUE(w->Teisalda->isEnabled());
-  EXPECT_EQ(w->Teisalda->text(), "&Teisalda teise konto alla");
+  EXPECT_TRUE(Control<QToolButton>(*w, "BFilter")->isEnabled());
+  EXPECT_TRUE(Control<QToolButton>(*w, "BExport")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(*w, "Kustuta1")->isEnabled());
+  EXPECT_TRUE(Control<QAction>(*w, "Teisalda")->isEnabled());
+  EXPECT_EQ(Control<QAction>(*w, "Teisalda")->text(), "&Teisalda teise konto alla");
 
   // An account without rows: empty list, the opening balance.
   db.reconnect();
   AddAccount(db, 3, "Hoius", 500);
   db.disconnect();
   w->ReloadAccounts();
-  w->AccountCombo->setCurrentIndex(2);
-  EXPECT_EQ(w->Model->size(), 0);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(2);
+  EXPECT_EQ(model().size(), 0);
   EXPECT_EQ(total(), "Jääk: 500,00");
-  EXPECT_TRUE(w->Corresp1->text().isEmpty());
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->text().isEmpty());
 }
 
 TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
@@ -106,32 +127,32 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   start();
   openWindow();
   // The sending leg of a transfer.
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
-  EXPECT_EQ(w->Pages->tabText(w->Pages->currentIndex()), "Ülekanne");
-  EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
-  EXPECT_EQ(w->Amount1->text(), "200,00");
-  EXPECT_FALSE(w->Corresp1->isVisible());
-  EXPECT_FALSE(w->BJaota->isVisible());
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->tabText(Control<QTabBar>(*w, "Pages")->currentIndex()), "Ülekanne");
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentText(), "Rahakott");
+  EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->text(), "200,00");
+  EXPECT_FALSE(Control<CorrespEdit>(*w, "Corresp1")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>(*w, "BJaota")->isVisible());
   // A split expense.
   w->UserMoveTo(1);
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabExpense);
-  EXPECT_EQ(w->CorrespLabel->text(), "&Saaja:");
-  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
-  EXPECT_EQ(w->Corresp1->text(), "Selver");
-  EXPECT_EQ(w->Details1->text(), "Toit ja elekter");
-  EXPECT_EQ(w->Amount1->money(), Cents(10000));
-  EXPECT_EQ(w->Date1->date(), QDate(2008, 3, 3));
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabExpense);
+  EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "&Saaja:");
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Selver");
+  EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Toit ja elekter");
+  EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(10000));
+  EXPECT_EQ(Control<DateEdit>(*w, "Date1")->date(), QDate(2008, 3, 3));
   // A plain income shows its category.
   w->UserMoveTo(0);
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
-  EXPECT_EQ(w->CorrespLabel->text(), "&Maksja:");
-  EXPECT_EQ(w->Tree1->text(), "Põhipalk");
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
+  EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "&Maksja:");
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Põhipalk");
   EXPECT_FALSE(w->Modified());
   // The receiving leg, from the other account's register: positive amount.
-  w->AccountCombo->setCurrentIndex(1);
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
-  EXPECT_EQ(w->Konto2->currentText(), "Pank");
-  EXPECT_EQ(w->Amount1->text(), "200,00");
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentText(), "Pank");
+  EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->text(), "200,00");
   EXPECT_EQ(total(), "Jääk: 250,00");
 }
 
@@ -141,26 +162,26 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   openWindow();
   w->UserMoveTo(0);  // loading changes nothing
   EXPECT_FALSE(w->Modified());
-  EXPECT_TRUE(w->AccountCombo->isEnabled());
-  w->Details1->setText("Aprilli palk");
+  EXPECT_TRUE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
+  Control<QLineEdit>(*w, "Details1")->setText("Aprilli palk");
   EXPECT_TRUE(w->Modified());
-  EXPECT_TRUE(w->BOK1->isEnabled());
-  EXPECT_TRUE(w->BCancel1->isEnabled());
-  EXPECT_FALSE(w->AccountCombo->isEnabled());
-  w->BCancel1->click();
-  EXPECT_EQ(w->Details1->text(), "Märtsi palk");
-  EXPECT_FALSE(w->BOK1->isEnabled());
-  EXPECT_TRUE(w->AccountCombo->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*w, "BOK1")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*w, "BCancel1")->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
+  Control<QPushButton>(*w, "BCancel1")->click();
+  EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Märtsi palk");
+  EXPECT_FALSE(Control<QPushButton>(*w, "BOK1")->isEnabled());
+  EXPECT_TRUE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk");
 
   // A refused save keeps everything enabled and locked as it was.
-  w->Amount1->clear();
-  w->BOK1->click();
+  Control<MoneyEdit>(*w, "Amount1")->clear();
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
   EXPECT_TRUE(w->Modified());
-  EXPECT_TRUE(w->BOK1->isEnabled());
-  EXPECT_TRUE(w->BCancel1->isEnabled());
-  EXPECT_FALSE(w->AccountCombo->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*w, "BOK1")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>(*w, "BCancel1")->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
 }
 
 TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
@@ -170,7 +191,7 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   // A begun entry with only a date: moving away saves nothing.
   w->ClickTab(RegisterWindow::tabExpense);
   ASSERT_TRUE(w->IsNewEntry());
-  w->Date1->setDate(QDate(2008, 4, 1));
+  Control<DateEdit>(*w, "Date1")->setDate(QDate(2008, 4, 1));
   w->UserMoveTo(0);
   EXPECT_EQ(w->CurrentRow(), 0);
   EXPECT_EQ(count("movements"), 4);
@@ -178,21 +199,21 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   EXPECT_TRUE(ui->texts().isEmpty());
 
   // A changed row is saved before the move.
-  w->Details1->setText("Märtsi palk ja lisatasu");
+  Control<QLineEdit>(*w, "Details1")->setText("Märtsi palk ja lisatasu");
   w->UserMoveTo(1);
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk ja lisatasu");
   EXPECT_EQ(w->CurrentRow(), 1);
-  EXPECT_EQ(w->Corresp1->text(), "Selver");
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Selver");
 
   // A save that is refused keeps the user on the row with the changes.
-  w->Corresp1->clear();
+  Control<CorrespEdit>(*w, "Corresp1")->clear();
   w->UserMoveTo(0);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka maksja/saaja nimi.");
   EXPECT_EQ(w->CurrentRow(), 1);
   EXPECT_TRUE(w->Modified());
-  EXPECT_TRUE(w->Corresp1->text().isEmpty());
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->text().isEmpty());
   // The same by the keyboard.
-  QTest::keyClick(w->Grid, Qt::Key_Up);
+  QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Up);
   EXPECT_EQ(w->CurrentRow(), 1);
   EXPECT_EQ(ui->count(), 2);
 }
@@ -201,29 +222,29 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   addBook();
   start();
   openWindow();
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabIncome).center());
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
+  mouseOnTab(RegisterWindow::tabIncome);
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_TRUE(w->IsNewEntry());
-  EXPECT_EQ(w->Date1->date(), QDate::currentDate());
-  EXPECT_TRUE(w->Amount1->isEmpty());
-  EXPECT_TRUE(w->Tree1->text().isEmpty());
+  EXPECT_EQ(Control<DateEdit>(*w, "Date1")->date(), QDate::currentDate());
+  EXPECT_TRUE(Control<MoneyEdit>(*w, "Amount1")->isEmpty());
+  EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->text().isEmpty());
   EXPECT_EQ(w->CurrentRow(), -1);
   // Something entered that cannot be saved: the tab stays.
-  w->Details1->setText("Laen sõbrale");
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabExpense).center());
+  Control<QLineEdit>(*w, "Details1")->setText("Laen sõbrale");
+  mouseOnTab(RegisterWindow::tabExpense);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabIncome);
-  EXPECT_EQ(w->Details1->text(), "Laen sõbrale");
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
+  EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Laen sõbrale");
   // Katkesta drops the new entry and shows the row seen before.
-  w->BCancel1->click();
+  Control<QPushButton>(*w, "BCancel1")->click();
   EXPECT_FALSE(w->IsNewEntry());
   EXPECT_EQ(w->CurrentRow(), 2);
-  EXPECT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
+  EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(count("movements"), 4);
   // A click on the tab already shown begins a new entry of that kind too.
-  QTest::mouseClick(w->Pages, Qt::LeftButton, {}, w->Pages->tabRect(RegisterWindow::tabTransfer).center());
+  mouseOnTab(RegisterWindow::tabTransfer);
   EXPECT_TRUE(w->IsNewEntry());
-  EXPECT_EQ(w->Konto2->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentIndex(), -1);
 }
 
 TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
@@ -231,48 +252,48 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   start();
   openWindow();
   w->ClickTab(RegisterWindow::tabIncome);
-  QTest::keyClicks(w->Corresp1, "Vanaema");
-  QTest::keyClicks(w->Amount1->lineEdit(), "250,50");
-  w->Tree1->selectId(3);
-  w->Details1->setText("Sünnipäev");
-  w->BOK1->click();
+  QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "Vanaema");
+  QTest::keyClicks(Control<MoneyEdit>(*w, "Amount1")->lineEdit(), "250,50");
+  Control<CategoryCombo>(*w, "Tree1")->selectId(3);
+  Control<QLineEdit>(*w, "Details1")->setText("Sünnipäev");
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_FALSE(w->Modified());
-  EXPECT_EQ(w->Model->size(), 4);
+  EXPECT_EQ(model().size(), 4);
   EXPECT_EQ(w->CurrentRow(), 3);  // today's entry is the newest
-  EXPECT_EQ(w->Tree1->text(), "Preemia");
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Preemia");
   EXPECT_EQ(total(), "Jääk: 2 450,50");
   EXPECT_EQ(value("select income from movements where benname='Vanaema'").asDouble(), 250.5);
   EXPECT_EQ(value("select expense from companies where name='Vanaema'").asInt(), 3);
 
   w->ClickTab(RegisterWindow::tabTransfer);
-  w->Konto2->setCurrentIndex(1);
-  w->Amount1->setText("100");
-  w->BOK1->click();
+  Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
+  Control<MoneyEdit>(*w, "Amount1")->setText("100");
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_EQ(total(), "Jääk: 2 350,50");
-  EXPECT_EQ(w->Model->size(), 5);  // the receiving leg is Rahakott's
-  EXPECT_EQ(w->Konto2->currentText(), "Rahakott");
+  EXPECT_EQ(model().size(), 5);  // the receiving leg is Rahakott's
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentText(), "Rahakott");
   EXPECT_EQ(count("movements", "accid=2 and income=100 and benname='Pank' and ttype=0"), 1);
-  w->AccountCombo->setCurrentIndex(1);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   EXPECT_EQ(total(), "Jääk: 350,00");
 
   // Enter in the editor saves, as OK does.
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Corresp1->setText("Kiosk");
-  w->Amount1->setText("3,20");
-  w->Tree2->selectId(21);
-  w->Corresp1->setFocus();
-  QTest::keyClick(w->Corresp1, Qt::Key_Return);
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Kiosk");
+  Control<MoneyEdit>(*w, "Amount1")->setText("3,20");
+  Control<CategoryCombo>(*w, "Tree2")->selectId(21);
+  Control<CorrespEdit>(*w, "Corresp1")->setFocus();
+  QTest::keyClick(Control<CorrespEdit>(*w, "Corresp1"), Qt::Key_Return);
   EXPECT_FALSE(w->Modified());
   EXPECT_EQ(count("movements", "benname='Kiosk' and income=-3.2"), 1);
 
   // The other account chosen again counts as a change of a transfer.
-  w->UserMoveTo(w->Model->size() - 2);
-  ASSERT_EQ(w->Pages->currentIndex(), RegisterWindow::tabTransfer);
-  w->Konto2->setCurrentIndex(1);
+  w->UserMoveTo(model().size() - 2);
+  ASSERT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
+  Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
   EXPECT_TRUE(w->Modified());
-  w->BOK1->click();
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
 }
 
@@ -313,12 +334,12 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
       {1, "accid=2 and ttype=0", RegisterWindow::tabTransfer, "200,00"},  // the receiving leg
   };
   for (const Case& c : cases) {
-    w->AccountCombo->setCurrentIndex(c.account);
+    Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.account);
     w->UserMoveTo(rowOf(value(QString("select id from movements where ") + c.row).asInt()));
-    ASSERT_EQ(w->Pages->currentIndex(), c.tab) << c.row;
-    EXPECT_EQ(w->Amount1->text(), c.shown) << c.row;
-    w->Details1->setText("Parandatud selgitus");
-    w->BOK1->click();
+    ASSERT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), c.tab) << c.row;
+    EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->text(), c.shown) << c.row;
+    Control<QLineEdit>(*w, "Details1")->setText("Parandatud selgitus");
+    Control<QPushButton>(*w, "BOK1")->click();
     EXPECT_TRUE(ui->texts().isEmpty()) << c.row << ": " << ui->lastText().toStdString();
     EXPECT_EQ(money(), before) << c.row;
   }
@@ -330,19 +351,19 @@ TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
   start();
   openWindow();
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Corresp1->setText("Kiosk");
-  w->Amount1->setText("3");
-  w->Tree2->selectId(21);
-  w->Date1->selectAll();
-  QTest::keyClicks(w->Date1, "31.02.2026");
-  w->BOK1->click();
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Kiosk");
+  Control<MoneyEdit>(*w, "Amount1")->setText("3");
+  Control<CategoryCombo>(*w, "Tree2")->selectId(21);
+  Control<DateEdit>(*w, "Date1")->selectAll();
+  QTest::keyClicks(Control<DateEdit>(*w, "Date1"), "31.02.2026");
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage kuupäev õigel kujul (PP.KK.AA)."});
   EXPECT_TRUE(w->Modified());
-  EXPECT_EQ(w->Date1->text(), "31.02.2026");
+  EXPECT_EQ(Control<DateEdit>(*w, "Date1")->text(), "31.02.2026");
   EXPECT_EQ(count("movements"), 4);
-  w->Date1->selectAll();
-  QTest::keyClicks(w->Date1, "28.02.2026");
-  w->BOK1->click();
+  Control<DateEdit>(*w, "Date1")->selectAll();
+  QTest::keyClicks(Control<DateEdit>(*w, "Date1"), "28.02.2026");
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->count(), 1);
   EXPECT_EQ(value("select cast(mdate as date) from movements where benname='Kiosk'").asDate(), QDate(2026, 2, 28));
 }
@@ -353,24 +374,24 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   openWindow();
   // The split editor as the user leaves it: 100 over Pood and Elekter.
   int shownRows = -1;
-  RegisterWindow::SetSplitRunner([&](TFSplit& s) {
+  RegisterWindow::SetSplitRunner([&](SplitDialog& s) {
     s.show();
     shownRows = s.RowCount();
-    s.Trees[0]->selectId(21);
-    s.Amounts[0]->setText("70");
-    s.Amount1Exit(s.Amounts[0]);
-    s.Trees[1]->selectId(11);
+    SplitRow<CategoryCombo>(s, "Trees", 0)->selectId(21);
+    SplitRow<MoneyEdit>(s, "Amounts", 0)->setText("70");
+    s.Amount1Exit(SplitRow<MoneyEdit>(s, "Amounts", 0));
+    SplitRow<CategoryCombo>(s, "Trees", 1)->selectId(11);
     s.BOKClick();
     return s.result();
   });
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Corresp1->setText("Rimi");
-  w->Amount1->setText("100");
-  w->BJaota->click();
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Rimi");
+  Control<MoneyEdit>(*w, "Amount1")->setText("100");
+  Control<QPushButton>(*w, "BJaota")->click();
   EXPECT_EQ(shownRows, 1);
-  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
   EXPECT_EQ(w->editor().pendingSplit(), (std::vector<SplitLine>{{21, Cents(7000)}, {11, Cents(3000)}}));
-  w->BOK1->click();
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   const qint64 id = value("select id from movements where benname='Rimi'").asInt();
   EXPECT_EQ(count("movement_details", QString("master_id=%1").arg(id)), 2);
@@ -379,20 +400,20 @@ TEST_F(TransfersTest, SplittingAnExpense) {
 
   // Re-saving the older split entry after changing its date keeps its lines.
   w->UserMoveTo(rowOf(2));
-  EXPECT_EQ(w->Tree2->text(), "Jaotatud");
-  w->Date1->setDate(QDate(2008, 3, 4));
-  w->BOK1->click();
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
+  Control<DateEdit>(*w, "Date1")->setDate(QDate(2008, 3, 4));
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_EQ(count("movement_details", "master_id=2"), 2);
   EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=21").asDouble(), 60);
 
   // The split editor opens with the stored lines of the row shown.
-  RegisterWindow::SetSplitRunner([&](TFSplit& s) {
+  RegisterWindow::SetSplitRunner([&](SplitDialog& s) {
     shownRows = s.RowCount();
     return int(QDialog::Rejected);
   });
   w->UserMoveTo(rowOf(2));
-  w->BJaota->click();
+  Control<QPushButton>(*w, "BJaota")->click();
   EXPECT_EQ(shownRows, 2);
   EXPECT_FALSE(w->Modified());
 }
@@ -402,40 +423,40 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   start();
   openWindow();
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Corresp1->setText("Eesti Energia");
-  w->Amount1->setText("45.20");
-  w->Tree2->selectId(11);
-  w->Details1->setText("Elektriarve");
-  w->BOK1->click();
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Eesti Energia");
+  Control<MoneyEdit>(*w, "Amount1")->setText("45.20");
+  Control<CategoryCombo>(*w, "Tree2")->selectId(11);
+  Control<QLineEdit>(*w, "Details1")->setText("Elektriarve");
+  Control<QPushButton>(*w, "BOK1")->click();
   ASSERT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
 
   // Income entries get only income names.
   w->ClickTab(RegisterWindow::tabIncome);
-  EXPECT_TRUE(w->Corresp1->suggestions().empty());
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->suggestions().empty());
 
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Corresp1->setFocus();
-  QTest::keyClicks(w->Corresp1, "eesti");
-  EXPECT_TRUE(w->Corresp1->shown().isEmpty());  // case matters
-  w->Corresp1->clear();
-  QTest::keyClicks(w->Corresp1, "Eest");
-  EXPECT_TRUE(w->Corresp1->shown().isEmpty());  // not before five characters
-  QTest::keyClicks(w->Corresp1, "i");
-  EXPECT_EQ(w->Corresp1->shown(), QStringList{"Eesti Energia"});
+  Control<CorrespEdit>(*w, "Corresp1")->setFocus();
+  QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "eesti");
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->shown().isEmpty());  // case matters
+  Control<CorrespEdit>(*w, "Corresp1")->clear();
+  QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "Eest");
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->shown().isEmpty());  // not before five characters
+  QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "i");
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->shown(), QStringList{"Eesti Energia"});
   // A field already filled keeps what the user gave.
-  w->Amount1->setText("50");
-  ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
-  EXPECT_EQ(w->Corresp1->text(), "Eesti Energia");
-  EXPECT_EQ(w->Details1->text(), "Elektriarve");
-  EXPECT_EQ(w->Amount1->money(), Cents(5000));
-  EXPECT_EQ(w->Tree2->text(), "Elekter");
+  Control<MoneyEdit>(*w, "Amount1")->setText("50");
+  ASSERT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->acceptSuggestion("Eesti Energia"));
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Eesti Energia");
+  EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Elektriarve");
+  EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(5000));
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Elekter");
   // Katkesta empties the suggestions.
-  w->BCancel1->click();
-  EXPECT_TRUE(w->Corresp1->suggestions().empty());
+  Control<QPushButton>(*w, "BCancel1")->click();
+  EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->suggestions().empty());
 
   w->ClickTab(RegisterWindow::tabExpense);
-  ASSERT_TRUE(w->Corresp1->acceptSuggestion("Eesti Energia"));
-  EXPECT_EQ(w->Amount1->money(), Cents(4520));
+  ASSERT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->acceptSuggestion("Eesti Energia"));
+  EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(4520));
 }
 
 TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
@@ -453,15 +474,15 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   NotifyEvent trees(ExpenseTypesChanged);
   QCoreApplication::sendEvent(w, &trees);
   EXPECT_FALSE(w->Modified());
-  EXPECT_EQ(w->Tree1->text(), "Põhipalk");  // the row's category stays shown
-  EXPECT_TRUE(w->Tree1->selectId(4));
-  w->BCancel1->click();
+  EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Põhipalk");  // the row's category stays shown
+  EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->selectId(4));
+  Control<QPushButton>(*w, "BCancel1")->click();
 
   NotifyEvent accounts(AccountsChanged);
   QCoreApplication::sendEvent(w, &accounts);
-  EXPECT_EQ(w->AccountCombo->count(), 3);
-  EXPECT_EQ(w->Konto2->count(), 3);
-  EXPECT_EQ(w->AccountCombo->currentText(), "Pank");
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 3);
+  EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->count(), 3);
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
   EXPECT_EQ(total(), "Jääk: 3 200,00");
 
   // The account shown is deleted elsewhere: the window moves to the first one left.
@@ -469,8 +490,8 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
   t2.commit();
   QCoreApplication::sendEvent(w, &accounts);
-  EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott");
-  EXPECT_EQ(w->Model->size(), 1);
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott");
+  EXPECT_EQ(model().size(), 1);
 }
 
 // An edit pending on an account that is deleted meanwhile is dropped with a
@@ -480,18 +501,18 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
   start();
   openWindow();
   const std::vector<std::function<void()>> edits = {
-      [&] { w->UserMoveTo(rowOf(1)); w->Details1->setText("Muudetud"); },
+      [&] { w->UserMoveTo(rowOf(1)); Control<QLineEdit>(*w, "Details1")->setText("Muudetud"); },
       [&] {
         w->ClickTab(RegisterWindow::tabExpense);
-        w->Corresp1->setText("Muudetud");
-        w->Amount1->setText("5");
-        w->Tree2->selectId(21);
+        Control<CorrespEdit>(*w, "Corresp1")->setText("Muudetud");
+        Control<MoneyEdit>(*w, "Amount1")->setText("5");
+        Control<CategoryCombo>(*w, "Tree2")->selectId(21);
       },
       [&] {
         w->ClickTab(RegisterWindow::tabTransfer);
-        w->Konto2->setCurrentIndex(1);
-        w->Amount1->setText("5");
-        w->Details1->setText("Muudetud");
+        Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
+        Control<MoneyEdit>(*w, "Amount1")->setText("5");
+        Control<QLineEdit>(*w, "Details1")->setText("Muudetud");
       },
   };
   NotifyEvent accounts(AccountsChanged);
@@ -500,8 +521,8 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
     db::ExecSql(dm->IBConn, t, "update accounts set id=1 where id=-1");
     t.commit();
     QCoreApplication::sendEvent(w, &accounts);
-    w->AccountCombo->setCurrentIndex(0);
-    ASSERT_EQ(w->AccountCombo->currentText(), "Pank");
+    Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(0);
+    ASSERT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
     ui->calls.clear();
     edits[i]();
     ASSERT_TRUE(w->Modified()) << i;
@@ -510,10 +531,10 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
     t2.commit();
     QCoreApplication::sendEvent(w, &accounts);
     EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
-    EXPECT_EQ(w->AccountCombo->currentText(), "Rahakott") << i;
+    EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott") << i;
     EXPECT_FALSE(w->Modified()) << i;
-    EXPECT_TRUE(w->AccountCombo->isEnabled()) << i;
-    EXPECT_EQ(w->Corresp1->text(), "Pank") << i;  // Rahakott's own row is shown
+    EXPECT_TRUE(Control<QComboBox>(*w, "AccountCombo")->isEnabled()) << i;
+    EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Pank") << i;  // Rahakott's own row is shown
     EXPECT_EQ(count("movements", "details='Muudetud' or benname='Muudetud'"), 0) << i;
     EXPECT_EQ(count("movements"), 4) << i;
   }
@@ -533,23 +554,23 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   db.tra().commit();
   start();
   openWindow();
-  ASSERT_EQ(w->Model->size(), 300);
-  EXPECT_LT(w->Model->loadedCount(), 100);
-  EXPECT_EQ(w->Corresp1->text(), "Nimi 299");
+  ASSERT_EQ(model().size(), 300);
+  EXPECT_LT(model().loadedCount(), 100);
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
   EXPECT_EQ(total(), "Jääk: -300,00");
-  QTest::keyClick(w->Grid, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(w->CurrentRow(), 0);
-  EXPECT_EQ(w->Corresp1->text(), "Nimi 0");
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 0");
   for (int r : {1, 150, 151, 298})
-    EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
+    EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
   // The keys too are read a page at a time.
-  w->Model->setKeyPageSize(40);
+  model().setKeyPageSize(40);
   w->AccountComboChange();
-  EXPECT_EQ(w->Corresp1->text(), "Nimi 299");
-  EXPECT_LT(w->Model->loadedCount(), 100);
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
+  EXPECT_LT(model().loadedCount(), 100);
   for (int r : {0, 39, 40, 41, 179, 259})
-    EXPECT_EQ(w->Model->entry(r).benName, QString("Nimi %1").arg(r)) << r;
-  EXPECT_EQ(w->Model->findId(300), 0);  // id 300 is the oldest row
+    EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
+  EXPECT_EQ(model().findId(300), 0);  // id 300 is the oldest row
 }
 
 // The standing orders compose the same window from their tables and periods.
@@ -561,34 +582,34 @@ TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
   setup.periods = {{"Igakuine", 100}, {"Iga kvartal", 200}};
   setup.filterAndExport = false;
   setup.balance = false;
-  w = new RegisterWindow(setup, nullptr);
+  w = new RegisterWindow(*dm, setup);
   w->resize(900, 600);
   w->show();
-  EXPECT_FALSE(w->BFilter->isVisible());
-  EXPECT_FALSE(w->BExport->isVisible());
-  EXPECT_FALSE(w->Total->isVisible());
-  ASSERT_TRUE(w->Period->isVisible());
-  EXPECT_EQ(w->Period->count(), 2);
-  EXPECT_EQ(w->Model->size(), 0);
+  EXPECT_FALSE(Control<QToolButton>(*w, "BFilter")->isVisible());
+  EXPECT_FALSE(Control<QToolButton>(*w, "BExport")->isVisible());
+  EXPECT_FALSE(Control<QLineEdit>(*w, "Total")->isVisible());
+  ASSERT_TRUE(Control<QComboBox>(*w, "Period")->isVisible());
+  EXPECT_EQ(Control<QComboBox>(*w, "Period")->count(), 2);
+  EXPECT_EQ(model().size(), 0);
   w->ClickTab(RegisterWindow::tabExpense);
-  EXPECT_EQ(w->Period->currentIndex(), 0);
-  w->Corresp1->setText("Kindlustus");
-  w->Amount1->setText("30");
-  w->Tree2->selectId(12);
-  w->Period->setCurrentIndex(1);
-  w->BOK1->click();
+  EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentIndex(), 0);
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Kindlustus");
+  Control<MoneyEdit>(*w, "Amount1")->setText("30");
+  Control<CategoryCombo>(*w, "Tree2")->selectId(12);
+  Control<QComboBox>(*w, "Period")->setCurrentIndex(1);
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_EQ(count("repeat", "benname='Kindlustus' and period=200 and income=-30"), 1);
   EXPECT_EQ(count("movements"), 4);
-  EXPECT_EQ(w->Model->size(), 1);
-  EXPECT_FALSE(w->Total->isVisible());
+  EXPECT_EQ(model().size(), 1);
+  EXPECT_FALSE(Control<QLineEdit>(*w, "Total")->isVisible());
 }
 
 TEST_F(TransfersTest, HelpFromTheButtonAndF1) {
   addBook();
   start();
   openWindow();
-  w->BHelp->click();
+  Control<QToolButton>(*w, "BHelp")->click();
   QTest::keyClick(w, Qt::Key_F1);
   ASSERT_EQ(ui->helpFiles().size(), 2);
   EXPECT_TRUE(ui->helpFiles()[0].endsWith("/80.html"));

@@ -2,12 +2,14 @@
 // questions of OK and Katkesta.
 #include "RegisterFixture.h"
 #include "register/CategoryCombo.h"
+#include "register/FilterDialog.h"
 #include "register/MoneyEdit.h"
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 #include "register/SplitSheet.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -100,17 +102,17 @@ class SplitTest : public RegisterDbTest {
     start();
   }
   // A shown split editor over the expense branch.
-  std::unique_ptr<TFSplit> open(Money total, const std::vector<SplitLine>& rows = {}) {
-    auto s = std::make_unique<TFSplit>();
+  std::unique_ptr<SplitDialog> open(Money total, const std::vector<SplitLine>& rows = {}) {
+    auto s = std::make_unique<SplitDialog>(dm->SortedCategories());
     s->SetTotalAmount(total);
     s->SetInOut(-1);
     for (const SplitLine& r : rows) s->AddRow(r.expense, r.amount);
     s->show();
     return s;
   }
-  static void type(TFSplit& s, int row, const QString& amount) {
-    s.Amounts[row]->setText(amount);
-    s.Amount1Exit(s.Amounts[row]);
+  static void type(SplitDialog& s, int row, const QString& amount) {
+    SplitRow<MoneyEdit>(s, "Amounts", row)->setText(amount);
+    s.Amount1Exit(SplitRow<MoneyEdit>(s, "Amounts", row));
   }
 };
 
@@ -118,17 +120,17 @@ TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
   auto s = open(Cents(10000));
   ASSERT_EQ(s->RowCount(), 1);
   EXPECT_EQ(s->RowAmount(0), Cents(10000));
-  EXPECT_EQ(s->Leftover->number(), "0");
-  EXPECT_FALSE(s->Leftover->negative());
-  EXPECT_EQ(s->Leftover->text(), "Jagamata on veel 0 eurot");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "0");
+  EXPECT_FALSE(Control<LeftoverLine>(*s, "Leftover")->negative());
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->text(), "Jagamata on veel 0 eurot");
   EXPECT_FALSE(s->Modified());
   EXPECT_EQ(s->windowTitle(), "Summa jagamine");
   // Rows given by the caller come as they are; an amount of 0 leaves the field empty.
   auto given = open(Cents(10000), {{21, Cents(6000)}, {0, Cents(0)}});
   ASSERT_EQ(given->RowCount(), 2);
-  EXPECT_EQ(given->Trees[0]->text(), "Pood");
-  EXPECT_TRUE(given->Amounts[1]->isEmpty());
-  EXPECT_EQ(given->Leftover->number(), "40");
+  EXPECT_EQ(SplitRow<CategoryCombo>(*given, "Trees", 0)->text(), "Pood");
+  EXPECT_TRUE(SplitRow<MoneyEdit>(*given, "Amounts", 1)->isEmpty());
+  EXPECT_EQ(Control<LeftoverLine>(*given, "Leftover")->number(), "40");
 }
 
 TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
@@ -136,27 +138,27 @@ TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
   type(*s, 0, "60");
   ASSERT_EQ(s->RowCount(), 2);
   EXPECT_EQ(s->RowAmount(1), Cents(4000));
-  EXPECT_EQ(s->Leftover->number(), "0");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "0");
   EXPECT_TRUE(s->Modified());
-  s->Amount1Exit(s->Amounts[1]);  // leaving the new row adds nothing more
+  s->Amount1Exit(SplitRow<MoneyEdit>(*s, "Amounts", 1));  // leaving the new row adds nothing more
   EXPECT_EQ(s->RowCount(), 2);
   // Only the lowest row's amount field offers a new row; a chooser never does.
   type(*s, 1, "30");
   EXPECT_EQ(s->RowCount(), 3);
   type(*s, 0, "50");
-  s->Amount1Exit(s->Trees[2]);
+  s->Amount1Exit(SplitRow<CategoryCombo>(*s, "Trees", 2));
   EXPECT_EQ(s->RowCount(), 3);
-  EXPECT_EQ(s->Leftover->number(), "10");
-  EXPECT_FALSE(s->Leftover->negative());
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
+  EXPECT_FALSE(Control<LeftoverLine>(*s, "Leftover")->negative());
 }
 
 TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
   auto s = open(Cents(10000));
-  s->Trees[0]->selectId(21);
+  SplitRow<CategoryCombo>(*s, "Trees", 0)->selectId(21);
   type(*s, 0, "120");
-  EXPECT_EQ(s->Leftover->number(), "-20");
-  EXPECT_TRUE(s->Leftover->negative());
-  EXPECT_TRUE(s->Leftover->link()->text().contains("#d00000"));
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "-20");
+  EXPECT_TRUE(Control<LeftoverLine>(*s, "Leftover")->negative());
+  EXPECT_TRUE(Control<LeftoverLine>(*s, "Leftover")->link()->text().contains("#d00000"));
 
   ui->answers = {mrNo};
   s->BOKClick();
@@ -173,18 +175,19 @@ TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
 
 TEST_F(SplitTest, DeletingRows) {
   auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
-  const int secondTop = s->Amounts[1]->y();
-  s->Buttons[1]->click();
+  const int secondTop = SplitRow<MoneyEdit>(*s, "Amounts", 1)->y();
+  SplitRow<QToolButton>(*s, "Buttons", 1)->click();
   ASSERT_EQ(s->RowCount(), 2);
-  EXPECT_EQ(s->Amounts[1]->y(), secondTop);  // the row below moved up
-  EXPECT_EQ(s->Trees[1]->y(), secondTop);
-  EXPECT_EQ(s->Trees[1]->text(), "Üür");
-  EXPECT_EQ(s->Amounts[1]->objectName(), "Amounts1");
-  EXPECT_EQ(s->Leftover->number(), "30");
+  EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", 1)->y(), secondTop);  // the row below moved up
+  EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", 1)->y(), secondTop);
+  EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", 1)->text(), "Üür");
+  EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", 1)->objectName(), "Amounts1");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "30");
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
-  EXPECT_EQ(s->Leftover->y(), s->Amounts[1]->y() + s->Amounts[1]->height() + 4);
+  const MoneyEdit* second = SplitRow<MoneyEdit>(*s, "Amounts", 1);
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), second->y() + second->height() + 4);
   s->DeleteRowClick(1);
-  EXPECT_EQ(s->Leftover->number(), "50");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "50");
   s->DeleteRowClick(0);  // the last row stays
   EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
   EXPECT_EQ(s->RowCount(), 1);
@@ -194,12 +197,12 @@ TEST_F(SplitTest, DeletingRows) {
 TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   auto s = open(Cents(10000), {{21, Cents(6000)}, {11, Cents(4000)}});
   // A click on the underlined number opens it for typing.
-  s->Leftover->startEdit();
-  ASSERT_TRUE(s->Leftover->editor()->isVisible());
-  s->Leftover->editor()->setText("10");
-  QTest::keyClick(s->Leftover->editor(), Qt::Key_Return);
+  Control<LeftoverLine>(*s, "Leftover")->startEdit();
+  ASSERT_TRUE(Control<LeftoverLine>(*s, "Leftover")->editor()->isVisible());
+  Control<LeftoverLine>(*s, "Leftover")->editor()->setText("10");
+  QTest::keyClick(Control<LeftoverLine>(*s, "Leftover")->editor(), Qt::Key_Return);
   EXPECT_EQ(s->TotalAmount(), Cents(11000));
-  EXPECT_EQ(s->Leftover->number(), "10");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
   EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
 
   s->LeftoverParamEditDone("kümme");
@@ -207,7 +210,7 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   EXPECT_EQ(s->TotalAmount(), Cents(11000));
   s->LeftoverParamEditDone("12,5");
   EXPECT_EQ(s->TotalAmount(), Cents(11250));
-  EXPECT_EQ(s->Leftover->number(), "12,5");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "12,5");
 }
 
 TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
@@ -216,7 +219,7 @@ TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
   EXPECT_EQ(ui->lastText(), "Kõikidel ridadel ei ole liigitus määratud");
   EXPECT_TRUE(s->isVisible());
   // A row without an amount needs no category, and callers never see it.
-  s->Amounts[1]->clear();
+  SplitRow<MoneyEdit>(*s, "Amounts", 1)->clear();
   s->SetTotalAmount(Cents(6000));
   s->BOKClick();
   EXPECT_EQ(s->result(), QDialog::Accepted);
@@ -231,7 +234,7 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
   EXPECT_FALSE(untouched->isVisible());
 
   auto s = open(Cents(10000), {{21, Cents(10000)}});
-  s->Trees[0]->selectId(11);
+  SplitRow<CategoryCombo>(*s, "Trees", 0)->selectId(11);
   ui->answers = {mrNo};
   QTest::keyClick(s.get(), Qt::Key_Escape);
   EXPECT_EQ(ui->lastText(), "Kas soovite oma muudatused tühistada?");
@@ -245,24 +248,76 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
 
 TEST_F(SplitTest, RowGeometry) {
   auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
-  const int pitch = s->Amounts[0]->height() + 4;
+  const int pitch = SplitRow<MoneyEdit>(*s, "Amounts", 0)->height() + 4;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(s->Trees[i]->geometry(), QRect(5, 10 + i * pitch, 245, s->Trees[0]->height())) << i;
-    EXPECT_EQ(s->Amounts[i]->x(), 265) << i;
-    EXPECT_EQ(s->Amounts[i]->width(), 120) << i;
-    EXPECT_EQ(s->Amounts[i]->y(), 10 + i * pitch) << i;
-    EXPECT_EQ(s->Buttons[i]->x(), 390) << i;
-    EXPECT_EQ(s->Buttons[i]->size(), QSize(20, 20)) << i;
-    EXPECT_EQ(s->Buttons[i]->focusPolicy(), Qt::NoFocus) << i;
-    EXPECT_EQ(s->Buttons[i]->toolTip(), "Kustuta rida") << i;
-    EXPECT_EQ(s->Amounts[i]->objectName(), QString("Amounts%1").arg(i));
+    const int height = SplitRow<CategoryCombo>(*s, "Trees", 0)->height();
+    EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", i)->geometry(), QRect(5, 10 + i * pitch, 245, height)) << i;
+    EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->x(), 265) << i;
+    EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->width(), 120) << i;
+    EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->y(), 10 + i * pitch) << i;
+    EXPECT_EQ(SplitRow<QToolButton>(*s, "Buttons", i)->x(), 390) << i;
+    EXPECT_EQ(SplitRow<QToolButton>(*s, "Buttons", i)->size(), QSize(20, 20)) << i;
+    EXPECT_EQ(SplitRow<QToolButton>(*s, "Buttons", i)->focusPolicy(), Qt::NoFocus) << i;
+    EXPECT_EQ(SplitRow<QToolButton>(*s, "Buttons", i)->toolTip(), "Kustuta rida") << i;
+    EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", i)->objectName(), QString("Amounts%1").arg(i));
   }
-  EXPECT_EQ(s->Leftover->geometry().right() + 1, 385);
-  EXPECT_EQ(s->Leftover->y(), s->Amounts[2]->geometry().bottom() + 1 + 4);
-  EXPECT_EQ(s->Leftover->toolTip(), "Kui soovite summat muuta, siis klikake allajoonitud numbril");
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->geometry().right() + 1, 385);
+  const int lowest = SplitRow<MoneyEdit>(*s, "Amounts", 2)->geometry().bottom();
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), lowest + 1 + 4);
+  EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->toolTip(),
+            "Kui soovite summat muuta, siis klikake allajoonitud numbril");
   EXPECT_EQ(ShortAmount(Cents(4000)), "40");
   EXPECT_EQ(ShortAmount(Cents(1250)), "12,5");
   EXPECT_EQ(ShortAmount(Cents(-2005)), "-20,05");
+}
+
+// The foot rows of the split editor and of the register's filter: captions,
+// names, Enter always on OK, tool tips; "Spikker" and F1 open the dialog's page.
+TEST_F(SplitTest, FootRowsOfTheSplitEditorAndTheFilter) {
+  struct Button {
+    const char* name;
+    const char* caption;
+    bool isDefault, autoDefault;
+    const char* tip;
+  };
+  SplitDialog split(dm->SortedCategories());
+  FilterDialog filter(dm->SortedCategories());
+  struct Case {
+    QDialog* dialog;
+    std::vector<Button> row;
+    const char* page;
+  };
+  const std::vector<Case> cases = {
+      {&split,
+       {{"BOK", "OK", true, false, "Salvesta muudatused"},
+        {"BCancel", "Katkesta", false, false, "Tühista muudatused"},
+        {"Button3", "Spikker", false, false, "Abiteave"}},
+       "/90.html"},
+      {&filter,
+       {{"BOK", "OK", true, false, ""},
+        {"BCancel", "Katkesta", false, false, ""},
+        {"BHelp", "Spikker", false, false, ""}},
+       "/40.html"},
+  };
+  for (const Case& c : cases) {
+    const QString dialog = c.dialog->windowTitle();
+    for (const Button& b : c.row) {
+      auto* button = Control<QPushButton>(*c.dialog, b.name);
+      ASSERT_TRUE(button) << dialog.toStdString();
+      EXPECT_EQ(button->text(), b.caption) << b.name;
+      EXPECT_EQ(button->isDefault(), b.isDefault) << b.name;
+      EXPECT_EQ(button->autoDefault(), b.autoDefault) << b.name;
+      EXPECT_EQ(button->toolTip(), b.tip) << b.name;
+    }
+    ui->calls.clear();
+    c.dialog->show();
+    Control<QPushButton>(*c.dialog, c.row.back().name)->click();
+    QTest::keyClick(c.dialog, Qt::Key_F1);
+    ASSERT_EQ(ui->helpFiles().size(), 2) << dialog.toStdString();
+    EXPECT_TRUE(ui->helpFiles()[0].endsWith(c.page)) << dialog.toStdString();
+    EXPECT_TRUE(ui->helpFiles()[1].endsWith(c.page)) << dialog.toStdString();
+    c.dialog->hide();
+  }
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
     }
   }
   CalcDialog calc(Cents(1000));
-  EXPECT_EQ(calc.expression()->text(), "10,00");
-  calc.expression()->setText("10/3");
+  auto* expression = Control<QLineEdit>(calc, "Expression");
+  EXPECT_EQ(expression->text(), "10,00");
+  expression->setText("10/3");
   calc.accept();
   EXPECT_EQ(calc.result(), Cents(333));
 }
@@ -168,7 +169,7 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   AddCategories(db);
   start();
   CategoryCombo c;
-  c.Reload(-1);
+  c.Reload(dm->SortedCategories(), -1);
   QAbstractItemModel* m = c.tree()->model();
   const QModelIndex top = c.tree()->rootIndex();
   ASSERT_EQ(m->rowCount(top), 2);  // Kodu and Toit, no income and no roots
@@ -203,9 +204,9 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   AddCategories(db);
   start();
   CategoryCombo expense, income, both;
-  expense.Reload(-1);
-  income.Reload(1);
-  both.Reload(0);  // both branches under their roots, as the register filter shows them
+  expense.Reload(dm->SortedCategories(), -1);
+  income.Reload(dm->SortedCategories(), 1);
+  both.Reload(dm->SortedCategories(), 0);  // both branches under their roots, as the register filter shows them
   EXPECT_EQ(expense.tree()->model(), income.tree()->model());
   EXPECT_EQ(expense.tree()->model(), both.tree()->model());
   ASSERT_TRUE(expense.selectId(21));

@@ -3,16 +3,19 @@
 #include "StandingFixture.h"
 #include "common/Clock.h"
 #include "core/AppSettings.h"
+#include "core/FormPlacement.h"
 #include "core/MainForm.h"
 #include "core/WindowRegistry.h"
 #include "main/MainTestSupport.h"
-#include "register/Split.h"
-#include "standing/Repeatpayoff.h"
+#include "register/SplitDialog.h"
+#include "standing/StandingPaymentDialog.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -40,10 +43,11 @@ class PayoffWindowTest : public RegisterDbTest {
     SetCurrentDate(QDate());
     SetSettings(AppSettings());
   }
-  QString cell(TFRepeatPayoff& w, int row, int col) { return w.Grid->item(row, col)->text(); }
-  void type(TFRepeatPayoff& w, int row, int col, const QString& text) { w.Grid->item(row, col)->setText(text); }
-  void check(TFRepeatPayoff& w, int row, bool on) {
-    w.Grid->item(row, TFRepeatPayoff::cPay)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  static QTableWidget* grid(QWidget& w) { return Control<QTableWidget>(w, "Grid"); }
+  QString cell(StandingPaymentDialog& w, int row, int col) { return grid(w)->item(row, col)->text(); }
+  void type(StandingPaymentDialog& w, int row, int col, const QString& text) { grid(w)->item(row, col)->setText(text); }
+  void check(StandingPaymentDialog& w, int row, bool on) {
+    grid(w)->item(row, StandingPaymentDialog::cPay)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   static void screenshot(QWidget& w, const QString& name) {
     QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
@@ -55,38 +59,48 @@ class PayoffWindowTest : public RegisterDbTest {
 
 TEST_F(PayoffWindowTest, ListsTheDueOrdersCheckedWithTheirAmounts) {
   start();
-  TFRepeatPayoff w(dm->IBConn, kToday);
+  StandingPaymentDialog w(*dm, kToday);
   w.show();
   EXPECT_EQ(w.windowTitle(), "Püsimaksete tasumine");
   QStringList headers;
-  for (int c = 0; c < w.Grid->columnCount(); ++c) headers << w.Grid->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < grid(w)->columnCount(); ++c) headers << grid(w)->horizontalHeaderItem(c)->text();
   EXPECT_EQ(headers, (QStringList{"Maksta", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Maksan hiljem"}));
-  ASSERT_EQ(w.Grid->rowCount(), 3);
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cDate), "01.03.2024");
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cName), "Üürileandja");
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cAmount), "-450,00");
-  EXPECT_EQ(cell(w, 1, TFRepeatPayoff::cAmount), "1 800,00");
-  EXPECT_EQ(cell(w, 2, TFRepeatPayoff::cName), "Hoiukonto");
+  ASSERT_EQ(grid(w)->rowCount(), 3);
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cDate), "01.03.2024");
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cName), "Üürileandja");
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cAmount), "-450,00");
+  EXPECT_EQ(cell(w, 1, StandingPaymentDialog::cAmount), "1 800,00");
+  EXPECT_EQ(cell(w, 2, StandingPaymentDialog::cName), "Hoiukonto");
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(w.Grid->item(r, TFRepeatPayoff::cPay)->checkState(), Qt::Checked);
-    EXPECT_EQ(cell(w, r, TFRepeatPayoff::cLater), "");
-    EXPECT_FALSE(w.Grid->item(r, TFRepeatPayoff::cLater)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid(w)->item(r, StandingPaymentDialog::cPay)->checkState(), Qt::Checked);
+    EXPECT_EQ(cell(w, r, StandingPaymentDialog::cLater), "");
+    EXPECT_FALSE(grid(w)->item(r, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
   }
   // A transfer's amount is typed; an income's or expense's is split.
-  EXPECT_TRUE(w.Grid->item(2, TFRepeatPayoff::cAmount)->flags() & Qt::ItemIsEditable);
-  EXPECT_FALSE(w.Grid->item(0, TFRepeatPayoff::cAmount)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(grid(w)->item(2, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid(w)->item(0, StandingPaymentDialog::cAmount)->flags() & Qt::ItemIsEditable);
   check(w, 1, false);
   w.resize(760, 300);
   screenshot(w, "payoff.png");
+  // The foot row: Enter is OK; "&Spikker" and F1 open the payment's page.
+  EXPECT_TRUE(Control<QPushButton>(w, "BOK")->isDefault());
+  EXPECT_EQ(Control<QPushButton>(w, "BHelp")->text(), "&Spikker");
+  Control<QPushButton>(w, "BHelp")->click();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_F1);
+  ASSERT_EQ(ui->helpFiles().size(), 2);
+  EXPECT_TRUE(ui->helpFiles()[0].endsWith("/60.html"));
+  EXPECT_TRUE(ui->helpFiles()[1].endsWith("/60.html"));
   w.BCancelClick();
 }
 
 TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
   start();
-  TFRepeatPayoff w(dm->IBConn, kToday);
+  StandingPaymentDialog w(*dm, kToday);
   check(w, 0, false);
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cLater), "11.03.2024");
-  EXPECT_TRUE(w.Grid->item(0, TFRepeatPayoff::cLater)->flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cLater), "11.03.2024");
+  EXPECT_TRUE(grid(w)->item(0, StandingPaymentDialog::cLater)->flags() & Qt::ItemIsEditable);
   struct Case {
     int row, col;
     const char* text;
@@ -94,11 +108,11 @@ TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
     const char* shown;
   };
   const Case cases[] = {
-      {0, TFRepeatPayoff::cLater, "09.03.2024", "Kuupäev ei saa olla minevikus", "11.03.2024"},
-      {0, TFRepeatPayoff::cLater, "homme", "Kuupäev ei saa olla minevikus", "11.03.2024"},
-      {0, TFRepeatPayoff::cLater, "20.03.2024", "", "20.03.2024"},
-      {2, TFRepeatPayoff::cAmount, "sada", "Vigane arv", "-100,00"},
-      {2, TFRepeatPayoff::cAmount, "80", "", "-80,00"},
+      {0, StandingPaymentDialog::cLater, "09.03.2024", "Kuupäev ei saa olla minevikus", "11.03.2024"},
+      {0, StandingPaymentDialog::cLater, "homme", "Kuupäev ei saa olla minevikus", "11.03.2024"},
+      {0, StandingPaymentDialog::cLater, "20.03.2024", "", "20.03.2024"},
+      {2, StandingPaymentDialog::cAmount, "sada", "Vigane arv", "-100,00"},
+      {2, StandingPaymentDialog::cAmount, "80", "", "-80,00"},
   };
   for (const Case& c : cases) {
     const int before = ui->count();
@@ -108,17 +122,17 @@ TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
     else EXPECT_EQ(ui->count(), before) << c.text;
   }
   check(w, 0, true);
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cLater), "");
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cLater), "");
   w.BCancelClick();
   EXPECT_EQ(count("movements"), 0);
 }
 
 TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
   start();
-  TFRepeatPayoff w(dm->IBConn, kToday);
+  StandingPaymentDialog w(*dm, kToday);
   Money offered;
   int kind = 0;
-  w.ExecSplit = [&](TFSplit& s) {
+  w.ExecSplit = [&](SplitDialog& s) {
     offered = s.TotalAmount();
     kind = s.InOut();
     s.SetTotalAmount(Cents(50000));
@@ -127,13 +141,13 @@ TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
   w.SplitAmount(0);
   EXPECT_EQ(offered, Cents(45000));
   EXPECT_EQ(kind, -1);
-  EXPECT_EQ(cell(w, 0, TFRepeatPayoff::cAmount), "-500,00");
-  w.ExecSplit = [](TFSplit& s) {
+  EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cAmount), "-500,00");
+  w.ExecSplit = [](SplitDialog& s) {
     s.SetTotalAmount(Cents(100));
     return static_cast<int>(QDialog::Rejected);
   };
   w.SplitAmount(1);  // cancelled: nothing changes
-  EXPECT_EQ(cell(w, 1, TFRepeatPayoff::cAmount), "1 800,00");
+  EXPECT_EQ(cell(w, 1, StandingPaymentDialog::cAmount), "1 800,00");
   w.BOKClick();
   EXPECT_EQ(value(QString("select income from movements where id=%1").arg(w.Payoff().rows()[0].entryId)).asDouble(),
             -500);
@@ -147,13 +161,15 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   RegisterStandingWindows();
   TFMainForm main(*dm);
   main.show();
-  auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* w) {
-    EXPECT_EQ(w->Grid->rowCount(), 3);
-    w->Grid->item(1, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
-    w->BOK->click();
+  auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* w) {
+    EXPECT_EQ(grid(*w)->rowCount(), 3);
+    grid(*w)->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    Control<QPushButton>(*w, "BOK")->click();
   });
   main.Timer1Timer();  // what the timer does half a second after the first show
   EXPECT_TRUE(*ran);
+  // Its size and place are kept under the name forms.ini has always known it by.
+  EXPECT_EQ(QSettings(FormsIniFile(), QSettings::IniFormat).childGroups(), QStringList{"TFRepeatPayoff"});
   EXPECT_EQ(count("movements", "accid=1"), 2);  // rent and the paying leg
   EXPECT_EQ(count("movements", "accid=2"), 1);
   EXPECT_EQ(count("movements", "benname='Tööandja'"), 0);
@@ -162,7 +178,8 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   EXPECT_EQ(value("select mdate from repeat where id=31").asDate(), QDate(2024, 4, 8));
 
   // With the salary put off beyond today, nothing opens.
-  auto none = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* w) { w->BCancel->click(); });
+  auto none = whenModal<StandingPaymentDialog>(
+      [](StandingPaymentDialog* w) { Control<QPushButton>(*w, "BCancel")->click(); });
   {
     db::Transaction t(dm->IBConn);
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='12.03.2024' where id=25");
@@ -171,7 +188,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   main.Timer1Timer();
   EXPECT_FALSE(*none);
   main.close();
-  RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
+  RegisterDialog(StandingPaymentDialog::staticMetaObject, nullptr);
 }
 
 }  // namespace

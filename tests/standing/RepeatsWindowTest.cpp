@@ -14,8 +14,8 @@
 #include "register/Register.h"
 #include "register/RegisterModel.h"
 #include "standing/Periods.h"
-#include "standing/Repeatpayoff.h"
-#include "standing/Repeats.h"
+#include "standing/StandingPaymentDialog.h"
+#include "standing/StandingOrdersWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,13 +47,13 @@ class RepeatsWindowTest : public RegisterDbTest {
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RegisterChild(RegisterWindow::staticMetaObject, nullptr);
-    RegisterChild(TFRepeats::staticMetaObject, nullptr);
-    RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
+    RegisterChild(StandingOrdersWindow::staticMetaObject, nullptr);
+    RegisterDialog(StandingPaymentDialog::staticMetaObject, nullptr);
     SetCurrentDate(QDate());
     SetSettings(AppSettings());
   }
   void openWindow() {
-    w = new TFRepeats;
+    w = new StandingOrdersWindow(*dm);
     w->resize(900, 600);
     w->show();
   }
@@ -61,17 +61,22 @@ class RepeatsWindowTest : public RegisterDbTest {
   static void enterOrder(RegisterWindow& r, int tab, const QString& date, const QString& who, const QString& amount,
                          int category, int period, const QString& details = QString()) {
     r.ClickTab(tab);
-    r.Date1->setText(date);
+    Control<DateEdit>(r, "Date1")->setText(date);
     if (tab == RegisterWindow::tabTransfer) {
-      r.Konto2->setCurrentIndex(r.Konto2->findText(who));
+      QComboBox* other = Control<QComboBox>(r, "Konto2");
+      other->setCurrentIndex(other->findText(who));
     } else {
-      r.Corresp1->setText(who);
-      (tab == RegisterWindow::tabIncome ? r.Tree1 : r.Tree2)->selectId(category);
+      Control<CorrespEdit>(r, "Corresp1")->setText(who);
+      Control<CategoryCombo>(r, tab == RegisterWindow::tabIncome ? "Tree1" : "Tree2")->selectId(category);
     }
-    r.Amount1->setText(amount);
-    r.Details1->setText(details);
-    r.Period->setCurrentIndex(period);
-    r.BOK1->click();
+    Control<MoneyEdit>(r, "Amount1")->setText(amount);
+    Control<QLineEdit>(r, "Details1")->setText(details);
+    Control<QComboBox>(r, "Period")->setCurrentIndex(period);
+    Control<QPushButton>(r, "BOK1")->click();
+  }
+  // Answers the payment with one of its buttons.
+  static std::function<void(StandingPaymentDialog*)> press(const char* button) {
+    return [button](StandingPaymentDialog* p) { Control<QPushButton>(*p, button)->click(); };
   }
   static void screenshot(QWidget& widget, const QString& name) {
     QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
@@ -80,15 +85,15 @@ class RepeatsWindowTest : public RegisterDbTest {
   // Date, name and amount of each row the register shows, in list order.
   static QStringList shownRows(RegisterWindow& r) {
     QStringList out;
-    for (int i = 0; i < r.Model->size(); ++i) {
-      const EntryRow e = r.Model->entry(i);
+    for (int i = 0; i < r.editor().list().size(); ++i) {
+      const EntryRow e = r.editor().list().entry(i);
       out << QString("%1 %2 %3").arg(e.date.toString("dd.MM.yyyy"), e.benName).arg(e.income.toPlain());
     }
     return out;
   }
 
   QTemporaryDir programDir;
-  QPointer<TFRepeats> w;
+  QPointer<StandingOrdersWindow> w;
 };
 
 TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalance) {
@@ -96,28 +101,29 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   openWindow();
   EXPECT_EQ(w->windowTitle(), "Püsimaksed");
   ASSERT_TRUE(w->Opened());
-  ASSERT_TRUE(w->Period->isVisible());
-  EXPECT_EQ(w->PeriodLabel->text(), "&Periood:");
+  QComboBox* period = Control<QComboBox>(*w, "Period");
+  ASSERT_TRUE(period->isVisible());
+  EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "&Periood:");
   QStringList shown;
-  for (int i = 0; i < w->Period->count(); ++i)
-    shown << QString("%1=%2").arg(w->Period->itemText(i)).arg(w->Period->itemData(i).toInt());
+  for (int i = 0; i < period->count(); ++i)
+    shown << QString("%1=%2").arg(period->itemText(i)).arg(period->itemData(i).toInt());
   EXPECT_EQ(shown, (QStringList{"Iga päev=1", "Iga nädal=7", "Üle nädala=14", "Iga kuu=100", "Üle kuu=200",
                                 "Iga kvartal=400", "Iga poolaasta=600", "Iga aasta=1000"}));
-  EXPECT_FALSE(w->BFilter->isVisible());
-  EXPECT_FALSE(w->BExport->isVisible());
-  EXPECT_FALSE(w->Total->isVisible());
-  EXPECT_FALSE(w->acLabel1->isVisible());
+  EXPECT_FALSE(Control<QToolButton>(*w, "BFilter")->isVisible());
+  EXPECT_FALSE(Control<QToolButton>(*w, "BExport")->isVisible());
+  EXPECT_FALSE(Control<QLineEdit>(*w, "Total")->isVisible());
+  EXPECT_FALSE(Control<QLabel>(*w, "acLabel1")->isVisible());
 
   // The help button stands where the register has its filter, and opens the
   // page of the standing orders.
-  QPointer<RegisterWindow> reg = new RegisterWindow;
+  QPointer<RegisterWindow> reg = new RegisterWindow(*dm);
   reg->resize(w->size());
   reg->show();
-  EXPECT_TRUE(reg->BFilter->isVisible());
-  EXPECT_FALSE(reg->Period->isVisible());
-  EXPECT_EQ(w->BHelp->x(), reg->BFilter->x());
+  EXPECT_TRUE(Control<QToolButton>(*reg, "BFilter")->isVisible());
+  EXPECT_FALSE(Control<QComboBox>(*reg, "Period")->isVisible());
+  EXPECT_EQ(Control<QToolButton>(*w, "BHelp")->x(), Control<QToolButton>(*reg, "BFilter")->x());
   reg->close();
-  w->BHelp->click();
+  Control<QToolButton>(*w, "BHelp")->click();
   QTest::keyClick(w, Qt::Key_F1);
   ASSERT_EQ(ui->helpFiles().size(), 2);
   EXPECT_TRUE(ui->helpFiles()[0].endsWith("/70.html")) << ui->helpFiles()[0].toStdString();
@@ -125,11 +131,12 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
 
   // The fields run top to bottom with the period after the date.
   w->ClickTab(RegisterWindow::tabExpense);
-  w->Date1->setFocus();
-  QWidget* next = w->Date1->nextInFocusChain();
-  while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || w->Date1->isAncestorOf(next)))
+  DateEdit* date = Control<DateEdit>(*w, "Date1");
+  date->setFocus();
+  QWidget* next = date->nextInFocusChain();
+  while (next && (!next->isVisible() || !(next->focusPolicy() & Qt::TabFocus) || date->isAncestorOf(next)))
     next = next->nextInFocusChain();
-  EXPECT_EQ(next, w->Period);
+  EXPECT_EQ(next, Control<QComboBox>(*w, "Period"));
 
   enterOrder(*w, RegisterWindow::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
   enterOrder(*w, RegisterWindow::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
@@ -160,18 +167,19 @@ TEST_F(RepeatsWindowTest, PeriodsRoundTrip) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   openWindow();
-  ASSERT_EQ(w->Model->size(), 9);  // the old order first, by its date
+  ASSERT_EQ(w->editor().list().size(), 9);  // the old order first, by its date
   for (int row = 1; row < 9; ++row) {
     // From the far end of the list, so that no choice is left over from the row before.
     w->UserMoveTo(row == 1 ? 8 : 1);
     w->UserMoveTo(row);
-    EXPECT_EQ(w->Corresp1->text(), QString("Saaja %1").arg(row - 1));
-    EXPECT_EQ(w->Period->currentText(), QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
+    EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), QString("Saaja %1").arg(row - 1));
+    EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(),
+              QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
   }
-  EXPECT_EQ(w->Period->currentText(), "Iga aasta");
+  EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
   w->UserMoveTo(0);
-  EXPECT_EQ(w->Corresp1->text(), "Vana tellimus");
-  EXPECT_EQ(w->Period->currentText(), "Iga aasta");
+  EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Vana tellimus");
+  EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
 }
 
 TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
@@ -179,21 +187,21 @@ TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
   AddOrderLine(db, 41, 40, 30, 11);
   start();
   openWindow();
-  ASSERT_EQ(w->Period->currentText(), "Iga aasta");  // the newest order is shown
+  ASSERT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");  // the newest order is shown
   for (int tab : {RegisterWindow::tabIncome, RegisterWindow::tabExpense, RegisterWindow::tabTransfer}) {
     w->UserMoveTo(0);
-    ASSERT_EQ(w->Period->currentText(), "Iga aasta");
+    ASSERT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
     w->ClickTab(tab);
     EXPECT_TRUE(w->IsNewEntry()) << tab;
-    EXPECT_EQ(w->Period->currentText(), "Iga päev") << tab;
-    w->BCancel1->click();
+    EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga päev") << tab;
+    Control<QPushButton>(*w, "BCancel1")->click();
   }
   // Saved without touching the chooser, it is an order of every day.
   w->ClickTab(RegisterWindow::tabIncome);
-  w->Corresp1->setText("Vanaema");
-  w->Amount1->setText("20");
-  w->Tree1->selectId(3);
-  w->BOK1->click();
+  Control<CorrespEdit>(*w, "Corresp1")->setText("Vanaema");
+  Control<MoneyEdit>(*w, "Amount1")->setText("20");
+  Control<CategoryCombo>(*w, "Tree1")->selectId(3);
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(value("select period from repeat where benname='Vanaema'").asInt(), 1);
 }
 
@@ -210,11 +218,11 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   EXPECT_EQ(count("repeat", "accid=2 and income=100 and benname='Arvelduskonto'"), 1);
 
   // Changed from the receiving side.
-  w->AccountCombo->setCurrentIndex(1);
-  ASSERT_EQ(w->Model->size(), 1);
-  EXPECT_EQ(w->Period->currentText(), "Iga kvartal");
-  w->Period->setCurrentIndex(6);
-  w->BOK1->click();
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
+  ASSERT_EQ(w->editor().list().size(), 1);
+  EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga kvartal");
+  Control<QComboBox>(*w, "Period")->setCurrentIndex(6);
+  Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   EXPECT_EQ(count("repeat"), 2);
   EXPECT_EQ(count("repeat", "period=600"), 2);
@@ -223,13 +231,13 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
 
   // One order of each account beside it, which the deletion leaves alone.
   enterOrder(*w, RegisterWindow::tabIncome, "01.03.2024", "Intress", "2", 3, 7);
-  w->AccountCombo->setCurrentIndex(0);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(0);
   enterOrder(*w, RegisterWindow::tabExpense, "01.03.2024", "Elektrilevi", "35", 11, 3);
   ASSERT_EQ(count("repeat"), 4);
 
-  w->AccountCombo->setCurrentIndex(1);
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   w->UserMoveTo(0);
-  ASSERT_EQ(w->Model->entry(0).ttype, kindTransfer);
+  ASSERT_EQ(w->editor().list().entry(0).ttype, kindTransfer);
   ui->answers.push_back(mrYes);
   w->Kustuta1Click();
   EXPECT_EQ(ui->lastText(), "Kas soovite valitud ridu kustutada?");
@@ -280,8 +288,8 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   auto* reg = qobject_cast<RegisterWindow*>(active());
   ASSERT_TRUE(reg);
   EXPECT_EQ(reg->windowTitle(), "Rahavoogude liikumine");
-  EXPECT_FALSE(reg->Period->isVisible());
-  EXPECT_TRUE(reg->BFilter->isVisible());
+  EXPECT_FALSE(Control<QComboBox>(*reg, "Period")->isVisible());
+  EXPECT_TRUE(Control<QToolButton>(*reg, "BFilter")->isVisible());
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   main.close();
 }
@@ -301,26 +309,26 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   TFMainForm main(*dm);
   main.show();
   // The payment offered at start is left for later.
-  auto later = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  auto later = whenModal<StandingPaymentDialog>(press("BCancel"));
   main.Timer1Timer();
   ASSERT_TRUE(*later);
   main.MenuAction("&Püsimaksed...")->trigger();
-  auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+  auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(r);
-  ASSERT_EQ(r->Date1->text(), "01.03.2024");
+  ASSERT_EQ(Control<DateEdit>(*r, "Date1")->text(), "01.03.2024");
   main.MenuAction("&Sissekanded...")->trigger();
   auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg && reg != r);
-  ASSERT_EQ(reg->Model->size(), 0);
-  auto paid = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BOK->click(); });
+  ASSERT_EQ(reg->editor().list().size(), 0);
+  auto paid = whenModal<StandingPaymentDialog>(press("BOK"));
   main.MenuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*paid);
   EXPECT_EQ(shownRows(*reg), QStringList{"01.03.2024 Üürileandja -450.00"});
-  EXPECT_EQ(reg->Total->text(), "-450,00");
+  EXPECT_EQ(Control<QLineEdit>(*reg, "Total")->text(), "-450,00");
   EXPECT_EQ(shownRows(*r), QStringList{"01.04.2024 Üürileandja -450.00"});
-  EXPECT_EQ(r->Date1->text(), "01.04.2024");
-  r->Details1->setText("Korteri üür ja vesi");
-  r->BOK1->click();
+  EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "01.04.2024");
+  Control<QLineEdit>(*r, "Details1")->setText("Korteri üür ja vesi");
+  Control<QPushButton>(*r, "BOK1")->click();
   EXPECT_EQ(value("select mdate from repeat where id=20").asDate(), QDate(2024, 4, 1));
   EXPECT_EQ(value("select details from repeat where id=20").asString(), "Korteri üür ja vesi");
 
@@ -331,15 +339,15 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
     t.commit();
   }
   r->AccountComboChange();
-  auto putOff = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) {
-    p->Grid->item(0, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);
-    p->BOK->click();
+  auto putOff = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) {
+    Control<QTableWidget>(*p, "Grid")->item(0, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);
+    Control<QPushButton>(*p, "BOK")->click();
   });
   main.MenuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*putOff);
-  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "11.03.2024");
   // Katkesta changes nothing, and the window stays as it was.
-  auto cancelled = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+  auto cancelled = whenModal<StandingPaymentDialog>(press("BCancel"));
   {
     db::Transaction t(dm->IBConn);
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='06.03.2024' where id=20");
@@ -347,7 +355,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   }
   main.MenuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*cancelled);
-  EXPECT_EQ(r->Date1->text(), "11.03.2024");
+  EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "11.03.2024");
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
   main.close();
 }
@@ -365,11 +373,11 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   {
     TFMainForm main(*dm);
     main.show();
-    auto early = whenModal<TFRepeatPayoff>([](TFRepeatPayoff* p) { p->BCancel->click(); });
+    auto early = whenModal<StandingPaymentDialog>(press("BCancel"));
     main.Timer1Timer();
     EXPECT_FALSE(*early);  // nothing defined, nothing due
     main.MenuAction("&Püsimaksed...")->trigger();
-    auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+    auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
     ASSERT_TRUE(r);
     enterOrder(*r, RegisterWindow::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
     enterOrder(*r, RegisterWindow::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
@@ -387,12 +395,13 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   TFMainForm main(*dm);
   main.show();
   QStringList listed;
-  auto ran = whenModal<TFRepeatPayoff>([&](TFRepeatPayoff* p) {
-    for (int row = 0; row < p->Grid->rowCount(); ++row)
-      listed << p->Grid->item(row, TFRepeatPayoff::cName)->text();
+  auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* p) {
+    QTableWidget* grid = Control<QTableWidget>(*p, "Grid");
+    for (int row = 0; row < grid->rowCount(); ++row)
+      listed << grid->item(row, StandingPaymentDialog::cName)->text();
     screenshot(*p, "payoff-after-restart.png");
-    p->Grid->item(1, TFRepeatPayoff::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
-    p->BOK->click();
+    grid->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
+    Control<QPushButton>(*p, "BOK")->click();
   });
   main.Timer1Timer();  // what the timer does half a second after the first show
   ASSERT_TRUE(*ran);
@@ -401,15 +410,15 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   main.MenuAction("&Sissekanded...")->trigger();
   auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg);
-  ASSERT_FALSE(qobject_cast<TFRepeats*>(reg));
+  ASSERT_FALSE(qobject_cast<StandingOrdersWindow*>(reg));
   EXPECT_EQ(shownRows(*reg), (QStringList{"05.02.2024 Üürileandja -450.00", "15.02.2024 Hoiukonto -200.00"}));
-  EXPECT_EQ(reg->Total->text(), "-650,00");
-  reg->AccountCombo->setCurrentIndex(1);
+  EXPECT_EQ(Control<QLineEdit>(*reg, "Total")->text(), "-650,00");
+  Control<QComboBox>(*reg, "AccountCombo")->setCurrentIndex(1);
   EXPECT_EQ(shownRows(*reg), QStringList{"15.02.2024 Arvelduskonto 200.00"});
 
   // The orders wait for their next dates; the salary for tomorrow.
   main.MenuAction("&Püsimaksed...")->trigger();
-  auto* r = qobject_cast<TFRepeats*>(main.MdiArea()->activeSubWindow()->widget());
+  auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(r);
   EXPECT_EQ(shownRows(*r), (QStringList{"23.02.2024 Tööandja 1800.00", "05.03.2024 Üürileandja -450.00",
                                         "15.03.2024 Hoiukonto -200.00"}));

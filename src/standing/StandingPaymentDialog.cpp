@@ -1,25 +1,26 @@
-#include "standing/Repeatpayoff.h"
+#include "standing/StandingPaymentDialog.h"
 
 #include "common/Clock.h"
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "common/Formats.h"
 #include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
 #include "core/WindowRegistry.h"
-#include "register/Split.h"
-#include "standing/Repeats.h"
+#include "register/SplitDialog.h"
+#include "standing/StandingOrdersWindow.h"
 
 #include <QBrush>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPalette>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace sentor;
+namespace sentor {
 
 namespace {
 
@@ -33,11 +34,11 @@ QTableWidgetItem* readOnly(const QString& text) {
 
 }  // namespace
 
-TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget* owner)
-    : QDialog(owner), payoff_(std::make_unique<RepeatPayoff>(conn, today)) {
+StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, QWidget* owner)
+    : QDialog(owner), dm_(dm), payoff_(std::make_unique<RepeatPayoff>(dm.IBConn, today)) {
   setObjectName("FRepeatPayoff");
   setWindowTitle("Püsimaksete tasumine");
-  ExecSplit = [](TFSplit& s) { return s.exec(); };
+  ExecSplit = [](SplitDialog& s) { return s.exec(); };
 
   Grid = new QTableWidget(this);
   Grid->setObjectName("Grid");
@@ -52,27 +53,15 @@ TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget
   h->setSectionResizeMode(QHeaderView::ResizeToContents);
   h->setSectionResizeMode(cDetails, QHeaderView::Stretch);
 
-  BOK = new QPushButton("OK", this);
-  BOK->setObjectName("BOK");
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  BCancel->setObjectName("BCancel");
-  BHelp = new QPushButton("&Spikker", this);
-  BHelp->setObjectName("BHelp");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(BHelp);
+  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grid);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
 
-  connect(BOK, &QPushButton::clicked, this, &TFRepeatPayoff::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFRepeatPayoff::BCancelClick);
-  connect(BHelp, &QPushButton::clicked, this, &TFRepeatPayoff::BHelpClick);
-  connect(Grid, &QTableWidget::itemChanged, this, &TFRepeatPayoff::cellChanged);
-  connect(Grid, &QTableWidget::cellClicked, this, &TFRepeatPayoff::cellClicked);
+  connect(buttons.ok, &QPushButton::clicked, this, &StandingPaymentDialog::BOKClick);
+  connect(buttons.cancel, &QPushButton::clicked, this, &StandingPaymentDialog::BCancelClick);
+  connect(Grid, &QTableWidget::itemChanged, this, &StandingPaymentDialog::cellChanged);
+  connect(Grid, &QTableWidget::cellClicked, this, &StandingPaymentDialog::cellClicked);
 
   resize(760, 360);
   RestorePlacement(this, kSection);
@@ -81,12 +70,12 @@ TFRepeatPayoff::TFRepeatPayoff(db::Connection& conn, const QDate& today, QWidget
   fill();
 }
 
-TFRepeatPayoff::~TFRepeatPayoff() = default;
+StandingPaymentDialog::~StandingPaymentDialog() = default;
 
-bool TFRepeatPayoff::Run(sentor::TDModule& dm, QWidget* owner) {
-  std::unique_ptr<TFRepeatPayoff> dlg;
+bool StandingPaymentDialog::Run(TDModule& dm, QWidget* owner) {
+  std::unique_ptr<StandingPaymentDialog> dlg;
   try {
-    dlg = std::make_unique<TFRepeatPayoff>(dm.IBConn, CurrentDate(), owner);
+    dlg = std::make_unique<StandingPaymentDialog>(dm, CurrentDate(), owner);
   } catch (const db::DbError& e) {
     if (e.text() != RepeatPayoff::kBusy) throw;
     ErrorMsg(e.text());
@@ -97,14 +86,14 @@ bool TFRepeatPayoff::Run(sentor::TDModule& dm, QWidget* owner) {
   return paid;
 }
 
-void TFRepeatPayoff::fill() {
+void StandingPaymentDialog::fill() {
   filling_ = true;
   Grid->setRowCount(static_cast<int>(payoff_->rows().size()));
   filling_ = false;
   for (int r = 0; r < Grid->rowCount(); ++r) fillRow(r);
 }
 
-void TFRepeatPayoff::fillRow(int row) {
+void StandingPaymentDialog::fillRow(int row) {
   const PayoffRow& p = payoff_->rows().at(row);
   filling_ = true;
   auto* pay = new QTableWidgetItem;
@@ -128,7 +117,7 @@ void TFRepeatPayoff::fillRow(int row) {
   filling_ = false;
 }
 
-void TFRepeatPayoff::cellChanged(QTableWidgetItem* item) {
+void StandingPaymentDialog::cellChanged(QTableWidgetItem* item) {
   if (filling_ || !item) return;
   const int row = item->row();
   switch (item->column()) {
@@ -139,24 +128,24 @@ void TFRepeatPayoff::cellChanged(QTableWidgetItem* item) {
   }
 }
 
-void TFRepeatPayoff::cellClicked(int row, int column) {
+void StandingPaymentDialog::cellClicked(int row, int column) {
   if (column != cAmount || row < 0 || row >= Grid->rowCount()) return;
   if (!payoff_->rows().at(row).isTransfer()) SplitAmount(row);
 }
 
-void TFRepeatPayoff::SetPayCell(int row, bool pay) {
+void StandingPaymentDialog::SetPayCell(int row, bool pay) {
   payoff_->SetPay(row, pay);
   fillRow(row);
 }
 
-void TFRepeatPayoff::EditLaterCell(int row, const QString& text) {
+void StandingPaymentDialog::EditLaterCell(int row, const QString& text) {
   QDate date;
   const QString message = ParseDate(text.trimmed(), date) ? payoff_->SetPutOff(row, date) : RepeatPayoff::kPastDate;
   if (!message.isEmpty()) ErrorMsg(message);
   fillRow(row);
 }
 
-void TFRepeatPayoff::EditAmountCell(int row, const QString& text) {
+void StandingPaymentDialog::EditAmountCell(int row, const QString& text) {
   try {
     const QString message = payoff_->SetTransferAmount(row, text);
     if (!message.isEmpty()) ErrorMsg(message);
@@ -166,10 +155,10 @@ void TFRepeatPayoff::EditAmountCell(int row, const QString& text) {
   fillRow(row);
 }
 
-void TFRepeatPayoff::SplitAmount(int row) {
+void StandingPaymentDialog::SplitAmount(int row) {
   const PayoffRow p = payoff_->rows().at(row);
   try {
-    TFSplit split(this);
+    SplitDialog split(dm_.SortedCategories(), this);
     split.SetTotalAmount(p.amount.abs());
     split.SetInOut(p.ttype);
     for (const SplitLine& l : payoff_->EntryLines(row)) split.AddRow(l.expense, l.amount);
@@ -181,7 +170,7 @@ void TFRepeatPayoff::SplitAmount(int row) {
   fillRow(row);
 }
 
-void TFRepeatPayoff::BOKClick() {
+void StandingPaymentDialog::BOKClick() {
   try {
     payoff_->Confirm();
   } catch (const db::DbError& e) {
@@ -192,11 +181,11 @@ void TFRepeatPayoff::BOKClick() {
   accept();
 }
 
-void TFRepeatPayoff::BCancelClick() { reject(); }
+void StandingPaymentDialog::BCancelClick() { reject(); }
 
-void TFRepeatPayoff::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void StandingPaymentDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void TFRepeatPayoff::reject() {
+void StandingPaymentDialog::reject() {
   try {
     payoff_->Cancel();
   } catch (const db::DbError& e) {
@@ -206,12 +195,12 @@ void TFRepeatPayoff::reject() {
   QDialog::reject();
 }
 
-namespace sentor {
 void RegisterStandingWindows() {
-  RegisterChild<TFRepeats>();
+  RegisterChild<StandingOrdersWindow>();
   // The open registers and standing orders read the moved dates and the new entries.
-  RegisterDialog(TFRepeatPayoff::staticMetaObject, [](TDModule& dm, QWidget* owner) {
-    return TFRepeatPayoff::Run(dm, owner) ? Notices{EntriesChanged} : Notices{};
+  RegisterDialog(StandingPaymentDialog::staticMetaObject, [](TDModule& dm, QWidget* owner) {
+    return StandingPaymentDialog::Run(dm, owner) ? Notices{EntriesChanged} : Notices{};
   });
 }
+
 }  // namespace sentor

@@ -1,18 +1,19 @@
-#include "register/Filter.h"
+#include "register/FilterDialog.h"
 
 #include "common/Clock.h"
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "register/CategoryCombo.h"
 #include "register/OptionalDateEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,9 +49,21 @@ QLineEdit* amountField(QWidget* parent, const QString& name) {
   return e;
 }
 
+// "from - to": the two fields with a dash between them.
+QHBoxLayout* range(QWidget* from, QLabel* dash, QWidget* to) {
+  dash->setContentsMargins(3, 0, 3, 0);
+  auto* row = new QHBoxLayout;
+  row->addWidget(from);
+  row->addWidget(dash);
+  row->addWidget(to);
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace
 
-TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
+FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
+    : QDialog(parent), categories_(categories) {
   setObjectName("TFFilter");
   setWindowTitle("Filter");
   auto* g = new QGridLayout;
@@ -92,16 +105,9 @@ TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
   Date1->setObjectName("Date1");
   Date2 = new OptionalDateEdit(this);
   Date2->setObjectName("Date2");
-  DateDash = new QLabel("-", this);
-  DateDash->setContentsMargins(3, 0, 3, 0);
   label("&Kuupäev:", 3, Period);
   g->addWidget(Period, 3, 1);
-  auto* dates = new QHBoxLayout;
-  dates->addWidget(Date1);
-  dates->addWidget(DateDash);
-  dates->addWidget(Date2);
-  dates->addStretch(1);
-  g->addLayout(dates, 3, 2, 1, 3);
+  g->addLayout(range(Date1, new QLabel("-", this), Date2), 3, 2, 1, 3);
 
   CAmount = new QComboBox(this);
   CAmount->setObjectName("CAmount");
@@ -110,87 +116,60 @@ TFFilter::TFFilter(QWidget* parent) : QDialog(parent) {
   Amount1 = amountField(this, "Amount1");
   Amount2 = amountField(this, "Amount2");
   AmountDash = new QLabel("-", this);
-  AmountDash->setContentsMargins(3, 0, 3, 0);
-  BClear = new QToolButton(this);
-  BClear->setObjectName("BClear");
-  BClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  BClear->setToolTip("Tühjenda filter");
+  auto* clear = new QToolButton(this);
+  clear->setObjectName("BClear");
+  clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  clear->setToolTip("Tühjenda filter");
   label("Su&mma:", 4, CAmount);
   g->addWidget(CAmount, 4, 1);
-  auto* amounts = new QHBoxLayout;
-  amounts->addWidget(Amount1);
-  amounts->addWidget(AmountDash);
-  amounts->addWidget(Amount2);
-  amounts->addStretch(1);
-  amounts->addWidget(BClear);
+  QHBoxLayout* amounts = range(Amount1, AmountDash, Amount2);
+  amounts->addWidget(clear);
   g->addLayout(amounts, 4, 2, 1, 3);
   g->setColumnStretch(2, 1);
 
-  BOK = new QPushButton("OK", this);
-  BOK->setObjectName("BOK");
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setAutoDefault(false);
-  BHelp = new QPushButton("Spikker", this);
-  BHelp->setObjectName("BHelp");
-  BHelp->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BCancel);
-  buttons->addWidget(BHelp);
+  DialogButtonsLook look;
+  look.helpText = "Spikker";
+  look.autoDefault = false;
+  look.f1AsKey = true;
+  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); }, look);
 
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(g);
   lay->addSpacing(6);
-  lay->addLayout(buttons);
+  lay->addLayout(buttons.row);
 
-  connect(BOK, &QPushButton::clicked, this, &TFFilter::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BHelp, &QPushButton::clicked, this, &TFFilter::BHelpClick);
-  connect(BClear, &QToolButton::clicked, this, &TFFilter::BClearClick);
+  connect(buttons.ok, &QPushButton::clicked, this, &FilterDialog::BOKClick);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(clear, &QToolButton::clicked, this, &FilterDialog::BClearClick);
   // As in the original dialog, a new text mode also sets the dates again
   // from the period chosen.
   for (QComboBox* c : {Period, CBenName, CDetails})
-    connect(c, &QComboBox::currentIndexChanged, this, &TFFilter::PeriodChange);
-  connect(Tree1, &CategoryCombo::changed, this, &TFFilter::Date1Change);
-  connect(Date1, &OptionalDateEdit::changed, this, &TFFilter::Date1Change);
-  connect(Date2, &OptionalDateEdit::changed, this, &TFFilter::Date1Change);
-  connect(CAmount, &QComboBox::currentIndexChanged, this, &TFFilter::CAmountChange);
+    connect(c, &QComboBox::currentIndexChanged, this, &FilterDialog::PeriodChange);
+  connect(Tree1, &CategoryCombo::changed, this, &FilterDialog::Date1Change);
+  connect(Date1, &OptionalDateEdit::changed, this, &FilterDialog::Date1Change);
+  connect(Date2, &OptionalDateEdit::changed, this, &FilterDialog::Date1Change);
+  connect(CAmount, &QComboBox::currentIndexChanged, this, &FilterDialog::CAmountChange);
 
   CAmountChange();
   setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 }
 
-void TFFilter::showEvent(QShowEvent* event) {
+void FilterDialog::showEvent(QShowEvent* event) {
   ReloadTree();
   CAmountChange();
   QDialog::showEvent(event);
 }
 
-void TFFilter::ReloadTree() {
+void FilterDialog::ReloadTree() {
   const bool keep = Computing;
   Computing = true;  // a reload is no choice of the user's
-  try {
-    Tree1->Reload(0);
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-  }
+  Tree1->Reload(categories_, 0);
   Computing = keep;
 }
 
-void TFFilter::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    BHelpClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
+void FilterDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void TFFilter::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
-
-void TFFilter::PeriodChange() {
+void FilterDialog::PeriodChange() {
   const int i = Period->currentIndex();
   const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
                                  today_.isValid() ? today_ : CurrentDate());
@@ -201,19 +180,19 @@ void TFFilter::PeriodChange() {
   Computing = false;
 }
 
-void TFFilter::Date1Change() {
+void FilterDialog::Date1Change() {
   if (Computing) return;
   const QSignalBlocker block(Period);  // "Vaba" leaves the dates as they are
   Period->setCurrentIndex(static_cast<int>(FilterPeriod::Free));
 }
 
-void TFFilter::CAmountChange() {
+void FilterDialog::CAmountChange() {
   const bool between = CAmount->currentIndex() == 3;
   AmountDash->setVisible(between);
   Amount2->setVisible(between);
 }
 
-void TFFilter::BClearClick() {
+void FilterDialog::BClearClick() {
   Computing = true;
   Date1->clear();
   Date2->clear();
@@ -226,7 +205,7 @@ void TFFilter::BClearClick() {
   Computing = false;
 }
 
-FilterInput TFFilter::Input() const {
+FilterInput FilterDialog::Input() const {
   FilterInput in;
   // The roots stand for a whole branch, not a category of their own.
   if (Tree1->chosenLevel() > 0) in.category = Tree1->categoryId();
@@ -241,7 +220,7 @@ FilterInput TFFilter::Input() const {
   return in;
 }
 
-void TFFilter::BOKClick() {
+void FilterDialog::BOKClick() {
   const FilterReading r = ReadFilter(Input());
   if (!r.filter) {
     ErrorMsg(r.message);

@@ -11,20 +11,20 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
+class QSortFilterProxyModel;
 
 namespace sentor {
 
 class CategoryCombo;
 class OptionalDateEdit;
 
-class TFFilter : public QDialog {
+class FilterDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpContext = 40;
 
-  explicit TFFilter(QWidget* parent = nullptr);
+  // categories: the shared category tree, sorted, that the chooser shows.
+  explicit FilterDialog(QSortFilterProxyModel& categories, QWidget* parent = nullptr);
 
   // The filter the last OK gave (empty before the first).
   const RegisterFilter& Result() const { return result_; }
@@ -38,12 +38,17 @@ class TFFilter : public QDialog {
   void CAmountChange();
   void BClearClick();
   void BHelpClick();
-  // The category tree again from the database (the choice stays when it is still there).
+  // The category tree as it is now (the choice stays when it is still there).
   void ReloadTree();
   // The fields as they stand, for reading.
   FilterInput Input() const;
 
-  // ---- Controls ----
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QSortFilterProxyModel& categories_;
+  // Controls; tests find them by their object names.
   CategoryCombo* Tree1;
   QComboBox* CBenName;
   QLineEdit* BenName;
@@ -51,22 +56,12 @@ class TFFilter : public QDialog {
   QLineEdit* Details;
   QComboBox* Period;
   OptionalDateEdit* Date1;
-  QLabel* DateDash;
   OptionalDateEdit* Date2;
   QComboBox* CAmount;
   QLineEdit* Amount1;
   QLabel* AmountDash;
   QLineEdit* Amount2;
-  QToolButton* BClear;
-  QPushButton* BOK;
-  QPushButton* BCancel;
-  QPushButton* BHelp;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
   RegisterFilter result_;
   QDate today_;
   bool Computing = false;

@@ -7,12 +7,12 @@
 
 namespace sentor {
 
-class TFRepeats : public RegisterWindow {
+// "Püsimaksed"; the menu and forms.ini know it by its old key.
+class StandingOrdersWindow : public RegisterWindow {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFRepeats")
  public:
-  static constexpr int kHelpContext = 70;
-
-  explicit TFRepeats(QWidget* parent = nullptr);
+  explicit StandingOrdersWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // The register's setup for the standing orders.
   static RegisterSetup Setup();

@@ -8,34 +8,33 @@
 #include <functional>
 #include <memory>
 
-class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
 namespace sentor {
-class TDModule;
-class TFSplit;
-}
 
-// Outside the namespace, so that its meta-object class name is the plain
-// "TFRepeatPayoff" that the window registry uses.
-class TFRepeatPayoff : public QDialog {
+class SplitDialog;
+class TDModule;
+
+// "Püsimaksete tasumine"; the menu and forms.ini know it by its old key.
+class StandingPaymentDialog : public QDialog {
   Q_OBJECT
+  Q_CLASSINFO("WindowKey", "TFRepeatPayoff")
  public:
   static constexpr int kHelpContext = 60;
   enum Column { cPay, cDate, cName, cDetails, cAmount, cLater };
 
-  // Opens the payment on the connection: the due orders are read and their
-  // entries written. Throws db::DbError.
-  TFRepeatPayoff(sentor::db::Connection& conn, const QDate& today, QWidget* owner = nullptr);
-  ~TFRepeatPayoff() override;
+  // Opens the payment on the module's database: the due orders are read and
+  // their entries written. Throws db::DbError.
+  StandingPaymentDialog(TDModule& dm, const QDate& today, QWidget* owner = nullptr);
+  ~StandingPaymentDialog() override;
 
   // What the menu item and the start-up check do; true when a payment was
   // committed. An order held by another window or program is told to the
   // user; other errors are thrown.
-  static bool Run(sentor::TDModule& dm, QWidget* owner);
+  static bool Run(TDModule& dm, QWidget* owner);
 
-  sentor::RepeatPayoff& Payoff() { return *payoff_; }
+  RepeatPayoff& Payoff() { return *payoff_; }
 
   // Cell edits as the table delivers them; a refused edit shows its message
   // and puts the cell back.
@@ -50,12 +49,7 @@ class TFRepeatPayoff : public QDialog {
   void BHelpClick();
 
   // Runs the split editor; tests answer it without showing it.
-  std::function<int(sentor::TFSplit&)> ExecSplit;
-
-  QTableWidget* Grid = nullptr;
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
+  std::function<int(SplitDialog&)> ExecSplit;
 
  protected:
   void reject() override;  // Escape and the close box roll back too
@@ -66,11 +60,13 @@ class TFRepeatPayoff : public QDialog {
   void cellChanged(QTableWidgetItem* item);
   void cellClicked(int row, int column);
 
-  std::unique_ptr<sentor::RepeatPayoff> payoff_;
+  TDModule& dm_;
+  std::unique_ptr<RepeatPayoff> payoff_;
   bool filling_ = false;
+  QTableWidget* Grid = nullptr;  // tests find it by its name
 };
 
-namespace sentor {
-// Registers the standing orders window and TFRepeatPayoff with the window registry.
+// Registers the standing orders window and the payment with the window registry.
 void RegisterStandingWindows();
+
 }  // namespace sentor

@@ -1,6 +1,7 @@
-#include "register/Split.h"
+#include "register/SplitDialog.h"
 
 #include "common/Common.h"
+#include "common/DialogButtons.h"
 #include "common/Formats.h"
 #include "register/CategoryCombo.h"
 #include "register/MoneyEdit.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSortFilterProxyModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,7 +83,7 @@ void LeftoverLine::startEdit() {
   link_->hide();
   edit_->show();
   adjustSize();
-  if (auto* split = qobject_cast<TFSplit*>(window())) split->relayout();
+  if (auto* split = qobject_cast<SplitDialog*>(window())) split->relayout();
   edit_->selectAll();
   edit_->setFocus();
 }
@@ -92,7 +94,7 @@ void LeftoverLine::finishEdit(bool keep) {
   edit_->hide();
   link_->show();
   adjustSize();
-  if (auto* split = qobject_cast<TFSplit*>(window())) split->relayout();
+  if (auto* split = qobject_cast<SplitDialog*>(window())) split->relayout();
   if (keep) emit editDone(edit_->text());
 }
 
@@ -109,7 +111,7 @@ bool LeftoverLine::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Split editor ---------------------------------------------------------------
 
-TFSplit::TFSplit(QWidget* owner) : QDialog(owner) {
+SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QDialog(owner), categories_(categories) {
   setWindowTitle("Summa jagamine");
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(8, 8, 8, 8);
@@ -137,36 +139,26 @@ TFSplit::TFSplit(QWidget* owner) : QDialog(owner) {
 
   Leftover = new LeftoverLine(content_);
   Leftover->setObjectName("Leftover");
-  connect(Leftover, &LeftoverLine::editDone, this, &TFSplit::LeftoverParamEditDone);
+  connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::LeftoverParamEditDone);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  BOK = new QPushButton("OK", this);
-  BOK->setObjectName("BOK");
-  BOK->setToolTip("Salvesta muudatused");
-  BOK->setDefault(true);
-  BCancel = new QPushButton("Katkesta", this);
-  BCancel->setObjectName("BCancel");
-  BCancel->setToolTip("Tühista muudatused");
-  BCancel->setAutoDefault(false);
-  Button3 = new QPushButton("Spikker", this);
-  Button3->setObjectName("Button3");
-  Button3->setToolTip("Abiteave");
-  Button3->setAutoDefault(false);
-  bottom->addWidget(BOK);
-  bottom->addWidget(BCancel);
-  bottom->addWidget(Button3);
-  lay->addLayout(bottom);
-  connect(BOK, &QPushButton::clicked, this, &TFSplit::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &TFSplit::BCancelClick);
-  connect(Button3, &QPushButton::clicked, this, &TFSplit::Button3Click);
+  DialogButtonsLook look;
+  look.helpText = "Spikker";
+  look.okTip = "Salvesta muudatused";
+  look.cancelTip = "Tühista muudatused";
+  look.helpTip = "Abiteave";
+  look.autoDefault = false;
+  look.f1AsKey = true;
+  const DialogButtons buttons = MakeDialogButtons(this, "Button3", [this] { Button3Click(); }, look);
+  lay->addLayout(buttons.row);
+  connect(buttons.ok, &QPushButton::clicked, this, &SplitDialog::BOKClick);
+  connect(buttons.cancel, &QPushButton::clicked, this, &SplitDialog::BCancelClick);
 
   resize(kButtonLeft + kButtonSize + 50, 280);
   layoutRows();
 }
 
 
-void TFSplit::AddRow(int categoryId, Money amount) {
+void SplitDialog::AddRow(int categoryId, Money amount) {
   sheet_.AddRow();
   addControls();
   CategoryCombo* tree = Trees.back();
@@ -176,11 +168,11 @@ void TFSplit::AddRow(int categoryId, Money amount) {
 }
 
 // The controls of the last row of the sheet.
-void TFSplit::addControls() {
+void SplitDialog::addControls() {
   auto* tree = new CategoryCombo(content_);
   tree->setPopupSize(QSize(kTreeWidth, 300));
   tree->setFixedSize(kTreeWidth, kRowHeight);
-  tree->Reload(InOut_);
+  tree->Reload(categories_, InOut_);
   auto* amountField = new MoneyEdit(content_);
   amountField->setFixedSize(kAmountWidth, kRowHeight);
   auto* button = new QToolButton(content_);
@@ -215,14 +207,14 @@ void TFSplit::addControls() {
   }
 }
 
-int TFSplit::rowOf(const QWidget* control) const {
+int SplitDialog::rowOf(const QWidget* control) const {
   for (int i = 0; i < RowCount(); ++i)
     if (Trees[i] == control || Amounts[i] == control || Buttons[i] == control) return i;
   return -1;
 }
 
 // Names and tags follow the row number, as the rows move up after a deletion.
-void TFSplit::nameRows() {
+void SplitDialog::nameRows() {
   for (int i = 0; i < static_cast<int>(Trees.size()); ++i) {
     Trees[i]->setObjectName(QString("Trees%1").arg(i));
     Amounts[i]->setObjectName(QString("Amounts%1").arg(i));
@@ -235,7 +227,7 @@ void TFSplit::nameRows() {
 // Rows one under another, the leftover line under the lowest amount. Every
 // control of a row keeps the same pitch, so the delete buttons stay beside
 // their rows however many there are.
-void TFSplit::layoutRows() {
+void SplitDialog::layoutRows() {
   int top = kTop;
   int lastBottom = kTop - kGap;
   for (int i = 0; i < static_cast<int>(Trees.size()); ++i) {
@@ -251,12 +243,12 @@ void TFSplit::layoutRows() {
 }
 
 
-void TFSplit::showLeftover() {
+void SplitDialog::showLeftover() {
   Leftover->setValue(sheet_.Leftover());
   layoutRows();
 }
 
-void TFSplit::Amount1Exit(QWidget* sender) {
+void SplitDialog::Amount1Exit(QWidget* sender) {
   const int row = rowOf(sender);
   if (row < 0) return;
   // Typing part of the amount into the last row offers a row for the rest.
@@ -268,7 +260,7 @@ void TFSplit::Amount1Exit(QWidget* sender) {
   showLeftover();
 }
 
-void TFSplit::DeleteRowClick(int row) {
+void SplitDialog::DeleteRowClick(int row) {
   if (row < 0 || row >= RowCount()) return;
   if (!sheet_.DeleteRow(row)) {
     ErrorMsg("Viimast rida ei saa kustutada");
@@ -278,6 +270,7 @@ void TFSplit::DeleteRowClick(int row) {
   for (QWidget* w : {static_cast<QWidget*>(Trees[row]), static_cast<QWidget*>(Amounts[row]),
                      static_cast<QWidget*>(Buttons[row])}) {
     w->hide();
+    w->setObjectName(QString());  // the row below takes its name
     w->deleteLater();
   }
   Trees.erase(Trees.begin() + row);
@@ -287,7 +280,7 @@ void TFSplit::DeleteRowClick(int row) {
   showLeftover();
 }
 
-void TFSplit::LeftoverParamEditDone(const QString& text) {
+void SplitDialog::LeftoverParamEditDone(const QString& text) {
   const std::optional<Money> x = Money::parse(text);
   if (!x) {
     ErrorMsg("Summa on sisestatud vigaselt");
@@ -298,7 +291,7 @@ void TFSplit::LeftoverParamEditDone(const QString& text) {
   showLeftover();
 }
 
-void TFSplit::BOKClick() {
+void SplitDialog::BOKClick() {
   showLeftover();
   int row = -1;
   SplitSheet::Closing check = sheet_.CheckClosing(row);
@@ -316,24 +309,16 @@ void TFSplit::BOKClick() {
   QDialog::accept();
 }
 
-void TFSplit::BCancelClick() {
+void SplitDialog::BCancelClick() {
   if (Modified() && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
   QDialog::reject();
 }
 
-void TFSplit::reject() { BCancelClick(); }
+void SplitDialog::reject() { BCancelClick(); }
 
-void TFSplit::Button3Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kSplitHelpContext); }
+void SplitDialog::Button3Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void TFSplit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    Button3Click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TFSplit::showEvent(QShowEvent* event) {
+void SplitDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
@@ -341,7 +326,7 @@ void TFSplit::showEvent(QShowEvent* event) {
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void TFSplit::FormShow() {
+void SplitDialog::FormShow() {
   Leftover->setValue(Money());
   if (RowCount() == 0) {
     AddRow(0, Money());

@@ -10,25 +10,30 @@ class QPushButton;
 
 namespace sentor {
 
-class TFAccountSelect : public QDialog {
+namespace db {
+class Query;
+}
+
+class AccountSelectDialog : public QDialog {
   Q_OBJECT
  public:
+  // accounts: the shared account list (read when the dialog is filled);
   // currentAccountId: the register's account, which is not offered.
-  TFAccountSelect(QWidget* parent, int currentAccountId);
+  AccountSelectDialog(db::Query& accounts, int currentAccountId, QWidget* parent = nullptr);
 
-  // Fills the chooser from the data module's account list (in the database's
-  // order) and selects the first account offered. Throws db::DbError.
+  // Fills the chooser from the account list (in the database's order) and
+  // selects the first account offered. Throws db::DbError.
   void FormShow();
   // The chosen account's id; -1 when none.
   int ChosenAccountId() const;
 
+ private:
+  db::Query& accounts_;
+  int currentAccountId_;
   QLabel* Label1;
   QComboBox* AccountCombo;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
-
- private:
-  int currentAccountId_;
 };
 
 }  // namespace sentor

@@ -1,6 +1,6 @@
-#include "register/AccountSelect.h"
+#include "register/AccountSelectDialog.h"
 
-#include "core/DModule.h"
+#include "db/FbDatabase.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,8 +10,8 @@
 
 namespace sentor {
 
-TFAccountSelect::TFAccountSelect(QWidget* parent, int currentAccountId)
-    : QDialog(parent), currentAccountId_(currentAccountId) {
+AccountSelectDialog::AccountSelectDialog(db::Query& accounts, int currentAccountId, QWidget* parent)
+    : QDialog(parent), accounts_(accounts), currentAccountId_(currentAccountId) {
   setObjectName("TFAccountSelect");
   setWindowTitle("Konto valik");
   Label1 = new QLabel("Valige uus konto", this);
@@ -40,10 +40,9 @@ TFAccountSelect::TFAccountSelect(QWidget* parent, int currentAccountId)
   setFixedSize(sizeHint());
 }
 
-void TFAccountSelect::FormShow() {
+void AccountSelectDialog::FormShow() {
   AccountCombo->clear();
-  if (!DModule) return;
-  db::Query& q = DModule->QAccounts;
+  db::Query& q = accounts_;
   q.close();
   try {
     for (q.open(); !q.eof(); q.next()) {
@@ -60,7 +59,7 @@ void TFAccountSelect::FormShow() {
   OKBtn->setEnabled(AccountCombo->count() > 0);
 }
 
-int TFAccountSelect::ChosenAccountId() const {
+int AccountSelectDialog::ChosenAccountId() const {
   return AccountCombo->currentIndex() >= 0 ? AccountCombo->currentData().toInt() : -1;
 }
 

@@ -1,10 +1,10 @@
-#include "standing/Repeats.h"
+#include "standing/StandingOrdersWindow.h"
 
 #include "standing/Periods.h"
 
 namespace sentor {
 
-RegisterSetup TFRepeats::Setup() {
+RegisterSetup StandingOrdersWindow::Setup() {
   RegisterSetup s;
   s.tables = EntryTables::Repeats();
   // The window has a member of the same name.
@@ -12,10 +12,12 @@ RegisterSetup TFRepeats::Setup() {
   s.filterAndExport = false;
   s.balance = false;
   s.caption = QStringLiteral("Püsimaksed");
-  s.helpContext = kHelpContext;
+  s.helpContext = 70;  // the standing orders' own page
   return s;
 }
 
-TFRepeats::TFRepeats(QWidget* parent) : RegisterWindow(Setup(), parent) { setObjectName("FRepeats"); }
+StandingOrdersWindow::StandingOrdersWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, Setup(), parent) {
+  setObjectName("FRepeats");
+}
 
 }  // namespace sentor

@@ -4,7 +4,7 @@
 // reads back the total and the rows (ChosenRows()). The rows are data
 // (SplitSheet); the dialog shows one line of controls per row.
 //
-//   TFSplit split(this);
+//   SplitDialog split(dm.SortedCategories(), this);
 //   split.SetTotalAmount(Cents(10000));
 //   split.SetInOut(-1);
 //   split.AddRow(5, Cents(6000));
@@ -18,53 +18,26 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
+class QSortFilterProxyModel;
 class QToolButton;
 
 namespace sentor {
 
 class CategoryCombo;
+class LeftoverLine;
 class MoneyEdit;
-
-constexpr int kSplitHelpContext = 90;
-
-// "Jagamata on veel <number> eurot": the number is underlined; a click on it
-// opens it for typing in place.
-class LeftoverLine : public QWidget {
-  Q_OBJECT
- public:
-  explicit LeftoverLine(QWidget* parent = nullptr);
-  void setValue(Money v);  // shortest form, green from 0 up, red below
-  QString number() const;   // as shown
-  bool negative() const { return negative_; }
-  QString text() const;     // the whole line as the user reads it
-  void startEdit();         // what a click on the number does
-  QLineEdit* editor() const { return edit_; }
-  QLabel* link() const { return link_; }
-
- signals:
-  void editDone(const QString& text);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void finishEdit(bool keep);
-  QLabel* link_;
-  QLineEdit* edit_;
-  QString number_ = "0";
-  bool negative_ = false;
-  bool editing_ = false;
-};
 
 // The shortest form of an amount rounded to cents: 40, 12,5, -20,05.
 QString ShortAmount(Money v);
 
-class TFSplit : public QDialog {
+class SplitDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFSplit(QWidget* owner = nullptr);
+  static constexpr int kHelpContext = 90;
+
+  // categories: the shared category tree, sorted, that the row choosers show.
+  explicit SplitDialog(QSortFilterProxyModel& categories, QWidget* owner = nullptr);
 
   void SetTotalAmount(Money total) { sheet_.SetTotal(total); }
   Money TotalAmount() const { return sheet_.Total(); }
@@ -94,16 +67,6 @@ class TFSplit : public QDialog {
   // Lays the rows and the leftover line out again.
   void relayout() { layoutRows(); }
 
-  // Controls of the rows, one of each per row of the sheet.
-  std::vector<CategoryCombo*> Trees;
-  std::vector<MoneyEdit*> Amounts;
-  std::vector<QToolButton*> Buttons;
-  QScrollArea* ScrollBox;
-  LeftoverLine* Leftover;
-  QPushButton* BOK;
-  QPushButton* BCancel;
-  QPushButton* Button3;
-
   // Row geometry inside the scrolling area.
   static constexpr int kTop = 10, kGap = 4, kRowHeight = 24;
   static constexpr int kTreeLeft = 5, kTreeWidth = 245, kAmountLeft = 265, kAmountWidth = 120;
@@ -112,7 +75,6 @@ class TFSplit : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;  // Escape and the window's close box go through Katkesta
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormShow();
@@ -123,10 +85,47 @@ class TFSplit : public QDialog {
   void layoutRows();
   void showLeftover();
 
+  QSortFilterProxyModel& categories_;
   SplitSheet sheet_;
   int InOut_ = -1;
   bool shown_ = false;
+  // Controls of the rows, one of each per row of the sheet; tests find them
+  // by their names ("Trees0", "Amounts0", "Buttons0", ...).
+  std::vector<CategoryCombo*> Trees;
+  std::vector<MoneyEdit*> Amounts;
+  std::vector<QToolButton*> Buttons;
+  QScrollArea* ScrollBox;
   QWidget* content_;
+  LeftoverLine* Leftover;
+};
+
+// "Jagamata on veel <number> eurot": the number is underlined; a click on it
+// opens it for typing in place.
+class LeftoverLine : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LeftoverLine(QWidget* parent = nullptr);
+  void setValue(Money v);  // shortest form, green from 0 up, red below
+  QString number() const;   // as shown
+  bool negative() const { return negative_; }
+  QString text() const;     // the whole line as the user reads it
+  void startEdit();         // what a click on the number does
+  QLineEdit* editor() const { return edit_; }
+  QLabel* link() const { return link_; }
+
+ signals:
+  void editDone(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void finishEdit(bool keep);
+  QLabel* link_;
+  QLineEdit* edit_;
+  QString number_ = "0";
+  bool negative_ = false;
+  bool editing_ = false;
 };
 
 }  // namespace sentor
