@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
           }
           annual.Refresh();
         }));
-  std::printf("Rows in the report grid: %d\n", Control<TReportGrid>(annual, "Grid")->RowCount());
+  std::printf("Rows in the report grid: %d\n", Control<ReportGrid>(annual, "Grid")->RowCount());
 
   // The payee list of a whole year: the bare query read to the end, then the
   // window's refresh (query, sorting, grid).
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
           date2->setDate(QDate(year - i % 3, 12, 31));
           payeeList.Refresh();
         }));
-  std::printf("Rows in the payee list: %d\n", Control<TReportGrid>(payeeList, "Grid")->RowCount() - 1);
+  std::printf("Rows in the payee list: %d\n", Control<ReportGrid>(payeeList, "Grid")->RowCount() - 1);
 
   // The charts of a month: the bare spending query, then reading, building
   // and painting the chart (900 x 600).

@@ -4,7 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
 #include "core/DModule.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/PasswordDialogs.h"
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   RegisterReportWindows();
   RegisterStandingWindows();
   TDModule dm;
-  TFMainForm main(dm);
-  QObject::connect(&instance, &SingleInstance::activationRequested, &main, &TFMainForm::BringToFront);
+  MainWindow main(dm);
+  QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::BringToFront);
   main.ShowSplash();
 
   dm.loginCheck = PasswordLoginCheck;

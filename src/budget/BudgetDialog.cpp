@@ -35,16 +35,16 @@ constexpr int kLastCol = BudgetSheet::kTotalCol;
 
 // The report grid with the cursor kept off summary rows and name columns:
 // keyboard travel and clicks go on to the next entry row in their direction.
-class BudgetGrid : public TReportGrid {
+class BudgetGrid : public ReportGrid {
  public:
-  explicit BudgetGrid(QWidget* parent) : TReportGrid(parent) {}
+  explicit BudgetGrid(QWidget* parent) : ReportGrid(parent) {}
   std::function<int(int requested, int previous)> rowFor;
   bool Editing() const { return state() == EditingState; }
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex current = currentIndex();
-    const QModelIndex next = TReportGrid::moveCursor(action, modifiers);
+    const QModelIndex next = ReportGrid::moveCursor(action, modifiers);
     if (!next.isValid() || !rowFor) return next;
     return redirect(next, current.isValid() ? current.row() : -1, current);
   }
@@ -60,13 +60,13 @@ class BudgetGrid : public TReportGrid {
         return;
       }
     }
-    TReportGrid::mousePressEvent(e);
+    ReportGrid::mousePressEvent(e);
   }
 
   void mouseMoveEvent(QMouseEvent* e) override {
     const QModelIndex at = indexAt(e->position().toPoint());
     if (at.isValid() && rowFor && (at.column() < kFirstCol || rowFor(at.row(), at.row()) != at.row())) return;
-    TReportGrid::mouseMoveEvent(e);
+    ReportGrid::mouseMoveEvent(e);
   }
 
  private:
@@ -84,7 +84,7 @@ class BudgetGrid : public TReportGrid {
 // what is typed goes through the window, which may refuse it.
 class BudgetDelegate : public EditingDelegate {
  public:
-  BudgetDelegate(BudgetDialog* window, TReportGrid* grid) : EditingDelegate(grid), window_(window), grid_(grid) {}
+  BudgetDelegate(BudgetDialog* window, ReportGrid* grid) : EditingDelegate(grid), window_(window), grid_(grid) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* e = new QLineEdit(parent);
@@ -111,7 +111,7 @@ class BudgetDelegate : public EditingDelegate {
 
  private:
   BudgetDialog* window_;
-  TReportGrid* grid_;
+  ReportGrid* grid_;
 };
 
 BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {

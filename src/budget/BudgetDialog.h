@@ -16,7 +16,7 @@ namespace sentor {
 
 class BudgetDelegate;
 class TDModule;
-class TReportGrid;
+class ReportGrid;
 struct CellStyle;
 
 // The budget window; the menu and forms.ini know it by its old key.
@@ -67,7 +67,7 @@ class BudgetDialog : public QDialog {
   void SizeColumns(bool fresh);
   void StyleCell(int col, int row, CellStyle& st) const;
 
-  TReportGrid* Grid = nullptr;
+  ReportGrid* Grid = nullptr;
   QComboBox* YearCombo = nullptr;
   QPushButton* BImport = nullptr;
   QPushButton* BDelete = nullptr;

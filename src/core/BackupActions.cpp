@@ -4,7 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/Startup.h"
 
 #include <QApplication>
@@ -66,7 +66,7 @@ void RunBackupDialog(QWidget* owner) {
   MsgBox(msOk, QString::fromUtf8("Varukoopia on tehtud:\n%1").arg(QDir::toNativeSeparators(file)));
 }
 
-bool RunRestoreDialog(TFMainForm* main) {
+bool RunRestoreDialog(MainWindow* main) {
   const QString file = ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
   if (file.isEmpty()) return true;
   if (MsgBox(msYesNo, QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "

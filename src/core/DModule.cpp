@@ -12,18 +12,13 @@
 
 namespace sentor {
 
-TDModule* DModule = nullptr;
-
 TDModule::TDModule(QObject* parent)
     : QObject(parent), categoryItems_(new CategoryModel(this)), sortedCategories_(new QSortFilterProxyModel(this)) {
   sortedCategories_->setSourceModel(categoryItems_);
   sortedCategories_->sort(0, Qt::AscendingOrder);
-  DModule = this;
 }
 
-TDModule::~TDModule() {
-  if (DModule == this) DModule = nullptr;
-}
+TDModule::~TDModule() = default;
 
 bool IsFirstStart(const QString& programDir, const QString& databasePath) {
   if (programDir.isEmpty()) return false;
@@ -124,7 +119,7 @@ QSortFilterProxyModel& TDModule::SortedCategories() {
 
 void TDModule::FillExpenseTree(QTreeWidget* tree, int filter) { sentor::FillExpenseTree(Categories(), tree, filter); }
 
-void TDModule::FillExpenseGrid(TReportGrid* grid, int& expenseRootRow, int& totalRow) {
+void TDModule::FillExpenseGrid(ReportGrid* grid, int& expenseRootRow, int& totalRow) {
   sentor::FillExpenseGrid(Categories(), grid, expenseRootRow, totalRow);
 }
 

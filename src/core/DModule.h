@@ -17,7 +17,7 @@ class QTreeWidget;
 namespace sentor {
 
 class CategoryModel;
-class TReportGrid;
+class ReportGrid;
 
 class TDModule : public QObject {
   Q_OBJECT
@@ -86,7 +86,7 @@ class TDModule : public QObject {
   // Lays out the rows of a report grid from the category tree (row 0 the
   // caller's header, one row per node, then "Kokku"). Column 3 holds the id
   // text; the object slot of column 2 the child count.
-  void FillExpenseGrid(TReportGrid* grid, int& expenseRootRow, int& totalRow);
+  void FillExpenseGrid(ReportGrid* grid, int& expenseRootRow, int& totalRow);
 
   // The scripts run by the last Start(), in order (for the record and tests).
   const std::vector<int>& ScriptsRun() const { return scriptsRun_; }
@@ -102,8 +102,5 @@ class TDModule : public QObject {
 // Whether a missing database may be made without asking: only the default
 // DATA/sentor.fdb of an existing program folder that has no DATA folder yet.
 bool IsFirstStart(const QString& programDir, const QString& databasePath);
-
-// The one instance, reachable by every window; set while a TDModule lives.
-extern TDModule* DModule;
 
 }  // namespace sentor

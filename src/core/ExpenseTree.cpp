@@ -123,7 +123,7 @@ void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filt
   }
 }
 
-void FillExpenseGrid(const CategoryTree& categories, TReportGrid* grid, int& expenseRootRow, int& totalRow) {
+void FillExpenseGrid(const CategoryTree& categories, ReportGrid* grid, int& expenseRootRow, int& totalRow) {
   grid->clearSpans();
   grid->SetRowCount(categories.Size() + 2);
   if (grid->ColCount() < 4) grid->SetColCount(4);

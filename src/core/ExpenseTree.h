@@ -12,7 +12,7 @@ class QTreeWidget;
 namespace sentor {
 
 class CategoryTree;
-class TReportGrid;
+class ReportGrid;
 
 enum NodeImage { imgIncomeRoot = 0, imgExpenseRoot = 1, imgIncomeGroup = 2, imgExpenseGroup = 3,
                  imgIncomeCategory = 4, imgExpenseCategory = 5 };
@@ -42,6 +42,6 @@ void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filt
 // Column 3 holds the id text ("-1" on the roots and the total), the object
 // slot of column 2 the child count (1 on the total row). Returns the rows of
 // the expense root and of the total.
-void FillExpenseGrid(const CategoryTree& categories, TReportGrid* grid, int& expenseRootRow, int& totalRow);
+void FillExpenseGrid(const CategoryTree& categories, ReportGrid* grid, int& expenseRootRow, int& totalRow);
 
 }  // namespace sentor

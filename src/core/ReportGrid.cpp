@@ -11,7 +11,7 @@ constexpr int kObjectRole = Qt::UserRole + 10;
 
 class StyleDelegate : public QStyledItemDelegate {
  public:
-  explicit StyleDelegate(TReportGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  explicit StyleDelegate(ReportGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
@@ -20,12 +20,12 @@ class StyleDelegate : public QStyledItemDelegate {
   }
 
  private:
-  TReportGrid* grid_;
+  ReportGrid* grid_;
 };
 
 }  // namespace
 
-void TReportGrid::ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected) const {
+void ReportGrid::ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected) const {
   const CellStyle st = StyleOf(index.column(), index.row());
   if (st.background.isValid()) opt->backgroundBrush = st.background;
   if (st.foreground.isValid()) {
@@ -36,7 +36,7 @@ void TReportGrid::ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index
   opt->displayAlignment = st.alignment;
 }
 
-TReportGrid::TReportGrid(QWidget* parent) : QTableWidget(parent) {
+ReportGrid::ReportGrid(QWidget* parent) : QTableWidget(parent) {
   setItemDelegate(new StyleDelegate(this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
@@ -45,10 +45,10 @@ TReportGrid::TReportGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void TReportGrid::SetRowCount(int n) { setRowCount(n); }
-void TReportGrid::SetColCount(int n) { setColumnCount(n); }
+void ReportGrid::SetRowCount(int n) { setRowCount(n); }
+void ReportGrid::SetColCount(int n) { setColumnCount(n); }
 
-QTableWidgetItem* TReportGrid::itemAt(int col, int row) {
+QTableWidgetItem* ReportGrid::itemAt(int col, int row) {
   QTableWidgetItem* it = item(row, col);
   if (!it) {
     it = new QTableWidgetItem;
@@ -57,30 +57,30 @@ QTableWidgetItem* TReportGrid::itemAt(int col, int row) {
   return it;
 }
 
-QString TReportGrid::Cell(int col, int row) const {
+QString ReportGrid::Cell(int col, int row) const {
   const QTableWidgetItem* it = item(row, col);
   return it ? it->text() : QString();
 }
 
-void TReportGrid::SetCell(int col, int row, const QString& text) { itemAt(col, row)->setText(text); }
+void ReportGrid::SetCell(int col, int row, const QString& text) { itemAt(col, row)->setText(text); }
 
-int TReportGrid::Object(int col, int row) const {
+int ReportGrid::Object(int col, int row) const {
   const QTableWidgetItem* it = item(row, col);
   return it ? it->data(kObjectRole).toInt() : 0;
 }
 
-void TReportGrid::SetObject(int col, int row, int value) { itemAt(col, row)->setData(kObjectRole, value); }
+void ReportGrid::SetObject(int col, int row, int value) { itemAt(col, row)->setData(kObjectRole, value); }
 
-void TReportGrid::MergeCells(int col, int row, int w, int h) {
+void ReportGrid::MergeCells(int col, int row, int w, int h) {
   if (w > 1 || h > 1) setSpan(row, col, h, w);
 }
 
-void TReportGrid::ClearAll() {
+void ReportGrid::ClearAll() {
   clearSpans();
   clearContents();
 }
 
-CellStyle TReportGrid::StyleOf(int col, int row) const {
+CellStyle ReportGrid::StyleOf(int col, int row) const {
   CellStyle st;
   st.font = font();
   if (row < fixedRows_) st.font.setBold(true);

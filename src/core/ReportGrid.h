@@ -18,10 +18,10 @@ struct CellStyle {
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
-class TReportGrid : public QTableWidget {
+class ReportGrid : public QTableWidget {
   Q_OBJECT
  public:
-  explicit TReportGrid(QWidget* parent = nullptr);
+  explicit ReportGrid(QWidget* parent = nullptr);
 
   int RowCount() const { return rowCount(); }
   int ColCount() const { return columnCount(); }

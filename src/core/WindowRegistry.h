@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 class QWidget;
@@ -67,10 +66,7 @@ void RegisterDialog(const QMetaObject& mo, DialogRunner runner);
 
 // The window W is made from the data module: W(TDModule&).
 template <class W>
-void RegisterChild(ChildFactory factory = [](TDModule& dm) -> QWidget* {
-  if constexpr (std::is_constructible_v<W, TDModule&>) return new W(dm);
-  else return new W;  // TODO(windows): every window takes its module
-}) {
+void RegisterChild(ChildFactory factory = [](TDModule& dm) -> QWidget* { return new W(dm); }) {
   RegisterChild(W::staticMetaObject, std::move(factory));
 }
 
@@ -80,16 +76,9 @@ void RegisterChild(ChildFactory factory = [](TDModule& dm) -> QWidget* {
 template <class D>
 void RegisterModal(std::function<Notices(const D&)> changed = {}) {
   RegisterDialog(D::staticMetaObject, [changed](TDModule& dm, QWidget* owner) {
-    if constexpr (std::is_constructible_v<D, TDModule&, QWidget*>) {
-      D dialog(dm, owner);
-      dialog.exec();
-      return changed ? changed(dialog) : Notices{};
-    } else {  // TODO(windows): every dialog takes its module
-      (void)dm;
-      D dialog(owner);
-      dialog.exec();
-      return changed ? changed(dialog) : Notices{};
-    }
+    D dialog(dm, owner);
+    dialog.exec();
+    return changed ? changed(dialog) : Notices{};
   });
 }
 

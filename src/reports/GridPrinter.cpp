@@ -59,7 +59,7 @@ struct CellInfo {
 // Lays out the pages of one grid on one device; the steps in the order run.
 class PageBuilder {
  public:
-  PageBuilder(const TReportGrid* grid, const PrintSettings& s, int repeatCols, QPaintDevice* device, QSizeF paper)
+  PageBuilder(const ReportGrid* grid, const PrintSettings& s, int repeatCols, QPaintDevice* device, QSizeF paper)
       : grid_(grid), s_(s), repeatCols_(repeatCols), device_(device), paper_(paper),
         kx_(device->logicalDpiX() / 25.4), ky_(device->logicalDpiY() / 25.4) {}
 
@@ -401,7 +401,7 @@ class PageBuilder {
     }
   }
 
-  const TReportGrid* grid_;
+  const ReportGrid* grid_;
   const PrintSettings& s_;
   int repeatCols_;
   QPaintDevice* device_;
@@ -448,7 +448,7 @@ std::vector<int> PrintPage::Rows() const {
   return out;
 }
 
-GridPrinter::GridPrinter(const TReportGrid* grid, const PrintSettings& settings) : grid_(grid), settings_(settings) {}
+GridPrinter::GridPrinter(const ReportGrid* grid, const PrintSettings& settings) : grid_(grid), settings_(settings) {}
 
 std::vector<PrintPage> GridPrinter::Layout(QPaintDevice* device, const QSizeF& paper) const {
   PageBuilder builder(grid_, settings_, repeatCols_, device, paper);

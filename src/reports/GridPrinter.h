@@ -22,7 +22,7 @@ class QPrinter;
 
 namespace sentor {
 
-class TReportGrid;
+class ReportGrid;
 
 struct PrintItem {
   enum Kind { Text, Fill, Line };
@@ -53,7 +53,7 @@ struct PrintPage {
 
 class GridPrinter {
  public:
-  GridPrinter(const TReportGrid* grid, const PrintSettings& settings);
+  GridPrinter(const ReportGrid* grid, const PrintSettings& settings);
 
   // How many leading columns (the names) repeat when the grid is wider than
   // the page and continues on further pages.
@@ -82,7 +82,7 @@ class GridPrinter {
   int PageCount(double dpi = 72) const;
 
  private:
-  const TReportGrid* grid_;
+  const ReportGrid* grid_;
   PrintSettings settings_;
   int repeatCols_ = 0;
   QDateTime now_;

@@ -16,7 +16,7 @@ GridReportWindow::GridReportWindow(TDModule& dm, const QString& caption, int hel
   setup_ = NewToolButton("BSetup", "Häälesta...", "Väljatrüki kujundamine");
   AddToolButton(setup_);
 
-  grid_ = new TReportGrid(this);
+  grid_ = new ReportGrid(this);
   grid_->setObjectName("Grid");
   grid_->SetColCount(columns);
   grid_->SetRowCount(1);

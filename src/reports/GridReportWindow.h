@@ -11,7 +11,7 @@ namespace sentor {
 
 class GridPrinter;
 class ReportHeaderView;
-class TReportGrid;
+class ReportGrid;
 
 class GridReportWindow : public ReportFrame {
   Q_OBJECT
@@ -37,7 +37,7 @@ class GridReportWindow : public ReportFrame {
 
  protected:
   // The report's grid ("Grid").
-  TReportGrid* Grid() const { return grid_; }
+  ReportGrid* Grid() const { return grid_; }
   // Leading columns repeated when the grid continues on further pages.
   virtual int RepeatColumns() const { return 0; }
   // The built-in title lines, before print.ini is read.
@@ -50,7 +50,7 @@ class GridReportWindow : public ReportFrame {
   QString printSection_;
   PrintSettings printSettings_;
   QToolButton* setup_;
-  TReportGrid* grid_;
+  ReportGrid* grid_;
   ReportHeaderView* header_;
 };
 

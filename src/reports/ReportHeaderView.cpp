@@ -7,7 +7,7 @@
 
 namespace sentor {
 
-ReportHeaderView::ReportHeaderView(TReportGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+ReportHeaderView::ReportHeaderView(ReportGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
   setSectionsMovable(true);
   setSectionsClickable(false);
   setHighlightSections(false);

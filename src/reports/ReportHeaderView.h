@@ -8,12 +8,12 @@
 
 namespace sentor {
 
-class TReportGrid;
+class ReportGrid;
 
 class ReportHeaderView : public QHeaderView {
   Q_OBJECT
  public:
-  explicit ReportHeaderView(TReportGrid* grid);
+  explicit ReportHeaderView(ReportGrid* grid);
   // Takes the texts and merges of the grid's row 0.
   void SyncFromGrid();
   QString Label(int logicalIndex) const;
@@ -30,7 +30,7 @@ class ReportHeaderView : public QHeaderView {
   QFont LabelFont() const;
   int LabelWidth(int first) const;  // room for the label that starts at first
 
-  TReportGrid* grid_;
+  ReportGrid* grid_;
   QStringList labels_;
   std::vector<int> first_;  // per column, the first column of its merged label
   std::vector<int> span_;   // per first column, how many columns it covers

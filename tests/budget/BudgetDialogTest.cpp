@@ -24,7 +24,7 @@ class BudgetWindow : public BudgetFixture {
  protected:
   int thisYear = QDate::currentDate().year();
 
-  static TReportGrid* grid(BudgetDialog& w) { return Control<TReportGrid>(w, "Grid"); }
+  static ReportGrid* grid(BudgetDialog& w) { return Control<ReportGrid>(w, "Grid"); }
   static QComboBox* years(BudgetDialog& w) { return Control<QComboBox>(w, "YearCombo"); }
   static QPushButton* button(BudgetDialog& w, const char* name) { return Control<QPushButton>(w, name); }
   static QAction* action(BudgetDialog& w, const char* name) { return Control<QAction>(w, name); }
@@ -62,7 +62,7 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_EQ(years(w)->currentText(), QString::number(thisYear));
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear);
 
-  TReportGrid& g = *grid(w);
+  ReportGrid& g = *grid(w);
   ASSERT_EQ(g.ColCount(), 17);
   ASSERT_EQ(g.RowCount(), rBalance + 1);
   const QStringList header{"Jaanuar", "Veebruar", "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
@@ -166,7 +166,7 @@ TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
 TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
   BudgetDialog w(dm);
   w.show();
-  TReportGrid& g = *grid(w);
+  ReportGrid& g = *grid(w);
   struct Step { int key; int from; int expected; };
   for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
                         Step{Qt::Key_Down, rPreemia, rAuto}, Step{Qt::Key_Up, rAuto, rPreemia},

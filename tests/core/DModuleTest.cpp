@@ -246,7 +246,7 @@ TEST_F(DataModule, ExpenseGridLayout) {
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
   ASSERT_TRUE(start());
-  TReportGrid grid;
+  ReportGrid grid;
   grid.SetColCount(17);
   int expenseRow = 0, totalRow = 0;
   dm.FillExpenseGrid(&grid, expenseRow, totalRow);

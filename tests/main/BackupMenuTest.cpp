@@ -5,7 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +27,7 @@ class BackupMenu : public ::testing::Test {
     s.dbParams = db.params();
     SetSettings(s);
     ASSERT_TRUE(dm.Start(db.params()));
-    main = std::make_unique<TFMainForm>(dm);
+    main = std::make_unique<MainWindow>(dm);
   }
   void TearDown() override {
     main.reset();
@@ -53,7 +53,7 @@ class BackupMenu : public ::testing::Test {
   test::TestDb db;
   AppSettings previous;
   TDModule dm;
-  std::unique_ptr<TFMainForm> main;
+  std::unique_ptr<MainWindow> main;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "core/DModule.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/Password.h"
 #include "core/PasswordDialogs.h"
 
@@ -265,7 +265,7 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main(dm);
+    MainWindow main(dm);
     auto filled = whenModal<PasswordChangeDialog>([](PasswordChangeDialog* d) {
       QTest::keyClicks(Control<QLineEdit>(*d, "Passw"), "Kodu2024");
       QTest::keyClicks(Control<QLineEdit>(*d, "Passw2"), "Kodu2024");

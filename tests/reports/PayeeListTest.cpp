@@ -34,7 +34,7 @@ std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
 
 // "name=sum" per grid row below the heading.
 QStringList Rows(PayeeListWindow& w) {
-  const TReportGrid* g = GridOf(w);
+  const ReportGrid* g = GridOf(w);
   QStringList out;
   for (int r = 1; r < g->RowCount(); ++r) out << g->Cell(0, r) + "=" + g->Cell(1, r);
   return out;
@@ -117,7 +117,7 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
   auto w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  const TReportGrid* g = GridOf(*w);
+  const ReportGrid* g = GridOf(*w);
   QHeaderView* header = g->horizontalHeader();
   auto names = [&] {
     QStringList out;

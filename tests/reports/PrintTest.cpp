@@ -38,7 +38,7 @@ constexpr double kDpi = 100;
 
 // A report-like grid: heading, a root over three columns, groups over two,
 // then rows enough for several pages; column 3 hidden.
-void FillGrid(TReportGrid& g, int rows) {
+void FillGrid(ReportGrid& g, int rows) {
   g.SetColCount(6);
   g.SetRowCount(rows + 1);
   g.SetCell(0, 0, "Tulu/kulu");
@@ -158,7 +158,7 @@ TEST(PrintSettingsFile, DateAndPageTexts) {
 }
 
 TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
-  TReportGrid grid;
+  ReportGrid grid;
   FillGrid(grid, 120);
   PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
   GridPrinter printer(&grid, s);
@@ -228,7 +228,7 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
 }
 
 TEST(GridPrinterLayout, SettingsChangeTheLayout) {
-  TReportGrid grid;
+  ReportGrid grid;
   FillGrid(grid, 20);
   const PrintSettings base = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
   struct Case {
@@ -297,7 +297,7 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
 
 TEST(GridPrinterPdf, PrintedPdfHoldsTitleDateAndPageNumbers) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
-  TReportGrid grid;
+  ReportGrid grid;
   FillGrid(grid, 150);
   PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
   s.titleLines = {"Kuu kokkuvõte", ""};

@@ -33,7 +33,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace sentor::test {
 
 // A report window's grid.
-inline TReportGrid* GridOf(QObject& window) { return Control<TReportGrid>(window, "Grid"); }
+inline ReportGrid* GridOf(QObject& window) { return Control<ReportGrid>(window, "Grid"); }
 
 // Runs f on the modal dialog of type D once it is open.
 template <typename D, typename F>

@@ -18,7 +18,7 @@ namespace {
 // visible figure columns with a point and no thousands separators.
 std::vector<QStringList> GridAsSheet(ReportWindow& w) {
   std::vector<QStringList> out;
-  const TReportGrid* g = GridOf(w);
+  const ReportGrid* g = GridOf(w);
   for (int r = 1; r <= w.TotalRow(); ++r) {
     QStringList line;
     for (int level = 0; level < 3; ++level)

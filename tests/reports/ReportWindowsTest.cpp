@@ -44,7 +44,7 @@ QStringList ComboItems(const QComboBox* c) {
   return out;
 }
 
-bool IsRed(const TReportGrid* g, int col, int row) { return g->StyleOf(col, row).foreground == QColor(Qt::red); }
+bool IsRed(const ReportGrid* g, int col, int row) { return g->StyleOf(col, row).foreground == QColor(Qt::red); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   income(kFamilyAcc, QDate(year, 3, 1), 11, 1500);
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
-  TReportGrid* g = GridOf(*w);
+  ReportGrid* g = GridOf(*w);
   EXPECT_EQ(g->Cell(5, 0), QString("Märts, %1").arg(year));
   EXPECT_EQ(g->Cell(4, 0), "Eelarve");
   EXPECT_TRUE(g->isColumnHidden(3));
@@ -108,7 +108,7 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
 TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 5));
-  const TReportGrid* g = GridOf(*w);
+  const ReportGrid* g = GridOf(*w);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
     const QString expected = w->Layout().IsSummary(r) ? "0,00" : "";
@@ -121,7 +121,7 @@ TEST_F(MonthlyReport, ReservedRowIsNoRow) {
   budget(year, 3, 0, 50);
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
-  const TReportGrid* g = GridOf(*w);
+  const ReportGrid* g = GridOf(*w);
   ASSERT_EQ(g->RowCount(), kTotal + 1);
   for (int r = 1; r <= kTotal; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_NE(g->Cell(c, r), "0") << r;
@@ -143,7 +143,7 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   const ReportLayout& l = w->Layout();
-  const TReportGrid* g = GridOf(*w);
+  const ReportGrid* g = GridOf(*w);
   struct Row { int id; int col; const char* name; const char* actual; };
   const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
                       {22, 2, "Vesi", "10,00"},   {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
@@ -213,7 +213,7 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   income(kFamilyAcc, QDate(year, 6, 10), 11, 900);
   start();
   std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
-  TReportGrid* g = GridOf(*w);
+  ReportGrid* g = GridOf(*w);
   EXPECT_EQ(g->ColCount(), 19);
   EXPECT_TRUE(g->isColumnHidden(3) && g->isColumnHidden(4));
   EXPECT_EQ(g->Cell(5, 0), "Jaanuar");
@@ -289,7 +289,7 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   sub->showMaximized();
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   QCoreApplication::processEvents();  // the header takes its height after the columns
-  TReportGrid* g = GridOf(*w);
+  ReportGrid* g = GridOf(*w);
   ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
 
   int total = 0;
@@ -336,7 +336,7 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  TReportGrid* g = GridOf(*w);
+  ReportGrid* g = GridOf(*w);
   EXPECT_EQ(g->Cell(5, kElekter), "70,00");
   DrillDownList* list = w->List();
   ASSERT_NE(list, nullptr);

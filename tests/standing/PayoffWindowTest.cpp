@@ -4,7 +4,7 @@
 #include "common/Clock.h"
 #include "core/AppSettings.h"
 #include "core/FormPlacement.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/WindowRegistry.h"
 #include "main/MainTestSupport.h"
 #include "register/SplitDialog.h"
@@ -159,7 +159,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   start();
   RegisterMainWindows();
   RegisterStandingWindows();
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   main.show();
   auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* w) {
     EXPECT_EQ(grid(*w)->rowCount(), 3);

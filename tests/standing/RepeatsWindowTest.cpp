@@ -4,7 +4,7 @@
 #include "StandingFixture.h"
 #include "common/Clock.h"
 #include "core/AppSettings.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/WindowRegistry.h"
 #include "main/MainTestSupport.h"
 #include "register/CategoryCombo.h"
@@ -253,7 +253,7 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   start();
   RegisterRegisterWindows();
   RegisterStandingWindows();
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   main.show();
   auto open = [&main] {
     QStringList out;
@@ -306,7 +306,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   RegisterMainWindows();
   RegisterRegisterWindows();
   RegisterStandingWindows();
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   main.show();
   // The payment offered at start is left for later.
   auto later = whenModal<StandingPaymentDialog>(press("BCancel"));
@@ -371,7 +371,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   RegisterRegisterWindows();
   RegisterStandingWindows();
   {
-    TFMainForm main(*dm);
+    MainWindow main(*dm);
     main.show();
     auto early = whenModal<StandingPaymentDialog>(press("BCancel"));
     main.Timer1Timer();
@@ -392,7 +392,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   dm.reset();
   SetCurrentDate({2024, 2, 22});
   start();
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   main.show();
   QStringList listed;
   auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* p) {

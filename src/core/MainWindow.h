@@ -29,12 +29,12 @@ QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, cons
 // module's QIsRepeat).
 bool StandingOrdersDue(TDModule& dm, const QDate& today);
 
-class TFMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // Every window it opens works on the module's database.
-  explicit TFMainForm(TDModule& dm, QWidget* parent = nullptr);
-  ~TFMainForm() override;
+  explicit MainWindow(TDModule& dm, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   QMdiArea* MdiArea() const { return mdi_; }
   // The data module its windows work on.

@@ -6,7 +6,7 @@
 #include "common/QtUi.h"
 #include "core/AboutBox.h"
 #include "core/DModule.h"
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 #include "core/Notifications.h"
 #include "core/SingleInstance.h"
 #include "core/SplashScreen.h"
@@ -37,6 +37,8 @@ QStringList notes;  // "<class> <message>" for every notification received
 
 class Child : public QWidget {
  public:
+  Child() = default;
+  explicit Child(sentor::TDModule&) {}
   bool event(QEvent* e) override {
     if (e->type() == sentor::NotifyEvent::eventType()) {
       notes << QString("%1 %2").arg(metaObject()->className()).arg(static_cast<sentor::NotifyEvent*>(e)->message());
@@ -51,48 +53,88 @@ class Child : public QWidget {
     if (refuseClose) e->ignore();
   }
 };
+class Dialog : public QDialog {
+ public:
+  explicit Dialog(sentor::TDModule&, QWidget* owner = nullptr) : QDialog(owner) {}
+};
 }  // namespace
 
 class TFTransfers : public Child {
   Q_OBJECT
+
+ public:
+  using Child::Child;
 };
 class TFRepeats : public TFTransfers {
   Q_OBJECT
+
+ public:
+  using TFTransfers::TFTransfers;
 };
 class TFCompanyRaport : public Child {
   Q_OBJECT
+
+ public:
+  using Child::Child;
 };
 class TFCompanyIncomeRaport : public TFCompanyRaport {
   Q_OBJECT
+
+ public:
+  using TFCompanyRaport::TFCompanyRaport;
 };
 class TFPieGraph : public Child {
   Q_OBJECT
+
+ public:
+  using Child::Child;
 };
 // A window renamed in the code that keeps the key its menu item and stored
 // settings know it by.
 class RepeatsWindow : public TFTransfers {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFRepeats")
+
+ public:
+  using TFTransfers::TFTransfers;
 };
 // Carries the payer list's key without being a payee list.
 class WrongPayerList : public Child {
   Q_OBJECT
   Q_CLASSINFO("WindowKey", "TFCompanyIncomeRaport")
+
+ public:
+  using Child::Child;
 };
-class TFRepeatPayoff : public QDialog {
+class TFRepeatPayoff : public Dialog {
   Q_OBJECT
+
+ public:
+  using Dialog::Dialog;
 };
-class TFImportForm : public QDialog {
+class TFImportForm : public Dialog {
   Q_OBJECT
+
+ public:
+  using Dialog::Dialog;
 };
-class TFAccountGroups : public QDialog {
+class TFAccountGroups : public Dialog {
   Q_OBJECT
+
+ public:
+  using Dialog::Dialog;
 };
-class TFAndmeloend : public QDialog {
+class TFAndmeloend : public Dialog {
   Q_OBJECT
+
+ public:
+  using Dialog::Dialog;
 };
-class TFExpenseTypes : public QDialog {
+class TFExpenseTypes : public Dialog {
   Q_OBJECT
+
+ public:
+  using Dialog::Dialog;
 };
 
 // Window classes of the program's own namespace are known to Qt by their
@@ -100,6 +142,9 @@ class TFExpenseTypes : public QDialog {
 namespace sentor {
 class TFBudgetGraph : public Child {
   Q_OBJECT
+
+ public:
+  using Child::Child;
 };
 }  // namespace sentor
 
@@ -116,14 +161,14 @@ void registerFakeChildren() {
 }
 
 // Class names of the open child windows, in creation order.
-QStringList openChildren(TFMainForm& main) {
+QStringList openChildren(MainWindow& main) {
   QStringList out;
   for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
     if (sub->widget()) out << sub->widget()->metaObject()->className();
   return out;
 }
 
-QString activeChild(TFMainForm& main) {
+QString activeChild(MainWindow& main) {
   QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
   return sub && sub->widget() ? sub->widget()->metaObject()->className() : QString();
 }
@@ -166,7 +211,7 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
        {"sentor::TFBudgetGraph", "TFTransfers"}, "sentor::TFBudgetGraph"},
   };
   for (const Case& c : cases) {
-    TFMainForm main(*dm);
+    MainWindow main(*dm);
     for (const QString& cls : c.open) main.OpenChild(cls);
     QAction* item = main.MenuAction(QString::fromUtf8(c.command));
     ASSERT_TRUE(item) << c.command;
@@ -179,7 +224,7 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
 }
 
 TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   main.show();
   QPointer<QWidget> first = main.OpenChild("TFTransfers");
   ASSERT_TRUE(first);
@@ -192,7 +237,7 @@ TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
 }
 
 TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   EXPECT_FALSE(main.MenuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
   EXPECT_TRUE(main.MenuAction("&Sissekanded...")->isEnabled());
   EXPECT_TRUE(main.MenuAction("&Lõpp")->isEnabled());
@@ -215,7 +260,7 @@ TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
 // The menu is built from the registry's table: every item in its menu, in
 // order, with its name and hint; separators where the table puts them.
 TEST_F(MainForm, MenuFollowsTheTable) {
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   QStringList shown;
   for (QAction* top : main.menuBar()->actions()) {
     shown << top->text();
@@ -258,7 +303,7 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   test::ScopedSettings settings;
   {
     TDModule dm;  // not connected: the fake windows read nothing
-    TFMainForm main(dm);
+    MainWindow main(dm);
     main.MenuAction("&Püsimaksed...")->trigger();
     main.MenuAction("&Sissekanded...")->trigger();
     EXPECT_EQ(openChildren(main), (QStringList{"RepeatsWindow", "TFTransfers"}));
@@ -285,7 +330,7 @@ TEST_F(MainForm, NotificationsFollowWhatTheDialogDid) {
        []() -> Notices { throw db::DbError("Andmebaas ei vasta"); }, {}},
       {"owners kept", "Kontode &omanikud...", [] { return Notices{}; }, {}},
   };
-  TFMainForm main(*dm);
+  MainWindow main(*dm);
   for (const char* key : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(key);
   for (const Case& c : cases) {
     int runs = 0;
@@ -324,7 +369,7 @@ TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
                        Case{&TFImportForm::staticMetaObject, "Toimingute &import", false},
                        Case{&TFAccountGroups::staticMetaObject, "Kontode &omanikud...", true}}) {
     RegisterDialog(*c.dialog, [](TDModule&, QWidget*) -> Notices { throw std::runtime_error("Faili ei saa lugeda"); });
-    TFMainForm main(*dm);
+    MainWindow main(*dm);
     const int before = ui->count();
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.caption;
@@ -338,7 +383,7 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main(dm);
+    MainWindow main(dm);
     auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
     main.OpenChild("TFCompanyRaport");
     db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from version");
@@ -357,7 +402,7 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
 TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
   std::unique_ptr<UiSeam> scripted = setUi(std::make_unique<QtUi>());
   {
-    TFMainForm main(*dm);
+    MainWindow main(*dm);
     main.show();
     ASSERT_TRUE(RunHelp(kHelpBaseName, HELP_FINDER, 0));
     QPointer<QWidget> help = QtUi::helpWindow();
@@ -381,7 +426,7 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
   {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
-    TFMainForm main(dm);
+    MainWindow main(dm);
     main.show();
     db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
 
@@ -394,12 +439,12 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
 
 TEST_F(MainForm, PlacementKeptInFormsIni) {
   {
-    TFMainForm main(*dm);
+    MainWindow main(*dm);
     main.setGeometry(40, 50, 800, 600);
     main.show();
     EXPECT_TRUE(main.close());
   }
-  TFMainForm again(*dm);
+  MainWindow again(*dm);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 800, 600));
 }
 
@@ -431,7 +476,7 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
     else RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     payments = 0;
 
-    TFMainForm main(dm);
+    MainWindow main(dm);
     QTimer* timer = test::Control<QTimer>(main, "Timer1");
     ASSERT_TRUE(timer);
     EXPECT_FALSE(timer->isActive());
@@ -461,7 +506,7 @@ TEST(Edition, MarvikSwitchChoosesSplashAndAboutText) {
                        Case{"[Type]\nMarvik=4\n", 4, "Splash4"}}) {
     test::ScopedSettings settings(c.ini ? QString(c.ini) : QString());
     TDModule dm;  // not connected
-    TFMainForm main(dm);
+    MainWindow main(dm);
     EXPECT_EQ(main.Marvik(), c.marvik) << c.ini;
     EXPECT_EQ(main.SplashName(), c.splash) << c.ini;
     AboutBox about(main.Marvik(), &main);
@@ -498,7 +543,7 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
 
   // While the login is still open the window stays hidden.
   TDModule dm;  // not connected
-  TFMainForm main(dm);
+  MainWindow main(dm);
   main.BringToFront();
   EXPECT_FALSE(main.isVisible());
   main.show();
@@ -510,4 +555,4 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
   EXPECT_NE(InstanceKey("/a/b"), InstanceKey("/a/c"));
 }
 
-#include "MainFormTest.moc"
+#include "MainWindowTest.moc"

@@ -1,4 +1,4 @@
-#include "core/MainForm.h"
+#include "core/MainWindow.h"
 
 #include "common/Clock.h"
 #include "common/Common.h"
@@ -35,7 +35,7 @@ namespace sentor {
 
 namespace {
 
-const char* const kPlacementSection = "TFMainForm";
+const char* const kPlacementSection = "TFMainForm";  // its forms.ini section
 
 QMdiSubWindow* subWindowOf(QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -63,7 +63,7 @@ bool StandingOrdersDue(TDModule& dm, const QDate& today) {
   return due;
 }
 
-TFMainForm::TFMainForm(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
+MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName("FMainForm");
   setWindowTitle("Sentor");
   const QIcon icon(ProgramPixmap(64));
@@ -80,7 +80,7 @@ TFMainForm::TFMainForm(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(500);
-  connect(Timer1, &QTimer::timeout, this, &TFMainForm::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
 
   buildMenu();
   UpdateMenuState();
@@ -96,9 +96,9 @@ TFMainForm::TFMainForm(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   SetChildNotifier([this](int message) { NotifyChildren(message); });
 }
 
-TFMainForm::~TFMainForm() { SetChildNotifier(nullptr); }
+MainWindow::~MainWindow() { SetChildNotifier(nullptr); }
 
-void TFMainForm::buildMenu() {
+void MainWindow::buildMenu() {
   const std::map<QString, std::function<void()>> commands{
       {"close", [this] { close(); }},
       {"helpContents", [] { RunHelp(kHelpBaseName, HELP_FINDER, 0); }},
@@ -114,7 +114,7 @@ void TFMainForm::buildMenu() {
     QMenu*& menu = menus[QString::fromUtf8(m.menu)];
     if (!menu) {
       menu = menuBar()->addMenu(QString::fromUtf8(m.menu));
-      connect(menu, &QMenu::aboutToShow, this, &TFMainForm::UpdateMenuState);
+      connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuState);
     }
     if (m.separatorBefore) menu->addSeparator();
     QAction* a = menu->addAction(QString::fromUtf8(m.caption));
@@ -135,13 +135,13 @@ void TFMainForm::buildMenu() {
   }
 }
 
-QAction* TFMainForm::MenuAction(const QString& caption) const {
+QAction* MainWindow::MenuAction(const QString& caption) const {
   for (QAction* a : items_)
     if (a->text() == caption) return a;
   return nullptr;
 }
 
-void TFMainForm::UpdateMenuState() {
+void MainWindow::UpdateMenuState() {
   for (size_t i = 0; i < items_.size(); ++i) {
     const MenuItem& m = MainMenu()[i];
     if (m.kind == WindowKind::Child) items_[i]->setEnabled(static_cast<bool>(FindChildFactory(m.key)));
@@ -149,14 +149,14 @@ void TFMainForm::UpdateMenuState() {
   }
 }
 
-QString TFMainForm::SplashName() const { return marvik_ ? "Splash4" : "Splash"; }
+QString MainWindow::SplashName() const { return marvik_ ? "Splash4" : "Splash"; }
 
-void TFMainForm::ShowSplash(int timeoutMs) {
+void MainWindow::ShowSplash(int timeoutMs) {
   SplashScreen splash(marvik_ != 0);
   splash.ShowBlocking(timeoutMs);
 }
 
-QWidget* TFMainForm::OpenChild(const QString& key) {
+QWidget* MainWindow::OpenChild(const QString& key) {
   const MenuItem* item = MenuItemFor(key);
   QList<QWidget*> open;
   for (QMdiSubWindow* sub : mdi_->subWindowList())
@@ -190,7 +190,7 @@ QWidget* TFMainForm::OpenChild(const QString& key) {
   return w;
 }
 
-void TFMainForm::RunDialog(const QString& key) {
+void MainWindow::RunDialog(const QString& key) {
   const DialogRunner run = FindDialogRunner(key);
   if (!run) return;
   const MenuItem* item = MenuItemFor(key);
@@ -207,7 +207,7 @@ void TFMainForm::RunDialog(const QString& key) {
   for (const int message : notices) NotifyChildren(message);
 }
 
-void TFMainForm::NotifyChildren(int message) {
+void MainWindow::NotifyChildren(int message) {
   // A child may close itself on the news; later ones still get it.
   QList<QPointer<QWidget>> targets;
   const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
@@ -220,7 +220,7 @@ void TFMainForm::NotifyChildren(int message) {
   }
 }
 
-void TFMainForm::Timer1Timer() {
+void MainWindow::Timer1Timer() {
   Timer1->stop();
   bool due = false;
   try {
@@ -232,12 +232,12 @@ void TFMainForm::Timer1Timer() {
   if (due) RunDialog("TFRepeatPayoff");
 }
 
-void TFMainForm::ShowAbout() {
+void MainWindow::ShowAbout() {
   AboutBox box(marvik_, this);
   box.exec();
 }
 
-void TFMainForm::CheckForUpdate() {
+void MainWindow::CheckForUpdate() {
   QAction* a = MenuAction("&Programmi uuendus");
   if (a) a->setEnabled(false);  // one check at a time
   QPointer<QAction> guard(a);
@@ -246,7 +246,7 @@ void TFMainForm::CheckForUpdate() {
   });
 }
 
-void TFMainForm::BringToFront() {
+void MainWindow::BringToFront() {
   // Before the first show the login may still be open: a second start must
   // not make the window usable behind its back.
   if (!shown_) return;
@@ -256,7 +256,7 @@ void TFMainForm::BringToFront() {
   activateWindow();
 }
 
-void TFMainForm::showEvent(QShowEvent* e) {
+void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!shown_) {
     shown_ = true;
@@ -264,7 +264,7 @@ void TFMainForm::showEvent(QShowEvent* e) {
   }
 }
 
-void TFMainForm::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
   // Child windows first: one may still hold work the user wants to keep.
   mdi_->closeAllSubWindows();
   const QList<QMdiSubWindow*> left = mdi_->subWindowList();
