@@ -1,6 +1,7 @@
 #include "core/FormPlacement.h"
 
 #include "core/AppSettings.h"
+#include "core/WindowRegistry.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,6 +39,13 @@ void SavePlacement(const QWidget* w, const QString& section) {
   ini.setValue("Width", r.width());
   ini.setValue("Height", r.height());
   ini.setValue("Maximized", w->isMaximized());
+}
+
+bool RestoreAtFirstShow(QWidget* w, bool& shown) {
+  if (shown) return false;
+  shown = true;
+  RestorePlacement(w, WindowKey(*w->metaObject()));
+  return true;
 }
 
 }  // namespace sentor

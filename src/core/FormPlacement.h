@@ -12,6 +12,10 @@ namespace sentor {
 void RestorePlacement(QWidget* w, const QString& section);
 // Saves the window's geometry (and whether it was maximised).
 void SavePlacement(const QWidget* w, const QString& section);
+// At a window's first show only: restores its geometry from the section of
+// its window key, sets `shown` and returns true (then the window reads its
+// data); false at every later show.
+bool RestoreAtFirstShow(QWidget* w, bool& shown);
 // The file used; forms.ini of the program folder.
 QString FormsIniFile();
 

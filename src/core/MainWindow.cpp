@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "common/Log.h"
 #include "core/AboutBox.h"
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
@@ -12,6 +11,7 @@
 #include "core/PasswordDialogs.h"
 #include "core/SplashScreen.h"
 #include "core/UpdateCheck.h"
+#include "core/Startup.h"
 #include "core/WindowRegistry.h"
 
 #include <QAction>
@@ -272,20 +272,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  // The shared reader holds no work of the user's (every write was
-  // committed when it was made), so a failure to end it only goes to the log.
-  if (dm_.Trans.active()) {
-    try {
-      dm_.Trans.commit();
-    } catch (const db::DbError& err) {
-      LogError(QStringLiteral("ending the shared transaction"), err);
-      try {
-        dm_.Trans.rollback();
-      } catch (const db::DbError& gone) {
-        LogError(QStringLiteral("ending the shared transaction"), gone);
-      }
-    }
-  }
+  EndRun(dm_);
   SavePlacement(this, kPlacementSection);
   // Help open beside the program would keep it running, the database
   // open and the single-instance lock held.

@@ -337,10 +337,7 @@ void BudgetStructureDialog::reject() {
 
 void BudgetStructureDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (opened_) return;
-  opened_ = true;
-  RestorePlacement(this, WindowKey(*metaObject()));
-  OpenData();
+  if (RestoreAtFirstShow(this, opened_)) OpenData();
 }
 
 void BudgetStructureDialog::closeEvent(QCloseEvent* event) {

@@ -393,10 +393,7 @@ void GridEditorDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpC
 
 void GridEditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (opened_) return;
-  opened_ = true;
-  RestorePlacement(this, WindowKey(*metaObject()));
-  OpenData();
+  if (RestoreAtFirstShow(this, opened_)) OpenData();
 }
 
 void GridEditorDialog::closeEvent(QCloseEvent* event) {
