@@ -5,9 +5,9 @@
 
 namespace sentor {
 
-const char* const RepeatPayoff::kPastDate = "Kuupäev ei saa olla minevikus";
-const char* const RepeatPayoff::kBadNumber = "Vigane arv";
-const char* const RepeatPayoff::kBusy =
+const char* const StandingPayment::kPastDate = "Kuupäev ei saa olla minevikus";
+const char* const StandingPayment::kBadNumber = "Vigane arv";
+const char* const StandingPayment::kBusy =
     "Püsimakseid muudetakse või tasutakse praegu teises aknas või teises programmis.\n"
     "Palun lõpetage seal töö ja proovige uuesti.";
 
@@ -22,11 +22,11 @@ bool heldElsewhere(const db::DbError& e) {
 
 }  // namespace
 
-RepeatPayoff::RepeatPayoff(db::Connection& conn, const QDate& today)
+StandingPayment::StandingPayment(db::Connection& conn, const QDate& today)
     : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted),
       entries_(conn, tra_, EntryTables::Movements()), today_(today) {}
 
-RepeatPayoff::~RepeatPayoff() {
+StandingPayment::~StandingPayment() {
   try {
     Cancel();
   } catch (const db::DbError& e) {
@@ -34,7 +34,7 @@ RepeatPayoff::~RepeatPayoff() {
   }
 }
 
-void RepeatPayoff::Open() {
+void StandingPayment::Open() {
   rows_.clear();
   tra_.start();
   try {
@@ -47,7 +47,7 @@ void RepeatPayoff::Open() {
   }
 }
 
-void RepeatPayoff::readDue() {
+void StandingPayment::readDue() {
   // Orders of deleted accounts (negated ids) are never paid.
   db::Query due(conn_, tra_,
                 "select id,accid,mdate,benname,details,income,ttype,pair,period from repeat "
@@ -96,7 +96,7 @@ void RepeatPayoff::readDue() {
   }
 }
 
-void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& split, const QString& otherBen,
+void StandingPayment::writeEntries(PayoffRow& r, const std::vector<SplitLine>& split, const QString& otherBen,
                                 int otherAcc) {
   EntryRow e{0, r.accid, r.due, r.benName, r.details, r.amount, r.ttype, r.pair, std::nullopt};
   if (r.isTransfer()) {
@@ -110,21 +110,21 @@ void RepeatPayoff::writeEntries(PayoffRow& r, const std::vector<SplitLine>& spli
   entries_.StoreLines(r.entryId, split);
 }
 
-void RepeatPayoff::SetPay(int row, bool pay) {
+void StandingPayment::SetPay(int row, bool pay) {
   PayoffRow& r = rows_.at(row);
   r.pay = pay;
   if (pay) r.putOff.reset();
   else r.putOff = today_.addDays(1);
 }
 
-QString RepeatPayoff::SetPutOff(int row, const QDate& date) {
+QString StandingPayment::SetPutOff(int row, const QDate& date) {
   PayoffRow& r = rows_.at(row);
   if (!date.isValid() || date < today_) return kPastDate;
   r.putOff = date;
   return QString();
 }
 
-QString RepeatPayoff::SetTransferAmount(int row, const QString& text) {
+QString StandingPayment::SetTransferAmount(int row, const QString& text) {
   PayoffRow& r = rows_.at(row);
   std::optional<Money> v = Money::parse(text);
   if (!v) return kBadNumber;
@@ -135,9 +135,9 @@ QString RepeatPayoff::SetTransferAmount(int row, const QString& text) {
   return QString();
 }
 
-std::vector<SplitLine> RepeatPayoff::EntryLines(int row) { return entries_.ReadLines(rows_.at(row).entryId); }
+std::vector<SplitLine> StandingPayment::EntryLines(int row) { return entries_.ReadLines(rows_.at(row).entryId); }
 
-void RepeatPayoff::Resplit(int row, Money total, const std::vector<SplitLine>& lines) {
+void StandingPayment::Resplit(int row, Money total, const std::vector<SplitLine>& lines) {
   PayoffRow& r = rows_.at(row);
   const Money amount = total.abs() * r.ttype;
   entries_.StoreLines(r.entryId, lines);
@@ -145,7 +145,7 @@ void RepeatPayoff::Resplit(int row, Money total, const std::vector<SplitLine>& l
   r.amount = amount;
 }
 
-void RepeatPayoff::Confirm() {
+void StandingPayment::Confirm() {
   try {
     for (const PayoffRow& r : rows_) {
       if (r.pay) {
@@ -167,18 +167,18 @@ void RepeatPayoff::Confirm() {
   }
 }
 
-void RepeatPayoff::Cancel() {
+void StandingPayment::Cancel() {
   if (tra_.active()) tra_.rollback();
 }
 
-void RepeatPayoff::setDue(qint64 repeatId, const QDate& date) {
+void StandingPayment::setDue(qint64 repeatId, const QDate& date) {
   db::Query q(conn_, tra_, "update repeat set mdate=:MDATE where ID=:ID");
   q.setParam("MDATE", date);
   q.setParam("ID", repeatId);
   q.execute();
 }
 
-void RepeatPayoff::deleteEntry(qint64 id) {
+void StandingPayment::deleteEntry(qint64 id) {
   // The split lines go first, so that none is left behind whatever the schema does.
   db::Query lines(conn_, tra_, "delete from movement_details where master_ID=:ID");
   lines.setParam("ID", id);
@@ -188,7 +188,7 @@ void RepeatPayoff::deleteEntry(qint64 id) {
   entry.execute();
 }
 
-void RepeatPayoff::setIncome(qint64 id, Money amount) {
+void StandingPayment::setIncome(qint64 id, Money amount) {
   db::Query q(conn_, tra_, "update movements set income=:AMOUNT where id=:ID");
   q.setParam("AMOUNT", amount);
   q.setParam("ID", id);

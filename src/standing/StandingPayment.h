@@ -36,7 +36,7 @@ struct PayoffRow {
   bool isTransfer() const { return ttype == kindTransfer; }
 };
 
-class RepeatPayoff {
+class StandingPayment {
  public:
   // Messages of refused edits.
   static const char* const kPastDate;     // "Kuupäev ei saa olla minevikus"
@@ -44,10 +44,10 @@ class RepeatPayoff {
   // Another window or program is paying or editing the same orders.
   static const char* const kBusy;
 
-  RepeatPayoff(db::Connection& conn, const QDate& today);
-  ~RepeatPayoff();  // an unconfirmed payment is rolled back
-  RepeatPayoff(const RepeatPayoff&) = delete;
-  RepeatPayoff& operator=(const RepeatPayoff&) = delete;
+  StandingPayment(db::Connection& conn, const QDate& today);
+  ~StandingPayment();  // an unconfirmed payment is rolled back
+  StandingPayment(const StandingPayment&) = delete;
+  StandingPayment& operator=(const StandingPayment&) = delete;
 
   // Reads the due orders and writes their provisional entries. Throws
   // db::DbError; a lock held elsewhere on an order is reported with kBusy as

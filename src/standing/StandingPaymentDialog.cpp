@@ -35,7 +35,7 @@ QTableWidgetItem* readOnly(const QString& text) {
 }  // namespace
 
 StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, QWidget* owner)
-    : QDialog(owner), dm_(dm), payoff_(std::make_unique<RepeatPayoff>(dm.IBConn, today)) {
+    : QDialog(owner), dm_(dm), payoff_(std::make_unique<StandingPayment>(dm.IBConn, today)) {
   setObjectName("FRepeatPayoff");
   setWindowTitle("Püsimaksete tasumine");
   ExecSplit = [](SplitDialog& s) { return s.exec(); };
@@ -77,7 +77,7 @@ bool StandingPaymentDialog::Run(TDModule& dm, QWidget* owner) {
   try {
     dlg = std::make_unique<StandingPaymentDialog>(dm, CurrentDate(), owner);
   } catch (const db::DbError& e) {
-    if (e.text() != RepeatPayoff::kBusy) throw;
+    if (e.text() != StandingPayment::kBusy) throw;
     ErrorMsg(e.text());
     return false;
   }
@@ -140,7 +140,7 @@ void StandingPaymentDialog::SetPayCell(int row, bool pay) {
 
 void StandingPaymentDialog::EditLaterCell(int row, const QString& text) {
   QDate date;
-  const QString message = ParseDate(text.trimmed(), date) ? payoff_->SetPutOff(row, date) : RepeatPayoff::kPastDate;
+  const QString message = ParseDate(text.trimmed(), date) ? payoff_->SetPutOff(row, date) : StandingPayment::kPastDate;
   if (!message.isEmpty()) ErrorMsg(message);
   fillRow(row);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The payment window of due standing orders: a thin view over RepeatPayoff,
+// The payment window of due standing orders: a thin view over StandingPayment,
 // which writes and decides.
 
 #include "standing/StandingPayment.h"
@@ -34,7 +34,7 @@ class StandingPaymentDialog : public QDialog {
   // user; other errors are thrown.
   static bool Run(TDModule& dm, QWidget* owner);
 
-  RepeatPayoff& Payoff() { return *payoff_; }
+  StandingPayment& Payoff() { return *payoff_; }
 
   // Cell edits as the table delivers them; a refused edit shows its message
   // and puts the cell back.
@@ -61,7 +61,7 @@ class StandingPaymentDialog : public QDialog {
   void cellClicked(int row, int column);
 
   TDModule& dm_;
-  std::unique_ptr<RepeatPayoff> payoff_;
+  std::unique_ptr<StandingPayment> payoff_;
   bool filling_ = false;
   QTableWidget* Grid = nullptr;  // tests find it by its name
 };

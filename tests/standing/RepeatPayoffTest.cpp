@@ -19,8 +19,8 @@ class RepeatPayoffTest : public ::testing::Test {
  protected:
   void SetUp() override { AddStandingBook(db); }
 
-  std::unique_ptr<RepeatPayoff> open(const QDate& today = kToday) {
-    auto p = std::make_unique<RepeatPayoff>(db.conn(), today);
+  std::unique_ptr<StandingPayment> open(const QDate& today = kToday) {
+    auto p = std::make_unique<StandingPayment>(db.conn(), today);
     p->Open();
     return p;
   }
@@ -271,12 +271,12 @@ TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFo
   {
     // A second program paying at the same time.
     auto first = open();
-    RepeatPayoff other(second, kToday);
+    StandingPayment other(second, kToday);
     try {
       other.Open();
       ADD_FAILURE() << "the second payment opened";
     } catch (const db::DbError& e) {
-      EXPECT_EQ(e.text(), RepeatPayoff::kBusy);
+      EXPECT_EQ(e.text(), StandingPayment::kBusy);
     }
     EXPECT_FALSE(other.isOpen());
     EXPECT_TRUE(other.rows().empty());
@@ -287,7 +287,7 @@ TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFo
     db::Transaction editing(second);
     db::ExecSql(second, editing, "update repeat set details='Muudetud' where id=31");
     const QString before = book();
-    RepeatPayoff p(db.conn(), QDate(2024, 5, 1));
+    StandingPayment p(db.conn(), QDate(2024, 5, 1));
     EXPECT_THROW(p.Open(), db::DbError);
     EXPECT_FALSE(p.isOpen());
     editing.rollback();
@@ -323,7 +323,7 @@ TEST(PayoffKillChild, OpensPaysAndDies) {
   params.path = path;
   auto* conn = new db::Connection;  // never closed: the process dies holding it
   conn->open(params);
-  auto* p = new RepeatPayoff(*conn, kToday);
+  auto* p = new StandingPayment(*conn, kToday);
   p->Open();
   ASSERT_EQ(p->rows().size(), 2u);
   p->SetPay(0, false);
