@@ -394,12 +394,18 @@ void Query::release() {
     outMeta_ = nullptr;
   }
   if (stmt_) {
-    try {
-      Status st;
-      stmt_->free(&st);
-    } catch (const FbException& e) {
-      LogError(QStringLiteral("freeing a statement"), toError(e));
+    // A statement of a closed connection went with it: only the client's
+    // handle is left to let go. Freeing it would fail, at every program end.
+    if (!conn_->isOpen() || generation_ != conn_->generation()) {
       stmt_->release();
+    } else {
+      try {
+        Status st;
+        stmt_->free(&st);
+      } catch (const FbException& e) {
+        LogError(QStringLiteral("freeing a statement"), toError(e));
+        stmt_->release();
+      }
     }
     stmt_ = nullptr;
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace sentor;
 using namespace sentor::db;
 
@@ -190,6 +192,34 @@ TEST_F(DbLayer, ReadOnlyReaderRefusesWritesAndHoldsNothingBack) {
     EXPECT_EQ(oldestActive <= id, c.holdsBack) << oldestActive << " " << id;
     reader.rollback();
   }
+}
+
+// The program closes its connection before the shared queries go: a
+// statement of a closed connection is let go without an error in the log,
+// and a query kept over a reconnection prepares itself again.
+TEST_F(DbLayer, StatementsOutliveTheirConnectionQuietly) {
+  db.disconnect();
+  Connection conn;
+  conn.open(db.params());
+  Transaction tra(conn);
+  auto q = std::make_unique<Query>(conn, tra, "select count(*) from rdb$database");
+  auto kept = std::make_unique<Query>(conn, tra, "select 1 from rdb$database");
+  q->open();
+  kept->open();
+  EXPECT_EQ(q->field(0).asInt(), 1);
+  conn.close();
+  testing::internal::CaptureStderr();
+  q.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  conn.open(db.params());
+  kept->open();
+  EXPECT_EQ(kept->field(0).asInt(), 1);
+  kept->close();
+  tra.commit();
+  testing::internal::CaptureStderr();
+  kept.reset();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(DbLayer, GeneratorsAndProcedures) {
