@@ -33,6 +33,8 @@ class FilterDialog;
 class SplitDialog;
 class TDModule;
 struct Suggestion;
+class RowOperations;
+struct RowRun;
 
 // What makes a register: its tables, its period choices (standing orders
 // only), whether it offers the filter, the export and the balance line
@@ -128,7 +130,10 @@ class RegisterWindow : public QWidget {
   CategoryCombo* chooser() const;
   std::vector<EntryRow> chosenRows(const std::vector<qint64>& ids);
   std::vector<qint64> chosenIds() const;
-  void afterRowOperation(int nearRow);
+  // Runs a delete or move of the chosen rows; a failure goes to the log and
+  // is told as `failure`. The list is read again either way, near nearRow.
+  void runRowOperation(int nearRow, const QString& context, const QString& failure,
+                       const std::function<RowRun(RowOperations&)>& operation);
 
   TDModule& dm_;
   std::unique_ptr<RegisterEditor> editor_;

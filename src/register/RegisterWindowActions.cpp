@@ -61,7 +61,21 @@ std::vector<EntryRow> RegisterWindow::chosenRows(const std::vector<qint64>& ids)
   return rows;
 }
 
-void RegisterWindow::afterRowOperation(int nearRow) { showOutcome(editor_->RowsChanged(nearRow), true); }
+void RegisterWindow::runRowOperation(int nearRow, const QString& context, const QString& failure,
+                                     const std::function<RowRun(RowOperations&)>& operation) {
+  try {
+    RowOperations rows(editor_->writeTransaction(), editor_->writer());
+    const RowRun run = operation(rows);
+    if (!run.ok()) {
+      LogError(context, *run.error);
+      ErrorMsg(failure);
+    }
+  } catch (const db::DbError& e) {
+    LogError(context, e);
+    ErrorMsg(failure);
+  }
+  showOutcome(editor_->RowsChanged(nearRow), true);
+}
 
 void RegisterWindow::Kustuta1Click() {
   const std::vector<qint64> ids = chosenIds();
@@ -69,17 +83,8 @@ void RegisterWindow::Kustuta1Click() {
   const int nearRow = Model->findId(ids.back());
   if (MsgBox(msYesNo, mrNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
   if (!SaveIfEntered()) return;
-  try {
-    const RowRun run = RowOperations(editor_->writeTransaction(), editor_->writer()).Delete(chosenRows(ids));
-    if (!run.ok()) {
-      LogError(QStringLiteral("deleting entries"), *run.error);
-      ErrorMsg("Viga kirjete kustutamisel");
-    }
-  } catch (const db::DbError& e) {
-    LogError(QStringLiteral("deleting entries"), e);
-    ErrorMsg("Viga kirjete kustutamisel");
-  }
-  afterRowOperation(nearRow);
+  runRowOperation(nearRow, QStringLiteral("deleting entries"), "Viga kirjete kustutamisel",
+                  [&](RowOperations& rows) { return rows.Delete(chosenRows(ids)); });
 }
 
 void RegisterWindow::TeisaldaClick() {
@@ -96,18 +101,8 @@ void RegisterWindow::TeisaldaClick() {
   }
   if (runDialog(dialog) != QDialog::Accepted || dialog.ChosenAccountId() < 0) return;
   if (!SaveIfEntered()) return;
-  try {
-    const RowRun run =
-        RowOperations(editor_->writeTransaction(), editor_->writer()).Move(chosenRows(ids), dialog.ChosenAccountId());
-    if (!run.ok()) {
-      LogError(QStringLiteral("moving entries"), *run.error);
-      ErrorMsg("Viga kirjete teisaldamisel");
-    }
-  } catch (const db::DbError& e) {
-    LogError(QStringLiteral("moving entries"), e);
-    ErrorMsg("Viga kirjete teisaldamisel");
-  }
-  afterRowOperation(nearRow);
+  runRowOperation(nearRow, QStringLiteral("moving entries"), "Viga kirjete teisaldamisel",
+                  [&](RowOperations& rows) { return rows.Move(chosenRows(ids), dialog.ChosenAccountId()); });
 }
 
 void RegisterWindow::BExportClick() {
