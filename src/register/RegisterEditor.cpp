@@ -138,14 +138,16 @@ RegisterEditor::Outcome RegisterEditor::ApplyFilter(const RegisterFilter& filter
 
 RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
   Outcome out = reload(0);
-  if (list_->size() > 0) {
-    out = then(out, ShowRow(std::clamp(nearRow, 0, list_->size() - 1)));
-  } else {
-    isNew_ = false;
-    clearFields();
-  }
+  out = then(out, showNear(nearRow));
   modified_ = false;
   return out;
+}
+
+RegisterEditor::Outcome RegisterEditor::showNear(int at) {
+  if (list_->size() > 0) return ShowRow(std::clamp(at, 0, list_->size() - 1));
+  isNew_ = false;
+  clearFields();
+  return {};
 }
 
 RegisterEditor::Outcome RegisterEditor::EntriesChanged() {
@@ -153,14 +155,7 @@ RegisterEditor::Outcome RegisterEditor::EntriesChanged() {
   const int at = row_;
   const qint64 keep = at >= 0 && at < list_->size() ? list_->entry(at).id : 0;
   Outcome out = reload(keep);
-  if (row_ < 0) {
-    if (list_->size() > 0) {
-      out = then(out, ShowRow(std::clamp(at, 0, list_->size() - 1)));
-    } else {
-      isNew_ = false;
-      clearFields();
-    }
-  }
+  if (row_ < 0) out = then(out, showNear(at));
   modified_ = false;
   return out;
 }

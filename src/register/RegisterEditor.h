@@ -161,6 +161,9 @@ class RegisterEditor {
   Outcome reload(qint64 selectId);
   // The newest row of the list, or an empty editor when there is none.
   Outcome showNewest();
+  // The row nearest to `at` after the list changed, or an empty editor when
+  // the list is empty.
+  Outcome showNear(int at);
   EntryDraft draft() const;
   QString categoryName(int kind, int id) const;
   void clearFields();
