@@ -10,6 +10,14 @@ namespace {
 
 Money InCents(const std::optional<Figure>& v) { return RoundToMoney(v.value_or(Figure())); }
 
+// The amounts of each month, January first; amounts of no month are passed over.
+std::array<std::vector<IdAmount>, 12> ByMonth(const std::vector<MonthAmount>& amounts) {
+  std::array<std::vector<IdAmount>, 12> perMonth;
+  for (const MonthAmount& a : amounts)
+    if (a.month >= 1 && a.month <= 12) perMonth[static_cast<size_t>(a.month - 1)].push_back({a.id, a.amount});
+  return perMonth;
+}
+
 }  // namespace
 
 QString FigureText(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toText() : QString(); }
@@ -117,9 +125,7 @@ AnnualFigures::AnnualFigures(const ReportLayout& layout) : layout_(layout) {
 }
 
 void AnnualFigures::SetActuals(const std::vector<MonthAmount>& amounts) {
-  std::array<std::vector<IdAmount>, 12> perMonth;
-  for (const MonthAmount& a : amounts)
-    if (a.month >= 1 && a.month <= 12) perMonth[static_cast<size_t>(a.month - 1)].push_back({a.id, a.amount});
+  const std::array<std::vector<IdAmount>, 12> perMonth = ByMonth(amounts);
   for (size_t m = 0; m < 12; ++m) {
     months_[m] = Place(layout_, perMonth[m]);
     RollUp(layout_, months_[m], GroupSum::OwnAndCategories);
@@ -144,9 +150,7 @@ void AnnualFigures::SetBudgetTotals(const std::vector<IdAmount>& amounts) {
 }
 
 void AnnualFigures::SetMonthBudgets(const std::vector<MonthAmount>& amounts) {
-  std::array<std::vector<IdAmount>, 12> perMonth;
-  for (const MonthAmount& a : amounts)
-    if (a.month >= 1 && a.month <= 12) perMonth[static_cast<size_t>(a.month - 1)].push_back({a.id, a.amount});
+  const std::array<std::vector<IdAmount>, 12> perMonth = ByMonth(amounts);
   // Each month's plan as the monthly report shows it, so that both reports
   // mark the same month red.
   for (size_t m = 0; m < 12; ++m) {
