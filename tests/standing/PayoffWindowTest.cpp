@@ -24,13 +24,10 @@ namespace {
 
 const QDate kToday(2024, 3, 10);
 
-class PayoffWindowTest : public RegisterDbTest {
+class PayoffWindowTest : public StandingWindowTest {
  protected:
   void SetUp() override {
-    AppSettings s;
-    s.programDir = programDir.path();
-    SetSettings(s);
-    AddStandingBook(db);
+    StandingWindowTest::SetUp();
     SetCurrentDate(kToday);
     // A monthly rent, a salary and a transfer to savings, all fallen due.
     AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
@@ -38,10 +35,6 @@ class PayoffWindowTest : public RegisterDbTest {
     AddOrder(db, 25, 1, {2024, 3, 5}, "Tööandja", 1800, 1, 100, 0, "Palk");
     AddOrderLine(db, 26, 25, 1800, 2);
     AddSavingsTransfer(db, {2024, 3, 8});
-  }
-  void TearDown() override {
-    SetCurrentDate(QDate());
-    SetSettings(AppSettings());
   }
   static QTableWidget* grid(QWidget& w) { return Control<QTableWidget>(w, "Grid"); }
   QString cell(StandingPaymentDialog& w, int row, int col) { return grid(w)->item(row, col)->text(); }
@@ -53,8 +46,6 @@ class PayoffWindowTest : public RegisterDbTest {
     QDir().mkpath(SENTOR_TEST_BINARY_DIR "/screens");
     w.grab().save(SENTOR_TEST_BINARY_DIR "/screens/" + name);
   }
-
-  QTemporaryDir programDir;
 };
 
 TEST_F(PayoffWindowTest, ListsTheDueOrdersCheckedWithTheirAmounts) {

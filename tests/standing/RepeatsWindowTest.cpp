@@ -35,22 +35,15 @@ using namespace sentor::test;
 
 namespace {
 
-class RepeatsWindowTest : public RegisterDbTest {
+class RepeatsWindowTest : public StandingWindowTest {
  protected:
-  void SetUp() override {
-    AppSettings s;
-    s.programDir = programDir.path();
-    SetSettings(s);
-    AddStandingBook(db);
-  }
   void TearDown() override {
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     RegisterChild(RegisterWindow::staticMetaObject, nullptr);
     RegisterChild(StandingOrdersWindow::staticMetaObject, nullptr);
     RegisterDialog(StandingPaymentDialog::staticMetaObject, nullptr);
-    SetCurrentDate(QDate());
-    SetSettings(AppSettings());
+    StandingWindowTest::TearDown();
   }
   void openWindow() {
     w = new StandingOrdersWindow(*dm);
@@ -92,7 +85,6 @@ class RepeatsWindowTest : public RegisterDbTest {
     return out;
   }
 
-  QTemporaryDir programDir;
   QPointer<StandingOrdersWindow> w;
 };
 

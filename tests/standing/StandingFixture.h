@@ -2,7 +2,11 @@
 // Accounts, categories and standing orders made by SQL for the standing
 // orders tests.
 
+#include "common/Clock.h"
+#include "core/AppSettings.h"
 #include "register/RegisterFixture.h"
+
+#include <QTemporaryDir>
 
 namespace sentor::test {
 
@@ -33,5 +37,24 @@ inline void AddSavingsTransfer(TestDb& db, const QDate& due, int period = 100) {
   AddOrder(db, 30, 1, due, "Hoiukonto", -100, 0, period, 7, "Säästud");
   AddOrder(db, 31, 2, due, "Arvelduskonto", 100, 0, period, 7, "Säästud");
 }
+
+// The standing orders book under the windows' tests, with a program folder
+// of its own for the settings; the program's day and settings are put back
+// after each test.
+class StandingWindowTest : public RegisterDbTest {
+ protected:
+  void SetUp() override {
+    AppSettings s;
+    s.programDir = programDir.path();
+    SetSettings(s);
+    AddStandingBook(db);
+  }
+  void TearDown() override {
+    SetCurrentDate(QDate());
+    SetSettings(AppSettings());
+  }
+
+  QTemporaryDir programDir;
+};
 
 }  // namespace sentor::test
