@@ -1,49 +1,37 @@
 // sentor-cli demo, backup, restore and create as a user runs them.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
+
 namespace {
 
-struct CliResult {
-  int status = -1;
-  QString out, err;
-};
-
-CliResult cli(const QStringList& args) {
-  QProcess p;
-  p.start(SENTOR_CLI, args);
-  EXPECT_TRUE(p.waitForFinished(120000));
-  CliResult r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using sentor::test::CliRun;
+CliRun cli(const QStringList& args) { return sentor::test::RunCli(args); }
 
 }  // namespace
 
 TEST(BookCommands, DemoBackupRestoreAndCreate) {
   QTemporaryDir home;
   const QString dir = home.path() + "/pere";
-  CliResult demo = cli({"demo", dir, "--years", "1", "--seed", "5", "--until", "2008-06-30"});
+  CliRun demo = cli({"demo", dir, "--years", "1", "--seed", "5", "--until", "2008-06-30"});
   ASSERT_EQ(demo.status, 0) << demo.err.toStdString();
   EXPECT_TRUE(demo.out.startsWith(QString::fromUtf8("Näidisraamat on loodud:"))) << demo.out.toStdString();
   EXPECT_TRUE(QFile::exists(dir + "/DATA/sentor.fdb"));
   EXPECT_EQ(cli({"demo", dir}).status, 1);  // never over a book that is there
 
   const QString file = home.path() + "/koopia.fbk";
-  CliResult backup = cli({"--dir", dir, "backup", file});
+  CliRun backup = cli({"--dir", dir, "backup", file});
   ASSERT_EQ(backup.status, 0) << backup.err.toStdString();
   EXPECT_GT(QFileInfo(file).size(), 0);
-  CliResult restore = cli({"--dir", dir, "restore", file});
+  CliRun restore = cli({"--dir", dir, "restore", file});
   ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
   EXPECT_TRUE(restore.out.contains(QString::fromUtf8("Endine andmebaas on alles failina"))) << restore.out.toStdString();
   EXPECT_EQ(QDir(dir + "/DATA").entryList({"sentor-enne-taastamist-*.fdb"}, QDir::Files).size(), 1);
 
-  CliResult created = cli({"--dir", home.path() + "/uus", "create"});
+  CliRun created = cli({"--dir", home.path() + "/uus", "create"});
   EXPECT_EQ(created.status, 0) << created.err.toStdString();
   EXPECT_TRUE(QFile::exists(home.path() + "/uus/DATA/sentor.fdb"));
   EXPECT_EQ(cli({"--dir", home.path() + "/uus", "create"}).status, 1);  // already there
@@ -71,7 +59,7 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
       {"demo with an unknown option", {"demo", home.path() + "/d", "--kiiresti", "1"}, 2, QString::fromUtf8("Vigased argumendid")},
   };
   for (const Case& c : cases) {
-    const CliResult r = cli(c.args);
+    const CliRun r = cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
   }

@@ -2,8 +2,9 @@
 // with an optional period; what it refuses and the exit status.
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "TestDb.h"
@@ -11,11 +12,6 @@
 
 namespace sentor {
 namespace {
-
-struct ExportRun {
-  int status = -1;
-  QString out, err;
-};
 
 class ExportCommand : public ::testing::Test {
  protected:
@@ -34,18 +30,7 @@ class ExportCommand : public ::testing::Test {
   }
   ~ExportCommand() override { db.reconnect(); }
 
-  ExportRun cli(QStringList args) {
-    args.prepend(db.dir());
-    args.prepend("--dir");
-    QProcess p;
-    p.start(SENTOR_CLI, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    ExportRun r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-  }
+  test::CliRun cli(const QStringList& args) { return test::RunCli(QStringList{"--dir", db.dir()} + args); }
   QStringList names(const QString& file) {
     QStringList out;
     const test::XlsxSheet s = test::ReadXlsx(file);
@@ -76,7 +61,7 @@ TEST_F(ExportCommand, AccountAndPeriod) {
     const QString out = file(QString("k%1.xlsx").arg(++n));
     QStringList args{"export", c.args.front(), out};
     args << c.args.mid(1);
-    const ExportRun r = cli(args);
+    const test::CliRun r = cli(args);
     EXPECT_EQ(r.status, 0) << args.join(' ').toStdString() << r.err.toStdString();
     EXPECT_EQ(r.out, QString("Eksport lõppes edukalt. Ridu: %1\n").arg(c.rows.size()));
     EXPECT_EQ(names(out), c.rows) << args.join(' ').toStdString();
@@ -103,12 +88,12 @@ TEST_F(ExportCommand, Refusals) {
       {{"export", "Pank", file("x.xlsx"), "lisa"}, 2, "Tundmatu käsk. Vaadake: sentor-cli --help\n"},
   };
   for (const Case& c : cases) {
-    const ExportRun r = cli(c.args);
+    const test::CliRun r = cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
     EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(file("x.xlsx")));
   }
-  const ExportRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
+  const test::CliRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.contains("Viga eksportimisel.")) << r.err.toStdString();
 }

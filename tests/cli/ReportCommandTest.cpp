@@ -2,7 +2,8 @@
 // one tab-separated line per row; wrong arguments end with status 2.
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "CliRun.h"
+
 #include <QTemporaryDir>
 
 #include "TestDb.h"
@@ -12,12 +13,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace sentor {
 namespace {
-
-struct CliOutput {
-  int status = -1;
-  QStringList out;
-  QString err;
-};
 
 class ReportCommand : public ::testing::Test {
  protected:
@@ -54,16 +49,8 @@ class ReportCommand : public ::testing::Test {
                 .arg(amount, 0, 'f', 2));
   }
 
-  CliOutput report(const QStringList& args, const QString& dir = QString()) {
-    QProcess p;
-    p.start(SENTOR_CLI, QStringList{"--dir", dir.isEmpty() ? db.dir() : dir, "report"} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    CliOutput r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
-    if (r.out.last().isEmpty()) r.out.removeLast();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+  test::CliRun report(const QStringList& args, const QString& dir = QString()) {
+    return test::RunCli(QStringList{"--dir", dir.isEmpty() ? db.dir() : dir, "report"} + args);
   }
 
   test::TestDb db;
@@ -93,14 +80,14 @@ TEST_F(ReportCommand, PrintsWhatTheWindowsShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const CliOutput r = report(c.args);
+    const test::CliRun r = report(c.args);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.lines, c.out);
   }
-  const CliOutput annual = report({"annual", "2009", "--owner", "1"});
+  const test::CliRun annual = report({"annual", "2009", "--owner", "1"});
   EXPECT_EQ(annual.status, 0) << annual.err.toStdString();
-  ASSERT_EQ(annual.out.size(), 6);
-  const QStringList toit = annual.out[4].split('\t');
+  ASSERT_EQ(annual.lines.size(), 6);
+  const QStringList toit = annual.lines[4].split('\t');
   ASSERT_EQ(toit.size(), 15);
   EXPECT_EQ(toit[0], "    Toit");
   EXPECT_EQ(toit[3], "7.50");     // March
@@ -125,13 +112,13 @@ TEST_F(ReportCommand, WrongArgumentsAndMissingDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    const CliOutput r = report(c.args);
+    const test::CliRun r = report(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.lines.isEmpty());
   }
   QTemporaryDir empty;
-  const CliOutput r = report({"annual", "2009"}, empty.path());
+  const test::CliRun r = report({"annual", "2009"}, empty.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.startsWith("Andmebaasi ei leitud")) << r.err.toStdString();
 }

@@ -2,9 +2,10 @@
 // nothing written; refusals and a missing database end with status 1.
 #include <gtest/gtest.h>
 
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "TestDb.h"
@@ -16,23 +17,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace sentor {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  QStringList out;  // stdout lines
-  QString err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(SENTOR_CLI, args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  CliRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
-  if (r.out.last().isEmpty()) r.out.removeLast();
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using test::CliRun;
+CliRun cli(const QStringList& args) { return test::RunCli(args); }
 
 class StatementCommand : public ::testing::Test {
  protected:
@@ -85,7 +71,7 @@ TEST_F(StatementCommand, Hansapank) {
   const QString file = fixture("hansapank.csv");
   const CliRun r = statement(file);
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, (QStringList{
+  EXPECT_EQ(r.lines, (QStringList{
       "2\t-1\t-1\t03.01.2008\t-350.00\tELION ETTEVÕTTED AS\tArve 123456\t2008010300001\t0\t\t",
       "3\t1\t-1\t04.01.2008\t-125.50\tKAUBAMAJA\t05.01.2008 10:15 KAUBAMAJA\\\\TALLINN\t2008010400002\t0\t\t",
       "4\t1\t-1\t05.01.2008\t-15.00\tHansapank\tKuutasu jaanuar\t2008010500003\t0\t\t",
@@ -109,7 +95,7 @@ TEST_F(StatementCommand, Hansapank) {
 TEST_F(StatementCommand, Seb) {
   const CliRun r = statement(fixture("seb.csv"));
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, (QStringList{
+  EXPECT_EQ(r.lines, (QStringList{
       "1\t1\t-1\t02.01.2008\t-250.00\tELEKTRILEVI OÜ\tElekter detsember\tRE20080102001\t0\t\t",
       "2\t1\t-1\t03.01.2008\t-89.90\tRIMI HÜPERMARKET\tOst kaart...123456 RIMI HÜPERMARKET #TALLINN\t"
       "RE20080103002\t0\t\tToit",
@@ -126,7 +112,7 @@ TEST_F(StatementCommand, Sampo) {
   const CliRun r = statement(fixture("sampo.csv"));
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
   QStringList withoutDetails;  // the card lines' details are long fixed-width texts
-  for (const QString& line : r.out) {
+  for (const QString& line : r.lines) {
     QStringList f = line.split('\t');
     if (f.size() == 11) f[6] = f[6].left(12);
     withoutDetails << f.join('\t');
@@ -189,7 +175,7 @@ TEST_F(StatementCommand, TodaysStatementsOfABookWithIbans) {
     SCOPED_TRACE(c.file);
     const CliRun r = statement(fixture(c.file));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.lines, c.out);
   }
 }
 
@@ -216,7 +202,7 @@ TEST_F(StatementCommand, RefusedFilesEndWithTheirMessage) {
     SCOPED_TRACE(c.name);
     const CliRun r = statement(write("x.csv", c.text));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.lines, c.out);
   }
 }
 
@@ -225,7 +211,7 @@ TEST_F(StatementCommand, AMissingDatabaseIsNotCreated) {
   const CliRun r = cli({"--dir", empty.path(), "statement", fixture("seb.csv")});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.startsWith("Andmebaasi ei leitud: ")) << r.err.toStdString();
-  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.lines.isEmpty());
   EXPECT_FALSE(QFile::exists(empty.path() + "/DATA/sentor.fdb"));
 }
 
@@ -239,13 +225,13 @@ TEST_F(StatementCommand, ABookOfAnOlderVersionIsRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, QString("Andmebaasi versioon on %1; avage see enne programmiga Sentor, mis uuendab selle.\n")
                        .arg(db::CurrentVersion() - 1));
-  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.lines.isEmpty());
 }
 
 TEST(CliHelp, ListsTheCommandsAndRefusesUnknownOnes) {
   const CliRun help = cli({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.join('\n').contains("statement FAIL"));
+  EXPECT_TRUE(help.lines.join('\n').contains("statement FAIL"));
   for (const QStringList& args : {QStringList{}, QStringList{"statement"}, QStringList{"import", "x"},
                                   QStringList{"--dir"}}) {
     const CliRun r = cli(args);
