@@ -64,6 +64,10 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianC
   connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
   connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
   connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    const QDate d = date();
+    if (d.isValid()) settle(d);
+  });
   setDate(CurrentDate());
 }
 
@@ -72,7 +76,16 @@ QDate DateEdit::date() const {
   return ParseDate(text(), d) ? d : QDate();
 }
 
-void DateEdit::setDate(const QDate& date) { setText(FormatDate(date)); }
+void DateEdit::setDate(const QDate& date) {
+  setText(FormatDate(date));
+  settle(date.isValid() ? date : QDate());
+}
+
+void DateEdit::settle(const QDate& date) {
+  if (date == settled_) return;
+  settled_ = date;
+  emit dateChanged(date);
+}
 
 void DateEdit::showCalendar() {
   const QDate shown = date();

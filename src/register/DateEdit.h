@@ -35,11 +35,20 @@ class DateEdit : public QLineEdit {
   QDate date() const;
   // Shows the date as "dd.MM.yyyy"; an invalid date empties the field.
   void setDate(const QDate& date);
+  // The date the field last settled on (see dateChanged); typing alone does
+  // not change it.
+  QDate settledDate() const { return settled_; }
 
   EstonianCalendar* calendar() const { return calendar_; }
   QAction* calendarAction() const { return dropDown_; }
   // Opens the calendar under the field, on the date shown (today without one).
   void showCalendar();
+
+ signals:
+  // The field settled on another date: set by code, picked from the
+  // calendar, or typed and confirmed (Enter, leaving the field) as a
+  // readable date. Half-typed text never raises it.
+  void dateChanged(const QDate& date);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
@@ -47,8 +56,10 @@ class DateEdit : public QLineEdit {
 
  private:
   void picked(const QDate& date);
+  void settle(const QDate& date);
   EstonianCalendar* calendar_;
   QAction* dropDown_;
+  QDate settled_;
 };
 
 }  // namespace sentor
