@@ -41,6 +41,17 @@ EstonianCalendar::EstonianCalendar(QWidget* parent) : QCalendarWidget(parent), t
   });
 }
 
+QSize EstonianCalendar::minimumSizeHint() const {
+  // The widget counts only its month bar and its grid. The today button below
+  // would take its room from the grid: the last week hid behind it, and a
+  // click there scrolled the grid under the pointer and picked a week later.
+  QSize size = QCalendarWidget::minimumSizeHint();
+  const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  size.rheight() += today_->sizeHint().height() + spacing;
+  size.setWidth(std::max(size.width(), today_->sizeHint().width()));
+  return size;
+}
+
 QStringList EstonianCalendar::dayInitials() const {
   QStringList out;
   auto* view = findChild<QTableView*>();

@@ -21,6 +21,8 @@ class EstonianCalendar : public QCalendarWidget {
   QPushButton* todayButton() const { return today_; }
   // Texts of the day header, Monday first.
   QStringList dayInitials() const;
+  // The month bar, the day initials, six weeks and the today button.
+  QSize minimumSizeHint() const override;
 
  private:
   QPushButton* today_;
