@@ -112,6 +112,21 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   }
 }
 
+// Older books hold a missing name as NULL, the program writes '': one row.
+TEST_F(PayeeLists, EntriesWithoutANameMakeOneRow) {
+  expense(kFamilyAcc, QDate(2026, 3, 2), 21, 7, "");
+  expense(kFamilyAcc, QDate(2026, 3, 3), 21, 5, "");
+  income(kFamilyAcc, QDate(2026, 3, 4), 11, 3, "");
+  income(kFamilyAcc, QDate(2026, 3, 5), 11, 2, "");
+  db.exec("update movements set benname=null where mdate in ('2026-03-03', '2026-03-05')");
+  expense(kFamilyAcc, QDate(2026, 3, 6), 21, 1, "Rimi");
+  start();
+  auto payees = OpenList<PayeeListWindow>(dm, QDate(2026, 3, 1), QDate(2026, 3, 31));
+  auto payers = OpenList<PayerListWindow>(dm, QDate(2026, 3, 1), QDate(2026, 3, 31));
+  EXPECT_EQ(Rows(*payees), (QStringList{"=12,00", "Rimi=1,00"}));
+  EXPECT_EQ(Rows(*payers), QStringList{"=5,00"});
+}
+
 // A date is typed or pasted whole over the one shown and counts once the
 // user moves on; what is no date is refused and the period stays.
 TEST_F(PayeeLists, TypedDateIsTakenWhole) {
