@@ -405,16 +405,20 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
     int cash;
     QString key;
     qint64 account;
+    QString named;  // in the message when no account is found
   } cases[] = {
-      {"card number in full", cwdlSub + card("4921123412341234"), 1, "4921123412341234", 7},
-      {"masked card number", cwdlSub + card("492112******1234"), 1, "492112______1234", 7},
-      {"family code", cwdlFamily + card("4921 1234 1234 1234"), 1, "4921123412341234", 7},
-      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0},
-      {"no card named", cwdlSub, 1, "", 0},
+      {"card number in full", cwdlSub + card("4921123412341234"), 1, "4921123412341234", 7, ""},
+      {"masked card number", cwdlSub + card("492112******1234"), 1, "492112______1234", 7, ""},
+      {"family code", cwdlFamily + card("4921 1234 1234 1234"), 1, "4921123412341234", 7, ""},
+      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0,
+       "5555666677778888"},
+      {"masked card not among the accounts", cwdlSub + card("555566******8888"), 1, "555566______8888", 0,
+       "555566******8888"},
+      {"no card named", cwdlSub, 1, "", 0, ""},
       {"a card payment is no withdrawal",
        "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>POSD</SubFmlyCd></Fmly></Domn></BkTxCd>" +
            card("4921123412341234"),
-       0, "", 0},
+       0, "", 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,7 +431,7 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
     EXPECT_EQ(l.CashAccount.id, c.account);
     EXPECT_EQ(l.State, 1);
     if (c.cash && !c.account) {
-      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.key + "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.named + "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
                                                     "haldust. Soovitav on importimine katkestada."}}));
     } else {
       EXPECT_TRUE(r.messages.empty());
