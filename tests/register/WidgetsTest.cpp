@@ -121,10 +121,11 @@ TEST(DateEdit, EstonianCalendarWithToday) {
 // six weeks (1 March is a Sunday, 31 March a Tuesday).
 TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
   const QDate shown(2026, 3, 15);
+  const QDate lastWeek(2026, 3, 31);
   const QDate firstCell(2026, 2, 23);  // the Monday the grid starts on
   struct Field {
     const char* name;
-    std::function<void()> open;
+    std::function<void(const QDate&)> open;
     std::function<QDate()> date;
     EstonianCalendar* calendar;
   };
@@ -135,8 +136,9 @@ TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   const Field fields[] = {
-      {"register", [&] { reg->setDate(shown); reg->showCalendar(); }, [&] { return reg->date(); }, reg->calendar()},
-      {"filter", [&] { filter->setDate(shown); filter->showCalendar(); },
+      {"register", [&](const QDate& d) { reg->setDate(d); reg->showCalendar(); }, [&] { return reg->date(); },
+       reg->calendar()},
+      {"filter", [&](const QDate& d) { filter->setDate(d); filter->showCalendar(); },
        [&] { return filter->date().value_or(QDate()); }, filter->calendar()},
   };
   for (const Field& f : fields) {
@@ -149,7 +151,8 @@ TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
     for (int row = 0; row < 7; ++row) {
       for (int col = 0; col < 7; ++col) {
         SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
-        f.open();
+        // The day initials stay in view when the calendar opens on the last week.
+        f.open(row == 0 ? lastWeek : shown);
         ASSERT_TRUE(f.calendar->isVisible());
         const QRect cell = view->visualRect(m->index(row, col));
         EXPECT_TRUE(view->viewport()->rect().contains(cell));  // whole, not cut off
