@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,12 +15,19 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // Resources of a static library are registered by hand; the macro only works
 // outside a namespace.
 static void initTranslationResources() { Q_INIT_RESOURCE(qt_translations); }
 
 namespace sentor {
 namespace {
+
+// Pixels a title bar takes besides its caption (the icon, the buttons and
+// their margins), and the narrowest box.
+constexpr int kTitleBarRoom = 160;
+constexpr int kMessageMinWidth = 240;
 
 // Non-modal window with the help pages; one for the whole program.
 class HelpViewer : public QWidget {
@@ -140,6 +148,15 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
     first->setText(QStringLiteral("OK"));
   }
   box->setDefaultButton(named ? named : first);
+  // A short text makes a box narrower than its title bar needs: the window
+  // manager then shortens the caption to a letter or two. The box keeps room
+  // for the caption beside the bar's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = std::max(kMessageMinWidth, title.horizontalAdvance(caption) + kTitleBarRoom);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   return box;
 }
 

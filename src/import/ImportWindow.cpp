@@ -19,6 +19,7 @@
 
 #include "common/Common.h"
 #include "common/DialogButtons.h"
+#include "common/Formats.h"
 #include "common/UiSeam.h"
 #include "core/AppSettings.h"
 #include "core/Startup.h"
@@ -79,7 +80,8 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       switch (index.column()) {
         case colAccount: return l.AccountName;
-        case colDate: return l.DateText;
+        // Banks write dates their own ways; the list shows them as the register does.
+        case colDate: return l.Date.isValid() ? FormatDate(l.Date) : l.DateText;
         case colPayee: return l.Correspondent;
         case colDetails: return l.Details;
         case colAmount: return l.Amount.toText();

@@ -41,6 +41,16 @@ QString unstorableText(const ImportLine& line) {
   return QString();
 }
 
+// A cash account's key as the user knows the card: a LIKE key's "%" stands
+// for digits the bank leaves out and its "_" for masked ones.
+QString shownKey(const QString& key, StatementRules::KeyMatch match) {
+  if (match != StatementRules::KeyMatch::Like) return key;
+  QString shown = key;
+  shown.remove(QLatin1Char('%'));
+  shown.replace(QLatin1Char('_'), QLatin1Char('*'));
+  return shown;
+}
+
 }  // namespace
 
 bool ParseStatementDate(const QString& text, DateForm form, QDate& out) {
@@ -136,7 +146,7 @@ void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMa
   if (found)
     line.CashAccount = *found;
   else
-    once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(key));
+    once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(shownKey(key, match)));
 }
 
 void StatementRules::propose(ImportLine& line) const {

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "core/DModule.h"
+#include "import/Iban.h"
 
 namespace sentor {
 
@@ -34,8 +35,10 @@ AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject
     if (t.value(row, "NAME").asString().trimmed().isEmpty()) return QString("Palun sisestage konto nimi");
     // An account without a type cannot be told apart in the lists that show it.
     if (t.value(row, "ATYPE").isNull()) return QString("Palun valige konto liik");
-    return QString();
+    // A statement names its account by IBAN: a mistyped one would never be found.
+    return IbanProblem(t.value(row, "NUMBER").asString());
   };
+  checkText = [](int column, const QString& text) { return column == colNumber ? IbanProblem(text) : QString(); };
   postError = &AccountsTable::HandlePostError;
   sortBy(colName, true);
 }

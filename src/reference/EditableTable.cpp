@@ -360,8 +360,12 @@ bool EditableTable::setText(int row, int column, const QString& text) {
   if (column < 0 || column >= columnCount() || !setCurrentRow(row)) return false;
   const TableColumn& c = columns_[column];
   switch (c.kind) {
-    case TableColumn::Text:
-      return setValue(c.field, text);
+    case TableColumn::Text: {
+      if (!setValue(c.field, text)) return false;
+      const QString problem = checkText ? checkText(column, text) : QString();
+      if (!problem.isEmpty()) ErrorMsg(problem);
+      return true;
+    }
     case TableColumn::Lookup:
       for (const LookupItem& item : lookups_[column])
         if (item.name == text) return setLookupId(row, column, item.id);

@@ -56,6 +56,9 @@ class EditableTable : public QAbstractTableModel {
 
   // Checks a row before it is posted: the message to show, or empty when fine.
   std::function<QString(const EditableTable& table, int row)> validate;
+  // Checks a text cell as it is typed: the message to show at once, or empty.
+  // The text is kept either way; validate is what refuses the row.
+  std::function<QString(int column, const QString& text)> checkText;
   // Called when posting fails with a database error; returns true when it has
   // dealt with it (shown its own message): the row's pending change is then
   // cancelled. Otherwise the error's text is shown and the change stays.

@@ -41,6 +41,17 @@ EstonianCalendar::EstonianCalendar(QWidget* parent) : QCalendarWidget(parent), t
   });
 }
 
+QSize EstonianCalendar::minimumSizeHint() const {
+  // The widget counts only its month bar and its grid. The today button below
+  // would take its room from the grid: the last week hid behind it, and a
+  // click there scrolled the grid under the pointer and picked a week later.
+  QSize size = QCalendarWidget::minimumSizeHint();
+  const int spacing = layout() ? std::max(0, layout()->spacing()) : 0;
+  size.rheight() += today_->sizeHint().height() + spacing;
+  size.setWidth(std::max(size.width(), today_->sizeHint().width()));
+  return size;
+}
+
 QStringList EstonianCalendar::dayInitials() const {
   QStringList out;
   auto* view = findChild<QTableView*>();
@@ -64,6 +75,10 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianC
   connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
   connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
   connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    const QDate d = date();
+    if (d.isValid()) settle(d);
+  });
   setDate(CurrentDate());
 }
 
@@ -72,7 +87,16 @@ QDate DateEdit::date() const {
   return ParseDate(text(), d) ? d : QDate();
 }
 
-void DateEdit::setDate(const QDate& date) { setText(FormatDate(date)); }
+void DateEdit::setDate(const QDate& date) {
+  setText(FormatDate(date));
+  settle(date.isValid() ? date : QDate());
+}
+
+void DateEdit::settle(const QDate& date) {
+  if (date == settled_) return;
+  settled_ = date;
+  emit dateChanged(date);
+}
 
 void DateEdit::showCalendar() {
   const QDate shown = date();

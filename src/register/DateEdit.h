@@ -21,6 +21,8 @@ class EstonianCalendar : public QCalendarWidget {
   QPushButton* todayButton() const { return today_; }
   // Texts of the day header, Monday first.
   QStringList dayInitials() const;
+  // The month bar, the day initials, six weeks and the today button.
+  QSize minimumSizeHint() const override;
 
  private:
   QPushButton* today_;
@@ -35,11 +37,20 @@ class DateEdit : public QLineEdit {
   QDate date() const;
   // Shows the date as "dd.MM.yyyy"; an invalid date empties the field.
   void setDate(const QDate& date);
+  // The date the field last settled on (see dateChanged); typing alone does
+  // not change it.
+  QDate settledDate() const { return settled_; }
 
   EstonianCalendar* calendar() const { return calendar_; }
   QAction* calendarAction() const { return dropDown_; }
   // Opens the calendar under the field, on the date shown (today without one).
   void showCalendar();
+
+ signals:
+  // The field settled on another date: set by code, picked from the
+  // calendar, or typed and confirmed (Enter, leaving the field) as a
+  // readable date. Half-typed text never raises it.
+  void dateChanged(const QDate& date);
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
@@ -47,8 +58,10 @@ class DateEdit : public QLineEdit {
 
  private:
   void picked(const QDate& date);
+  void settle(const QDate& date);
   EstonianCalendar* calendar_;
   QAction* dropDown_;
+  QDate settled_;
 };
 
 }  // namespace sentor

@@ -9,11 +9,13 @@ namespace sentor {
 
 namespace {
 
+// Older books hold entries without a name as NULL, the program writes an
+// empty name: both are the one row of entries without a name.
 QString ListSql(int ttype) {
   return QString(
-             "select benname,sum(amount) as total from movements join movement_details on "
+             "select coalesce(benname,'') as benname,sum(amount) as total from movements join movement_details on "
              "movement_details.MASTER_ID=movements.id join accounts on accid=accounts.id where mdate between :DATE1 "
-             "and :DATE2 and groupid between :GR1 and :GR2 and accid>-1 and ttype=%1 group by benname")
+             "and :DATE2 and groupid between :GR1 and :GR2 and accid>-1 and ttype=%1 group by coalesce(benname,'')")
       .arg(ttype);
 }
 

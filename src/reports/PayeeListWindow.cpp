@@ -4,10 +4,10 @@
 #include "common/Common.h"
 #include "core/DModule.h"
 #include "core/ReportGrid.h"
+#include "register/DateEdit.h"
 #include "reports/ReportHeaderView.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 
 namespace sentor {
@@ -16,6 +16,7 @@ namespace {
 constexpr int kNameWidth = 356;
 constexpr int kTotalWidth = 120;
 constexpr int kCellPadding = 14;  // pixels beside a cell's text
+constexpr int kDateWidth = 130;   // a date and the calendar's arrow
 }  // namespace
 
 PayeeListWindow::PayeeListWindow(TDModule& dm, QWidget* parent) : PayeeListWindow(dm, PayeeListKind::Payees, parent) {}
@@ -25,11 +26,14 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
       def_(PayeeList(kind)),
       QMovementsRep(std::make_unique<db::Query>(dm.IBConn, dm.Trans, def_.sql)) {
   setObjectName(kind == PayeeListKind::Payees ? "FCompanyRaport" : "FCompanyIncomeRaport");
+  // The register's date field: a date is typed or pasted whole, so that
+  // typing over one part never leaves the rest of an older date behind.
   auto dateEdit = [this](const char* name) {
-    auto* d = new QDateEdit(this);
+    auto* d = new DateEdit(this);
     d->setObjectName(name);
-    d->setDisplayFormat("dd.MM.yyyy");
-    d->setLocale(QLocale(QLocale::Estonian, QLocale::Estonia));
+    d->setFixedWidth(kDateWidth);
+    connect(d, &DateEdit::dateChanged, this, &PayeeListWindow::Refresh);
+    connect(d, &QLineEdit::editingFinished, this, [this, d] { RefuseUnreadable(d); });
     return d;
   };
   date1Label_ = new QLabel("&Algus:", this);
@@ -54,8 +58,6 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
 
   SetPrintTitle(QStringList{def_.printTitle, ""});
 
-  connect(date1_, &QDateEdit::dateChanged, this, &PayeeListWindow::Refresh);
-  connect(date2_, &QDateEdit::dateChanged, this, &PayeeListWindow::Refresh);
   connect(OwnerCombo(), &QComboBox::currentIndexChanged, this, &PayeeListWindow::Refresh);
 }
 
@@ -83,6 +85,13 @@ void PayeeListWindow::Refresh() {
   }
   FillGrid();
   Grid()->show();
+}
+
+void PayeeListWindow::RefuseUnreadable(DateEdit* field) {
+  if (field->date().isValid()) return;
+  // The list keeps the period it shows; the field shows that period again.
+  ErrorMsg(QString("Palun sisestage kuupäev õigel kujul (PP.KK.AA)."));
+  field->setDate(field->settledDate());
 }
 
 void PayeeListWindow::SortBy(int column) {

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class QDateEdit;
-
 namespace sentor {
+
+class DateEdit;
 
 namespace db {
 class Query;
@@ -43,13 +43,14 @@ class PayeeListWindow : public GridReportWindow {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void RefuseUnreadable(DateEdit* field);
   void FillGrid();
   void SizeColumns();
   const PayeeListDef& def_;
   QLabel* date1Label_;
-  QDateEdit* date1_;
+  DateEdit* date1_;
   QLabel* date2Label_;
-  QDateEdit* date2_;
+  DateEdit* date2_;
   std::unique_ptr<db::Query> QMovementsRep;
   PayeeTotals totals_;
   bool ready_ = false;

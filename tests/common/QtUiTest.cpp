@@ -63,6 +63,29 @@ TEST(QtUi, MessageBoxesSpeakEstonian) {
   EXPECT_EQ(QtUi::makeMessageBox(MsgKind::Information, "", "x", {})->icon(), QMessageBox::Information);
 }
 
+// A short text still gives a box wide enough for its caption beside a title
+// bar's icon and buttons, and the text is shown whole.
+TEST(QtUi, MessageBoxIsWideEnoughForItsCaptionAndText) {
+  const struct {
+    const char* caption;
+    const char* text;
+  } cases[] = {{"Viga", "Vigane arv"}, {"Kinnitus", "Kas kustutada?"}, {"Teade", "x"},
+               {"Pangatehingute import: lugemine lõpetati", "Rida 3"}};
+  const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  constexpr int kBarButtons = 4 * 28;  // the window icon, minimise, maximise and close
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const auto box = QtUi::makeMessageBox(MsgKind::Error, c.caption, c.text, {});
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    EXPECT_GE(box->width(), title.horizontalAdvance(c.caption) + kBarButtons);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(c.text));
+    box->hide();
+  }
+}
+
 TEST(QtUi, MessageTextsShowAsTyped) {
   const QString text = "Saaja <b>Rimi</b> & <i>Co</i>";
   const auto box = QtUi::makeMessageBox(MsgKind::Information, "Teade", text, {});

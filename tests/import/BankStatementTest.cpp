@@ -342,6 +342,16 @@ TEST_F(BankStatementTest, ACashAccountNotFoundIsNamedOnce) {
                                   "haldust. Soovitav on importimine katkestada."}}));
 }
 
+// The message names the card's digits, not the pattern they are looked up by.
+TEST_F(BankStatementTest, AMissingCashAccountIsNamedByTheCardsDigits) {
+  look.accounts.erase(look.accounts.begin() + 3, look.accounts.end());  // no cash accounts
+  const StatementImport r = run(kHeader + seb("", "Sularaha kaart...654321 SEB ATM VIRU", "D", "10.00"));
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0].CashKey, "%654321");
+  EXPECT_EQ(r.messages, (Msgs{{E, "(654321). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+                                  "haldust. Soovitav on importimine katkestada."}}));
+}
+
 TEST_F(BankStatementTest, LinesImportedBeforeKeepThePayeeAsReadAndAreLocked) {
   look.importedBefore = {"R1", "R2"};
   const StatementImport r =

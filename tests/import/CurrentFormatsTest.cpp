@@ -117,6 +117,40 @@ TEST(Iban, FormCheckDigitsBankCodeAndDomesticNumber) {
   }
 }
 
+// What the accounts editor says of a number typed as an IBAN.
+TEST(Iban, ProblemOfATypedNumberIsSaid) {
+  const struct {
+    QString text;
+    QString problem;  // empty: fine
+  } cases[] = {
+      {"EE287700771001234567", ""},
+      {"EE28 7700 7710 0123 4567", ""},
+      {"LT717300010123456789", ""},
+      {"221020145685", ""},         // a domestic number
+      {"4797 1234 5678 9012", ""},  // a card
+      {"", ""},
+      {"EE717700771001234567",
+       "IBANi EE717700771001234567 kontrollnumbrid ei klapi: need peaksid olema 28, mitte 71. "
+       "Kui kontrollnumbrid on õiged, on viga kontonumbris."},
+      {"EE287700771001234576",
+       "IBANi EE287700771001234576 kontrollnumbrid ei klapi: need peaksid olema 76, mitte 28. "
+       "Kui kontrollnumbrid on õiged, on viga kontonumbris."},
+      {"LT727300010123456789",
+       "IBANi LT727300010123456789 kontrollnumbrid ei klapi: need peaksid olema 71, mitte 72. "
+       "Kui kontrollnumbrid on õiged, on viga kontonumbris."},
+      {"EE28770077100123456", "Eesti IBAN on 20 märki pikk (EE ja 18 numbrit), sisestatud on 19 märki."},
+      {"EE2877007710012345678", "Eesti IBAN on 20 märki pikk (EE ja 18 numbrit), sisestatud on 21 märki."},
+      {"EE2877007710O1234567", "Eesti IBANis on pärast tähti EE ainult numbrid."},
+      {"ee287700771001234567", "IBAN kirjutatakse suurte tähtedega: EE287700771001234567."},
+      {"LT71-7300-0101-2345-6789",
+       "IBANis on pärast riigi tähti ja kontrollnumbreid ainult suured tähed ja numbrid, kokku kuni 34 märki."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(IbanProblem(c.text), c.problem);
+  }
+}
+
 TEST_F(CurrentFormatsTest, TheBankIsKnownByTheIbansBankCode) {
   const struct {
     QString number;
@@ -371,16 +405,20 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
     int cash;
     QString key;
     qint64 account;
+    QString named;  // in the message when no account is found
   } cases[] = {
-      {"card number in full", cwdlSub + card("4921123412341234"), 1, "4921123412341234", 7},
-      {"masked card number", cwdlSub + card("492112******1234"), 1, "492112______1234", 7},
-      {"family code", cwdlFamily + card("4921 1234 1234 1234"), 1, "4921123412341234", 7},
-      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0},
-      {"no card named", cwdlSub, 1, "", 0},
+      {"card number in full", cwdlSub + card("4921123412341234"), 1, "4921123412341234", 7, ""},
+      {"masked card number", cwdlSub + card("492112******1234"), 1, "492112______1234", 7, ""},
+      {"family code", cwdlFamily + card("4921 1234 1234 1234"), 1, "4921123412341234", 7, ""},
+      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0,
+       "5555666677778888"},
+      {"masked card not among the accounts", cwdlSub + card("555566******8888"), 1, "555566______8888", 0,
+       "555566******8888"},
+      {"no card named", cwdlSub, 1, "", 0, ""},
       {"a card payment is no withdrawal",
        "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>POSD</SubFmlyCd></Fmly></Domn></BkTxCd>" +
            card("4921123412341234"),
-       0, "", 0},
+       0, "", 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,7 +431,7 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
     EXPECT_EQ(l.CashAccount.id, c.account);
     EXPECT_EQ(l.State, 1);
     if (c.cash && !c.account) {
-      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.key + "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.named + "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
                                                     "haldust. Soovitav on importimine katkestada."}}));
     } else {
       EXPECT_TRUE(r.messages.empty());

@@ -27,6 +27,7 @@ class ImportWindowTest : public RegisterDbTest {
     AddCategories(db);
     db.exec("insert into accounts (id, name, atype, number) values (1, 'Hansa', 1, '221012345678')");
     db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '4921123412341234')");
+    db.exec("insert into accounts (id, name, atype, number) values (3, 'LHV', 1, 'EE597700771000123456')");
     start();
   }
   QString file(const QByteArray& text) {
@@ -98,6 +99,25 @@ TEST_F(ImportWindowTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable
   open(f);  // another file is read after all
   EXPECT_EQ(f.Model()->rowCount(), 3);
   EXPECT_FALSE(panel(f)->isVisibleTo(&f));
+}
+
+// Banks write their dates each in their own way; the list shows them as the
+// register does.
+TEST_F(ImportWindowTest, DatesAreShownAsTheRegisterShowsThem) {
+  const struct {
+    const char* file;
+    const char* firstDate;
+  } cases[] = {{"hansapank.csv", "03.01.2008"}, {"lhv.csv", "02.03.2024"}, {"camt053.xml", "03.03.2024"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString name = dir.filePath(c.file);
+    ASSERT_TRUE(QFile::copy(QString(SENTOR_SOURCE_DIR "/tests/import/data/") + c.file, name));
+    ImportWindow f(*dm);
+    ui->fileNames.push_back(name);
+    importButton(f)->click();
+    ASSERT_GT(f.Model()->rowCount(), 0);
+    EXPECT_EQ(cell(f, 0, colDate), c.firstDate);
+  }
 }
 
 TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {

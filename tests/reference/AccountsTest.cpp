@@ -139,6 +139,11 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
        "Konto nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
       {"Hoius", "Счёт 7", "100", true, "100,00",
        "Konto/kaardi number sisaldab märke, mida ei saa salvestada: С, ч, ё, т. Palun asendage need."},
+      {"Hoius", "EE717700771001234567", "100", true, "100,00",
+       "IBANi EE717700771001234567 kontrollnumbrid ei klapi: need peaksid olema 28, mitte 71. "
+       "Kui kontrollnumbrid on õiged, on viga kontonumbris."},
+      {"Hoius", "EE28770077100123456", "100", true, "100,00",
+       "Eesti IBAN on 20 märki pikk (EE ja 18 numbrit), sisestatud on 19 märki."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
@@ -181,6 +186,33 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     dlg.BCancelClick();
   }
   EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
+}
+
+// A number typed as an IBAN is checked at once; a domestic number is not.
+TEST_F(AccountsEditor, IbanIsCheckedAsTyped) {
+  AccountsDialog dlg(dm);
+  dlg.show();
+  AccountsTable& t = dlg.Accounts();
+  ASSERT_TRUE(t.insert());
+  const int row = t.currentRow();
+  t.setText(row, AccountsTable::colName, "Hoius");
+  t.setLookupId(row, AccountsTable::colType, 1);
+  const struct {
+    const char* number;
+    bool said;
+  } typed[] = {{"EE717700771001234567", true}, {"221020145685", false}, {"EE28 7700 7710 0123 4567", false}};
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.number);
+    const int before = ui->count();
+    t.setText(row, AccountsTable::colNumber, c.number);
+    EXPECT_EQ(ui->count(), before + (c.said ? 1 : 0));
+    if (c.said) {
+      EXPECT_TRUE(ui->lastText().startsWith("IBANi EE717700771001234567 kontrollnumbrid ei klapi"));
+    }
+  }
+  EXPECT_TRUE(t.post());
+  dlg.BOKClick();
+  EXPECT_EQ(committed("select number from accounts where name='Hoius'").asString(), "EE28 7700 7710 0123 4567");
 }
 
 // Enter ends the cell edit; a second Enter presses OK, which must not store

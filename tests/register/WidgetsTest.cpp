@@ -5,12 +5,16 @@
 #include "register/DateEdit.h"
 #include "register/EntryWriter.h"
 #include "register/MoneyEdit.h"
+#include "register/OptionalDateEdit.h"
+
+#include <functional>
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +113,63 @@ TEST(DateEdit, EstonianCalendarWithToday) {
   d.calendar()->todayButton()->click();
   EXPECT_EQ(d.date(), QDate::currentDate());
   EXPECT_FALSE(d.calendar()->isVisible());  // closes after a pick
+}
+
+// The drop-down calendar of the register's and the filter's date fields
+// shows the whole month, the day initials and six weeks, above its today
+// button, and a click on any day's cell picks that day. March 2026 fills all
+// six weeks (1 March is a Sunday, 31 March a Tuesday).
+TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
+  const QDate shown(2026, 3, 15);
+  const QDate lastWeek(2026, 3, 31);
+  const QDate firstCell(2026, 2, 23);  // the Monday the grid starts on
+  struct Field {
+    const char* name;
+    std::function<void(const QDate&)> open;
+    std::function<QDate()> date;
+    EstonianCalendar* calendar;
+  };
+  QWidget box;
+  auto* reg = new DateEdit(&box);
+  auto* filter = new OptionalDateEdit(&box);
+  filter->move(0, 40);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  const Field fields[] = {
+      {"register", [&](const QDate& d) { reg->setDate(d); reg->showCalendar(); }, [&] { return reg->date(); },
+       reg->calendar()},
+      {"filter", [&](const QDate& d) { filter->setDate(d); filter->showCalendar(); },
+       [&] { return filter->date().value_or(QDate()); }, filter->calendar()},
+  };
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.name);
+    auto* view = f.calendar->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* m = view->model();
+    ASSERT_EQ(m->rowCount(), 7);  // the day initials and six weeks
+    ASSERT_EQ(m->columnCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
+        // The day initials stay in view when the calendar opens on the last week.
+        f.open(row == 0 ? lastWeek : shown);
+        ASSERT_TRUE(f.calendar->isVisible());
+        const QRect cell = view->visualRect(m->index(row, col));
+        EXPECT_TRUE(view->viewport()->rect().contains(cell));  // whole, not cut off
+        const QRect today = f.calendar->todayButton()->geometry();
+        EXPECT_LE(view->mapTo(f.calendar, cell.bottomLeft()).y(), today.top());  // not behind "Täna"
+        if (row == 0) {
+          f.calendar->hide();
+          continue;
+        }
+        const QDate day = firstCell.addDays((row - 1) * 7 + col);
+        EXPECT_EQ(m->data(m->index(row, col)).toInt(), day.day());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(f.date(), day);
+        EXPECT_FALSE(f.calendar->isVisible());
+      }
+    }
+  }
 }
 
 // A whole date is typed or pasted over the one shown; what is not a date

@@ -2,13 +2,15 @@
 // which list, the order, the printed title and the window's failures.
 #include "ReportFixture.h"
 #include "core/ReportGrid.h"
+#include "register/DateEdit.h"
 #include "reports/PayeeListWindow.h"
 #include "reports/GridPrinter.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,8 +29,8 @@ template <typename W>
 std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
   auto w = std::make_unique<W>(dm);
   w->FormShow();
-  Control<QDateEdit>(*w, "Date1")->setDate(d1);
-  Control<QDateEdit>(*w, "Date2")->setDate(d2);
+  Control<DateEdit>(*w, "Date1")->setDate(d1);
+  Control<DateEdit>(*w, "Date2")->setDate(d2);
   return w;
 }
 
@@ -101,12 +103,86 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
     SCOPED_TRACE(c.what);
     for (PayeeListWindow* w : std::initializer_list<PayeeListWindow*>{payees.get(), payers.get()}) {
       Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.owner);
-      Control<QDateEdit>(*w, "Date1")->setDate(c.d1);
-      Control<QDateEdit>(*w, "Date2")->setDate(c.d2);
+      Control<DateEdit>(*w, "Date1")->setDate(c.d1);
+      Control<DateEdit>(*w, "Date2")->setDate(c.d2);
     }
     EXPECT_EQ(Rows(*payees), c.payees);
     EXPECT_EQ(Rows(*payers), c.payers);
     EXPECT_EQ(GridOf(*payees)->RowCount(), c.payees.size() + 1);
+  }
+}
+
+// Older books hold a missing name as NULL, the program writes '': one row.
+TEST_F(PayeeLists, EntriesWithoutANameMakeOneRow) {
+  expense(kFamilyAcc, QDate(2026, 3, 2), 21, 7, "");
+  expense(kFamilyAcc, QDate(2026, 3, 3), 21, 5, "");
+  income(kFamilyAcc, QDate(2026, 3, 4), 11, 3, "");
+  income(kFamilyAcc, QDate(2026, 3, 5), 11, 2, "");
+  db.exec("update movements set benname=null where mdate in ('2026-03-03', '2026-03-05')");
+  expense(kFamilyAcc, QDate(2026, 3, 6), 21, 1, "Rimi");
+  start();
+  auto payees = OpenList<PayeeListWindow>(dm, QDate(2026, 3, 1), QDate(2026, 3, 31));
+  auto payers = OpenList<PayerListWindow>(dm, QDate(2026, 3, 1), QDate(2026, 3, 31));
+  EXPECT_EQ(Rows(*payees), (QStringList{"=12,00", "Rimi=1,00"}));
+  EXPECT_EQ(Rows(*payers), QStringList{"=5,00"});
+}
+
+// A date is typed or pasted whole over the one shown and counts once the
+// user moves on; what is no date is refused and the period stays.
+TEST_F(PayeeLists, TypedDateIsTakenWhole) {
+  income(kFamilyAcc, QDate(2026, 2, 20), 11, 30, "Müük");
+  income(kFamilyAcc, QDate(2026, 3, 20), 11, 50, "Vanaema");
+  income(kFamilyAcc, QDate(2026, 12, 10), 11, 1500, "Tööandja");
+  start();
+  auto w = OpenList<PayerListWindow>(dm, QDate(2026, 1, 1), QDate(2026, 12, 5));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  const QStringList all{"Tööandja=1 500,00", "Vanaema=50,00", "Müük=30,00"};
+  struct Case {
+    const char* field;
+    QDate before;
+    const char* typed;
+    bool pasted;
+    const char* shown;
+    QStringList payers;
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Date2", QDate(2026, 12, 5), "10.12.2026", false, "10.12.2026", all, nullptr},
+      {"Date2", QDate(2026, 12, 13), "28.02.2026", false, "28.02.2026", {"Müük=30,00"}, nullptr},
+      {"Date2", QDate(2026, 12, 13), "31.03.2026", false, "31.03.2026", {"Vanaema=50,00", "Müük=30,00"}, nullptr},
+      {"Date2", QDate(2026, 12, 13), "1.3.26", false, "01.03.2026", {"Müük=30,00"}, nullptr},
+      {"Date2", QDate(2026, 2, 1), "31.12.2026", true, "31.12.2026", all, nullptr},
+      {"Date1", QDate(2026, 1, 1), "15.03.2026", false, "15.03.2026", {"Tööandja=1 500,00", "Vanaema=50,00"}, nullptr},
+      {"Date2", QDate(2026, 12, 13), "31.02.2026", false, "13.12.2026", all,
+       "Palun sisestage kuupäev õigel kujul (PP.KK.AA)."},
+      {"Date2", QDate(2026, 12, 13), "", false, "13.12.2026", all, "Palun sisestage kuupäev õigel kujul (PP.KK.AA)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Control<DateEdit>(*w, "Date1")->setDate(QDate(2026, 1, 1));
+    Control<DateEdit>(*w, "Date2")->setDate(QDate(2026, 12, 31));
+    auto* field = Control<DateEdit>(*w, c.field);
+    field->setDate(c.before);
+    field->setFocus();
+    const int before = ui->count();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (c.pasted) {
+      QGuiApplication::clipboard()->setText(c.typed);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (*c.typed) {
+      QTest::keyClicks(field, c.typed);
+    } else {
+      QTest::keyClick(field, Qt::Key_Delete);
+    }
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(Rows(*w), c.payers);
+    EXPECT_EQ(ui->count(), before + (c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(ui->lastText(), QString::fromUtf8(c.message));
+    }
   }
 }
 
@@ -148,7 +224,7 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
     EXPECT_EQ(header->sortIndicatorOrder(), s.indicator);
   }
   // A new filling is largest first again.
-  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 3, 2));
+  Control<DateEdit>(*w, "Date1")->setDate(QDate(2009, 3, 2));
   EXPECT_EQ(names(), steps[0].names);
 }
 
@@ -162,10 +238,10 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   EXPECT_EQ(payers->MakePrinter().Settings().titleLines,
             (QStringList{"Maksjate nimekiri", "01.03.2009 - 31.03.2009", ""}));
   // The period is never stored: a new period prints at once.
-  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
+  Control<DateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
   EXPECT_EQ(payees->MakePrinter().Settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
   EXPECT_EQ(payees->PrintSetup().titleLines, (QStringList{"Saajate nimekiri", ""}));
-  Control<QDateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
+  Control<DateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
   EXPECT_EQ(Rows(*payees), QStringList{"Kaubamaja=1 234,50"});
 
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
@@ -209,7 +285,7 @@ TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {
   QPointer<PayeeListWindow> w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
   w->show();
   dm.IBConn.close();
-  Control<QDateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
+  Control<DateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
