@@ -41,7 +41,7 @@ struct EntryTables {
   QString correspondents;  // CCorresp, :IN
   QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;        // :ID
-  QString delPair;       // :PID, :ID
+  QString delPartner;    // :PID, :ID, :ACCID, :MDATE, :INCOME, the leg as stored
   QString delRow;        // :ID
   QString moveRow;       // :accid, :ID
   bool hasPeriod = false;  // rows carry PERIOD
@@ -143,14 +143,21 @@ class EntryWriter {
   void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
   std::vector<SplitLine> ReadLines(qint64 masterId);
   void AddCorresp(const QString& name, const QString& details, int expense, Money amount);
-  // Deletes the other legs of a transfer (every row of the pair when id is -1).
-  void DeletePair(qint64 pair, qint64 id);
+  // Deletes the other leg of the transfer whose leg is given as stored: one
+  // row of the same PAIR in another account with the same date and the
+  // opposite amount. Old books may hold many transfers under one PAIR, so
+  // the PAIR alone never decides.
+  void DeletePartner(const EntryRow& leg);
+  // Deletes the row and, for a transfer leg, its partner, both as stored.
+  void DeleteEntry(qint64 id);
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
 
   std::vector<Suggestion> ReadCorrespondents(int kind);
 
  private:
+  // The partner of the stored row id when that row is a transfer leg.
+  void deleteStoredPartner(qint64 id);
   db::Connection& conn_;
   db::Transaction& tra_;
   EntryTables tables_;

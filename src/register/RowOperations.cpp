@@ -21,9 +21,8 @@ RowRun RowOperations::run(const std::vector<EntryRow>& rows, F&& write) {
 
 RowRun RowOperations::Delete(const std::vector<EntryRow>& rows) {
   return run(rows, [this](const EntryRow& row) {
-    // Every row of the pair goes, both legs of the transfer.
-    if (row.pair > 0) writer_.DeletePair(row.pair, -1);
-    else writer_.DeleteRow(row.id);
+    // Both legs of a transfer go, and only these two.
+    writer_.DeleteEntry(row.id);
   });
 }
 
