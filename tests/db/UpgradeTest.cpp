@@ -133,11 +133,12 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
   EXPECT_THROW(db.exec("update movements set bref='" + longRef + "X' where id=2"), DbError);
 }
 
-// The old program gave every payment of a standing transfer order the order's
-// PAIR. Whatever version such a book is at, the upgrade gives each payment a
-// PAIR of its own, pairing legs by date, opposite amount and the accounts
-// they name, and lists the legs it cannot pair.
-TEST(Upgrade, TransfersSharingAPairGetAPairEachFromEveryOlderVersion) {
+// What the old program left behind, mended from whatever version a book is
+// at. It gave every payment of a standing transfer order the order's PAIR:
+// the upgrade gives each payment a PAIR of its own, pairing legs by date,
+// opposite amount and the accounts they name, and lists the legs it cannot
+// pair. Its COPY_BUDGET (from version 8 on) copied whole numbers only.
+TEST(Upgrade, OldBooksAreMendedFromEveryOlderVersion) {
   for (int from = 1; from < CurrentVersion(); ++from) {
     SCOPED_TRACE(from);
     test::TestDb db(false);
@@ -162,6 +163,21 @@ TEST(Upgrade, TransfersSharingAPairGetAPairEachFromEveryOlderVersion) {
     db.exec(leg.arg(20).arg(1).arg("2008-1-5", "Hoius").arg(-50).arg(40));
     db.exec(leg.arg(21).arg(3).arg("2008-1-5", "Pere arvelduskonto").arg(50).arg(40));
     db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, -1)");
+    if (from >= 8) {
+      db.tra().ensureStarted();
+      ScriptRunner(db.conn(), db.tra())
+          .run(QString(UpgradeScripts().at(7).text)
+                   .replace("declare variable AMOUNT Numeric(15,4);", "declare variable AMOUNT Integer;")
+                   .replace("CREATE PROCEDURE", "ALTER PROCEDURE")
+                   .section("SET TERM ^ ;", 1)
+                   .section("SET TERM ; ^", 0, 0)
+                   .prepend("SET TERM ^ ;\n")
+                   .append("SET TERM ; ^\n"));
+      db.tra().commit();
+      db.exec("insert into budget (byear, expense, mon, amount) values (2007, 11, 1, 45.67)");
+      db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+      EXPECT_EQ(db.count("budget", "byear=2008 and amount=46"), 1);  // the cents were lost
+    }
 
     testing::internal::CaptureStderr();
     UpgradeDatabase(db.conn(), db.tra());
@@ -185,6 +201,12 @@ TEST(Upgrade, TransfersSharingAPairGetAPairEachFromEveryOlderVersion) {
     EXPECT_EQ(db.count("movements", "id=30 and pair is null"), 1);
     EXPECT_EQ(log.count("transfer leg without a partner of its own"), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("ID 16, ACCID 2, MDATE 20.04.2008, INCOME 100.00, PAIR 7777")) << log.toStdString();
+
+    db.exec("insert into budget (byear, expense, mon, amount) values (2007, 12, 2, 12.3456)");
+    db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+    EXPECT_EQ(db.count("budget", "byear=2008"), from >= 8 ? 2 : 1);
+    EXPECT_EQ(db.count("budget", "byear=2008 and mon=2 and amount=12.3456"), 1);
+    EXPECT_EQ(db.count("budget", "byear=2008 and mon=1 and amount=45.67"), from >= 8 ? 1 : 0);
   }
 }
 

@@ -40,6 +40,26 @@ begin
   end
 end
 ^
+-- Books that reached version 8 under the old program copy budgets with an
+-- integer amount.
+CREATE OR ALTER PROCEDURE COPY_BUDGET (OYEAR Integer)
+AS 
+  declare variable MON Integer;
+  declare variable EXP Integer;
+  declare variable AMOUNT Numeric(15,4);
+begin
+    delete from budget where byear=:oyear+1;
+    FOR
+        SELECT EXPENSE, AMOUNT, MON
+        FROM budget
+        WHERE byear = :oyear
+        INTO :exp, :amount, :mon
+    DO begin 
+        INSERT INTO budget (EXPENSE, AMOUNT, MON, BYEAR)
+        VALUES (:exp, :amount, :mon, :oyear + 1);
+    end
+end
+ ^
 SET TERM ; ^
 commit;
 update version set num=13;
