@@ -41,7 +41,8 @@ struct EntryTables {
   QString correspondents;  // CCorresp, :IN
   QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;        // :ID
-  QString delPartner;    // :PID, :ID, :ACCID, :MDATE, :INCOME, the leg as stored
+  QString partner;       // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
+  QString delPartner;    // the same parameters
   QString delRow;        // :ID
   QString moveRow;       // :accid, :ID
   bool hasPeriod = false;  // rows carry PERIOD
@@ -148,6 +149,8 @@ class EntryWriter {
   // opposite amount. Old books may hold many transfers under one PAIR, so
   // the PAIR alone never decides.
   void DeletePartner(const EntryRow& leg);
+  // The stored partner of a transfer leg given as stored, by the same rule.
+  std::optional<EntryRow> FindPartner(const EntryRow& leg);
   // Deletes the row and, for a transfer leg, its partner, both as stored.
   void DeleteEntry(qint64 id);
   void DeleteRow(qint64 id);
@@ -158,6 +161,7 @@ class EntryWriter {
  private:
   // The partner of the stored row id when that row is a transfer leg.
   void deleteStoredPartner(qint64 id);
+  void bindLeg(db::Query& q, const EntryRow& leg);
   db::Connection& conn_;
   db::Transaction& tra_;
   EntryTables tables_;

@@ -1,5 +1,7 @@
 #include "register/RowOperations.h"
 
+#include "register/EntryList.h"
+
 namespace sentor {
 
 template <typename F>
@@ -26,7 +28,25 @@ RowRun RowOperations::Delete(const std::vector<EntryRow>& rows) {
   });
 }
 
+const char* const RowOperations::kMoveOntoPartner =
+    "Ülekannet ei saa teisaldada kontole, kus on selle teine pool: ülekanne peab jääma kahe erineva konto vahele. "
+    "Midagi ei muudetud.";
+
 RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
+  RowRun r;
+  try {
+    std::vector<qint64> ids;
+    for (const EntryRow& row : rows) ids.push_back(row.id);
+    db::TransactionGuard read(tra_);
+    for (const EntryRow& stored : EntryList(tra_.connection(), tra_, writer_.tables()).RowsById(ids)) {
+      const std::optional<EntryRow> partner = writer_.FindPartner(stored);
+      if (partner && partner->accid == accountId) r.refused = kMoveOntoPartner;
+    }
+    read.commit();
+  } catch (const db::DbError& e) {
+    r.error = e.text();
+  }
+  if (!r.ok()) return r;
   return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row.id, accountId); });
 }
 
