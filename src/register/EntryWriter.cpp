@@ -134,7 +134,7 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
   row.period = d.period;
   if (d.kind == kindTransfer) {
     // The partner is found by the leg as it was stored, before this edit.
-    if (d.rowId > 0 && d.rowPair > 0) deleteStoredPartner(d.rowId);
+    if (d.rowId > 0) deleteStoredPartner(d.rowId);
     row.benName = d.otherAccountName;
     row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
