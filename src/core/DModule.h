@@ -4,6 +4,7 @@
 
 #include "core/AppSettings.h"
 #include "core/CategoryTree.h"
+#include "core/DueOrders.h"
 #include "db/FbDatabase.h"
 #include "reports/ReportQuery.h"
 
@@ -55,7 +56,7 @@ class TDModule : public QObject {
       "where mdate between :DATE1 and :DATE2 and inout<0 and groupid between :GR1 and :GR2 "
       "group by mmonth,v_movements.master order by 3 desc"};
   db::Query QAccGroups{IBConn, Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update"};
-  db::Query QIsRepeat{IBConn, Trans, "select distinct repeat.id from repeat where repeat.mdate<=:DATE"};
+  db::Query QIsRepeat{IBConn, Trans, "select first 1 repeat.id from repeat where " + DueOrdersCondition()};
   db::Query QPassword{IBConn, Trans, "SELECT PASSW FROM VERSION for update"};
 
   // The login check: given this module and the stored password (not empty),

@@ -28,8 +28,11 @@ const std::map<int, UpgradeScript>& UpgradeScripts() {
       const QString name = QString("S%1.sql").arg(n);
       if (!QFile::exists(":/sql/" + name)) break;
       const bool skip = (n == 2 || n == 4 || n == 8 || n == 9);
-      m[n] = UpgradeScript{readResource(name), skip};
+      m[n] = UpgradeScript{readResource(name), skip, {}};
     }
+    // The step that gives old transfers a PAIR each leaves alone the legs it
+    // cannot pair; they are listed for whoever looks after the book.
+    if (m.count(12)) m[12].afterRun = [](Connection& c, Transaction& t) { LogUnpairedTransfers(c, t); };
     return m;
   }();
   return scripts;
@@ -88,8 +91,47 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::
       throw;
     }
     ran.push_back(version);
+    if (it->second.afterRun) {
+      // The version has moved on already; a failing report must not stop the start.
+      try {
+        tra.ensureStarted();
+        it->second.afterRun(conn, tra);
+        tra.commit();
+      } catch (const DbError& e) {
+        LogError(QString("report after script S%1").arg(version), e);
+        if (tra.active()) {
+          try {
+            tra.rollback();
+          } catch (const DbError& rollbackError) {
+            LogError(QStringLiteral("rollback after a failed report"), rollbackError);
+          }
+        }
+      }
+    }
   }
   return ran;
+}
+
+int LogUnpairedTransfers(Connection& conn, Transaction& tra) {
+  Query q(conn, tra,
+          "select m.id, m.accid, m.mdate, m.income, m.pair from movements m "
+          "where m.pair > 0 and coalesce(m.ttype, 0) = 0 and ("
+          "(select count(*) from movements o where o.pair = m.pair) <> 2 or not exists ("
+          "select 1 from movements p where p.pair = m.pair and p.id <> m.id and p.accid <> m.accid "
+          "and p.mdate = m.mdate and p.income = -m.income)) "
+          "order by m.pair, m.mdate, m.id");
+  int n = 0;
+  for (q.open(); !q.eof(); q.next()) {
+    LogError(QStringLiteral("transfer leg without a partner of its own"),
+             QString("ID %1, ACCID %2, MDATE %3, INCOME %4, PAIR %5")
+                 .arg(q.field("ID").asInt())
+                 .arg(q.field("ACCID").asInt())
+                 .arg(q.field("MDATE").asDate().toString("dd.MM.yyyy"), q.field("INCOME").asMoney().toPlain())
+                 .arg(q.field("PAIR").asInt()));
+    ++n;
+  }
+  q.close();
+  return n;
 }
 
 void CreateVersion1Database(Connection& conn, const ConnectParams& params) {

@@ -14,6 +14,9 @@ namespace sentor::db {
 struct UpgradeScript {
   QString text;
   bool skipErrors = false;  // a failing statement is skipped and the script goes on
+  // Runs after the script is committed, in the same transaction: reports
+  // what the script could not put right.
+  std::function<void(Connection&, Transaction&)> afterRun;
 };
 
 // The program's upgrade scripts by the version they start from.
@@ -36,6 +39,12 @@ int ReadVersion(Connection& conn, Transaction& tra);
 std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra,
                                  const std::map<int, UpgradeScript>& scripts = UpgradeScripts(),
                                  const std::function<void()>& afterVersionRead = {});
+
+// Writes to the log every transfer leg that has no partner of its own: no
+// other row of its PAIR in another account with the same date and the
+// opposite amount, or more rows under its PAIR than one transfer has.
+// Returns how many it wrote.
+int LogUnpairedTransfers(Connection& conn, Transaction& tra);
 
 // Creates an empty version-1 database at the given place and leaves the
 // connection open on it.

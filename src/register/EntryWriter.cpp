@@ -2,6 +2,7 @@
 
 #include "common/Charset.h"
 #include "common/Formats.h"
+#include "register/EntryList.h"
 
 namespace sentor {
 
@@ -38,7 +39,10 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
       "join expensetypes on expensetypes.id=expense where inout=:IN order by companies.name";
   t.addCorresp = "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT";
   t.delSub = QString("delete from %1 where master_ID=:ID").arg(details.toLower());
-  t.delPair = QString("delete from %1 where PAIR=:PID and ID<>:ID").arg(lower);
+  t.partner = QString("select min(ID) from %1 where PAIR=:PID and ID<>:ID and ACCID<>:ACCID and MDATE=:MDATE "
+                      "and INCOME=:INCOME")
+                  .arg(lower);
+  t.delPartner = QString("delete from %1 where ID = (%2)").arg(lower, t.partner);
   t.delRow = QString("delete from %1 where ID=:ID").arg(lower);
   t.moveRow = QString("update %1 set accid=:accid where ID=:ID").arg(lower);
   t.hasPeriod = period;
@@ -129,7 +133,8 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
   row.details = d.details;
   row.period = d.period;
   if (d.kind == kindTransfer) {
-    if (d.rowPair > 0) DeletePair(d.rowPair, d.rowId);
+    // The partner is found by the leg as it was stored, before this edit.
+    if (d.rowId > 0) deleteStoredPartner(d.rowId);
     row.benName = d.otherAccountName;
     row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
@@ -216,11 +221,41 @@ void EntryWriter::AddCorresp(const QString& name, const QString& details, int ex
   q.execute();
 }
 
-void EntryWriter::DeletePair(qint64 pair, qint64 id) {
-  db::Query q(conn_, tra_, tables_.delPair);
-  q.setParam("PID", pair);
-  q.setParam("ID", id);
+void EntryWriter::bindLeg(db::Query& q, const EntryRow& leg) {
+  q.setParam("PID", leg.pair);
+  q.setParam("ID", leg.id);
+  q.setParam("ACCID", leg.accid);
+  q.setParam("MDATE", leg.date.isValid() ? db::SqlValue(leg.date) : db::SqlValue());
+  q.setParam("INCOME", -leg.income);
+}
+
+void EntryWriter::DeletePartner(const EntryRow& leg) {
+  db::Query q(conn_, tra_, tables_.delPartner);
+  bindLeg(q, leg);
   q.execute();
+}
+
+std::optional<EntryRow> EntryWriter::FindPartner(const EntryRow& leg) {
+  if (leg.pair <= 0) return std::nullopt;
+  db::Query q(conn_, tra_, tables_.partner);
+  bindLeg(q, leg);
+  q.open();
+  const qint64 id = q.eof() || q.field(0).isNull() ? 0 : q.field(0).asInt();
+  q.close();
+  if (!id) return std::nullopt;
+  std::vector<EntryRow> rows = EntryList(conn_, tra_, tables_).RowsById({id});
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+void EntryWriter::deleteStoredPartner(qint64 id) {
+  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).RowsById({id}))
+    if (stored.pair > 0) DeletePartner(stored);
+}
+
+void EntryWriter::DeleteEntry(qint64 id) {
+  deleteStoredPartner(id);
+  DeleteRow(id);
 }
 
 void EntryWriter::DeleteRow(qint64 id) {

@@ -41,7 +41,8 @@ struct EntryTables {
   QString correspondents;  // CCorresp, :IN
   QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;        // :ID
-  QString delPair;       // :PID, :ID
+  QString partner;       // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
+  QString delPartner;    // the same parameters
   QString delRow;        // :ID
   QString moveRow;       // :accid, :ID
   bool hasPeriod = false;  // rows carry PERIOD
@@ -143,14 +144,24 @@ class EntryWriter {
   void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
   std::vector<SplitLine> ReadLines(qint64 masterId);
   void AddCorresp(const QString& name, const QString& details, int expense, Money amount);
-  // Deletes the other legs of a transfer (every row of the pair when id is -1).
-  void DeletePair(qint64 pair, qint64 id);
+  // Deletes the other leg of the transfer whose leg is given as stored: one
+  // row of the same PAIR in another account with the same date and the
+  // opposite amount. Old books may hold many transfers under one PAIR, so
+  // the PAIR alone never decides.
+  void DeletePartner(const EntryRow& leg);
+  // The stored partner of a transfer leg given as stored, by the same rule.
+  std::optional<EntryRow> FindPartner(const EntryRow& leg);
+  // Deletes the row and, for a transfer leg, its partner, both as stored.
+  void DeleteEntry(qint64 id);
   void DeleteRow(qint64 id);
   void MoveRow(qint64 id, int accountId);
 
   std::vector<Suggestion> ReadCorrespondents(int kind);
 
  private:
+  // The partner of the stored row id when that row is a transfer leg.
+  void deleteStoredPartner(qint64 id);
+  void bindLeg(db::Query& q, const EntryRow& leg);
   db::Connection& conn_;
   db::Transaction& tra_;
   EntryTables tables_;

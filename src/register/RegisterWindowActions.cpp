@@ -66,7 +66,9 @@ void RegisterWindow::runRowOperation(int nearRow, const QString& context, const 
   try {
     RowOperations rows(editor_->writeTransaction(), editor_->writer());
     const RowRun run = operation(rows);
-    if (!run.ok()) {
+    if (!run.refused.isEmpty()) {
+      ErrorMsg(run.refused);
+    } else if (!run.ok()) {
       LogError(context, *run.error);
       ErrorMsg(failure);
     }

@@ -1,5 +1,7 @@
 #include "register/RowOperations.h"
 
+#include "register/EntryList.h"
+
 namespace sentor {
 
 template <typename F>
@@ -21,13 +23,30 @@ RowRun RowOperations::run(const std::vector<EntryRow>& rows, F&& write) {
 
 RowRun RowOperations::Delete(const std::vector<EntryRow>& rows) {
   return run(rows, [this](const EntryRow& row) {
-    // Every row of the pair goes, both legs of the transfer.
-    if (row.pair > 0) writer_.DeletePair(row.pair, -1);
-    else writer_.DeleteRow(row.id);
+    // Both legs of a transfer go, and only these two.
+    writer_.DeleteEntry(row.id);
   });
 }
 
+const char* const RowOperations::kMoveOntoPartner =
+    "Ülekannet ei saa teisaldada kontole, kus on selle teine pool: ülekanne peab jääma kahe erineva konto vahele. "
+    "Midagi ei muudetud.";
+
 RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
+  RowRun r;
+  try {
+    std::vector<qint64> ids;
+    for (const EntryRow& row : rows) ids.push_back(row.id);
+    db::TransactionGuard read(tra_);
+    for (const EntryRow& stored : EntryList(tra_.connection(), tra_, writer_.tables()).RowsById(ids)) {
+      const std::optional<EntryRow> partner = writer_.FindPartner(stored);
+      if (partner && partner->accid == accountId) r.refused = kMoveOntoPartner;
+    }
+    read.commit();
+  } catch (const db::DbError& e) {
+    r.error = e.text();
+  }
+  if (!r.ok()) return r;
   return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row.id, accountId); });
 }
 

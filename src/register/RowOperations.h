@@ -13,18 +13,23 @@ namespace sentor {
 struct RowRun {
   int done = 0;                  // rows finished before a failure (all of them without one)
   std::optional<QString> error;  // the database's text of the failure
-  bool ok() const { return !error; }
+  QString refused;               // nothing was done, for this reason to tell the user
+  bool ok() const { return !error && refused.isEmpty(); }
 };
 
 class RowOperations {
  public:
+  static const char* const kMoveOntoPartner;
+
   RowOperations(db::Transaction& tra, EntryWriter& writer) : tra_(tra), writer_(writer) {}
 
   // Deletes the rows in the order given. A transfer leg takes its partner,
   // in whichever account it is, with it; split lines go with their entry.
   RowRun Delete(const std::vector<EntryRow>& rows);
   // Gives the rows another account. Only these rows move: the partner of a
-  // transfer leg stays, and the split lines follow their entry's id.
+  // transfer leg stays, and the split lines follow their entry's id. A leg
+  // whose partner is in that account would make a transfer from an account to
+  // itself: then nothing moves and the run is refused with kMoveOntoPartner.
   RowRun Move(const std::vector<EntryRow>& rows, int accountId);
 
  private:

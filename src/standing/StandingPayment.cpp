@@ -1,6 +1,7 @@
 #include "standing/StandingPayment.h"
 
 #include "common/Log.h"
+#include "core/DueOrders.h"
 #include "standing/Periods.h"
 
 namespace sentor {
@@ -48,10 +49,9 @@ void StandingPayment::Open() {
 }
 
 void StandingPayment::readDue() {
-  // Orders of deleted accounts (negated ids) are never paid.
   db::Query due(conn_, tra_,
-                "select id,accid,mdate,benname,details,income,ttype,pair,period from repeat "
-                "where mdate<=:DATE and accid>-1 order by mdate,id");
+                "select id,accid,mdate,benname,details,income,ttype,pair,period from repeat where " +
+                    DueOrdersCondition() + " order by mdate,id");
   due.setParam("DATE", today_);
   const auto found = due.fetchAll();
   db::Query lines(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM REPEAT_DETAILS where master_id=:ID order by ID");
@@ -67,8 +67,6 @@ void StandingPayment::readDue() {
     r.ttype = static_cast<int>(f[6].asInt());
     r.pair = f[7].asInt();
     r.period = static_cast<int>(f[8].asInt());
-    // The receiving leg of a transfer is paid with its paying leg.
-    if (r.isTransfer() && r.amount > Money()) continue;
     // Taken for this payment: another window or program that holds the order
     // is reported at once instead of being waited for.
     setDue(r.repeatId, r.due);

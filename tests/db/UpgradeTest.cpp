@@ -3,6 +3,7 @@
 #include "db/Upgrade.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace sentor;
 using namespace sentor::db;
@@ -20,8 +21,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 11u);
-  for (int n = 1; n <= 11; ++n) {
+  ASSERT_EQ(s.size(), 12u);
+  for (int n = 1; n <= 12; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -36,13 +37,13 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
-  EXPECT_EQ(CurrentVersion(), 12);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(CurrentVersion(), 13);
   EXPECT_EQ(CurrentVersion({{1, {}}, {2, {}}}), 3);
   EXPECT_EQ(CurrentVersion({}), 1);
   EXPECT_EQ(db.count("version"), 2);
-  EXPECT_EQ(db.count("version", "num=12 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("version", "num=13 and (passw is null or passw='')"), 2);
   EXPECT_EQ(db.count("accgroups"), 1);
   EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
   EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
@@ -104,8 +105,8 @@ TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
   db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
   // S8's second attempt at BREF fails quietly and the rest of it still runs.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
   // After S7 the budget has no year until the year question.
@@ -124,35 +125,112 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
                           "values (2, 1, '2024-01-05', -5, -1, 0, '" + longRef + "')";
   EXPECT_THROW(db.exec(insert2), DbError);  // 20 characters were the limit
 
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), std::vector<int>{11});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), (std::vector<int>{11, 12}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
   EXPECT_EQ(db.value("select bref from movements where id=1").asString(), "20080105000000000001");
   db.exec(insert2);
   EXPECT_EQ(db.value("select bref from movements where id=2").asString(), longRef);
   EXPECT_THROW(db.exec("update movements set bref='" + longRef + "X' where id=2"), DbError);
 }
 
+// What the old program left behind, mended from whatever version a book is
+// at. It gave every payment of a standing transfer order the order's PAIR:
+// the upgrade gives each payment a PAIR of its own, pairing legs by date,
+// opposite amount and the accounts they name, and lists the legs it cannot
+// pair. Its COPY_BUDGET (from version 8 on) copied whole numbers only.
+TEST(Upgrade, OldBooksAreMendedFromEveryOlderVersion) {
+  for (int from = 1; from < CurrentVersion(); ++from) {
+    SCOPED_TRACE(from);
+    test::TestDb db(false);
+    if (from > 1) UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(from));
+    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
+    db.exec("insert into accounts (id, name, atype) values (1, 'Pere arvelduskonto', 1)");
+    db.exec("insert into accounts (id, name, atype) values (2, 'Sularaha', 4)");
+    db.exec("insert into accounts (id, name, atype) values (3, 'Hoius', 1)");
+    const QString leg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, %2, '%3', '%4', %5, 0, %6)";
+    // Three monthly payments of one order under PAIR 7777.
+    for (int month = 1; month <= 3; ++month) {
+      const QString date = QString("2008-%1-20").arg(month);
+      db.exec(leg.arg(8 + 2 * month).arg(1).arg(date, "Sularaha").arg(-100).arg(7777));
+      db.exec(leg.arg(9 + 2 * month).arg(2).arg(date, "Pere arvelduskonto").arg(100).arg(7777));
+    }
+    // Same PAIR, date and amount, to another account: the names tell them apart.
+    db.exec(leg.arg(17).arg(1).arg("2008-1-20", "Hoius").arg(-100).arg(7777));
+    db.exec(leg.arg(18).arg(3).arg("2008-1-20", "Pere arvelduskonto").arg(100).arg(7777));
+    // A receiving leg whose sending leg is gone.
+    db.exec(leg.arg(16).arg(2).arg("2008-4-20", "Pere arvelduskonto").arg(100).arg(7777));
+    // An ordinary transfer and a plain expense stay as they are.
+    db.exec(leg.arg(20).arg(1).arg("2008-1-5", "Hoius").arg(-50).arg(40));
+    db.exec(leg.arg(21).arg(3).arg("2008-1-5", "Pere arvelduskonto").arg(50).arg(40));
+    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, -1)");
+    if (from >= 8) {
+      db.tra().ensureStarted();
+      ScriptRunner(db.conn(), db.tra())
+          .run(QString(UpgradeScripts().at(7).text)
+                   .replace("declare variable AMOUNT Numeric(15,4);", "declare variable AMOUNT Integer;")
+                   .replace("CREATE PROCEDURE", "ALTER PROCEDURE")
+                   .section("SET TERM ^ ;", 1)
+                   .section("SET TERM ; ^", 0, 0)
+                   .prepend("SET TERM ^ ;\n")
+                   .append("SET TERM ; ^\n"));
+      db.tra().commit();
+      db.exec("insert into budget (byear, expense, mon, amount) values (2007, 11, 1, 45.67)");
+      db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+      EXPECT_EQ(db.count("budget", "byear=2008 and amount=46"), 1);  // the cents were lost
+    }
+
+    testing::internal::CaptureStderr();
+    UpgradeDatabase(db.conn(), db.tra());
+    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
+
+    EXPECT_EQ(db.count("movements"), 12);
+    const auto pairOf = [&](int id) { return db.value(QString("select pair from movements where id=%1").arg(id)).asInt(); };
+    std::set<qint64> pairs;
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{10, 11}, {12, 13}, {14, 15}, {17, 18}}) {
+      SCOPED_TRACE(a);
+      EXPECT_EQ(pairOf(a), pairOf(b));
+      EXPECT_EQ(db.count("movements", QString("pair=%1").arg(pairOf(a))), 2);
+      pairs.insert(pairOf(a));
+    }
+    EXPECT_EQ(pairs.size(), 4u);
+    EXPECT_EQ(pairs.count(7777), 0u);
+    EXPECT_EQ(db.count("movements", "pair=7777"), 1);
+    EXPECT_EQ(pairOf(16), 7777);
+    EXPECT_EQ(db.count("movements", "pair=40 and id in (20, 21)"), 2);
+    EXPECT_EQ(db.count("movements", "id=30 and pair is null"), 1);
+    EXPECT_EQ(log.count("transfer leg without a partner of its own"), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("ID 16, ACCID 2, MDATE 20.04.2008, INCOME 100.00, PAIR 7777")) << log.toStdString();
+
+    db.exec("insert into budget (byear, expense, mon, amount) values (2007, 12, 2, 12.3456)");
+    db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+    EXPECT_EQ(db.count("budget", "byear=2008"), from >= 8 ? 2 : 1);
+    EXPECT_EQ(db.count("budget", "byear=2008 and mon=2 and amount=12.3456"), 1);
+    EXPECT_EQ(db.count("budget", "byear=2008 and mon=1 and amount=45.67"), from >= 8 ? 1 : 0);
+  }
+}
+
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[12] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-                 "update version set num=13;\ncommit;\n",
-                 false};
+  scripts[13] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
+                 "update version set num=14;\ncommit;\n",
+                 false, {}};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
   }
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 12);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
   // DDL under AUTODDL was committed as it ran.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
 
   // The same script with errors skipped goes on to its version update.
-  scripts[12].skipErrors = true;
-  scripts[12].text.replace("EXTRA1", "EXTRA2");
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{12});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  scripts[13].skipErrors = true;
+  scripts[13].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
 }
 
 TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
@@ -174,12 +252,12 @@ TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[12] = {"update version set num=12;\ncommit;\n", false};
+  scripts[13] = {"update version set num=13;\ncommit;\n", false, {}};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("S12")) << e.what();
+    EXPECT_TRUE(e.text().contains("S13")) << e.what();
   }
 }
 

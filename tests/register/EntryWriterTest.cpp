@@ -3,6 +3,7 @@
 #include "RegisterFixture.h"
 #include "register/EntryList.h"
 #include "register/EntryWriter.h"
+#include "register/RowOperations.h"
 
 using namespace sentor;
 using namespace sentor::test;
@@ -216,6 +217,80 @@ TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
     EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
     db::ExecSql(dm->IBConn, *tra, "delete from movements");
     tra->commit();
+  }
+}
+
+// Books of the old program hold many transfers under one PAIR (every payment
+// of a standing transfer order). Deleting or re-saving one leg changes that
+// payment's two rows and no other, also when the date or the amount changes.
+TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
+  enum Act { DeleteIt, Resave, NewDate, NewAmount };
+  struct Case {
+    const char* what;
+    bool sharedPair;  // three monthly payments under one PAIR, else one transfer
+    bool receiving;   // acting on the receiving leg
+    Act act;
+  };
+  std::vector<Case> cases;
+  for (const bool shared : {false, true})
+    for (const bool receiving : {false, true})
+      for (const Act act : {DeleteIt, Resave, NewDate, NewAmount})
+        cases.push_back({shared ? "three payments" : "one transfer", shared, receiving, act});
+  // Every row given here but the acted-on payment's, as stored.
+  const auto others = [this](qint64 a, qint64 b) {
+    QStringList out;
+    tra->ensureStarted();
+    db::Query q(dm->IBConn, *tra,
+                QString("select id, accid, mdate, income, pair from movements where id < 100 and id not in (%1, %2) order by id")
+                    .arg(a).arg(b));
+    for (q.open(); !q.eof(); q.next())
+      out << QString("%1 %2 %3 %4 %5").arg(q.field(0).asInt()).arg(q.field(1).asInt())
+                 .arg(q.field(2).asDate().toString("dd.MM"), q.field(3).asMoney().toPlain()).arg(q.field(4).asInt());
+    q.close();
+    tra->commit();
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1, %2 leg, act %3").arg(c.what, c.receiving ? "receiving" : "sending").arg(c.act).toStdString());
+    tra->ensureStarted();
+    db::ExecSql(dm->IBConn, *tra, "delete from movements");
+    const int pair = c.sharedPair ? 7777 : 7;
+    const int months = c.sharedPair ? 3 : 1;
+    const QString insertLeg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) "
+                              "values (%1, %2, '2008-%3-20', '%4', %5, 0, %6)";
+    for (int m = 1; m <= months; ++m) {
+      db::ExecSql(dm->IBConn, *tra, insertLeg.arg(8 + 2 * m).arg(1).arg(m).arg("Rahakott").arg(-100).arg(pair));
+      db::ExecSql(dm->IBConn, *tra, insertLeg.arg(9 + 2 * m).arg(2).arg(m).arg("Pank").arg(100).arg(pair));
+    }
+    tra->commit();
+    // The payment acted on: 20.02 of three, or the only one.
+    const qint64 sending = c.sharedPair ? 12 : 10, receiving = sending + 1;
+    const qint64 leg = c.receiving ? receiving : sending, partner = c.receiving ? sending : receiving;
+    const QStringList before = others(sending, receiving);
+
+    if (c.act == DeleteIt) {
+      RowOperations ops(*tra, *writer);
+      tra->ensureStarted();
+      const std::vector<EntryRow> rows = EntryList(dm->IBConn, *tra, EntryTables::Movements()).RowsById({leg});
+      tra->commit();
+      ASSERT_TRUE(ops.Delete(rows).ok());
+      EXPECT_EQ(count("movements", QString("id in (%1, %2)").arg(sending).arg(receiving)), 0);
+    } else {
+      EntryDraft d = transfer(c.act == NewAmount ? "75" : "100", c.receiving ? 1 : 2);
+      d.accountId = c.receiving ? 2 : 1;
+      d.accountName = c.receiving ? "Rahakott" : "Pank";
+      d.rowId = leg;
+      d.rowPair = pair;
+      d.receiving = c.receiving;
+      d.dateText = c.act == NewDate ? "25.02.2008" : (c.sharedPair ? "20.02.2008" : "20.01.2008");
+      ASSERT_TRUE(writer->Save(d).ok);
+      EXPECT_EQ(count("movements", QString("id=%1").arg(partner)), 0);
+      const qint64 newPair = value(QString("select pair from movements where id=%1").arg(leg)).asInt();
+      EXPECT_EQ(count("movements", QString("pair=%1").arg(newPair)), 2);
+      EXPECT_EQ(value(QString("select sum(income) from movements where pair=%1").arg(newPair)).asDouble(), 0);
+    }
+    EXPECT_EQ(others(sending, receiving).join(", "), before.join(", "));
+    EXPECT_EQ(count("movements"), 2 * months - (c.act == DeleteIt ? 2 : 0));
   }
 }
 

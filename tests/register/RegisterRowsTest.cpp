@@ -20,7 +20,7 @@ namespace {
 
 class RegisterRowsTest : public RegisterWindowTest {
  protected:
-  void select(std::initializer_list<qint64> ids) {
+  void select(const std::vector<qint64>& ids) {
     Control<RegisterView>(*w, "Grid")->selectionModel()->clearSelection();
     for (qint64 id : ids)
       Control<RegisterView>(*w, "Grid")->selectionModel()->select(model().index(model().findId(id), 0),
@@ -183,20 +183,59 @@ TEST_F(RegisterRowsTest, WithTwoAccountsTheOtherIsOfferedAndChosen) {
   EXPECT_EQ(total(), "Jääk: 129,50");
 }
 
-TEST_F(RegisterRowsTest, MovingATransferLegIntoItsPartnersAccount) {
+// A leg moved into its partner's account would make a transfer from an
+// account to itself; the move is refused as a whole and nothing changes.
+TEST_F(RegisterRowsTest, MovingATransferLegIntoItsPartnersAccountIsRefused) {
   addBook();
+  AddAccount(db, 3, "Hoius", 0);
   start();
   openWindow();
-  chooseAccount("Rahakott");
-  w->UserMoveTo(model().findId(3));
+  activate();
+  struct Case {
+    const char* what;
+    int accountRow;  // the register's account: 0 Pank, 1 Rahakott
+    std::vector<qint64> rows;
+    QString target;
+  };
+  const std::vector<Case> cases = {
+      {"the sending leg", 0, {3}, "Rahakott"},
+      {"the receiving leg", 1, {4}, "Pank"},
+      {"the sending leg with a plain row", 0, {1, 3}, "Rahakott"},
+  };
+  const auto book = [this] {
+    QStringList rows;
+    db::Transaction t(dm->IBConn);
+    for (const auto& r : db::Query(dm->IBConn, t, "select id, accid, benname, income, pair from movements order by id").fetchAll())
+      rows << QString("%1 %2 %3 %4 %5").arg(r[0].asInt()).arg(r[1].asInt()).arg(r[2].asString(), r[3].asMoney().toPlain())
+                  .arg(r[4].asInt());
+    t.commit();
+    return rows.join(", ");
+  };
+  const QString before = book();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.accountRow);
+    const std::vector<qint64> shown = shownIds();
+    chooseAccount(c.target);
+    select(c.rows);
+    const int messages = ui->count();
+    Control<QAction>(*w, "Teisalda")->trigger();
+    EXPECT_EQ(ui->count(), messages + 1);
+    EXPECT_EQ(ui->lastText(), RowOperations::kMoveOntoPartner);
+    ASSERT_TRUE(ui->lastMessage());
+    EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
+    EXPECT_EQ(book(), before);
+    EXPECT_EQ(shownIds(), shown);
+  }
+  // Into a third account the leg moves, and its partner stays.
+  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(0);
+  chooseAccount("Hoius");
+  select({3});
+  const int messages = ui->count();
   Control<QAction>(*w, "Teisalda")->trigger();
-  // Only the chosen leg moved; each leg still names the account the other was in.
-  EXPECT_EQ(count("movements", "pair=7 and accid=2"), 2);
-  EXPECT_EQ(value("select benname from movements where id=3").asString(), "Rahakott");
-  EXPECT_EQ(value("select benname from movements where id=4").asString(), "Pank");
-  EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
-  Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
-  EXPECT_EQ(total(), "Jääk: 50,00");
+  EXPECT_EQ(ui->count(), messages);
+  EXPECT_EQ(count("movements", "id=3 and accid=3"), 1);
+  EXPECT_EQ(count("movements", "id=4 and accid=2"), 1);
 }
 
 TEST_F(RegisterRowsTest, OneAccountNothingToMoveTo) {

@@ -1,6 +1,7 @@
 // Paying due standing orders: the entries written at opening, the user's
 // choices, OK and Katkesta, and what another window or a killed program leaves.
 #include "StandingFixture.h"
+#include "core/MainWindow.h"
 #include "standing/StandingPayment.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,46 @@ class RepeatPayoffTest : public ::testing::Test {
 
   TestDb db;
 };
+
+// The check after start-up opens the payment window when it finds an order
+// due; the window must then have something to pay, and must pay every order
+// the check found, or it would open empty at every start.
+class DueOrdersTest : public RegisterDbTest {};
+
+TEST_F(DueOrdersTest, TheStartUpCheckFindsWhatThePaymentWindowPays) {
+  AddStandingBook(db);
+  AddAccount(db, 3, "Vana konto");
+  start();
+  struct Order { int id, accid, dayOffset; double income; int ttype, pair; };
+  struct Case {
+    const char* what;
+    std::vector<Order> orders;
+    size_t rows;  // listed by the payment window
+  };
+  const std::vector<Case> cases = {
+      {"an expense due today", {{20, 1, 0, -300, -1, 0}}, 1},
+      {"an expense due tomorrow", {{20, 1, 1, -300, -1, 0}}, 0},
+      {"an income of a deleted account", {{20, -3, 0, 500, 1, 0}}, 0},
+      {"an expense of a deleted account", {{20, -3, -5, -300, -1, 0}}, 0},
+      {"a transfer", {{30, 1, 0, -100, 0, 7}, {31, 2, 0, 100, 0, 7}}, 1},
+      {"a transfer from a deleted account", {{30, -3, 0, -100, 0, 7}, {31, 2, 0, 100, 0, 7}}, 0},
+  };
+  ExecCommitted(dm->IBConn, "UPDATE ACCOUNTS SET ID=-ID where ID = 3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExecCommitted(dm->IBConn, "delete from repeat");
+    for (const Order& o : c.orders)
+      ExecCommitted(dm->IBConn, QString("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+                                        "values (%1, %2, '%3', 'X', %4, %5, %6, 100)")
+                                    .arg(o.id).arg(o.accid).arg(kToday.addDays(o.dayOffset).toString("dd.MM.yyyy"))
+                                    .arg(o.income, 0, 'f', 2).arg(o.ttype).arg(o.pair));
+    EXPECT_EQ(StandingOrdersDue(*dm, kToday), c.rows > 0);
+    StandingPayment payment(dm->IBConn, kToday);
+    payment.Open();
+    EXPECT_EQ(payment.rows().size(), c.rows);
+    payment.Cancel();
+  }
+}
 
 TEST_F(RepeatPayoffTest, NothingDueGivesAnEmptyListAndOkWritesNothing) {
   AddOrder(db, 20, 1, kToday.addDays(1), "Üürileandja", -300, -1, 100);
