@@ -1,9 +1,12 @@
 #include "register/RegisterExport.h"
 
 #include "common/Charset.h"
+#include "common/Log.h"
 #include "common/Money.h"
+#include "common/SafeFile.h"
 #include "register/EntryList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -26,7 +29,9 @@ void check(lxw_error e) {
 
 }  // namespace
 
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
+namespace {
+
+void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
   if (!book) throw std::runtime_error("cannot start the workbook");
   // Closing writes the file and frees the book, also after a failed cell.
@@ -74,6 +79,33 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
     ++at;
   }
   check(closer.close());
+}
+
+// The library does not tell every short write: a whole workbook ends with the
+// zip archive's end record.
+void checkWhole(const QString& fileName, const QString& shownName) {
+  QFile f(fileName);
+  const qint64 endRecord = 22;
+  bool whole = f.open(QIODevice::ReadOnly) && f.size() >= endRecord && f.seek(f.size() - endRecord) &&
+               f.read(4) == QByteArray("PK\x05\x06", 4);
+  if (!whole)
+    throw FileError(QString::fromUtf8("Faili \"%1\" ei saanud kirjutada: fail jäi poolikuks.").arg(shownName));
+}
+
+}  // namespace
+
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff) {
+  SafeOutput out(fileName, keepOff);
+  out.start();
+  try {
+    writeWorkbook(out.tempName(), rows);
+  } catch (const std::runtime_error& e) {
+    LogError(QStringLiteral("export"), e);
+    throw FileError(QString::fromUtf8("Faili \"%1\" ei saanud kirjutada: tööraamatut ei saanud koostada.")
+                        .arg(QDir::toNativeSeparators(fileName)));
+  }
+  checkWhole(out.tempName(), QDir::toNativeSeparators(fileName));
+  out.commit();
 }
 
 std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tra, const QString& nameOrNumber) {
