@@ -202,14 +202,16 @@ StatementTable parseRows(const QString& text, QChar separator, qsizetype rows) {
       break;
     }
     if (rows > 0) --rows;
-    if (++cells > kStatementMaxCells) {  // the row itself
+    if (row.size() == 1 && row.first().isEmpty()) {
+      --cells;  // costs nothing until text follows
+      ++blanks;
+      continue;
+    }
+    cells += blanks + 1;  // the rows themselves
+    if (cells > kStatementMaxCells) {
       table = StatementTable();
       table.overflow = true;
       return table;
-    }
-    if (row.size() == 1 && row.first().isEmpty()) {
-      ++blanks;
-      continue;
     }
     for (; blanks > 0; --blanks) table.rows.append(blank);
     table.rows.append(row);
