@@ -87,9 +87,12 @@ void CheckOutputFile(const QString& target, const QStringList& keepOff) {
   if (samePath(target, keepOff)) throw kept(target);
   struct stat st;
   if (::stat(local(target).constData(), &st) != 0) {
-    // A new name, or a symbolic link to one.
-    if (errno == ENOENT) return;
-    throw cannotCreate(target, errno);
+    const int error = errno;
+    // A link to nothing could name anything once it is written through.
+    if (error == ENOENT && ::lstat(local(target).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+      throw notRegular(target);
+    if (error == ENOENT) return;  // a new name
+    throw cannotCreate(target, error);
   }
   if (sameInode(st, keepOff)) throw kept(target);
   if (!S_ISREG(st.st_mode)) throw notRegular(target);
@@ -148,7 +151,7 @@ void SafeOutput::start() {
   // A symbolic link stays a link: the file it names is replaced.
   const QFileInfo info(target_);
   QString final = info.absoluteFilePath();
-  if (info.isSymLink()) final = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+  if (info.isSymLink()) final = info.canonicalFilePath();
   target_ = final;
   QByteArray pattern = local(final + ".XXXXXX");
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);

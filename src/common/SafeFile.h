@@ -33,8 +33,8 @@ QString SystemReason(int error);
 bool SameFile(const QString& a, const QString& b);
 
 // Throws FileError unless target may be written over: it is none of keepOff
-// (the book, the file being read) and is a regular file or a new name.
-// Nothing is opened.
+// (the book, the file being read) and is a regular file or a new name (not a
+// symbolic link to nothing). Nothing is opened.
 void CheckOutputFile(const QString& target, const QStringList& keepOff);
 
 // Opens file for reading when it is a regular file, none of keepOff and at

@@ -54,6 +54,7 @@ TEST_F(SafeFileTest, WhatMayBeWrittenOver) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("toru")).constData(), 0600), 0);
   const QString other = write("vana.fbk", "an old backup");
   makeLink(other, path("viit.fbk"), false);
+  makeLink(path("puudub/koopia.fbk"), path("tyhi.fbk"), false);
   const struct {
     QString target;
     const char* refusal;  // nullptr: may be written
@@ -67,6 +68,7 @@ TEST_F(SafeFileTest, WhatMayBeWrittenOver) {
       {"/dev/null", "ei ole tavaline fail"},
       {path("toru"), "ei ole tavaline fail"},
       {tmp.path(), "ei ole tavaline fail"},
+      {path("tyhi.fbk"), "ei ole tavaline fail"},  // a link to nothing
       {other, nullptr},
       {path("viit.fbk"), nullptr},
       {path("uus.fbk"), nullptr},
@@ -95,8 +97,8 @@ TEST_F(SafeFileTest, WhatMayBeWrittenOver) {
   EXPECT_EQ(readAll(other), QByteArray("new"));
   EXPECT_TRUE(QFileInfo(path("viit.fbk")).isSymLink());  // written through the link, the link kept
   EXPECT_EQ(readAll(path("uus.fbk")), QByteArray("new"));
-  EXPECT_EQ(entries(), (QStringList{"hard.fbk", "sentor.fdb", "sym.fbk", "symsym.fbk", "toru", "uus.fbk",
-                                    "vana.fbk", "viit.fbk"}));
+  EXPECT_EQ(entries(), (QStringList{"hard.fbk", "sentor.fdb", "sym.fbk", "symsym.fbk", "toru", "tyhi.fbk",
+                                    "uus.fbk", "vana.fbk", "viit.fbk"}));
   struct stat full{};
   ASSERT_EQ(::stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode));
