@@ -1,6 +1,7 @@
 #include "cli/BookCommands.h"
 
 #include "common/Common.h"
+#include "common/SafeFile.h"
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DemoBook.h"
@@ -32,6 +33,7 @@ QString where(const db::ConnectParams& p) {
 
 int backup(const QString& programDir, const QString& file) {
   const AppSettings s = settingsFor(programDir);
+  MakeBookPrivate(s.dbParams, s.programDir);
   BackupBook(s.dbParams, QFileInfo(file).absoluteFilePath());
   print(stdout, QString::fromUtf8("Varukoopia on tehtud: %1").arg(QDir::toNativeSeparators(file)));
   return 0;
@@ -53,11 +55,16 @@ int create(const QString& programDir) {
       print(stderr, QString::fromUtf8("Andmebaas %1 on juba olemas.").arg(where(s.dbParams)));
       return 1;
     }
-    QDir().mkpath(QFileInfo(s.dbParams.path).absolutePath());
+    try {
+      MakePrivateFolder(QFileInfo(s.dbParams.path).absolutePath());
+    } catch (const FileError& e) {
+      throw db::DbError(e.text());
+    }
   }
   // On a server the server itself makes the file, so its own user owns it.
   db::Connection conn;
   db::CreateVersion1Database(conn, s.dbParams);
+  MakeBookPrivate(s.dbParams, s.programDir);
   db::Transaction tra(conn);
   db::UpgradeDatabase(conn, tra);
   print(stdout, QString::fromUtf8("Uus andmebaas on loodud: %1").arg(where(s.dbParams)));

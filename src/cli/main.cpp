@@ -4,12 +4,14 @@
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
 #include "core/AppSettings.h"
+#include "core/Backup.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "import/BankStatement.h"
 #include "import/PayeeLearning.h"
 #include "import/StatementFile.h"
 #include "common/Formats.h"
+#include "common/SafeFile.h"
 #include "register/EntryList.h"
 #include "register/RegisterExport.h"
 
@@ -28,10 +30,10 @@ const char* const kHelp =
     "Kasutamine: sentor-cli [--dir KAUST] KÄSK ...\n"
     "\n"
     "Käsud:\n"
-    "  statement FAIL   loeb pangaväljavõtte faili nagu toimingute import (teeb\n"
-    "                   faili kõrvale koopia laiendiga .$$$), andmebaasi midagi\n"
-    "                   kirjutamata, ja trükib iga võetud rea kohta tabeldusmärkidega\n"
-    "                   eraldatud väljad: rea number failis (esimene rida on 0),\n"
+    "  statement FAIL   loeb pangaväljavõtte faili nagu toimingute import,\n"
+    "                   andmebaasi ega faili kõrvale midagi kirjutamata, ja\n"
+    "                   trükib iga võetud rea kohta tabeldusmärkidega eraldatud\n"
+    "                   väljad: rea number failis (esimene rida on 0),\n"
     "                   olek (1 imporditav, -1 mitte), liik (1 sisse, -1 välja),\n"
     "                   kuupäev, summa, kellele/kellelt, selgitus, viide, sularaha\n"
     "                   (0/1), sularahakonto number, pakutav kulujaotis;\n"
@@ -71,6 +73,7 @@ bool openDatabase(const QString& programDir, db::Connection& conn, db::Transacti
     err(QString::fromUtf8("Andmebaasi ei leitud: %1\n").arg(QDir::toNativeSeparators(settings.dbParams.path)));
     return false;
   }
+  MakeBookPrivate(settings.dbParams, settings.programDir);
   conn.open(settings.dbParams);
   const int version = db::ReadVersion(conn, tra);
   if (version < db::CurrentVersion()) {
@@ -83,20 +86,21 @@ bool openDatabase(const QString& programDir, db::Connection& conn, db::Transacti
 
 int statementCommand(const QString& programDir, const QString& fileName) {
   try {
-    db::Connection conn;
-    db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
-    if (!openDatabase(programDir, conn, tra)) return 1;
-
-    const StatementFile file = ReadStatementFile(fileName);
+    // The file first: a refused one leaves the book unopened.
+    const AppSettings settings = programSettings(programDir);
+    const StatementFile file = ReadStatementFile(fileName, {{settings.dbParams.path}, settings.importMaxBytes});
     if (!file.ok) {
       for (const ImportMessage& m : file.messages) out(m.text + "\n");
       return 1;
     }
+    db::Connection conn;
+    db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
+    if (!openDatabase(programDir, conn, tra)) return 1;
     PayeeLearning learning;
     learning.Load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
     const StatementImport result =
-        InterpretStatement(file, lookups, &learning, ImportOptions{programSettings(programDir).importCurrency});
+        InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {
@@ -147,7 +151,11 @@ int exportCommand(const QString& programDir, QStringList args) {
     err(QString::fromUtf8("Periood on vigane.\n"));
     return 1;
   }
+  const QString target = WithWorkbookSuffix(args.at(1));
+  const QStringList keepOff{programSettings(programDir).dbParams.path};
   try {
+    // A file that will be refused is refused before the book is opened.
+    CheckOutputFile(target, keepOff);
     db::Connection conn;
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
     if (!openDatabase(programDir, conn, tra)) return 1;
@@ -160,7 +168,7 @@ int exportCommand(const QString& programDir, QStringList args) {
     const std::vector<EntryRow> rows =
         EntryList(conn, tra, EntryTables::Movements()).Rows(accounts.front().id, filter);
     tra.rollback();
-    WriteRegisterWorkbook(WithWorkbookSuffix(args.at(1)), rows);
+    WriteRegisterWorkbook(target, rows, keepOff);
     out(QString::fromUtf8("Eksport lõppes edukalt. Ridu: %1\n").arg(rows.size()));
     return 0;
   } catch (const db::DbError& e) {

@@ -23,6 +23,8 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
   s.dbParams.password = ini.value("Database/Password", "masterkey").toString();
   s.backupKeep = ini.value("Backup/Keep", 10).toInt();
   s.importCurrency = ini.value("Import/Currency").toString().trimmed().toUpper();
+  const qint64 maxMiB = ini.value("Import/MaxFileSize", 0).toLongLong();
+  if (maxMiB > 0 && maxMiB < (qint64(1) << 32)) s.importMaxBytes = maxMiB * 1024 * 1024;
   return s;
 }
 

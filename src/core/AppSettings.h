@@ -2,6 +2,7 @@
 // Where the program keeps its files, and the settings it reads at start.
 
 #include "db/FbDatabase.h"
+#include "import/StatementFile.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct AppSettings {
   // The one home currency of statement lines ("Import"/"Currency"); empty:
   // the national currency at each line's date.
   QString importCurrency;
+  // Statement files above this are refused unread ("Import"/"MaxFileSize", MiB).
+  qint64 importMaxBytes = kStatementMaxBytes;
 
   QString formsIni() const { return programDir + "/forms.ini"; }
   // When the index statistics were last recomputed.
@@ -33,6 +36,7 @@ struct AppSettings {
   //              Password=masterkey
   //   [Backup]   Keep=10
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
+  //              MaxFileSize=64     (MiB; 0 or less: the default)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 

@@ -1,11 +1,11 @@
 #include "core/Backup.h"
 
+#include "common/SafeFile.h"
 #include "db/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,25 +60,38 @@ QString BackupFileName(const QDateTime& when) {
 }
 
 void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress) {
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly))
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa kirjutada: %2").arg(file, out.errorString()),
-                      {db::kErrBackupWrite});
+  // Never onto the book itself: the book would become its own backup stream.
+  SafeOutput out(file, {book.path});
   try {
+    out.start();
     db::BackupToDevice(book, out, progress);
-  } catch (...) {
-    out.cancelWriting();
-    throw;
+    out.commit();
+  } catch (const FileError& e) {
+    throw db::DbError(e.text(), {db::kErrBackupWrite});
   }
-  if (!out.commit())
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()),
-                      {db::kErrBackupWrite});
+}
+
+void MakeBookPrivate(const db::ConnectParams& book, const QString& programDir) {
+  const QString data = QDir(programDir).filePath("DATA");
+  if (book.server.isEmpty()) {
+    MakePrivate(book.path);
+    if (SameFile(QFileInfo(book.path).absolutePath(), data)) MakePrivate(data);
+  }
+  const QString folder = BackupFolder(programDir);
+  if (!QFileInfo(folder).isDir()) return;
+  MakePrivate(folder);
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) MakePrivate(f.filePath());
 }
 
 QString AutoBackup(const db::ConnectParams& book, const QString& programDir, int keep, const QDateTime& now) {
   if (keep <= 0) return QString();
   const QString folder = BackupFolder(programDir);
-  QDir().mkpath(folder);
+  try {
+    MakePrivateFolder(folder);
+    MakePrivate(folder);
+  } catch (const FileError& e) {
+    throw db::DbError(e.text(), {db::kErrBackupWrite});
+  }
   const QString file = QDir(folder).filePath(BackupFileName(now));
   BackupBook(book, file);
   PruneBackups(folder, keep);
@@ -108,12 +121,15 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
   if (!book.server.isEmpty() && !bookInfo.dir().exists())
     throw db::DbError(QString::fromUtf8("Andmebaasi saab taastada ainult arvutis, kus töötab andmebaasi server "
                                         "(\"%1\").").arg(book.server));
-  QFile in(backupFile);
-  if (!in.open(QIODevice::ReadOnly))
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa lugeda: %2").arg(backupFile, in.errorString()));
-
   const QString base = bookInfo.completeBaseName();
   const QString restored = bookInfo.dir().filePath(base + "-taastatud.fdb");
+  QFile in;
+  try {
+    OpenInputFile(in, backupFile, {book.path, restored});
+  } catch (const FileError& e) {
+    throw db::DbError(e.text());
+  }
+
   QFile::remove(restored);  // left by a restore that was cut off
   const db::ConnectParams copy = withPath(book, restored);
   try {
@@ -126,6 +142,8 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
                         e.codes());
     }
     checkRestored(copy, backupFile);
+    // The engine makes the file by its own mask; the book is the user's alone.
+    MakePrivate(restored);
   } catch (...) {
     QFile::remove(restored);
     throw;

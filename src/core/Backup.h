@@ -19,8 +19,14 @@ QString BackupFolder(const QString& programDir);
 QString BackupFileName(const QDateTime& when);
 
 // Writes a backup of the book to file; the file appears only when whole (a
-// full disk or a stop leaves the earlier file as it was). Throws DbError.
+// full disk or a stop leaves the earlier file as it was), readable by its
+// user only. The book itself and anything but a regular file or a new name
+// are refused. Throws DbError.
 void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress = {});
+
+// The book, its folder DATA/ and the backups become readable by their user
+// only (files 0600, folders 0700); a book on a server is the server's.
+void MakeBookPrivate(const db::ConnectParams& book, const QString& programDir);
 
 // The backup made when the program ends: a new file in the backup folder,
 // then all but the newest keep are removed. keep 0 makes none. Returns the file.

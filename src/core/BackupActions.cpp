@@ -1,6 +1,8 @@
 #include "core/BackupActions.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
+#include "common/SafeFile.h"
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
@@ -45,7 +47,12 @@ class Progress {
 
 QString folder() {
   const QString f = BackupFolder(Settings().programDir);
-  QDir().mkpath(f);
+  try {
+    MakePrivateFolder(f);
+    MakePrivate(f);
+  } catch (const FileError& e) {
+    LogError(QStringLiteral("backup folder"), e);  // the dialog then starts elsewhere
+  }
   return f;
 }
 

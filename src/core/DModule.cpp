@@ -1,6 +1,7 @@
 #include "core/DModule.h"
 
 #include "common/Common.h"
+#include "common/SafeFile.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
 #include "db/Upgrade.h"
@@ -39,8 +40,13 @@ bool TDModule::Start(const db::ConnectParams& params) {
             mrYes)
       return false;
     // The installed empty database; the upgrade does the rest.
-    QDir().mkpath(QFileInfo(params.path).absolutePath());
+    try {
+      MakePrivateFolder(QFileInfo(params.path).absolutePath());
+    } catch (const FileError& e) {
+      throw db::DbError(e.text());
+    }
     db::CreateVersion1Database(IBConn, params);
+    MakePrivate(params.path);
   } else {
     IBConn.open(params);
   }

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Money.h"
+#include "common/SafeFile.h"
 #include "db/Upgrade.h"
 
 #include <QDir>
@@ -339,9 +340,14 @@ DemoSummary CreateDemoBook(const QString& programDir, const DemoOptions& options
   p.path = QDir(programDir).filePath("DATA/sentor.fdb");
   if (QFileInfo::exists(p.path))
     throw db::DbError(QString::fromUtf8("Kaustas \"%1\" on andmebaas juba olemas.").arg(QDir::toNativeSeparators(programDir)));
-  QDir().mkpath(QFileInfo(p.path).absolutePath());
+  try {
+    MakePrivateFolder(QFileInfo(p.path).absolutePath());
+  } catch (const FileError& e) {
+    throw db::DbError(e.text());
+  }
   db::Connection conn;
   db::CreateVersion1Database(conn, p);
+  MakePrivate(p.path);
   {
     db::Transaction tra(conn);
     db::UpgradeDatabase(conn, tra);

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "common/Log.h"
+#include "core/Backup.h"
 #include "core/DModule.h"
 #include "db/IndexStatistics.h"
 #include "db/Upgrade.h"
@@ -64,6 +65,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
       ok = dm.Start(settings.dbParams);
     }
     if (!ok) return StartResult::Declined;
+    MakeBookPrivate(settings.dbParams, settings.programDir);
     KeepStatisticsFresh(dm.IBConn, settings);
     return StartResult::Ok;
   } catch (const db::DbError& e) {

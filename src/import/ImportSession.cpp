@@ -1,6 +1,7 @@
 #include "import/ImportSession.h"
 
 #include "common/Log.h"
+#include "core/AppSettings.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void ImportSession::reset() {
 ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const Progress& progress) {
   ReadResult result;
   if (taken_ || confirmed_ || !tra_.active()) return result;
-  StatementFile file = ReadStatementFile(fileName);
+  StatementFile file = ReadStatementFile(fileName, {{Settings().dbParams.path}, Settings().importMaxBytes});
   result.table = file.table;
   result.messages = file.messages;
   if (!file.ok) {

@@ -4,12 +4,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <string>
 
-#include "common/TFile.h"
+#include "common/SafeFile.h"
 
 namespace sentor {
 
@@ -38,52 +36,6 @@ const char16_t kCp1257High[128] = {
     0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,  // F8
 };
 
-std::string localPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// TFile writes formatted text, which stops at a zero byte; such bytes are
-// written one by one so that the copy keeps every byte of the line.
-void writeLine(TFile& out, const std::string& line) {
-  size_t pos = 0;
-  while (pos < line.size()) {
-    const size_t zero = line.find('\0', pos);
-    const size_t end = zero == std::string::npos ? line.size() : zero;
-    if (end > pos) out.Printf("%.*s", static_cast<int>(end - pos), line.data() + pos);
-    if (zero == std::string::npos) break;
-    out.Printf("%c", 0);
-    pos = zero + 1;
-  }
-}
-
-// Copies the file; false (with the reason in messages, or shown by TFile when
-// the copy cannot be created) when nothing could be copied.
-bool copyLines(const QString& fileName, const QString& copyName, std::vector<ImportMessage>& messages) {
-  TFile in;
-  in.SetName(localPath(fileName));
-  TFile out;
-  out.SetName(localPath(copyName));
-  const int openError = in.Open(false, TFile::Access::ReadOnly);
-  if (out.Create() != 0) return false;
-  if (openError != 0) {
-    messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2")
-                                            .arg(fileName, QString::fromLocal8Bit(std::strerror(openError)))});
-    return false;
-  }
-  std::string line;
-  int length;
-  while ((length = in.ReadLine(line)) >= 0) writeLine(out, line);
-  if (length == -3) {
-    messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 lugemine katkes.").arg(fileName)});
-    return false;
-  }
-  return true;
-}
-
-bool sameFile(const QString& a, const QString& b) {
-  const QFileInfo fa(a), fb(b);
-  return fa.absoluteFilePath() == fb.absoluteFilePath() ||
-         (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
-}
-
 }  // namespace
 
 QString StatementFormatRefused() { return kFormatRefused; }
@@ -101,13 +53,6 @@ const QString& StatementTable::field(int row, int col) const {
   if (row < 0 || row >= rows.size() || col < 0) return empty;
   const QStringList& r = rows.at(row);
   return col < r.size() ? r.at(col) : empty;
-}
-
-QString StatementCopyName(const QString& fileName) {
-  const QString name = QFileInfo(fileName).fileName();
-  const QString folder = fileName.left(fileName.size() - name.size());
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return folder + (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".$$$");
 }
 
 bool IsValidUtf8(const QByteArray& bytes) {
@@ -166,11 +111,26 @@ QString DecodeStatementText(const QByteArray& bytes) {
   return IsValidUtf8(text) ? QString::fromUtf8(text) : DecodeCp1257(text);
 }
 
-StatementTable ParseDelimited(const QString& text, QChar separator) {
+namespace {
+
+// Rows and fields of at most `rows` lines (-1: all).
+StatementTable parseRows(const QString& text, QChar separator, qsizetype rows) {
   StatementTable table;
   const QChar* p = text.constData();
   const qsizetype n = text.size();
   const QChar quote = QLatin1Char('"');
+  // A blank line costs nothing of its own: all share one row. Blank lines
+  // are kept only once a line with text follows them.
+  static const QStringList blank{QString()};
+  qsizetype blanks = 0;
+  qsizetype cells = 0;
+  if (rows < 0) {
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < n; ++i)
+      if (p[i] == QLatin1Char('\n') || (p[i] == QLatin1Char('\r') && (i + 1 == n || p[i + 1] != QLatin1Char('\n'))))
+        ++lines;
+    table.rows.reserve(std::min(lines, kStatementMaxCells));
+  }
   // Every quote run after this opening quote was found even (escapes only):
   // a later opening quote can then only close within its own run.
   qsizetype unclosedAfter = -1;
@@ -201,8 +161,14 @@ StatementTable ParseDelimited(const QString& text, QChar separator) {
   };
 
   qsizetype i = 0;
-  while (i < n) {
+  while (i < n && rows != 0) {
     QStringList row;
+    // Room for the fields of this physical line, so that a long line does not
+    // leave spare room behind as it grows.
+    qsizetype fields = 1;
+    for (qsizetype j = i; j < n && p[j] != QLatin1Char('\r') && p[j] != QLatin1Char('\n'); ++j)
+      if (p[j] == separator) ++fields;
+    if (fields > 1) row.reserve(std::min(fields, kStatementMaxCells));
     for (;;) {
       QString field;
       if (i < n && p[i] == quote) {
@@ -220,6 +186,11 @@ StatementTable ParseDelimited(const QString& text, QChar separator) {
       while (i < n && p[i] != separator && p[i] != QLatin1Char('\r') && p[i] != QLatin1Char('\n')) ++i;
       field += QStringView(p + start, i - start);
       row.append(field);
+      if (++cells > kStatementMaxCells) {
+        table = StatementTable();
+        table.overflow = true;
+        return table;
+      }
       if (i < n && p[i] == separator) {
         ++i;
         continue;
@@ -230,50 +201,67 @@ StatementTable ParseDelimited(const QString& text, QChar separator) {
       }
       break;
     }
+    if (rows > 0) --rows;
+    if (row.size() == 1 && row.first().isEmpty()) {
+      --cells;  // costs nothing until text follows
+      ++blanks;
+      continue;
+    }
+    cells += blanks + 1;  // the rows themselves
+    if (cells > kStatementMaxCells) {
+      table = StatementTable();
+      table.overflow = true;
+      return table;
+    }
+    for (; blanks > 0; --blanks) table.rows.append(blank);
     table.rows.append(row);
   }
-  while (!table.rows.isEmpty() && table.rows.last().size() == 1 && table.rows.last().first().isEmpty())
-    table.rows.removeLast();
+  if (rows >= 0)  // only the first lines: their blank ones count
+    for (; blanks > 0; --blanks) table.rows.append(blank);
   return table;
 }
+
+}  // namespace
+
+StatementTable ParseDelimited(const QString& text, QChar separator) { return parseRows(text, separator, -1); }
 
 bool ParseStatementText(const QString& text, StatementTable& table, QChar& separator) {
   separator = QLatin1Char(';');
   table = ParseDelimited(text, separator);
-  if (table.widest() >= kStatementMinFields) return true;
+  if (table.widest() >= kStatementMinFields || table.overflow) return !table.overflow;
+  table = StatementTable();  // one table at a time: a large file's tables are large
   // A tab-separated file may well have commas in every line (decimal commas),
   // and a comma-separated one seldom a tab: the header line tells them apart.
-  const StatementTable byComma = ParseDelimited(text, QLatin1Char(','));
-  const StatementTable byTab = ParseDelimited(text, QLatin1Char('\t'));
-  auto firstWidth = [](const StatementTable& t) { return t.rows.isEmpty() ? 0 : t.rows.first().size(); };
-  const bool tabFirst = firstWidth(byTab) > firstWidth(byComma);
-  for (const StatementTable* t : tabFirst ? std::array<const StatementTable*, 2>{&byTab, &byComma}
-                                          : std::array<const StatementTable*, 2>{&byComma, &byTab}) {
-    if (t->widest() >= kStatementMinFields) {
-      separator = t == &byTab ? QLatin1Char('\t') : QLatin1Char(',');
-      table = *t;
+  auto firstWidth = [&](QChar sep) {
+    const StatementTable first = parseRows(text, sep, 1);
+    return first.rows.isEmpty() ? 0 : first.rows.first().size();
+  };
+  const bool tabFirst = firstWidth(QLatin1Char('\t')) > firstWidth(QLatin1Char(','));
+  for (const QChar sep : tabFirst ? std::array<QChar, 2>{QLatin1Char('\t'), QLatin1Char(',')}
+                                  : std::array<QChar, 2>{QLatin1Char(','), QLatin1Char('\t')}) {
+    table = ParseDelimited(text, sep);
+    if (table.overflow) return false;
+    if (table.widest() >= kStatementMinFields) {
+      separator = sep;
       return true;
     }
   }
   // Refused: the table as the comma reads it is shown.
   separator = QLatin1Char(',');
-  table = byComma;
+  if (!tabFirst) table = ParseDelimited(text, separator);
   return false;
 }
 
-StatementFile ReadStatementFile(const QString& fileName) {
+StatementFile ReadStatementFile(const QString& fileName, const StatementFileRules& rules) {
   StatementFile result;
-  result.copyName = StatementCopyName(fileName);
-  // A file that is itself a copy is read where it is: making its copy would
-  // delete it first.
-  const bool copied = sameFile(fileName, result.copyName) || copyLines(fileName, result.copyName, result.messages);
+  // Read once, as it is: nothing is written beside it.
   QByteArray bytes;
-  if (copied) {
-    QFile copy(result.copyName);
-    if (copy.open(QIODevice::ReadOnly))
-      bytes = copy.readAll();
-    else
-      result.messages.push_back({MsgKind::Error, QStringLiteral("Faili %1 ei saa avada: %2").arg(result.copyName, copy.errorString())});
+  try {
+    bytes = ReadInputFile(fileName, rules.keepOff, rules.maxBytes > 0 ? rules.maxBytes : kStatementMaxBytes);
+  } catch (const FileError& e) {
+    result.messages.push_back({MsgKind::Error, e.text()});
+    result.messages.push_back({MsgKind::Error, kFormatRefused});
+    return result;
   }
   if (LooksLikeXml(bytes)) {
     result.format = StatementFormat::Camt053;
@@ -282,7 +270,13 @@ StatementFile ReadStatementFile(const QString& fileName) {
     if (!result.ok) result.messages.push_back({MsgKind::Error, error});
     return result;
   }
-  result.ok = ParseStatementText(DecodeStatementText(bytes), result.table, result.separator);
+  QString text = DecodeStatementText(bytes);
+  bytes = QByteArray();  // the text alone is read from here on
+  result.ok = ParseStatementText(text, result.table, result.separator);
+  if (result.table.overflow)
+    result.messages.push_back({MsgKind::Error, QString::fromUtf8("Failis \"%1\" on rohkem ridu ja välju (%2), kui "
+                                                                 "pangaväljavõttes olla saab.")
+                                                   .arg(fileName).arg(kStatementMaxCells)});
   if (!result.ok) result.messages.push_back({MsgKind::Error, kFormatRefused});
   return result;
 }

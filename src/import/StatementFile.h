@@ -1,5 +1,5 @@
 #pragma once
-// Reading a bank statement file: the ".$$$" copy made beside it, the text's
+// Reading a bank statement file: the checks on the file, the text's
 // encoding, and the table of delimited text that the banks' rules read, or the
 // records of a camt.053 file.
 
@@ -19,6 +19,8 @@ namespace sentor {
 // each cell exactly as read (no trimming).
 struct StatementTable {
   QList<QStringList> rows;
+  // More rows and fields than kStatementMaxCells: nothing is kept.
+  bool overflow = false;
 
   int rowCount() const { return static_cast<int>(rows.size()); }
   // Most fields in one row.
@@ -29,12 +31,15 @@ struct StatementTable {
 
 // Fields a statement line needs: a file whose widest line has fewer is refused.
 constexpr int kStatementMinFields = 8;
+// Rows and fields together that a statement's table may have: far above any
+// real statement, and it keeps the table's memory in bounds whatever the
+// file (a field costs memory even when empty).
+constexpr qsizetype kStatementMaxCells = 2'000'000;
 
 enum class StatementFormat { Delimited, Camt053 };
 
 struct StatementFile {
   bool ok = false;        // false: refused, messages say why
-  QString copyName;       // the ".$$$" copy that was read
   StatementFormat format = StatementFormat::Delimited;  // XML is read as camt.053
   QChar separator;        // ';', ',' or tab
   StatementTable table;   // as read, also when refused (the window shows it then)
@@ -48,14 +53,19 @@ QString StatementFormatRefused();
 // The file dialog's choice of statement files.
 extern const char* const kStatementFileFilter;
 
-// The copy's name: the file's extension replaced by ".$$$", in the same folder.
-QString StatementCopyName(const QString& fileName);
+// Far above any real statement ("Import"/"MaxFileSize" in MiB changes it).
+constexpr qint64 kStatementMaxBytes = 64 * 1024 * 1024;
 
-// Copies the file line by line into its ".$$$" copy (every line end becomes
-// CR LF), reads the copy and splits it into fields, or reads it as camt.053
-// when it is XML. A file that cannot be opened leaves the copy empty and is
-// refused after its reason.
-StatementFile ReadStatementFile(const QString& fileName);
+struct StatementFileRules {
+  QStringList keepOff;                   // never read as a statement (the book)
+  qint64 maxBytes = kStatementMaxBytes;  // larger files are refused unread
+};
+
+// Reads the file once, read-only, and splits it into fields, or reads it as
+// camt.053 when it is XML; nothing is written. A file that is not a regular
+// file, is one of keepOff, is larger than allowed or cannot be read is
+// refused with the reason.
+StatementFile ReadStatementFile(const QString& fileName, const StatementFileRules& rules = {});
 
 // Text of the file's bytes: UTF-8 when they are valid UTF-8, otherwise the
 // Baltic Windows code page 1257. A UTF-8 byte-order mark is dropped either way.
@@ -69,7 +79,8 @@ QString DecodeCp1257Table(const QByteArray& bytes);
 // may hold the separator, line ends and doubled quotes; text after its closing
 // quote up to the separator is kept as it is, and a quote that is never closed
 // is an ordinary character. Lines end with CR LF, LF or CR; blank lines at the
-// end of the text are dropped.
+// end of the text are dropped. More than kStatementMaxCells rows and fields
+// give an empty table marked overflow.
 StatementTable ParseDelimited(const QString& text, QChar separator);
 
 // The table of a statement's text: ";" first; when the widest line then has

@@ -1,13 +1,17 @@
 #include "register/RegisterExport.h"
 
 #include "common/Charset.h"
+#include "common/Log.h"
 #include "common/Money.h"
+#include "common/SafeFile.h"
 #include "register/EntryList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace sentor {
 
@@ -26,7 +30,9 @@ void check(lxw_error e) {
 
 }  // namespace
 
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
+namespace {
+
+void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
   if (!book) throw std::runtime_error("cannot start the workbook");
   // Closing writes the file and frees the book, also after a failed cell.
@@ -74,6 +80,88 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
     ++at;
   }
   check(closer.close());
+}
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes) {
+  quint32 v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<quint8>(b.at(at + i));
+  return v;
+}
+
+// The part's text, or an empty one when it cannot be read whole.
+QByteArray inflatePart(const QByteArray& zip, qsizetype local, quint32 method, quint32 packed, quint32 size) {
+  if (local + 30 > zip.size() || le(zip, local, 4) != 0x04034b50) return QByteArray();
+  const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
+  if (data + packed > zip.size()) return QByteArray();
+  if (method == 0) return packed == size ? zip.mid(data, packed) : QByteArray();
+  if (method != 8) return QByteArray();
+  QByteArray out(size, Qt::Uninitialized);
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return QByteArray();
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+  z.avail_in = packed;
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = size;
+  const int rc = inflate(&z, Z_FINISH);
+  const bool whole = rc == Z_STREAM_END && z.total_out == size;
+  inflateEnd(&z);
+  return whole ? out : QByteArray();
+}
+
+// Whether the XML text ends with its root element's end tag.
+bool xmlWhole(const QByteArray& xml) {
+  qsizetype at = 0;
+  while ((at = xml.indexOf('<', at)) >= 0 && at + 1 < xml.size() && xml.at(at + 1) == '?') ++at;
+  if (at < 0) return false;
+  qsizetype end = at + 1;
+  while (end < xml.size() && !QChar::isSpace(static_cast<uchar>(xml.at(end))) && xml.at(end) != '>' &&
+         xml.at(end) != '/')
+    ++end;
+  return xml.trimmed().endsWith("</" + xml.mid(at + 1, end - at - 1) + ">");
+}
+
+// The library writes the parts into temporary files and does not tell when
+// such a write falls short: the workbook is read back, and each of its XML
+// parts must be whole.
+void checkWhole(const QString& fileName, const QString& shownName) {
+  QFile f(fileName);
+  const QByteArray zip = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  bool whole = zip.size() >= 22 && le(zip, zip.size() - 22, 4) == 0x06054b50;
+  if (whole) {
+    const qsizetype count = le(zip, zip.size() - 12, 2);
+    qsizetype at = le(zip, zip.size() - 6, 4);
+    for (qsizetype i = 0; whole && i < count; ++i) {
+      if (at + 46 > zip.size() || le(zip, at, 4) != 0x02014b50) {
+        whole = false;
+        break;
+      }
+      const quint32 nameLength = le(zip, at + 28, 2);
+      const QByteArray name = zip.mid(at + 46, nameLength);
+      const QByteArray text =
+          inflatePart(zip, le(zip, at + 42, 4), le(zip, at + 10, 2), le(zip, at + 20, 4), le(zip, at + 24, 4));
+      whole = (name.endsWith(".xml") || name.endsWith(".rels")) && xmlWhole(text);
+      at += 46 + nameLength + le(zip, at + 30, 2) + le(zip, at + 32, 2);
+    }
+    whole = whole && count > 0;
+  }
+  if (!whole)
+    throw FileError(QString::fromUtf8("Faili \"%1\" ei saanud kirjutada: fail jäi poolikuks.").arg(shownName));
+}
+
+}  // namespace
+
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff) {
+  SafeOutput out(fileName, keepOff);
+  out.start();
+  try {
+    writeWorkbook(out.tempName(), rows);
+  } catch (const std::runtime_error& e) {
+    LogError(QStringLiteral("export"), e);
+    throw FileError(QString::fromUtf8("Faili \"%1\" ei saanud kirjutada: tööraamatut ei saanud koostada.")
+                        .arg(QDir::toNativeSeparators(fileName)));
+  }
+  checkWhole(out.tempName(), QDir::toNativeSeparators(fileName));
+  out.commit();
 }
 
 std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tra, const QString& nameOrNumber) {

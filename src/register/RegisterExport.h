@@ -6,6 +6,7 @@
 #include "register/EntryWriter.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace sentor {
@@ -16,9 +17,13 @@ extern const char* const kWorkbookFilter;  // "All files (*.*)|*.*|Excel files (
 // The name with ".xlsx" added when it has no extension of its own.
 QString WithWorkbookSuffix(const QString& fileName);
 
-// Writes the rows in the order given, replacing a file of that name. Throws
-// std::runtime_error with the reason when the file cannot be written.
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows);
+// Writes the rows in the order given, replacing a file of that name; the file
+// appears only when whole. None of keepOff (the book) and nothing but a
+// regular file or a new name is written. Throws std::runtime_error with the
+// reason (FileError, for the user, when the file is refused or cannot be
+// written).
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows,
+                           const QStringList& keepOff = {});
 
 struct AccountMatch {
   int id = 0;

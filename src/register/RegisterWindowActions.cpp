@@ -4,6 +4,8 @@
 
 #include "common/Common.h"
 #include "common/Log.h"
+#include "common/SafeFile.h"
+#include "core/AppSettings.h"
 #include "core/DModule.h"
 #include "register/AccountSelectDialog.h"
 #include "register/EntryList.h"
@@ -114,6 +116,12 @@ void RegisterWindow::BExportClick() {
     file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);
     if (file.isEmpty()) return;
     file = WithWorkbookSuffix(file);
+    try {
+      CheckOutputFile(file, {Settings().dbParams.path});
+    } catch (const FileError& e) {
+      ErrorMsg(e.text());
+      continue;
+    }
     if (!QFileInfo::exists(file)) break;
     if (MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
   }
@@ -122,7 +130,8 @@ void RegisterWindow::BExportClick() {
   QString failure;
   try {
     // The rows shown: the account and the filter, read again as stored.
-    WriteRegisterWorkbook(file, editor_->entries().Rows(CurrentAccountId(), editor_->filter()));
+    WriteRegisterWorkbook(file, editor_->entries().Rows(CurrentAccountId(), editor_->filter()),
+                          {Settings().dbParams.path});
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

@@ -48,7 +48,7 @@ class StatementCommand : public ::testing::Test {
   }
   ~StatementCommand() override { db.reconnect(); }
 
-  // A fixture copied into the test's folder, so that its ".$$$" lands there.
+  // A fixture copied into the test's folder, so that nothing lands beside it unseen.
   QString fixture(const char* name) {
     const QString to = QDir(files.path()).filePath(name);
     EXPECT_TRUE(QFile::copy(QString(SENTOR_SOURCE_DIR "/tests/import/data/") + name, to));
@@ -81,7 +81,9 @@ TEST_F(StatementCommand, Hansapank) {
       "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta.",
       "Valuutatehingutega ei arveldata",
   }));
-  EXPECT_TRUE(QFile::exists(QDir(files.path()).filePath("hansapank.$$$")));
+  // Read where it is: nothing is written beside it.
+  EXPECT_EQ(QDir(files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"hansapank.csv"});
 
   // Nothing was written: no entries, no learning, the generator where it was.
   db.reconnect();

@@ -1,6 +1,7 @@
 // Backups of a whole book, the restore's checked swap, the kept backups,
 // the demo book and the index statistics rule.
 #include "TestDb.h"
+#include "common/SafeFile.h"
 #include "core/Backup.h"
 #include "core/DemoBook.h"
 #include "db/IndexStatistics.h"
@@ -11,8 +12,14 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sentor;
 
@@ -52,6 +59,19 @@ QStringList dumpTables(db::Connection& conn) {
   for (const char* gen : {"ID", "EXPENSE_ID", "GEN_TRANSFER"})
     out << QString("%1=%2").arg(gen).arg(db::GenId(conn, tra, gen, 0));
   return out;
+}
+
+QByteArray checksum(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  h.addData(&f);
+  return h.result().toHex();
+}
+
+int fileMode(const QString& p) {
+  struct stat st{};
+  return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
 class BookBackup : public ::testing::Test {
@@ -166,6 +186,124 @@ TEST_F(BookBackup, KilledDuringBackupOrRestoreLeavesTheBookWhole) {
   EXPECT_EQ(dumpTables(db.conn()), before);
   BackupBook(db.params(), cutBackup);
   EXPECT_TRUE(QFile::exists(cutBackup));
+}
+
+// The book given as the backup's or the restore's file, also through links,
+// and files that are not regular: refused before anything is opened, the
+// book byte for byte as it was.
+TEST_F(BookBackup, TheBookAndSpecialFilesAreRefused) {
+  if (test::OnServer()) GTEST_SKIP() << "the book is the server's file";
+  db.disconnect();
+  const QString book = db.path();
+  const QString dir = QFileInfo(book).path();
+  const QString sym = db.dir() + "/viit.fbk", hard = db.dir() + "/kova.fbk", fifo = db.dir() + "/toru";
+  ASSERT_EQ(::symlink(QFile::encodeName(book).constData(), QFile::encodeName(sym).constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(book).constData(), QFile::encodeName(hard).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QByteArray before = checksum(book);
+  const QStringList folder = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const struct {
+    QString file;
+    const char* reason;
+  } cases[] = {
+      {book, "see on andmebaas ise"},       {sym, "see on andmebaas ise"},
+      {hard, "see on andmebaas ise"},       {"/dev/full", "ei ole tavaline fail"},
+      {"/dev/null", "ei ole tavaline fail"}, {fifo, "ei ole tavaline fail"},
+      {db.dir(), "ei ole tavaline fail"},
+  };
+  for (const auto& c : cases) {
+    for (const bool restore : {false, true}) {
+      const std::string what = (restore ? "restore " : "backup ") + c.file.toStdString();
+      try {
+        if (restore)
+          RestoreBook(db.params(), c.file, QDateTime::currentDateTime());
+        else
+          BackupBook(db.params(), c.file);
+        ADD_FAILURE() << what;
+      } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.reason))) << what << ": " << e.what();
+      }
+      EXPECT_EQ(checksum(book), before) << what;
+      EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), folder) << what;
+    }
+  }
+  EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+  db.reconnect();
+}
+
+// A backup on a full file system fails with its reason and leaves the
+// earlier backup as it was and no part of the new one. The backup runs in a
+// child run of this program with a file size limit.
+TEST_F(BookBackup, AFullDiskFailsTheBackupAndLeavesNothing) {
+  BackupBook(db.params(), backupFile);
+  const QByteArray earlier = checksum(backupFile);
+  const qint64 size = QFileInfo(backupFile).size();
+  db.disconnect();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SENTOR_FULL_DISK_DB", db.path());
+  env.insert("SENTOR_FULL_DISK_FILE", backupFile);
+  env.insert("SENTOR_FULL_DISK_LIMIT", QString::number(size / 2));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupFullDiskChild.*"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString out = QString::fromUtf8(child.readAllStandardOutput());
+  EXPECT_TRUE(out.contains(QString::fromUtf8("refused: Varukoopia faili ei saanud kirjutada: fail läheb lubatust "
+                                             "suuremaks."))) << out.toStdString();
+  EXPECT_EQ(checksum(backupFile), earlier);
+  EXPECT_EQ(QDir(db.dir()).entryList({"kopie.fbk*"}, QDir::Files | QDir::Hidden), QStringList{"kopie.fbk"});
+  db.reconnect();
+}
+
+TEST(BackupFullDiskChild, WritesUnderTheLimit) {
+  const QString path = qEnvironmentVariable("SENTOR_FULL_DISK_DB");
+  if (path.isEmpty()) GTEST_SKIP() << "runs only as the child of the full disk test";
+  db::ConnectParams params;
+  params.path = path;
+  // The engine's own files are made first, under no limit.
+  db::Connection warm;
+  warm.open(params);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlim_t limit = qEnvironmentVariable("SENTOR_FULL_DISK_LIMIT").toULongLong();
+  const rlimit r{limit, limit};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &r), 0);
+  try {
+    BackupBook(params, qEnvironmentVariable("SENTOR_FULL_DISK_FILE"));
+    std::printf("written\n");
+  } catch (const db::DbError& e) {
+    std::printf("refused: %s\n", e.what());
+  }
+  std::fflush(stdout);
+}
+
+// The book, its backups and their folders are the user's alone: new ones are
+// made so, existing ones tightened at the next start.
+TEST(Backups, TheBookAndItsBackupsAreTheUsersOnly) {
+  if (test::OnServer()) GTEST_SKIP() << "the book is the server's file";
+  const mode_t mask = ::umask(022);
+  test::TestDb db;
+  const QString data = QFileInfo(db.path()).path();
+  const QString made = AutoBackup(db.params(), db.dir(), 3, QDateTime(QDate(2008, 6, 1), QTime(18, 30, 5)));
+  EXPECT_EQ(fileMode(made), 0600);
+  EXPECT_EQ(fileMode(BackupFolder(db.dir())), 0700);
+
+  // As an older program left them.
+  const QString old = QDir(BackupFolder(db.dir())).filePath("sentor-2008-05-01-183005.fbk");
+  QFile(old).open(QIODevice::WriteOnly);
+  for (const auto& [file, mode] : {std::pair{old, 0644}, std::pair{BackupFolder(db.dir()), 0755},
+                                   std::pair{db.path(), 0644}, std::pair{data, 0755}})
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+  MakeBookPrivate(db.params(), db.dir());
+  for (const QString& file : {old, made, db.path()}) EXPECT_EQ(fileMode(file), 0600) << file.toStdString();
+  for (const QString& folder : {BackupFolder(db.dir()), data}) EXPECT_EQ(fileMode(folder), 0700) << folder.toStdString();
+
+  // A restored book is the user's alone, whatever mask the engine made it by.
+  ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), 0644), 0);
+  db.disconnect();
+  RestoreBook(db.params(), made, QDateTime(QDate(2008, 6, 2), QTime(12, 0)));
+  EXPECT_EQ(fileMode(db.path()), 0600);
+  db.reconnect();
+  ::umask(mask);
 }
 
 TEST(BackupKillChild, StartsAndDies) {

@@ -296,9 +296,10 @@ TEST(Startup, SettingsAndArguments) {
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \n");
+    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \nMaxFileSize=2\n");
   }
   AppSettings s = AppSettings::Load(dir.path(), ini);
+  EXPECT_EQ(s.importMaxBytes, 2 * 1024 * 1024);
   EXPECT_EQ(s.marvik, 1);
   EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
   EXPECT_EQ(s.dbParams.user, "SYSDBA");
@@ -310,6 +311,7 @@ TEST(Startup, SettingsAndArguments) {
   EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
   EXPECT_EQ(d.importCurrency, "");
+  EXPECT_EQ(d.importMaxBytes, 64 * 1024 * 1024);
 
   const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
   EXPECT_EQ(o.programDir, dir.path());

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dir;
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
-  // The whole path as the window takes it, through the ".$$$" copy.
+  // The whole path as the window takes it, from a file.
   const QString file = QDir(dir.path()).filePath("statement.csv");
   {
     QFile f(file);

@@ -1,5 +1,5 @@
-// Reading statement files: the ".$$$" copy, the delimited-text reader, the
-// choice of separator and the text's encoding.
+// Reading statement files: the file read as it is and what is refused, the
+// delimited-text reader, the choice of separator and the text's encoding.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,10 +10,12 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "ChildRun.h"
 #include "import/StatementFile.h"
 #include "support/ScriptedUi.h"
 
@@ -46,23 +48,9 @@ class StatementFileTest : public ::testing::Test {
   ScopedScriptedUi scripted_;
 };
 
-TEST(StatementCopyName, ReplacesTheLastExtension) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"/home/x/stmt.csv", "/home/x/stmt.$$$"},
-      {"stmt.2008.csv", "stmt.2008.$$$"},
-      {"stmt", "stmt.$$$"},
-      {"folder.d/stmt", "folder.d/stmt.$$$"},
-      {"old.$$$", "old.$$$"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StatementCopyName(c.in), QString(c.out)) << c.in;
-}
-
-TEST_F(StatementFileTest, CopiesLineByLineWithCrLfAndReadsTheCopy) {
+TEST_F(StatementFileTest, ReadsTheFileAsItIsAndWritesNothingBesideIt) {
   // Mixed line ends, a last line without one, a zero byte and a line far over
-  // 1000 bytes: the copy keeps every byte and ends every line in CR LF.
+  // 1000 bytes: every byte of every line is read.
   const QByteArray longCell(5000, 'x');
   const QByteArray in = line(8) + "\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) + "\n" +
                         "1;2;3;4;5;6;7;" + longCell;
@@ -71,10 +59,10 @@ TEST_F(StatementFileTest, CopiesLineByLineWithCrLfAndReadsTheCopy) {
 
   const StatementFile got = ReadStatementFile(file);
   ASSERT_TRUE(got.ok);
-  EXPECT_EQ(got.copyName, StatementCopyName(file));
-  EXPECT_EQ(readAll(got.copyName), line(8) + "\r\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) +
-                                       "\r\n1;2;3;4;5;6;7;" + longCell + "\r\n");
   EXPECT_EQ(readAll(file), in);  // the chosen file is not changed
+  EXPECT_EQ(readAll(QDir(tmp_.path()).filePath("stmt.$$$")), QByteArray("left from the last import"));
+  EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{"stmt.$$$", "stmt.csv"}));
   ASSERT_EQ(got.table.rowCount(), 4);
   EXPECT_EQ(got.table.field(2, 0), QString::fromUtf8("a\0b", 3));
   EXPECT_EQ(got.table.field(3, 7), QString::fromLatin1(longCell));
@@ -132,7 +120,8 @@ TEST_F(StatementFileTest, AWriteProtectedFileIsRead) {
   EXPECT_TRUE(got.ok);
   EXPECT_TRUE(got.messages.empty());
   EXPECT_EQ(got.table.rowCount(), 2);
-  EXPECT_EQ(readAll(got.copyName), text);
+  EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"readonly.csv"});
 }
 
 TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
@@ -141,9 +130,79 @@ TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
   EXPECT_FALSE(got.ok);
   ASSERT_EQ(got.messages.size(), 2u);
   EXPECT_EQ(got.messages[0].kind, MsgKind::Error);
-  EXPECT_TRUE(got.messages[0].text.startsWith("Faili " + file + " ei saa avada: ")) << got.messages[0].text.toStdString();
+  EXPECT_TRUE(got.messages[0].text.startsWith("Faili \"" + file + "\" ei saa lugeda: ")) << got.messages[0].text.toStdString();
   EXPECT_EQ(got.messages[1], (ImportMessage{MsgKind::Error, "Importfaili töötlemine ei õnnestu. Kontrollige formaati."}));
-  EXPECT_EQ(readAll(got.copyName), QByteArray());  // the copy is made, empty
+  EXPECT_TRUE(QDir(tmp_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));  // nothing made
+}
+
+// Only a regular file is read, once and as it is: a FIFO would wait for a
+// writer and a device never end. The reads run in a child that is killed
+// when it hangs, so that a fault fails rather than holds the run.
+TEST_F(StatementFileTest, OnlyRegularFilesOfAStatementsSizeAreRead) {
+  const QString fifo = QDir(tmp_.path()).filePath("toru.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString book = write("sentor.fdb", line(8) + "\r\n");
+  const QString big = write("suur.csv", (line(8) + "\r\n").repeated(100));
+  const qint64 bigSize = QFileInfo(big).size();
+  const struct {
+    QString file;
+    qint64 maxBytes;
+    const char* reason;  // nullptr: read
+  } cases[] = {
+      {fifo, kStatementMaxBytes, "ei ole tavaline fail"},
+      {"/dev/zero", kStatementMaxBytes, "ei ole tavaline fail"},
+      {"/dev/urandom", kStatementMaxBytes, "ei ole tavaline fail"},
+      {tmp_.path(), kStatementMaxBytes, "ei ole tavaline fail"},
+      {book, kStatementMaxBytes, "see on andmebaas ise"},
+      {big, bigSize - 1, "on liiga suur"},
+      {big, bigSize, nullptr},
+  };
+  for (const auto& c : cases) {
+    const int status = test::RunInChild(
+        [&] {
+          const StatementFile got = ReadStatementFile(c.file, {{book}, c.maxBytes});
+          if (!c.reason) return got.ok && got.table.rowCount() == 100 ? 0 : 1;
+          return !got.ok && got.messages.size() == 2 && got.messages[0].text.contains(QString::fromUtf8(c.reason)) &&
+                         got.messages[1].text == StatementFormatRefused()
+                     ? 0
+                     : 2;
+        },
+        {}, 20);
+    EXPECT_EQ(status, 0) << c.file.toStdString();
+  }
+  EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            (QStringList{"sentor.fdb", "suur.csv", "toru.csv"}));
+}
+
+// Files of a few megabytes that make a table of nothing but rows or fields
+// are read in an address space of a small multiple of the file: one that
+// only grows with the file is refused once it holds more than any statement.
+TEST_F(StatementFileTest, PathologicalFilesStayWithinASmallMultipleOfTheirSize) {
+  const qsizetype size = 8 * 1024 * 1024;
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool overflow;
+  } cases[] = {
+      {"blank lines", QByteArray(size, '\n'), false},
+      {"blank CR LF lines", QByteArray("\r\n").repeated(size / 2), false},
+      {"only separators", QByteArray(size, ';'), true},
+      {"only commas", QByteArray(size, ','), true},
+      {"separator lines", QByteArray(";\n").repeated(size / 2), true},
+      {"one letter lines", QByteArray("a\n").repeated(size / 2), true},
+      {"only quotes", QByteArray(size, '"'), false},
+      {"blank lines then a line", QByteArray(size, '\n') + line(8), true},
+  };
+  for (const auto& c : cases) {
+    const QString file = write("patoloogiline.csv", c.bytes);
+    const int status = test::RunInChild(
+        [&] {
+          const StatementFile got = ReadStatementFile(file);
+          return !got.ok && got.table.overflow == c.overflow ? 0 : 1;
+        },
+        {RLIMIT_AS, test::AddressSpaceInUse() + 32 * static_cast<rlim_t>(size)}, 120);
+    EXPECT_EQ(status, 0) << c.what;
+  }
 }
 
 TEST_F(StatementFileTest, SemicolonFirstCommaWhenTooNarrowRefusedAtSevenFields) {

@@ -111,3 +111,23 @@ TEST_F(BackupMenu, RestoreRefusedOrFailedLeavesTheBookOpenAndAsItWas) {
     EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"}) << c.what;
   }
 }
+
+// The save dialog given the book itself, also through a link: refused with
+// the reason, never "Varukoopia on tehtud", and the book still opens whole.
+TEST_F(BackupMenu, TheBookIsNeverTheBackupFile) {
+  if (test::OnServer()) GTEST_SKIP() << "the book is the server's file";
+  const QString link = db.dir() + "/viit.fbk";
+  ASSERT_TRUE(QFile::link(db.path(), link));
+  for (const QString& file : {db.path(), link}) {
+    ScopedScriptedUi scripted;
+    scripted->fileNames.push_back(file);
+    choose("Varukoopia...");
+    EXPECT_TRUE(scripted->lastText().contains(QString::fromUtf8("see on andmebaas ise")))
+        << scripted->lastText().toStdString();
+    EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"});
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  dm.IBConn.close();
+  ASSERT_TRUE(dm.Start(db.params()));
+  EXPECT_EQ(accounts(), 1);
+}

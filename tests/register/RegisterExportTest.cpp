@@ -1,9 +1,16 @@
 // The register's export read back from the workbook: the rows shown (account
 // and filter), captions, dates and amounts a spreadsheet can count with, the
 // question before overwriting, and a file that cannot be written.
+#include "ChildRun.h"
 #include "RegisterWindowFixture.h"
 #include "XlsxRead.h"
+#include "common/SafeFile.h"
+#include "core/AppSettings.h"
 #include "register/RegisterExport.h"
+
+#include <QCryptographicHash>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +118,90 @@ TEST_F(RegisterExportTest, AFileThatCannotBeWritten) {
   Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Viga eksportimisel."});
   EXPECT_EQ(model().size(), 5);
+}
+
+// The book itself (also through links) and files that are not regular are
+// refused in the dialog's loop, before the question about overwriting; the
+// dialog comes again and the book stays as it was.
+TEST_F(RegisterExportTest, TheBookAndSpecialFilesAreRefusedAndAskedAgain) {
+  if (OnServer()) GTEST_SKIP() << "the book is the server's file";
+  addBook();
+  start();
+  openWindow();
+  AppSettings settings;
+  settings.dbParams = db.params();
+  const AppSettings before = Settings();
+  SetSettings(settings);
+  const QString book = db.path();
+  ASSERT_EQ(::symlink(QFile::encodeName(book).constData(), QFile::encodeName(file("viit.xlsx")).constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(book).constData(), QFile::encodeName(db.dir() + "/kova.xlsx").constData()), 0);
+  auto sum = [&] {
+    QFile f(book);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+  };
+  ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(file("seade.xlsx")).constData()), 0);
+  ASSERT_TRUE(QDir(files.path()).mkdir("kaust.xlsx"));
+  const QByteArray was = sum();
+  const struct {
+    QString file;
+    const char* reason;
+  } cases[] = {
+      {book, "see on andmebaas ise"},
+      {file("viit.xlsx"), "see on andmebaas ise"},
+      {db.dir() + "/kova.xlsx", "see on andmebaas ise"},
+      {file("seade.xlsx"), "ei ole tavaline fail"},  // a link to a device
+      {file("kaust.xlsx"), "ei ole tavaline fail"},
+  };
+  for (const auto& c : cases) {
+    ui->calls.clear();
+    ui->fileNames.push_back(c.file);
+    ui->fileNames.push_back(QString());  // the dialog again: cancelled
+    Control<QToolButton>(*w, "BExport")->click();
+    const QStringList texts = ui->texts();
+    ASSERT_EQ(texts.size(), 1) << c.file.toStdString();
+    EXPECT_TRUE(texts.front().contains(QString::fromUtf8(c.reason))) << texts.front().toStdString();
+    EXPECT_EQ(ui->calls.back().kind, UiCall::SaveFile);
+  }
+  SetSettings(before);
+  EXPECT_EQ(sum(), was);
+  EXPECT_TRUE(QFileInfo(file("viit.xlsx")).isSymLink());
+  EXPECT_EQ(QDir(files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+            (QStringList{"kaust.xlsx", "seade.xlsx", "viit.xlsx"}));
+}
+
+// On a full file system the export fails with its reason and leaves neither
+// a part of the workbook nor a temporary file; an earlier file stays.
+TEST(RegisterWorkbook, AFullDiskLeavesNothingBehind) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("konto.xlsx");
+  {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the earlier export");
+  }
+  std::vector<EntryRow> rows(20000);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].date = QDate(2008, 1, 1).addDays(static_cast<int>(i % 366));
+    rows[i].benName = QString("Saaja %1").arg(i);
+    rows[i].details = QString("Selgitus number %1, pikk ja igav").arg(i * 7919);
+    rows[i].income = Cents(static_cast<qint64>(i) * 101);
+  }
+  const int status = RunInChild(
+      [&] {
+        try {
+          WriteRegisterWorkbook(name, rows);
+          return 0;
+        } catch (const FileError& e) {
+          return e.text().startsWith(QString::fromUtf8("Faili \"") + name + "\" ei saanud kirjutada") ? 10 : 11;
+        }
+      },
+      {RLIMIT_FSIZE, 64 * 1024});
+  EXPECT_EQ(status, 10);
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("the earlier export"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"konto.xlsx"});
 }
 
 TEST(RegisterWorkbook, ValuesKeepTheirCents) {
