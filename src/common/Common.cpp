@@ -107,6 +107,17 @@ int MsgBox(int style, const QString& text) { return showBox(style, text); }
 
 int MsgBox(int style, MsgResult defaultButton, const QString& text) { return showBox(style, text, defaultButton); }
 
+QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                        const std::function<QString(const QString&)>& complete) {
+  for (;;) {
+    QString file = ui().saveFileName(caption, dir, filter);
+    if (file.isEmpty()) return file;
+    if (complete) file = complete(file);
+    if (!QFileInfo::exists(file) || MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") == mrYes)
+      return file;
+  }
+}
+
 // ---- Help -----------------------------------------------------------------
 
 QString HelpDir() {

@@ -53,9 +53,9 @@ QString folder() {
 
 void RunBackupDialog(QWidget* owner) {
   const QString suggested = QDir(folder()).filePath(BackupFileName(QDateTime::currentDateTime()));
-  QString file = ui().saveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter));
+  const QString file = AskSaveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter),
+                                       [](const QString& f) { return QFileInfo(f).suffix().isEmpty() ? f + ".fbk" : f; });
   if (file.isEmpty()) return;
-  if (QFileInfo(file).suffix().isEmpty()) file += ".fbk";
   try {
     Progress progress(owner, QString::fromUtf8("Teen varukoopiat..."));
     BackupBook(Settings().dbParams, file, progress.callback());

@@ -107,14 +107,8 @@ void RegisterWindow::TeisaldaClick() {
 
 void RegisterWindow::BExportClick() {
   if (CurrentAccountId() < 0) return;
-  QString file;
-  for (;;) {
-    file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);
-    if (file.isEmpty()) return;
-    file = WithWorkbookSuffix(file);
-    if (!QFileInfo::exists(file)) break;
-    if (MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
-  }
+  const QString file = AskSaveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter, WithWorkbookSuffix);
+  if (file.isEmpty()) return;
   exportDir_ = QFileInfo(file).absolutePath();  // the next export starts there, without a name
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure;
