@@ -69,10 +69,11 @@ void RunBackupDialog(QWidget* owner) {
 bool RunRestoreDialog(MainWindow* main) {
   const QString file = ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
   if (file.isEmpty()) return true;
-  if (MsgBox(msYesNo, QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
-                                        "varukoopia omadega; need jäävad alles kõrvalfailina.")
-                          .arg(QDir::toNativeSeparators(file))) != mrYes)
-    return true;
+  const QString question = QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
+                                             "varukoopia omadega; need jäävad alles kõrvalfailina.")
+                               .arg(QDir::toNativeSeparators(file));
+  // Yes replaces the open book: a hasty Enter must not.
+  if (MsgBox(msYesNo, mrNo, question) != mrYes) return true;
   // Open windows hold the book's data; they close first, or nothing happens.
   QMdiArea* mdi = main->MdiArea();
   mdi->closeAllSubWindows();
