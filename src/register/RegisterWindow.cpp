@@ -377,6 +377,12 @@ void RegisterWindow::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+bool RegisterWindow::MayOpen(TDModule& dm) {
+  if (!dm.IBConn.isOpen() || !RegisterEditor::ReadAccounts(dm.QAccounts).empty()) return true;
+  ErrorMsg(RegisterEditor::kNoAccounts);
+  return false;
+}
+
 void RegisterWindow::FormShow() {
   if (!dm_.IBConn.isOpen()) {
     ErrorMsg("Andmebaas ei ole avatud");
