@@ -32,7 +32,7 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
     d->setLocale(QLocale(QLocale::Estonian, QLocale::Estonia));
     return d;
   };
-  date1Label_ = new QLabel("&Algus:", this);
+  date1Label_ = new QLabel("Al&gus:", this);
   date1_ = dateEdit("Date1");
   AddControl(date1Label_, date1_);
   date2Label_ = new QLabel("&Lõpp:", this);

@@ -96,7 +96,7 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   ASSERT_TRUE(w->Opened());
   QComboBox* period = Control<QComboBox>(*w, "Period");
   ASSERT_TRUE(period->isVisible());
-  EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "&Periood:");
+  EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "Pe&riood:");
   QStringList shown;
   for (int i = 0; i < period->count(); ++i)
     shown << QString("%1=%2").arg(period->itemText(i)).arg(period->itemData(i).toInt());
