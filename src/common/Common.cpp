@@ -1,5 +1,7 @@
 #include "common/Common.h"
 
+#include "common/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +108,23 @@ int MsgBox(int style, const char* fmt, ...) {
 int MsgBox(int style, const QString& text) { return showBox(style, text); }
 
 int MsgBox(int style, MsgResult defaultButton, const QString& text) { return showBox(style, text, defaultButton); }
+
+QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                        const std::function<QString(const QString&)>& complete, const QStringList& keepOff) {
+  for (;;) {
+    QString file = ui().saveFileName(caption, dir, filter);
+    if (file.isEmpty()) return file;
+    if (complete) file = complete(file);
+    try {
+      CheckOutputFile(file, keepOff);
+    } catch (const FileError& e) {
+      ErrorMsg(e.text());
+      continue;
+    }
+    if (!QFileInfo::exists(file) || MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") == mrYes)
+      return file;
+  }
+}
 
 // ---- Help -----------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 #include "common/TFile.h"
@@ -51,6 +52,15 @@ int MsgBox(int style, const QString& text);
 // The same with the button Enter presses named: a question whose Yes throws
 // work away has No as its default, so a hasty Enter keeps the work.
 int MsgBox(int style, MsgResult defaultButton, const QString& text);
+
+// Name of a file to write, chosen through the seam. `complete` gives the
+// chosen name its suffix. A name that may not be written (one of `keepOff`,
+// such as the book, or no regular file) is refused with its reason; an
+// existing file is asked about once, here: the file dialog itself does not
+// ask. A refusal or No, the default, opens the dialog again. Empty when
+// cancelled.
+QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
+                        const std::function<QString(const QString&)>& complete, const QStringList& keepOff = {});
 
 // ---- Help -----------------------------------------------------------------
 

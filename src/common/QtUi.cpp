@@ -93,6 +93,8 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, cons
                       const QString& filter) {
   QFileDialog dialog(dialogParent(), caption, dir, QtUi::qtFilter(filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The program asks about an existing file itself, after adding the suffix.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Kaust:"));

@@ -60,9 +60,10 @@ QString folder() {
 
 void RunBackupDialog(QWidget* owner) {
   const QString suggested = QDir(folder()).filePath(BackupFileName(QDateTime::currentDateTime()));
-  QString file = ui().saveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter));
+  const QString file = AskSaveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter),
+                                       [](const QString& f) { return QFileInfo(f).suffix().isEmpty() ? f + ".fbk" : f; },
+                                       {Settings().dbParams.path});
   if (file.isEmpty()) return;
-  if (QFileInfo(file).suffix().isEmpty()) file += ".fbk";
   try {
     Progress progress(owner, QString::fromUtf8("Teen varukoopiat..."));
     BackupBook(Settings().dbParams, file, progress.callback());
@@ -76,10 +77,11 @@ void RunBackupDialog(QWidget* owner) {
 bool RunRestoreDialog(MainWindow* main) {
   const QString file = ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
   if (file.isEmpty()) return true;
-  if (MsgBox(msYesNo, QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
-                                        "varukoopia omadega; need jäävad alles kõrvalfailina.")
-                          .arg(QDir::toNativeSeparators(file))) != mrYes)
-    return true;
+  const QString question = QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
+                                             "varukoopia omadega; need jäävad alles kõrvalfailina.")
+                               .arg(QDir::toNativeSeparators(file));
+  // Yes replaces the open book: a hasty Enter must not.
+  if (MsgBox(msYesNo, mrNo, question) != mrYes) return true;
   // Open windows hold the book's data; they close first, or nothing happens.
   QMdiArea* mdi = main->MdiArea();
   mdi->closeAllSubWindows();

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -92,10 +95,11 @@ class Builder {
 
  private:
   quint32 draw(quint32 n) { return n ? rnd_() % n : 0; }
-  // An amount near a typical one, in cents.
-  Money near(int euros) {
-    const qint64 cents = euros * 100;
-    return Money::fromUnits(std::max<qint64>(50, cents / 2 + static_cast<qint64>(draw(static_cast<quint32>(cents)))));
+  // An amount within spread per cent of a typical one in cents: salaries
+  // hardly move, shopping varies a lot.
+  Money around(qint64 cents, int spread) {
+    const qint64 percent = 100 - spread + static_cast<qint64>(draw(static_cast<quint32>(2 * spread + 1)));
+    return Money::fromUnits(std::max<qint64>(50, cents * percent / 100));
   }
   static QString text(Money m) { return m.toPlain(); }
   int category(const char* name) const {
@@ -126,6 +130,7 @@ class Builder {
       q.setParam(4, text(Money::fromUnits(a.balance)));
       q.setParam(5, a.group);
       q.execute();
+      balance_[a.id] = Money::fromUnits(a.balance);
     }
   }
 
@@ -168,6 +173,7 @@ class Builder {
     entry_.setParam(6, kind);
     entry_.setParam(7, 0);
     entry_.execute();
+    balance_[account] += kind > 0 ? total : -total;
     ++sum_.entries;
     for (const auto& [expense, amount] : split) {
       line_.setParam(0, expense);
@@ -194,59 +200,148 @@ class Builder {
       entry_.setParam(6, 0);
       entry_.setParam(7, pair);
       entry_.execute();
+      balance_[leg.acc] += leg.income;
       ++sum_.entries;
     }
     ++sum_.transfers;
   }
 
+  // The incomes and bills of a month that come every time, with the amount
+  // the family plans for them: the budget is made of these figures.
+  struct Regular {
+    int day;
+    int account;
+    const char* who;
+    const char* details;
+    int kind;
+    std::vector<std::pair<const char*, qint64>> split;  // category, planned cents
+    int spread;                                          // per cent
+  };
+  static std::vector<Regular> regulars(int month) {
+    const bool heating = month < 5 || month > 9;
+    std::vector<Regular> r = {
+        {5, 1, "Tarkvaraarendus OÜ", "Mari palk", 1, {{"Põhipalk", 165000}}, 2},
+        {10, 1, "Ehitus AS", "Jaani palk", 1, {{"Põhipalk", 185000}}, 2},
+        {20, 1, "Sotsiaalkindlustusamet", "Lapsetoetus", 1, {{"Toetused", 8000}}, 0},
+        {15, 1, "Swedbank", "Kodulaenu makse", -1, {{"Kodulaen", 65000}}, 0},
+        {18, 1, "Ühisteenused", "Kommunaalmaksed", -1,
+         {{"Elekter", 6000}, {"Vesi", 2500}, {"Küte", heating ? 12000 : 2000}}, 20},
+        {22, 1, "Elisa", "Internet ja telefon", -1, {{"Internet", 3990}}, 0},
+        {25, 1, "Huviring MTÜ", "Trenni kuutasu", -1, {{"Trennid", 4500}}, 0},
+    };
+    if (month == 12) r.push_back({20, 1, "Ehitus AS", "Jõulupreemia", 1, {{"Preemia", 80000}}, 10});
+    if (month == 7) r.push_back({1, 1, "Tarkvaraarendus OÜ", "Puhkusetasu", 1, {{"Puhkusetasu", 120000}}, 5});
+    if (month == 3) r.push_back({1, 5, "Swedbank", "Hoiuse intress", 1, {{"Intressid", 4000}}, 10});
+    if (month == 5) r.push_back({10, 1, "Kindlustus AS", "Liikluskindlustus", -1, {{"Kindlustus", 18000}}, 5});
+    return r;
+  }
+
+  // Whether an account may pay: the card, the cash and the bank accounts
+  // cannot go below zero; the credit card can, and is paid off monthly.
+  bool canPay(int account, Money amount) { return account == kCreditCard || balance_[account] >= amount; }
+
   void monthEntries(const QDate& month, const QDate& last) {
     auto day = [&](int d) { return QDate(month.year(), month.month(), std::min(d, month.daysInMonth())); };
-    auto due = [&](int d) { return day(d) <= last; };
+    // Made in date order, so that each payment sees the balances of its day.
+    std::vector<std::pair<QDate, std::function<void()>>> events;
+    auto at = [&](int d, std::function<void()> f) {
+      if (day(d) <= last) events.emplace_back(day(d), std::move(f));
+    };
     const QString bank = QString::fromUtf8("Pere arvelduskonto");
-    if (due(5)) book(1, day(5), "Tarkvaraarendus OÜ", "Mari palk", 1, {{category("Põhipalk"), near(1900)}});
-    if (due(10)) book(1, day(10), "Ehitus AS", "Jaani palk", 1, {{category("Põhipalk"), near(2100)}});
-    if (month.month() == 12 && due(20)) book(1, day(20), "Ehitus AS", "Jõulupreemia", 1, {{category("Preemia"), near(800)}});
-    if (month.month() == 7 && due(1))
-      book(1, day(1), "Tarkvaraarendus OÜ", "Puhkusetasu", 1, {{category("Puhkusetasu"), near(1200)}});
-    if (due(20)) book(1, day(20), "Sotsiaalkindlustusamet", "Lapsetoetus", 1, {{category("Toetused"), Money::fromUnits(8000)}});
-    if (due(15)) book(1, day(15), "Swedbank", "Kodulaenu makse", -1, {{category("Kodulaen"), Money::fromUnits(65000)}});
-    if (due(18))
-      book(1, day(18), "Ühisteenused", "Kommunaalmaksed", -1,
-           {{category("Elekter"), near(60)}, {category("Vesi"), near(25)}, {category("Küte"), near(month.month() < 5 || month.month() > 9 ? 120 : 20)}});
-    if (due(22)) book(1, day(22), "Elisa", "Internet ja telefon", -1, {{category("Internet"), Money::fromUnits(3990)}});
-    if (due(25)) book(1, day(25), "Huviring MTÜ", "Trenni kuutasu", -1, {{category("Trennid"), Money::fromUnits(4500)}});
-    if (due(25)) transfer(1, bank, 5, QString::fromUtf8("Hoiukonto"), day(25), Money::fromUnits(20000), "Kuu sääst");
-    if (due(2)) transfer(1, bank, 2, QString::fromUtf8("Mari pangakaart"), day(2), near(300), "Kaardile");
-    if (due(12)) transfer(1, bank, 4, QString::fromUtf8("Sularaha"), day(12), Money::fromUnits(10000), "Sularahaautomaat");
-    if (due(28)) transfer(1, bank, 3, QString::fromUtf8("Jaani krediitkaart"), day(28), near(250), "Krediitkaardi tagasimakse");
-    if (month.month() == 3 && due(1)) book(5, day(1), "Swedbank", "Hoiuse intress", 1, {{category("Intressid"), near(40)}});
-    if (month.month() == 5 && due(10)) book(1, day(10), "Kindlustus AS", "Liikluskindlustus", -1, {{category("Kindlustus"), near(180)}});
+    for (const Regular& r : regulars(month.month())) {
+      at(r.day, [this, r, d = day(r.day)] {
+        std::vector<std::pair<int, Money>> split;
+        for (const auto& [name, cents] : r.split) split.push_back({category(name), around(cents, r.spread)});
+        book(r.account, d, QString::fromUtf8(r.who), QString::fromUtf8(r.details), r.kind, split);
+      });
+    }
+    // Money moved between the family's accounts, when there is money to move.
+    auto move = [this, bank](int to, const char* toName, const QDate& d, Money amount, const char* details) {
+      if (balance_[1] - amount >= Money::fromUnits(kReserve))
+        transfer(1, bank, to, QString::fromUtf8(toName), d, amount, QString::fromUtf8(details));
+    };
+    at(2, [=, d = day(2)] { move(2, "Mari pangakaart", d, Money::fromUnits(30000), "Kaardile"); });
+    at(12, [=, d = day(12)] { move(4, "Sularaha", d, Money::fromUnits(10000), "Sularahaautomaat"); });
+    at(25, [=, d = day(25)] { move(5, "Hoiukonto", d, Money::fromUnits(kSaving), "Kuu sääst"); });
+    // The credit card's debt is paid off in full.
+    at(28, [this, bank, d = day(28)] {
+      const Money debt = -balance_[kCreditCard];
+      if (debt > Money() && balance_[1] >= debt)
+        transfer(1, bank, kCreditCard, QString::fromUtf8("Jaani krediitkaart"), d, debt, "Krediitkaardi tagasimakse");
+    });
 
     for (int i = 0; i < o_.purchasesPerMonth; ++i) {
-      const QDate d = day(1 + static_cast<int>(draw(static_cast<quint32>(month.daysInMonth()))));
+      const int date = 1 + static_cast<int>(draw(static_cast<quint32>(month.daysInMonth())));
       const Shop& s = kShops[draw(static_cast<quint32>(kShops.size()))];
       // Most purchases are paid with the debit card of the family's account.
       const quint32 payer = draw(10);
-      const int account = payer < 6 ? 1 : payer < 8 ? 2 : payer < 9 ? 3 : 4;
-      if (d > last) continue;
-      std::vector<std::pair<int, Money>> split{{category(s.category), near(s.typical)}};
-      if (s.otherCategory && draw(5) == 0) split.push_back({category(s.otherCategory), near(s.typical / 3 + 1)});
-      book(account, d, QString::fromUtf8(s.name), QString(), -1, split);
+      const int account = payer < 6 ? 1 : payer < 8 ? 2 : payer < 9 ? kCreditCard : 4;
+      const bool split = s.otherCategory && draw(5) == 0;
+      at(date, [this, &s, account, split, d = day(date)] {
+        std::vector<std::pair<int, Money>> lines{{category(s.category), around(s.typical * 100, 50)}};
+        if (split) lines.push_back({category(s.otherCategory), around((s.typical / 3 + 1) * 100, 50)});
+        Money total;
+        for (const auto& l : lines) total += l.second;
+        // An empty wallet or card: the bank card pays, else the credit card.
+        int payer = account;
+        if (!canPay(payer, total)) payer = 1;
+        if (!canPay(payer, total)) payer = kCreditCard;
+        book(payer, d, QString::fromUtf8(s.name), QString(), -1, lines);
+      });
     }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& e : events) e.second();
   }
 
+  // The plan of a month in cents per category: the regular items and the
+  // shopping the family expects (purchases spread over the shops alike).
+  std::map<int, qint64> plan(int month) const {
+    std::map<int, qint64> out;
+    const qint64 shops = static_cast<qint64>(kShops.size());
+    for (const Shop& s : kShops) {
+      out[category(s.category)] += o_.purchasesPerMonth * s.typical * 100 / shops;
+      if (s.otherCategory) out[category(s.otherCategory)] += o_.purchasesPerMonth * (s.typical / 3 + 1) * 100 / shops / 5;
+    }
+    // Shopping is planned in whole tens of euros, as a family would.
+    for (auto& [id, cents] : out) cents = (cents + 500) / 1000 * 1000;
+    for (const Regular& r : regulars(month))
+      for (const auto& [name, cents] : r.split) out[category(name)] += cents;
+    for (auto it = out.begin(); it != out.end();) it = it->second == 0 ? out.erase(it) : std::next(it);
+    return out;
+  }
+
+  // The rows the budget window writes: each category (and group without
+  // categories) with a figure, and each group with categories as the sum
+  // of its categories, every month.
   void budgets(int firstYear, int lastYear) {
     db::Query q(conn_, tra_, "insert into budget (byear, mon, expense, amount) values (?, ?, ?, ?)");
+    auto add = [&](int year, int month, int id, qint64 cents) {
+      q.setParam(0, year);
+      q.setParam(1, month);
+      q.setParam(2, id);
+      q.setParam(3, text(Money::fromUnits(cents)));
+      q.execute();
+      ++sum_.budgetRows;
+    };
     for (int y = firstYear; y <= lastYear; ++y)
-      for (int m = 1; m <= 12; ++m)
-        for (const auto& [id, inout] : leafIds_) {
-          q.setParam(0, y);
-          q.setParam(1, m);
-          q.setParam(2, id);
-          q.setParam(3, text(Money::fromUnits((inout > 0 ? 40000 : 5000) + 100 * static_cast<qint64>(draw(500)))));
-          q.execute();
-          ++sum_.budgetRows;
+      for (int m = 1; m <= 12; ++m) {
+        const std::map<int, qint64> p = plan(m);
+        for (const Group& g : kTree) {
+          const int group = category(g.name);
+          if (g.categories.empty()) {
+            if (p.count(group)) add(y, m, group, p.at(group));
+            continue;
+          }
+          qint64 sum = 0;
+          for (const char* c : g.categories) {
+            const auto it = p.find(category(c));
+            if (it == p.end()) continue;
+            add(y, m, it->first, it->second);
+            sum += it->second;
+          }
+          add(y, m, group, sum);
         }
+      }
   }
 
   void standingOrders(const QDate& last) {
@@ -309,6 +404,10 @@ class Builder {
   db::Query line_;
   std::vector<std::pair<QString, int>> categoryIds_;
   std::vector<std::pair<int, int>> leafIds_;  // categories that take entries, with INOUT
+  static constexpr int kCreditCard = 3;
+  static constexpr qint64 kReserve = 50000;   // cents the bank account keeps before moving money
+  static constexpr qint64 kSaving = 100000;   // cents saved a month
+  std::map<int, Money> balance_;              // by account, as booked so far
   int nextId_ = 1000;
   int nextPair_ = 0;
   int nextCategory_ = 0;

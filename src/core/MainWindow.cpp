@@ -146,6 +146,10 @@ void MainWindow::UpdateMenuState() {
     const MenuItem& m = MainMenu()[i];
     if (m.kind == WindowKind::Child) items_[i]->setEnabled(static_cast<bool>(FindChildFactory(m.key)));
     if (m.kind == WindowKind::Dialog) items_[i]->setEnabled(static_cast<bool>(FindDialogRunner(m.key)));
+    // Without an update address the check can only tell the user about a
+    // settings file: the item stays out of the way until one is set.
+    if (m.kind == WindowKind::Command && qstrcmp(m.key, "checkForUpdate") == 0)
+      items_[i]->setVisible(!UpdateUrl(Settings().iniFile).isEmpty());
   }
 }
 

@@ -119,10 +119,7 @@ FetchResult::Status FetchStatusFor(int networkError) {
 std::optional<UpdateOutcome> UpdateCheck::CheckAddress(const QString& url) const {
   using K = UpdateOutcome::Kind;
   if (url.trimmed().isEmpty())
-    return UpdateOutcome{K::NoAddress,
-                         "Programmi uuenduste aadress on määramata.\n"
-                         "Selle saab anda programmi seadete failis: jaotis [Update], võti Url.",
-                         {}};
+    return UpdateOutcome{K::NoAddress, "Programmi uuenduste aadress on määramata.", {}};
   const QUrl u(url.trimmed(), QUrl::StrictMode);
   if (!u.isValid() || u.scheme() != "https" || u.host().isEmpty())
     return UpdateOutcome{K::BadAddress,

@@ -120,7 +120,7 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   clear->setObjectName("BClear");
   clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   clear->setToolTip("Tühjenda filter");
-  label("Su&mma:", 4, CAmount);
+  label("S&umma:", 4, CAmount);  // Alt+M is "Maksja/saaja"
   g->addWidget(CAmount, 4, 1);
   QHBoxLayout* amounts = range(Amount1, AmountDash, Amount2);
   amounts->addWidget(clear);

@@ -6,7 +6,7 @@
 namespace sentor {
 
 void RegisterRegisterWindows() {
-  RegisterChild<RegisterWindow>();
+  RegisterChild<RegisterWindow>([](TDModule& dm) -> QWidget* { return RegisterWindow::Make<RegisterWindow>(dm); });
 }
 
 }  // namespace sentor

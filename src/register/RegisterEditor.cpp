@@ -38,6 +38,8 @@ RegisterEditor::RegisterEditor(db::Connection& conn, EntryTables tables, Periods
 
 RegisterEditor::~RegisterEditor() = default;
 
+const char* const RegisterEditor::kNoAccounts = "Palun sisestage enne oma kontod";
+
 std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Query& q) {
   std::vector<RegisterAccount> out;
   q.close();
@@ -63,7 +65,7 @@ QString RegisterEditor::accountName() const {
 RegisterEditor::Outcome RegisterEditor::Open(std::vector<RegisterAccount> accounts) {
   accounts_ = std::move(accounts);
   account_ = -1;
-  if (accounts_.empty()) return {false, "Palun sisestage enne oma kontod"};
+  if (accounts_.empty()) return {false, kNoAccounts};
   account_ = 0;
   fields_.otherAccount = -1;
   modified_ = false;
@@ -101,7 +103,7 @@ RegisterEditor::Outcome RegisterEditor::AccountsChanged(std::vector<RegisterAcco
   accounts_ = std::move(accounts);
   if (accounts_.empty()) {
     account_ = -1;
-    return {false, "Palun sisestage enne oma kontod"};
+    return {false, kNoAccounts};
   }
   auto positionOf = [this](int id) {
     for (size_t i = 0; i < accounts_.size(); ++i)

@@ -68,6 +68,8 @@ class RegisterEditor {
 
   // The accounts as the account query returns them (id > -1), in its order.
   static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
+  // What a register says when there is no account to show.
+  static const char* const kNoAccounts;
 
   // Writes go through writer() in writeTransaction(), each committed when
   // it is made; the list and the stored lines are read in the window's

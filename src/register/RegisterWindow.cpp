@@ -240,7 +240,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Date1->setToolTip("Sissetuleku kuupäev");
   Date1->setFixedWidth(130);
   DateLabel->setBuddy(Date1);
-  PeriodLabel = label("&Periood:");
+  PeriodLabel = label("Pe&riood:");
   PeriodLabel->setObjectName("PeriodLabel");
   Period = new QComboBox(Editor);
   Period->setObjectName("Period");
@@ -256,7 +256,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Corresp1->setToolTip("Maksja nimi");
   Corresp1->setMaxLength(100);
   CorrespLabel->setBuddy(Corresp1);
-  Konto2Label = label("&Konto:");
+  Konto2Label = label("Ko&nto:");
   Konto2 = new QComboBox(Editor);
   Konto2->setObjectName("Konto2");
   Konto2Label->setBuddy(Konto2);
@@ -275,7 +275,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Tree2 = new CategoryCombo(Editor);
   Tree2->setObjectName("Tree2");
   Tree2->setToolTip("Väljamineku liigitus");
-  BJaota = new QPushButton("&Jaota", Editor);
+  BJaota = new QPushButton("Ja&ota", Editor);
   BJaota->setObjectName("BJaota");
   BJaota->setToolTip("Jaota summa erinevate liikide vahel ära");
   BJaota->setAutoDefault(false);
@@ -375,6 +375,12 @@ void RegisterWindow::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   FormShow();
+}
+
+bool RegisterWindow::MayOpen(TDModule& dm) {
+  if (!dm.IBConn.isOpen() || !RegisterEditor::ReadAccounts(dm.QAccounts).empty()) return true;
+  ErrorMsg(RegisterEditor::kNoAccounts);
+  return false;
 }
 
 void RegisterWindow::FormShow() {
@@ -624,7 +630,7 @@ void RegisterWindow::ClickTab(int tab) {
 void RegisterWindow::PagesChange() {
   const int kind = CurrentKind();
   const bool transfer = kind == kindTransfer;
-  CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "&Saaja:");
+  CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "Saa&ja:");
   CorrespLabel->setVisible(!transfer);
   Corresp1->setVisible(!transfer);
   Konto2Label->setVisible(transfer);

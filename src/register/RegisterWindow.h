@@ -71,6 +71,17 @@ class RegisterWindow : public QWidget {
 
   RegisterEditor& editor() { return *editor_; }
 
+  // Whether a register may open on the module's book. A book without
+  // accounts says so here, before any window exists, instead of over a
+  // window drawn half and closed. An unopened database is left to the
+  // window, which tells it when shown.
+  static bool MayOpen(TDModule& dm);
+  // The factory of a window of class W (a register or derived from it).
+  template <class W>
+  static W* Make(TDModule& dm) {
+    return MayOpen(dm) ? new W(dm) : nullptr;
+  }
+
   // ---- Operations ----
   void FormShow();
   void AccountComboChange();

@@ -111,20 +111,9 @@ void RegisterWindow::TeisaldaClick() {
 
 void RegisterWindow::BExportClick() {
   if (CurrentAccountId() < 0) return;
-  QString file;
-  for (;;) {
-    file = ui().saveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter);
-    if (file.isEmpty()) return;
-    file = WithWorkbookSuffix(file);
-    try {
-      CheckOutputFile(file, {Settings().dbParams.path});
-    } catch (const FileError& e) {
-      ErrorMsg(e.text());
-      continue;
-    }
-    if (!QFileInfo::exists(file)) break;
-    if (MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") != mrNo) break;
-  }
+  const QString file = AskSaveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter, WithWorkbookSuffix,
+                                       {Settings().dbParams.path});
+  if (file.isEmpty()) return;
   exportDir_ = QFileInfo(file).absolutePath();  // the next export starts there, without a name
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure;

@@ -20,12 +20,13 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
       Trans_(std::make_unique<db::Transaction>(dm.IBConn, db::Transaction::Isolation::Snapshot,
                                                db::Transaction::Access::ReadOnly)),
       QExpenseGraphFilter(OwnQuery(dm.QExpenseGraphFilter.sql())) {
-  monthLabel_ = new QLabel("&Kuu:", this);
+  monthLabel_ = new QLabel("K&uu:", this);
   monthCombo_ = new QComboBox(this);
   monthCombo_->setObjectName("MonthCombo");
   FillMonthCombo(monthCombo_);
   AddControl(monthLabel_, monthCombo_);
-  yearLabel_ = new QLabel("&Aasta:", this);
+  // Every letter of "Aasta" opens a menu of the main window: no access key.
+  yearLabel_ = new QLabel("Aasta:", this);
   yearCombo_ = new QComboBox(this);
   yearCombo_->setObjectName("YearCombo");
   AddControl(yearLabel_, yearCombo_);

@@ -17,7 +17,7 @@ constexpr int kActualCol = 5;
 MonthlyReportWindow::MonthlyReportWindow(TDModule& dm, QWidget* parent)
     : ReportWindow(dm, "Kuu kokkuvõte", 110, "MONTHPRINTSETTINGS", 6, parent) {
   setObjectName("FExpenseMonthlyRaport");
-  monthLabel_ = new QLabel("&Kuu:", this);
+  monthLabel_ = new QLabel("K&uu:", this);
   monthCombo_ = new QComboBox(this);
   monthCombo_->setObjectName("MonthCombo");
   FillMonthCombo(monthCombo_);

@@ -36,7 +36,7 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
     connect(d, &QLineEdit::editingFinished, this, [this, d] { RefuseUnreadable(d); });
     return d;
   };
-  date1Label_ = new QLabel("&Algus:", this);
+  date1Label_ = new QLabel("Al&gus:", this);
   date1_ = dateEdit("Date1");
   AddControl(date1Label_, date1_);
   date2Label_ = new QLabel("&Lõpp:", this);

@@ -124,9 +124,11 @@ bool PrintPreview::PrintPages() {
 }
 
 void PrintPreview::BPdfClick() {
-  QString file = ui().saveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)");
+  const QString file =
+      AskSaveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)", [](const QString& f) {
+        return f.endsWith(".pdf", Qt::CaseInsensitive) ? f : f + ".pdf";
+      });
   if (file.isEmpty()) return;
-  if (!file.endsWith(".pdf", Qt::CaseInsensitive)) file += ".pdf";
   if (!job_.printToPdf(file)) ErrorMsg(QString("Faili \"%1\" ei õnnestunud kirjutada.").arg(file));
 }
 

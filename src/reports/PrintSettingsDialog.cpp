@@ -98,7 +98,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   BorderStyleCombo->addItem("Kriips-punkt", static_cast<int>(Qt::DashDotLine));
   BorderStyleCombo->setCurrentIndex(std::max(0, BorderStyleCombo->findData(static_cast<int>(settings.borderStyle))));
   f->addRow("&Jooned:", BordersCombo);
-  f->addRow("Joone &stiil:", BorderStyleCombo);
+  f->addRow("Joone s&tiil:", BorderStyleCombo);
 
   page = Page(PageList, Pages, "Üldine", f);
   CenteredCheck = new QCheckBox("Tabel lehe &keskele", page);
@@ -164,7 +164,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd/mm/yyyy");
   TimeCombo = PosCombo(page, settings.time);
   f->addRow("&Kuupäev:", DateCombo);
-  f->addRow("Kuupäeva &kuju:", DateFormatEdit);
+  f->addRow("Kuupäeva k&uju:", DateFormatEdit);
   f->addRow("K&ellaaeg:", TimeCombo);
 
   page = Page(PageList, Pages, "Pealkiri", f);
@@ -183,7 +183,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   f->addRow("Lehekülje &number:", PageNrCombo);
   f->addRow("&Ees:", PagePrefixEdit);
   f->addRow("&Taga:", PageSuffixEdit);
-  f->addRow("Lehtede arvu &eraldaja:", PageNumSepEdit);
+  f->addRow("Lehtede arvu eral&daja:", PageNumSepEdit);
 
   page = Page(PageList, Pages, "Veerised", f);
   HeaderSpin = MmSpin(page, settings.headerSize, 200);

@@ -27,7 +27,8 @@ ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, 
   accountCombo_->setMinimumContentsLength(14);
   accountLabel_->setBuddy(accountCombo_);
   print_ = NewToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
-  help_ = new QPushButton("&Spikker", this);
+  // Alt+S is the main menu's "Spikker".
+  help_ = new QPushButton("Sp&ikker", this);
   help_->setObjectName("BHelp");
 
   controls_ = new QHBoxLayout;

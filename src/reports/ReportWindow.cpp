@@ -29,7 +29,8 @@ ReportWindow::ReportWindow(TDModule& dm, const QString& caption, int helpContext
                            int columns, QWidget* parent)
     : GridReportWindow(dm, caption, helpContext, printSection, columns, parent),
       QMovementsRep(std::make_unique<db::Query>(dm.IBConn, dm.Trans, kMovementsRepSql)) {
-  yearLabel_ = new QLabel("&Aasta:", this);
+  // Every letter of "Aasta" opens a menu of the main window: no access key.
+  yearLabel_ = new QLabel("Aasta:", this);
   yearCombo_ = new QComboBox(this);
   yearCombo_->setObjectName("YearCombo");
   AddControl(yearLabel_, yearCombo_);

@@ -196,7 +196,8 @@ void StandingPaymentDialog::reject() {
 }
 
 void RegisterStandingWindows() {
-  RegisterChild<StandingOrdersWindow>();
+  RegisterChild<StandingOrdersWindow>(
+      [](TDModule& dm) -> QWidget* { return RegisterWindow::Make<StandingOrdersWindow>(dm); });
   // The open registers and standing orders read the moved dates and the new entries.
   RegisterDialog(StandingPaymentDialog::staticMetaObject, [](TDModule& dm, QWidget* owner) {
     return StandingPaymentDialog::Run(dm, owner) ? Notices{EntriesChanged} : Notices{};

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -177,6 +179,44 @@ TEST(QtUi, QtDialogsSpeakEstonian) {
   EXPECT_TRUE(actions.contains("&Kopeeri")) << actions.join('|').toStdString();
   EXPECT_TRUE(actions.contains("Kl&eebi"));
   EXPECT_TRUE(actions.contains("Vali kõik"));
+}
+
+// The program asks about an existing file itself, after adding the suffix;
+// the file dialog asking too would make the user answer twice.
+TEST(QtUi, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("vana.xlsx");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  int questions = 0;
+  // Two timers: one may be inside the dialog's accept while the other
+  // answers a box that accept opened.
+  QTimer chooser, answerer;
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* files = qobject_cast<QFileDialog*>(w);
+      if (!files || !files->isVisible() || QApplication::activeModalWidget() != files) continue;
+      files->selectFile(existing);
+      QMetaObject::invokeMethod(files, "accept");
+    }
+  });
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      ++questions;
+      QAbstractButton* yes = box->button(QMessageBox::Yes);
+      if (yes) yes->click();
+      else box->reject();
+    }
+  });
+  chooser.start(20);
+  answerer.start(20);
+  QtUi qtUi;
+  EXPECT_EQ(qtUi.saveFileName("Andmete eksport Excelisse", dir.path(), "Excel (*.xlsx)"), existing);
+  EXPECT_EQ(questions, 0);
 }
 
 TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {

@@ -131,3 +131,36 @@ TEST_F(BackupMenu, TheBookIsNeverTheBackupFile) {
   ASSERT_TRUE(dm.Start(db.params()));
   EXPECT_EQ(accounts(), 1);
 }
+
+// Questions whose Yes replaces data offer No to a hasty Enter; answered No,
+// nothing is replaced.
+TEST_F(BackupMenu, QuestionsThatReplaceDataDefaultToNo) {
+  const QString existing = db.dir() + "/koopia.fbk";
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vana");
+  }
+  const struct {
+    const char* command;
+    QStringList files;
+    const char* question;  // start of the question
+  } cases[] = {
+      {"Varukoopia...", {db.dir() + "/koopia"}, "Fail on juba olemas. Kas kirjutame üle?"},
+      {"Taasta varukoopiast...", {existing}, "Kas taastada andmed varukoopiast"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScopedScriptedUi scripted;
+    for (const QString& f : c.files) scripted->fileNames.push_back(f);
+    choose(c.command);  // unscripted: every question is answered No
+    ASSERT_EQ(scripted->count(), 1) << scripted->texts().join('|').toStdString();
+    EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8(c.question))) << scripted->lastText().toStdString();
+    EXPECT_EQ(scripted->lastMessage()->buttons.defaultButton, mrNo);
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "vana");
+    EXPECT_TRUE(dm.IBConn.isOpen());
+    EXPECT_EQ(accounts(), 1);
+  }
+}

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -237,6 +238,7 @@ TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
 }
 
 TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
+  test::ScopedSettings withUpdates("[Update]\nUrl=https://uuendus.example.ee/r.ini\n");  // else the item is hidden
   MainWindow main(*dm);
   EXPECT_FALSE(main.MenuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
   EXPECT_TRUE(main.MenuAction("&Sissekanded...")->isEnabled());
@@ -255,6 +257,35 @@ TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
   RegisterChild<TFPieGraph>(nullptr);
   QMetaObject::invokeMethod(reports, "aboutToShow");
   EXPECT_FALSE(pie->isEnabled());
+}
+
+// Without an update address the update item is hidden rather than pointing a
+// household at a settings file; it shows once an address is set.
+TEST_F(MainForm, UpdateItemOnlyWithAnAddress) {
+  const struct {
+    const char* ini;
+    bool shown;
+  } cases[] = {
+      {"[Type]\nMarvik=0\n", false},
+      {"[Update]\nUrl=\n", false},
+      {"[Update]\nUrl=https://uuendus.example.ee/r.ini\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    test::ScopedSettings scoped(c.ini);
+    MainWindow main(*dm);
+    QAction* item = main.MenuAction("&Programmi uuendus");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->isVisible(), c.shown);
+    // The settings file read again when the menu opens.
+    {
+      QFile f(scoped.iniFile());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("[Update]\nUrl=https://uuendus.example.ee/r.ini\n");
+    }
+    QMetaObject::invokeMethod(qobject_cast<QMenu*>(item->parent()), "aboutToShow");
+    EXPECT_TRUE(item->isVisible());
+  }
 }
 
 // The menu is built from the registry's table: every item in its menu, in

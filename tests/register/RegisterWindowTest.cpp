@@ -136,7 +136,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   // A split expense.
   w->UserMoveTo(1);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabExpense);
-  EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "&Saaja:");
+  EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "Saa&ja:");
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Selver");
   EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Toit ja elekter");

@@ -18,6 +18,7 @@
 #include "standing/StandingOrdersWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -95,7 +96,7 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   ASSERT_TRUE(w->Opened());
   QComboBox* period = Control<QComboBox>(*w, "Period");
   ASSERT_TRUE(period->isVisible());
-  EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "&Periood:");
+  EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "Pe&riood:");
   QStringList shown;
   for (int i = 0; i < period->count(); ++i)
     shown << QString("%1=%2").arg(period->itemText(i)).arg(period->itemData(i).toInt());
@@ -237,6 +238,40 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   EXPECT_EQ(count("repeat"), 2);
   EXPECT_EQ(shownRows(*w), QStringList{"01.03.2024 Intress 2.00"});
   EXPECT_EQ(count("movements"), 0);
+}
+
+// A book without accounts: the register and the standing orders say so
+// before any window of theirs exists, so none is drawn behind the message.
+TEST_F(RepeatsWindowTest, NoAccountsMessageComesBeforeAnyWindow) {
+  db.exec("delete from accounts");
+  start();
+  RegisterRegisterWindows();
+  RegisterStandingWindows();
+  MainWindow main(*dm);
+  main.show();
+  struct WatchingUi : ScriptedUi {
+    QStringList windowsAtMessage;  // register windows that existed when a box showed
+    int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override {
+      for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<RegisterWindow*>(w)) windowsAtMessage << WindowKey(*w->metaObject());
+      return ScriptedUi::message(kind, caption, text, buttons);
+    }
+  };
+  for (const char* command : {"&Sissekanded...", "&Püsimaksed..."}) {
+    SCOPED_TRACE(command);
+    auto owned = std::make_unique<WatchingUi>();
+    WatchingUi* watching = owned.get();
+    std::unique_ptr<UiSeam> previous = setUi(std::move(owned));
+    QAction* item = main.MenuAction(QString::fromUtf8(command));
+    EXPECT_TRUE(item && item->isEnabled());
+    if (item) item->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watching->texts(), QStringList{"Palun sisestage enne oma kontod"});
+    EXPECT_EQ(watching->windowsAtMessage, QStringList());
+    EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+    setUi(std::move(previous));
+  }
+  main.close();
 }
 
 // The register command opens a register of its own beside a standing orders
