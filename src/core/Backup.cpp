@@ -1,14 +1,19 @@
 #include "core/Backup.h"
 
+#include "common/Log.h"
 #include "db/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace sentor {
@@ -47,6 +52,25 @@ void checkRestored(const db::ConnectParams& copy, const QString& backupFile) {
   if (db::ReadVersion(conn, tra) != CurrentSchemaVersion())
     throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei õnnestunud viia praegusele versioonile."));
   tra.commit();
+}
+
+QString restoreFailure(const QString& backupFile, const QString& cause) {
+  return QString::fromUtf8("Faili \"%1\" ei saanud taastada: %2.").arg(backupFile, cause);
+}
+
+// A failed restore by the service, by its cause; the engine's text to the log.
+db::DbError restoreError(const QString& backupFile, const db::DbError& e) {
+  LogError(QStringLiteral("taastamine"), e);
+  QString cause = db::ErrorCause(e);
+  if (cause.isEmpty() && db::IsBackupFormatError(e))
+    cause = QString::fromUtf8("see ei ole andmebaasi varukoopia või on rikutud");
+  if (cause.isEmpty()) cause = QString::fromUtf8("andmebaasimootor teatas veast (selle tekst on logis)");
+  return db::DbError(restoreFailure(backupFile, cause), e.codes(), e.osError());
+}
+
+QString osCause(int error) {
+  const QString cause = db::OsErrorCause(error);
+  return cause.isEmpty() ? QString::fromUtf8("operatsioonisüsteemi viga %1").arg(error) : cause;
 }
 
 }  // namespace
@@ -105,14 +129,32 @@ QStringList PruneBackups(const QString& folder, int keep) {
 QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, const QDateTime& now,
                     const db::ServiceProgress& progress) {
   const QFileInfo bookInfo(book.path);
-  if (!book.server.isEmpty() && !bookInfo.dir().exists())
+  if (book.server.isEmpty()) {
+    // On a new computer the book's folder is not there yet.
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(bookInfo.absolutePath()).toStdString(), made);
+    if (made)
+      throw db::DbError(restoreFailure(backupFile, QString::fromUtf8("kausta \"%1\" ei saanud luua: %2")
+                                                       .arg(bookInfo.absolutePath(), osCause(made.value()))));
+  } else if (!bookInfo.dir().exists()) {
     throw db::DbError(QString::fromUtf8("Andmebaasi saab taastada ainult arvutis, kus töötab andmebaasi server "
                                         "(\"%1\").").arg(book.server));
+  }
   QFile in(backupFile);
   if (!in.open(QIODevice::ReadOnly))
     throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa lugeda: %2").arg(backupFile, in.errorString()));
 
   const QString base = bookInfo.completeBaseName();
+  // Two restores of one book would write the same new file.
+  QLockFile lock(bookInfo.dir().filePath(base + "-taastamine.lock"));
+  lock.setStaleLockTime(0);  // only a dead owner frees it: a restore may take long
+  if (!lock.tryLock(0))
+    throw db::DbError(restoreFailure(
+        backupFile, lock.error() == QLockFile::LockFailedError
+                        ? QString::fromUtf8("sama andmebaasi taastamine on juba käimas")
+                        : QString::fromUtf8("taastamise lukufaili ei saanud kausta \"%1\" teha: %2")
+                              .arg(bookInfo.absolutePath(), osCause(EACCES))));
+
   const QString restored = bookInfo.dir().filePath(base + "-taastatud.fdb");
   QFile::remove(restored);  // left by a restore that was cut off
   const db::ConnectParams copy = withPath(book, restored);
@@ -120,10 +162,8 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     try {
       db::RestoreFromDevice(in, copy, progress);
     } catch (const db::DbError& e) {
-      if (e.hasCode(db::kErrNetwork) || e.hasCode(db::kErrLogin)) throw;
-      throw db::DbError(QString::fromUtf8("Faili \"%1\" ei saanud taastada: see ei ole andmebaasi varukoopia või "
-                                          "on rikutud.").arg(backupFile),
-                        e.codes());
+      if (e.hasCode(db::kErrLogin)) throw;
+      throw restoreError(backupFile, e);
     }
     checkRestored(copy, backupFile);
   } catch (...) {

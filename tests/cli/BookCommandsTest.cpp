@@ -37,6 +37,26 @@ TEST(BookCommands, DemoBackupRestoreAndCreate) {
   EXPECT_EQ(cli({"--dir", home.path() + "/uus", "create"}).status, 1);  // already there
 }
 
+// A new computer: the program folder has no DATA yet.
+TEST(BookCommands, RestoreIntoAnEmptyFolder) {
+  QTemporaryDir home;
+  const QString dir = home.path() + "/pere";
+  ASSERT_EQ(cli({"demo", dir, "--years", "1", "--seed", "5", "--until", "2008-06-30"}).status, 0);
+  const QString file = home.path() + "/koopia.fbk";
+  ASSERT_EQ(cli({"--dir", dir, "backup", file}).status, 0);
+  const QString fresh = home.path() + "/uus";
+  QDir().mkpath(fresh);
+  const CliRun restore = cli({"--dir", fresh, "restore", file});
+  ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+  EXPECT_FALSE(restore.out.contains(QString::fromUtf8("Endine andmebaas"))) << restore.out.toStdString();
+  EXPECT_EQ(QDir(fresh + "/DATA").entryList(QDir::Files), QStringList{"sentor.fdb"});
+  // The restored book serves the commands as the demo book did.
+  const CliRun payees = cli({"--dir", fresh, "report", "payees", "2008-01-01", "2008-06-30"});
+  EXPECT_EQ(payees.status, 0) << payees.err.toStdString();
+  EXPECT_EQ(payees.out, cli({"--dir", dir, "report", "payees", "2008-01-01", "2008-06-30"}).out);
+  EXPECT_FALSE(payees.out.isEmpty());
+}
+
 TEST(BookCommands, RefusalsAndWrongArguments) {
   QTemporaryDir home;
   ASSERT_EQ(cli({"--dir", home.path(), "create"}).status, 0);
