@@ -68,6 +68,37 @@ db::DbError restoreError(const QString& backupFile, const db::DbError& e) {
   return db::DbError(restoreFailure(backupFile, cause), e.codes(), e.osError());
 }
 
+// Shuts the book down for the swap; false when it cannot be shut down
+// because it is no database anyway. Throws a refusal when it is open.
+bool shutDown(const db::ConnectParams& book, const QString& backupFile, const QString& restored) {
+  try {
+    db::ShutDownDatabase(book);
+    return true;
+  } catch (const db::DbError& e) {
+    if (e.hasCode(db::kErrShutdownFailed)) {
+      QFile::remove(restored);
+      throw db::DbError(restoreFailure(backupFile, QString::fromUtf8("andmebaasi on praegu avanud teine programm või "
+                                                                     "pereliige; see tuleb enne sulgeda")),
+                        e.codes());
+    }
+    if (e.hasCode(db::kErrLogin) || !db::ErrorCause(e).isEmpty()) {
+      QFile::remove(restored);
+      throw restoreError(backupFile, e);
+    }
+    // A damaged book nobody can open is replaced as it is.
+    LogError(QStringLiteral("taastamine"), e);
+    return false;
+  }
+}
+
+void bringOnline(const db::ConnectParams& p) {
+  try {
+    db::BringOnline(p);
+  } catch (const db::DbError& e) {
+    LogError(QStringLiteral("taastamine"), e);
+  }
+}
+
 QString osCause(int error) {
   const QString cause = db::OsErrorCause(error);
   return cause.isEmpty() ? QString::fromUtf8("operatsioonisüsteemi viga %1").arg(error) : cause;
@@ -171,6 +202,11 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     throw;
   }
 
+  // Whoever still has the book open would go on writing into the file that
+  // becomes the kept copy, and their work would be lost from sight: the book
+  // is shut down for the swap, and only when nobody has it open.
+  const bool shut = bookInfo.exists() && shutDown(book, backupFile, restored);
+
   // The old book gets a second name first, then the checked copy takes the
   // book's name in one step: at no moment is there no book.
   QString kept;
@@ -179,14 +215,18 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     const QByteArray from = QFile::encodeName(book.path), to = QFile::encodeName(kept);
     if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(book.path, kept)) {
       QFile::remove(restored);
+      if (shut) bringOnline(book);
       throw db::DbError(QString::fromUtf8("Praegust andmebaasi ei saanud alles hoida failina \"%1\".").arg(kept));
     }
   }
   if (std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(book.path).constData()) != 0) {
     QFile::remove(restored);
     if (!kept.isEmpty()) QFile::remove(kept);
+    if (shut) bringOnline(book);
     throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei saanud panna vana asemele."));
   }
+  // The kept copy is the old file and still shut down; the user may want to open it.
+  if (shut) bringOnline(withPath(book, kept));
   return kept;
 }
 

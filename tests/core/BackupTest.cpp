@@ -372,3 +372,26 @@ TEST(IndexStatisticsTest, RefreshReadsTheRowsBackAndKeepsTheTime) {
   EXPECT_TRUE(db::RefreshStatisticsIfStale(db.conn(), stamp, now.addDays(8)));
 }
 
+// Another program (or family member) with the book open would go on writing
+// into the kept copy after the swap: the restore is refused instead, and the
+// other's later work lands in the book.
+TEST_F(BookBackup, RestoreRefusedWhileAnotherHasTheBookOpen) {
+  BackupBook(db.params(), backupFile);
+  const qint64 entries = db.count("movements");
+  try {
+    RestoreBook(db.params(), backupFile, QDateTime::currentDateTime());
+    FAIL() << "restored under an open connection";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("avanud teine programm või pereliige"))) << e.what();
+  }
+  db.exec("delete from movement_details");
+  db.exec("delete from movements");
+  EXPECT_EQ(db.count("movements"), 0);
+  const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
+  for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
+
+  db.disconnect();
+  RestoreBook(db.params(), backupFile, QDateTime::currentDateTime());
+  db.reconnect();
+  EXPECT_EQ(db.count("movements"), entries);
+}
