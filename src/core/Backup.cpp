@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,8 @@ namespace {
 
 const char* const kPrefix = "sentor-";
 const char* const kSuffix = ".fbk";
+// Less free space than this on the backup's disk makes a failed write a full disk.
+constexpr qint64 kRoomNeeded = 1024 * 1024;
 
 db::ConnectParams withPath(db::ConnectParams p, const QString& path) {
   p.path = path;
@@ -99,6 +102,18 @@ void bringOnline(const db::ConnectParams& p) {
   }
 }
 
+// Why the backup file could not be written. The file layer keeps no error
+// number, and a full disk is the usual cause, so the free space is asked.
+QString writeCause(const QSaveFile& out) {
+  const QString folder = QFileInfo(out.fileName()).absolutePath();
+  if (!QFileInfo(folder).isDir()) return QString::fromUtf8("kausta \"%1\" ei ole").arg(folder);
+  const QStorageInfo disk(folder);
+  if (disk.isValid() && disk.bytesAvailable() < kRoomNeeded) return db::OsErrorCause(ENOSPC);
+  if (out.error() == QFileDevice::PermissionsError || !QFileInfo(folder).isWritable())
+    return db::OsErrorCause(EACCES);
+  return QString::fromUtf8("kirjutamine ebaõnnestus (%1)").arg(out.errorString());
+}
+
 QString osCause(int error) {
   const QString cause = db::OsErrorCause(error);
   return cause.isEmpty() ? QString::fromUtf8("operatsioonisüsteemi viga %1").arg(error) : cause;
@@ -115,18 +130,26 @@ QString BackupFileName(const QDateTime& when) {
 }
 
 void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress) {
+  if (book.server.isEmpty() && !QFileInfo::exists(book.path))
+    throw db::DbError(QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(book.path));
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly))
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa kirjutada: %2").arg(file, out.errorString()),
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa kirjutada: %2.").arg(file, writeCause(out)),
                       {db::kErrBackupWrite});
   try {
     db::BackupToDevice(book, out, progress);
+  } catch (const db::DbError& e) {
+    out.cancelWriting();
+    if (e.hasCode(db::kErrBackupWrite))
+      throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2.").arg(file, writeCause(out)),
+                        e.codes());
+    throw db::ExplainAttachError(e, book);
   } catch (...) {
     out.cancelWriting();
     throw;
   }
   if (!out.commit())
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()),
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2.").arg(file, writeCause(out)),
                       {db::kErrBackupWrite});
 }
 

@@ -2,11 +2,16 @@
 
 #include "common/Charset.h"
 #include "common/Money.h"
+#include "db/FbDatabase.h"
 #include "register/EntryList.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace sentor {
@@ -20,15 +25,49 @@ QString WithWorkbookSuffix(const QString& fileName) {
 
 namespace {
 
+[[noreturn]] void fail(const QString& cause) { throw std::runtime_error(cause.toStdString()); }
+
+// The library's errors by their cause; its own English goes nowhere.
 void check(lxw_error e) {
-  if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
+  switch (e) {
+    case LXW_NO_ERROR: return;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: fail(QString::fromUtf8("Mälu ei jätkunud."));
+    case LXW_ERROR_CREATING_XLSX_FILE: fail(QString::fromUtf8("Faili ei saa luua."));
+    case LXW_ERROR_CREATING_TMPFILE:
+      fail(QString::fromUtf8("Ajutist faili ei saa luua (kettal ei ole ruumi või puudub õigus)."));
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      fail(QString::fromUtf8("Faili kirjutamine katkes (kettal ei ole ehk piisavalt ruumi)."));
+    default: fail(QString::fromUtf8("Tööraamatut ei saanud koostada (viga %1).").arg(static_cast<int>(e)));
+  }
+}
+
+// The library reports a file it cannot make on stderr in its own words and
+// only when it closes: the file is tried first, without changing it.
+void checkWritable(const QString& fileName) {
+  const QByteArray name = QFile::encodeName(fileName);
+  const bool existed = QFileInfo::exists(fileName);
+  // Non-blocking: a pipe nobody reads must not hang the program here.
+  const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    QString cause = db::OsErrorCause(error);
+    if (cause.isEmpty() && error == ENOENT)
+      cause = QString::fromUtf8("kausta \"%1\" ei ole või sinna ei saa faile teha").arg(QFileInfo(fileName).absolutePath());
+    if (cause.isEmpty()) cause = QString::fromUtf8("operatsioonisüsteemi viga %1").arg(error);
+    fail(QString::fromUtf8("Faili \"%1\" ei saa kirjutada: %2.").arg(fileName, cause));
+  }
+  ::close(fd);
+  if (!existed) std::remove(name.constData());
 }
 
 }  // namespace
 
 void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
+  checkWritable(fileName);
   lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
-  if (!book) throw std::runtime_error("cannot start the workbook");
+  if (!book) fail(QString::fromUtf8("Mälu ei jätkunud."));
   // Closing writes the file and frees the book, also after a failed cell.
   struct Closer {
     lxw_workbook* book;
@@ -43,7 +82,7 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
   } closer{book};
 
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet 1");
-  if (!sheet) throw std::runtime_error("cannot add the sheet");
+  if (!sheet) fail(QString::fromUtf8("Mälu ei jätkunud."));
   lxw_format* caption = workbook_add_format(book);
   format_set_bold(caption);
   lxw_format* date = workbook_add_format(book);

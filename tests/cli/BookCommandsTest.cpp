@@ -74,7 +74,10 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
   const std::vector<Case> cases = {
       {"not a backup", {"--dir", home.path(), "restore", junk}, 1, QString::fromUtf8("ei saanud taastada")},
       {"backup into a folder that is not there", {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"}, 1,
-       QString::fromUtf8("ei saa kirjutada")},
+       QString::fromUtf8("Varukoopia faili \"%1/puudub/k.fbk\" ei saa kirjutada: kausta \"%1/puudub\" ei ole.\n")
+           .arg(home.path())},
+      {"backup of a program folder that is not there", {"--dir", home.path() + "/puudub", "backup", home.path() + "/k.fbk"},
+       1, QString::fromUtf8("Andmebaasi faili \"%1/puudub/DATA/sentor.fdb\" ei ole.\n").arg(home.path())},
       {"demo years not a number", {"demo", home.path() + "/d", "--years", "palju"}, 2, QString::fromUtf8("Vigased argumendid")},
       {"demo with an unknown option", {"demo", home.path() + "/d", "--kiiresti", "1"}, 2, QString::fromUtf8("Vigased argumendid")},
   };
@@ -82,7 +85,9 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
     const CliRun r = cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith('\n')) << c.what;
   }
   EXPECT_FALSE(QFile::exists(home.path() + "/d"));
+  EXPECT_FALSE(QFile::exists(home.path() + "/k.fbk"));
   EXPECT_EQ(QDir(home.path() + "/DATA").entryList({"*.fdb"}, QDir::Files), QStringList{"sentor.fdb"});
 }

@@ -102,9 +102,12 @@ TEST_F(ExportCommand, Refusals) {
     EXPECT_FALSE(QFile::exists(file("x.xlsx")));
     EXPECT_FALSE(QFile::exists(file("kaust.xlsx")));
   }
+  // The library's own English report of the file it could not make stays out.
   const test::CliRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.contains("Viga eksportimisel.")) << r.err.toStdString();
+  EXPECT_EQ(r.err, QString::fromUtf8("Viga eksportimisel. Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole või "
+                                     "sinna ei saa faile teha.\n")
+                       .arg(file("puudub/x.xlsx"), file("puudub")));
 }
 
 }  // namespace
