@@ -1,6 +1,7 @@
 #include "core/Backup.h"
 
 #include "common/Log.h"
+#include "db/ErrorCauses.h"
 #include "db/Upgrade.h"
 
 #include <QDir>

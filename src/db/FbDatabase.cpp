@@ -1,4 +1,5 @@
 #include "db/FbDatabase.h"
+#include "db/ErrorCauses.h"
 
 #include "common/Log.h"
 #include "db/FbStatus.h"

@@ -58,16 +58,6 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& params, bool c
 // Whether the error is a conflict with another transaction's change.
 bool IsConflict(const DbError& e);
 
-// Why an engine call failed, in the user's words, for the causes met at home:
-// the disk full, no permission, the server gone, the server's configuration,
-// a backup from a newer engine. Empty when the error is none of these.
-QString ErrorCause(const DbError& e);
-// The same for an error number of the operating system (ENOSPC, EACCES, ...).
-QString OsErrorCause(int osError);
-// Whether the error is the service's restore or backup finding a file that is
-// no backup, or one cut short or damaged.
-bool IsBackupFormatError(const DbError& e);
-
 // Well-known error codes.
 constexpr long kErrValidation = 335544347;   // isc_not_valid
 constexpr long kErrForeignKey = 335544466;   // isc_foreign_key
@@ -79,7 +69,6 @@ constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be ope
 constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
 constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
 constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
-constexpr long kErrShutdownFailed = 335544557; // isc_shutfail: others are attached
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {

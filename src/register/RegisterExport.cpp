@@ -2,7 +2,7 @@
 
 #include "common/Charset.h"
 #include "common/Money.h"
-#include "db/FbDatabase.h"
+#include "db/ErrorCauses.h"
 #include "register/EntryList.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "db/ErrorCauses.h"
 #include "db/FbDatabase.h"
 #include "db/FbStatus.h"
 #include "db/ScriptRunner.h"

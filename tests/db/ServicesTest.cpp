@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "db/ErrorCauses.h"
 #include "db/Services.h"
 
 #include <QBuffer>
