@@ -64,8 +64,8 @@ QString restoreFailure(const QString& backupFile, const QString& cause) {
 
 // A failed restore by the service, by its cause; the engine's text to the log.
 db::DbError restoreError(const QString& backupFile, const db::DbError& e) {
-  LogError(QStringLiteral("taastamine"), e);
   QString cause = db::ErrorCause(e);
+  if (cause.isEmpty()) LogError(QStringLiteral("taastamine"), e);  // with a cause it is logged already
   if (cause.isEmpty() && db::IsBackupFormatError(e))
     cause = QString::fromUtf8("see ei ole andmebaasi varukoopia või on rikutud");
   if (cause.isEmpty()) cause = QString::fromUtf8("andmebaasimootor teatas veast (selle tekst on logis)");
@@ -197,7 +197,10 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
   }
   QFile in(backupFile);
   if (!in.open(QIODevice::ReadOnly))
-    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa lugeda: %2").arg(backupFile, in.errorString()));
+    throw db::DbError(QString::fromUtf8("Varukoopia faili \"%1\" ei saa lugeda: %2.")
+                          .arg(backupFile, !QFileInfo::exists(backupFile) ? QString::fromUtf8("sellist faili ei ole")
+                                           : QFileInfo(backupFile).isDir() ? QString::fromUtf8("see on kaust")
+                                                                           : db::OsErrorCause(EACCES)));
 
   const QString base = bookInfo.completeBaseName();
   // Two restores of one book would write the same new file.

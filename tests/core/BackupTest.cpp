@@ -199,9 +199,14 @@ TEST_F(BookBackup, RefusedRestoresNameTheirCause) {
        QString::fromUtf8("varukoopia on tehtud andmebaasimootori uuema versiooniga.")},
       {"another restore running", (refusal(backupFile, startAnother), second),
        QString::fromUtf8("sama andmebaasi taastamine on juba käimas.")},
+      {"a backup file that is not there", refusal(db.dir() + "/puudub.fbk"),
+       QString::fromUtf8("ei saa lugeda: sellist faili ei ole.")},
+      {"a folder for the backup file", refusal(db.dir()), QString::fromUtf8("ei saa lugeda: see on kaust.")},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(c.message.startsWith(QString::fromUtf8("Faili \""))) << c.what << ": " << c.message.toStdString();
+    EXPECT_TRUE(c.message.startsWith(QString::fromUtf8("Faili \"")) ||
+                c.message.startsWith(QString::fromUtf8("Varukoopia faili \"")))
+        << c.what << ": " << c.message.toStdString();
     EXPECT_TRUE(c.message.endsWith(c.expected)) << c.what << ": " << c.message.toStdString();
   }
   db.reconnect();

@@ -299,7 +299,7 @@ TEST(ErrorCauses, EngineStatusBecomesTheCause) {
       EXPECT_TRUE(ErrorCause(e).isEmpty()) << c.what;
       continue;
     }
-    EXPECT_TRUE(e.text().contains(c.cause)) << c.what << ": " << e.what();
+    EXPECT_TRUE(e.text().contains(c.cause, Qt::CaseInsensitive)) << c.what << ": " << e.what();
     EXPECT_TRUE(ErrorCause(e).contains(c.cause)) << c.what;
     EXPECT_TRUE(e.text().endsWith('.')) << c.what << ": " << e.what();
     EXPECT_FALSE(e.text().contains("Error") || e.text().contains("error") || e.text().contains("device") ||

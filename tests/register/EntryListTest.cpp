@@ -113,8 +113,12 @@ TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
   const char* names[] = {"500", "50%", "a_b", "axb", "c\\d"};
   int id = 20;
   for (const char* name : names) {
-    AddEntry(db, id, 1, QDate(2008, 3, 12), QString::fromLatin1(name), -1, -1);
-    AddLine(db, id + 100, id, 1, 21);
+    ExecCommitted(dm->IBConn,
+                  "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+                  "values (:ID, 1, '12.03.2008', :NAME, '', -1, -1, 0)",
+                  {{"ID", id}, {"NAME", QString::fromLatin1(name)}});
+    ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
+                  {{"ID", id + 100}, {"M", id}});
     ++id;
   }
   struct Case {
