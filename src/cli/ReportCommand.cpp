@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
+#include "cli/CommandArgs.h"
 
 #include "common/Formats.h"
 #include "db/FbDatabase.h"
@@ -37,21 +38,16 @@ int Wrong(const QString& text) {
   return 2;
 }
 
-std::optional<QDate> DayOf(const QString& text) {
-  QDate d = QDate::fromString(text, "yyyy-MM-dd");
-  if (d.isValid() || ParseDate(text, d)) return d;
-  return std::nullopt;
-}
-
 }  // namespace
 
 int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
   QStringList args = given;
   OwnerRange owners;
+  int owner = -1;
   const int at = static_cast<int>(args.indexOf("--owner"));
   if (at >= 0) {
     bool ok = false;
-    const int owner = args.value(at + 1).toInt(&ok);
+    owner = args.value(at + 1).toInt(&ok);
     if (!ok || owner < 0) return Wrong(QString::fromUtf8("Vigane omaniku number: %1").arg(args.value(at + 1)));
     owners = OwnerRange{owner, owner};
     args.remove(at, 2);
@@ -64,26 +60,36 @@ int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
   QDate from, to;
   int year = 0, month = 0;
   if (list) {
-    const auto d1 = DayOf(args[1]), d2 = DayOf(args[2]);
+    const auto d1 = cli::CommandDate(args[1]), d2 = cli::CommandDate(args[2]);
     if (!d1) return Wrong(QString::fromUtf8("Vigane kuupäev: %1").arg(args[1]));
     if (!d2) return Wrong(QString::fromUtf8("Vigane kuupäev: %1").arg(args[2]));
     from = *d1;
     to = *d2;
+    if (from > to) {
+      err(QString::fromUtf8("Periood on vigane.\n"));
+      return 1;
+    }
   } else if (what == QLatin1String("monthly")) {
     const QDate d = QDate::fromString(args[1], "yyyy-MM");
-    if (!d.isValid()) return Wrong(QString::fromUtf8("Vigane kuu: %1 (oodatud AAAA-KK)").arg(args[1]));
+    if (!d.isValid() || !cli::SaneYear(d.year())) return Wrong(QString::fromUtf8("Vigane kuu: %1 (oodatud AAAA-KK)").arg(args[1]));
     year = d.year();
     month = d.month();
   } else {
     bool ok = false;
     year = args[1].toInt(&ok);
-    if (!ok || year < 1 || year > 9999) return Wrong(QString::fromUtf8("Vigane aasta: %1").arg(args[1]));
+    if (!ok || !cli::SaneYear(year)) return Wrong(QString::fromUtf8("Vigane aasta: %1").arg(args[1]));
   }
 
   try {
     db::Connection conn;
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
     if (!openDatabase(conn, tra)) return 1;
+    // Owner 0 is the whole family; any other must be one of the book's owners.
+    if (owner > 0 && db::QueryValue(conn, tra, "select count(*) from accgroups where id=:ID", {{"ID", owner}})
+                             .asInt() == 0) {
+      err(QString::fromUtf8("Omanikku numbriga %1 ei ole.\n").arg(owner));
+      return 1;
+    }
     if (list) {
       const PayeeListDef& def = PayeeList(what == QLatin1String("payees") ? PayeeListKind::Payees : PayeeListKind::Payers);
       db::Query q(conn, tra, def.sql);

@@ -3,6 +3,7 @@
 #include "cli/BookCommands.h"
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
+#include "cli/CommandArgs.h"
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "db/FbDatabase.h"
@@ -126,19 +127,12 @@ int statementCommand(const QString& programDir, const QString& fileName) {
   }
 }
 
-// yyyy-mm-dd or dd.mm.yyyy.
-std::optional<QDate> commandDate(const QString& text) {
-  QDate d = QDate::fromString(text, Qt::ISODate);
-  if (d.isValid() || ParseDate(text, d)) return d;
-  return std::nullopt;
-}
-
 int exportCommand(const QString& programDir, QStringList args) {
   RegisterFilter filter;
   for (const char* option : {"--from", "--to"}) {
     const qsizetype at = args.indexOf(QLatin1String(option));
     if (at < 0) continue;
-    const std::optional<QDate> d = at + 1 < args.size() ? commandDate(args.at(at + 1)) : std::nullopt;
+    const std::optional<QDate> d = at + 1 < args.size() ? cli::CommandDate(args.at(at + 1)) : std::nullopt;
     if (!d) {
       err(QString::fromUtf8("Vigane kuupäev võtmele %1 (aaaa-kk-pp või pp.kk.aaaa)\n").arg(option));
       return 2;
@@ -150,6 +144,14 @@ int exportCommand(const QString& programDir, QStringList args) {
   if (filter.from && filter.to && *filter.from > *filter.to) {
     err(QString::fromUtf8("Periood on vigane.\n"));
     return 1;
+  }
+  if (args.at(0).trimmed().isEmpty()) {
+    err(QString::fromUtf8("Konto nimi või number on tühi.\n"));
+    return 2;
+  }
+  if (QFileInfo(args.at(1)).isDir() || QFileInfo(WithWorkbookSuffix(args.at(1))).isDir()) {
+    err(QString::fromUtf8("\"%1\" on kaust; andke tööraamatu faili nimi.\n").arg(args.at(1)));
+    return 2;
   }
   const QString target = WithWorkbookSuffix(args.at(1));
   const QStringList keepOff{programSettings(programDir).dbParams.path};

@@ -1,14 +1,20 @@
 #include "core/Backup.h"
 
+#include "common/Log.h"
 #include "common/SafeFile.h"
+#include "db/ErrorCauses.h"
 #include "db/Upgrade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace sentor {
@@ -49,6 +55,56 @@ void checkRestored(const db::ConnectParams& copy, const QString& backupFile) {
   tra.commit();
 }
 
+QString restoreFailure(const QString& backupFile, const QString& cause) {
+  return QString::fromUtf8("Faili \"%1\" ei saanud taastada: %2.").arg(backupFile, cause);
+}
+
+// A failed restore by the service, by its cause; the engine's text to the log.
+db::DbError restoreError(const QString& backupFile, const db::DbError& e) {
+  QString cause = db::ErrorCause(e);
+  if (cause.isEmpty()) LogError(QStringLiteral("taastamine"), e);  // with a cause it is logged already
+  if (cause.isEmpty() && db::IsBackupFormatError(e))
+    cause = QString::fromUtf8("see ei ole andmebaasi varukoopia või on rikutud");
+  if (cause.isEmpty()) cause = QString::fromUtf8("andmebaasimootor teatas veast (selle tekst on logis)");
+  return db::DbError(restoreFailure(backupFile, cause), e.codes(), e.osError());
+}
+
+// Shuts the book down for the swap; false when it cannot be shut down
+// because it is no database anyway. Throws a refusal when it is open.
+bool shutDown(const db::ConnectParams& book, const QString& backupFile, const QString& restored) {
+  try {
+    db::ShutDownDatabase(book);
+    return true;
+  } catch (const db::DbError& e) {
+    if (e.hasCode(db::kErrShutdownFailed)) {
+      QFile::remove(restored);
+      throw db::DbError(restoreFailure(backupFile, QString::fromUtf8("andmebaasi on praegu avanud teine programm või "
+                                                                     "pereliige; see tuleb enne sulgeda")),
+                        e.codes());
+    }
+    if (e.hasCode(db::kErrLogin) || !db::ErrorCause(e).isEmpty()) {
+      QFile::remove(restored);
+      throw restoreError(backupFile, e);
+    }
+    // A damaged book nobody can open is replaced as it is.
+    LogError(QStringLiteral("taastamine"), e);
+    return false;
+  }
+}
+
+void bringOnline(const db::ConnectParams& p) {
+  try {
+    db::BringOnline(p);
+  } catch (const db::DbError& e) {
+    LogError(QStringLiteral("taastamine"), e);
+  }
+}
+
+QString osCause(int error) {
+  const QString cause = db::OsErrorCause(error);
+  return cause.isEmpty() ? QString::fromUtf8("operatsioonisüsteemi viga %1").arg(error) : cause;
+}
+
 }  // namespace
 
 int CurrentSchemaVersion() { return db::UpgradeScripts().rbegin()->first + 1; }
@@ -60,6 +116,8 @@ QString BackupFileName(const QDateTime& when) {
 }
 
 void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress) {
+  if (book.server.isEmpty() && !QFileInfo::exists(book.path))
+    throw db::DbError(QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(book.path));
   // Never onto the book itself: the book would become its own backup stream.
   SafeOutput out(file, {book.path});
   try {
@@ -68,6 +126,12 @@ void BackupBook(const db::ConnectParams& book, const QString& file, const db::Se
     out.commit();
   } catch (const FileError& e) {
     throw db::DbError(e.text(), {db::kErrBackupWrite});
+  } catch (const db::DbError& e) {
+    if (e.hasCode(db::kErrBackupWrite))
+      throw db::DbError(
+          QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2.").arg(file, out.errorString()),
+          e.codes());
+    throw db::ExplainAttachError(e, book);
   }
 }
 
@@ -118,10 +182,28 @@ QStringList PruneBackups(const QString& folder, int keep) {
 QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, const QDateTime& now,
                     const db::ServiceProgress& progress) {
   const QFileInfo bookInfo(book.path);
-  if (!book.server.isEmpty() && !bookInfo.dir().exists())
+  if (book.server.isEmpty()) {
+    // On a new computer the book's folder is not there yet.
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(bookInfo.absolutePath()).toStdString(), made);
+    if (made)
+      throw db::DbError(restoreFailure(backupFile, QString::fromUtf8("kausta \"%1\" ei saanud luua: %2")
+                                                       .arg(bookInfo.absolutePath(), osCause(made.value()))));
+  } else if (!bookInfo.dir().exists()) {
     throw db::DbError(QString::fromUtf8("Andmebaasi saab taastada ainult arvutis, kus töötab andmebaasi server "
                                         "(\"%1\").").arg(book.server));
+  }
   const QString base = bookInfo.completeBaseName();
+  // Two restores of one book would write the same new file.
+  QLockFile lock(bookInfo.dir().filePath(base + "-taastamine.lock"));
+  lock.setStaleLockTime(0);  // only a dead owner frees it: a restore may take long
+  if (!lock.tryLock(0))
+    throw db::DbError(restoreFailure(
+        backupFile, lock.error() == QLockFile::LockFailedError
+                        ? QString::fromUtf8("sama andmebaasi taastamine on juba käimas")
+                        : QString::fromUtf8("taastamise lukufaili ei saanud kausta \"%1\" teha: %2")
+                              .arg(bookInfo.absolutePath(), osCause(EACCES))));
+
   const QString restored = bookInfo.dir().filePath(base + "-taastatud.fdb");
   QFile in;
   try {
@@ -136,10 +218,8 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     try {
       db::RestoreFromDevice(in, copy, progress);
     } catch (const db::DbError& e) {
-      if (e.hasCode(db::kErrNetwork) || e.hasCode(db::kErrLogin)) throw;
-      throw db::DbError(QString::fromUtf8("Faili \"%1\" ei saanud taastada: see ei ole andmebaasi varukoopia või "
-                                          "on rikutud.").arg(backupFile),
-                        e.codes());
+      if (e.hasCode(db::kErrLogin)) throw;
+      throw restoreError(backupFile, e);
     }
     checkRestored(copy, backupFile);
     // The engine makes the file by its own mask; the book is the user's alone.
@@ -149,6 +229,11 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     throw;
   }
 
+  // Whoever still has the book open would go on writing into the file that
+  // becomes the kept copy, and their work would be lost from sight: the book
+  // is shut down for the swap, and only when nobody has it open.
+  const bool shut = bookInfo.exists() && shutDown(book, backupFile, restored);
+
   // The old book gets a second name first, then the checked copy takes the
   // book's name in one step: at no moment is there no book.
   QString kept;
@@ -157,14 +242,18 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
     const QByteArray from = QFile::encodeName(book.path), to = QFile::encodeName(kept);
     if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(book.path, kept)) {
       QFile::remove(restored);
+      if (shut) bringOnline(book);
       throw db::DbError(QString::fromUtf8("Praegust andmebaasi ei saanud alles hoida failina \"%1\".").arg(kept));
     }
   }
   if (std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(book.path).constData()) != 0) {
     QFile::remove(restored);
     if (!kept.isEmpty()) QFile::remove(kept);
+    if (shut) bringOnline(book);
     throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei saanud panna vana asemele."));
   }
+  // The kept copy is the old file and still shut down; the user may want to open it.
+  if (shut) bringOnline(withPath(book, kept));
   return kept;
 }
 

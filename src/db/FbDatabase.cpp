@@ -1,4 +1,5 @@
 #include "db/FbDatabase.h"
+#include "db/ErrorCauses.h"
 
 #include "common/Log.h"
 #include "db/FbStatus.h"
@@ -18,6 +19,68 @@ namespace sentor::db {
 using detail::master;
 using detail::Status;
 
+namespace {
+
+// The errors a server reports as text, by the text of its C library.
+int osErrorOfText(const char* text) {
+  static const struct {
+    int number;
+    const char* english;
+  } known[] = {{ENOENT, "No such file or directory"}, {ENOSPC, "No space left on device"},
+               {EACCES, "Permission denied"},        {EPERM, "Operation not permitted"},
+               {EROFS, "Read-only file system"},     {EDQUOT, "Disk quota exceeded"}};
+  for (const auto& k : known)
+    if (std::strcmp(text, k.english) == 0 || std::strcmp(text, std::strerror(k.number)) == 0) return k.number;
+  return 0;
+}
+
+constexpr long kErrConfAccess = 335544831;     // isc_conf_access_denied
+constexpr long kErrNetRead = 335544726;        // isc_net_read_err
+constexpr long kErrNetWrite = 335544727;       // isc_net_write_err
+constexpr long kErrConnLost = 335544648;       // isc_conn_lost
+constexpr long kErrShutdown = 335544528;       // isc_shutdown
+constexpr long kErrAttShutdown = 335544856;    // isc_att_shutdown
+constexpr long kErrBackupVersion = 336330796;  // isc_gbak_inv_bkup_ver
+constexpr long kErrBackupVersion2 = 336331096; // isc_gbak_inv_bkup_ver2
+constexpr long kErrBackupDiskFull = 336331022; // isc_gbak_disk_space_ex
+// gbak's facility: every code of the backup and restore service.
+constexpr long kGbakFirst = 336330752, kGbakLast = 336331199;
+
+}  // namespace
+
+QString OsErrorCause(int osError) {
+  switch (osError) {
+    case ENOSPC:
+    case EDQUOT: return QString::fromUtf8("kettal ei ole piisavalt vaba ruumi");
+    case EACCES:
+    case EPERM: return QString::fromUtf8("puudub õigus faili või kausta kasutada");
+    case EROFS: return QString::fromUtf8("ketas on ainult lugemiseks");
+    default: return QString();
+  }
+}
+
+QString ErrorCause(const DbError& e) {
+  if (e.hasCode(kErrNetwork) || e.hasCode(kErrNetRead) || e.hasCode(kErrNetWrite) || e.hasCode(kErrConnLost))
+    return QString::fromUtf8("ühendus andmebaasi serveriga katkes (server lõpetas töö või võrk katkes)");
+  if (e.hasCode(kErrShutdown) || e.hasCode(kErrAttShutdown))
+    return QString::fromUtf8("andmebaas suleti (seda näiteks taastatakse varukoopiast) või server lõpetas töö");
+  if (e.hasCode(kErrConfAccess))
+    return QString::fromUtf8("andmebaasi server ei luba selles kaustas andmebaase kasutada (serveri seade "
+                             "DatabaseAccess)");
+  if (e.hasCode(kErrBackupDiskFull)) return OsErrorCause(ENOSPC);
+  if (const QString os = OsErrorCause(e.osError()); !os.isEmpty()) return os;
+  if (e.hasCode(kErrBackupVersion) || e.hasCode(kErrBackupVersion2))
+    return QString::fromUtf8("varukoopia on tehtud andmebaasimootori uuema versiooniga");
+  return QString();
+}
+
+bool IsBackupFormatError(const DbError& e) {
+  if (e.hasCode(kErrNotDatabase)) return true;
+  for (long c : e.codes())
+    if (c >= kGbakFirst && c <= kGbakLast) return true;
+  return false;
+}
+
 DbError ErrorFromStatus(IStatus* st) {
   std::vector<long> codes;
   int osError = 0;
@@ -27,16 +90,18 @@ DbError ErrorFromStatus(IStatus* st) {
     if (kind == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
     if (kind == isc_arg_unix && !osError) osError = static_cast<int>(v[1]);
     // Through a server the system's error arrives as its text.
-    if (kind == isc_arg_interpreted && !osError && v[1] &&
-        (std::strcmp(reinterpret_cast<const char*>(v[1]), "No such file or directory") == 0 ||
-         std::strcmp(reinterpret_cast<const char*>(v[1]), std::strerror(ENOENT)) == 0))
-      osError = ENOENT;
+    if (kind == isc_arg_interpreted && !osError && v[1]) osError = osErrorOfText(reinterpret_cast<const char*>(v[1]));
     if (kind == isc_arg_cstring) v += 3;
     else v += 2;
   }
   char buf[2048];
   master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
   DbError e(QString::fromUtf8(buf), codes, osError);
+  const QString cause = ErrorCause(e);
+  if (!cause.isEmpty()) {
+    LogError(QStringLiteral("andmebaas"), e);
+    return DbError(cause.left(1).toUpper() + cause.mid(1) + ".", std::move(codes), osError);
+  }
   if (IsConflict(e))
     return DbError(QString::fromUtf8(
                        "Muudatuste konflikt: samu andmeid on samal ajal muutmas keegi teine (teises arvutis või "
@@ -67,11 +132,17 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
                : QString::fromUtf8("Andmebaasi \"%1\" ei ole serveris \"%2\". Uue andmebaasi saab serveris luua "
                                    "käsuga sentor-cli create.").arg(path, server);
   } else if (e.hasCode(kErrIo)) {
-    text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2.%3")
+    QString cause = OsErrorCause(e.osError());
+    if (cause.isEmpty() && e.osError())
+      cause = QString::fromUtf8("operatsioonisüsteemi viga %1").arg(e.osError());
+    text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2%3.")
                .arg(path, creating ? QString::fromUtf8("luua") : QString::fromUtf8("avada"),
-                    e.osError() ? " (" + QString::fromLocal8Bit(std::strerror(e.osError())) + ")" : QString());
+                    cause.isEmpty() ? QString() : ": " + cause);
   } else if (e.hasCode(kErrNotDatabase)) {
     text = QString::fromUtf8("Fail \"%1\" ei ole andmebaas.").arg(path);
+  } else if (const QString cause = ErrorCause(e); !cause.isEmpty()) {
+    text = QString::fromUtf8("Andmebaasi \"%1\" ei saa %2: %3.")
+               .arg(p.target(), creating ? QString::fromUtf8("luua") : QString::fromUtf8("avada"), cause);
   } else {
     return e;
   }

@@ -23,6 +23,9 @@ unsigned readLong(const unsigned char* p) {
          (static_cast<unsigned>(p[3]) << 24);
 }
 
+constexpr unsigned kAnswerSize = 32768;
+constexpr qint64 kSendChunk = 32768;
+
 // One started service: attached to the engine's service manager ("service_mgr"
 // of the embedded engine, or "host:service_mgr" of a server), detached at the end.
 class Service {
@@ -78,6 +81,30 @@ class Service {
     }
   }
 
+  // Waits until the started service has done its work; its failure is thrown.
+  void finish() {
+    const std::vector<unsigned char> receive{isc_info_svc_line};
+    std::vector<unsigned char> answer(kAnswerSize);
+    for (;;) {
+      query({}, receive, answer);
+      const unsigned char* p = answer.data();
+      bool more = false;
+      while (p < answer.data() + answer.size() && *p != isc_info_end) {
+        const unsigned char tag = *p++;
+        if (tag == isc_info_svc_line) {
+          const unsigned len = readShort(p);
+          p += 2 + len;
+          if (len > 0) more = true;
+        } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
+          more = true;
+        } else {
+          break;
+        }
+      }
+      if (!more) return;
+    }
+  }
+
   // Returns the answer's bytes (the whole buffer; the caller parses tags).
   void query(const std::vector<unsigned char>& send, const std::vector<unsigned char>& receive,
              std::vector<unsigned char>& answer) {
@@ -94,9 +121,6 @@ class Service {
  private:
   IService* svc_ = nullptr;
 };
-
-constexpr unsigned kAnswerSize = 32768;
-constexpr qint64 kSendChunk = 32768;
 
 void stopped() { throw DbError(QString::fromUtf8("Töö katkestati.")); }
 
@@ -190,6 +214,31 @@ void RestoreFromDevice(QIODevice& in, const ConnectParams& target, const Service
     if (progress && !progress(sent)) stopped();
     if (wanted == 0 && !lines && !waiting) break;
   }
+}
+
+void ShutDownDatabase(const ConnectParams& database) {
+  Service svc(database);
+  svc.start([&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
+    spb->insertTag(st, isc_action_svc_properties);
+    spb->insertString(st, isc_spb_dbname, database.path.toUtf8().constData());
+    // Full: not even the owner may attach. No wait: if anybody is attached
+    // now, the shutdown fails instead of throwing them out.
+    const unsigned char mode = isc_spb_prp_sm_full;
+    spb->insertBytes(st, isc_spb_prp_shutdown_mode, &mode, 1);
+    spb->insertInt(st, isc_spb_prp_attachments_shutdown, 0);
+  });
+  svc.finish();
+}
+
+void BringOnline(const ConnectParams& database) {
+  Service svc(database);
+  svc.start([&](IXpbBuilder* spb, ThrowStatusWrapper* st) {
+    spb->insertTag(st, isc_action_svc_properties);
+    spb->insertString(st, isc_spb_dbname, database.path.toUtf8().constData());
+    const unsigned char mode = isc_spb_prp_sm_normal;
+    spb->insertBytes(st, isc_spb_prp_online_mode, &mode, 1);
+  });
+  svc.finish();
 }
 
 }  // namespace sentor::db

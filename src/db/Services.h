@@ -26,6 +26,13 @@ void BackupToDevice(const ConnectParams& database, QIODevice& out, const Service
 // the caller's to remove.
 void RestoreFromDevice(QIODevice& in, const ConnectParams& target, const ServiceProgress& progress = {});
 
+// Shuts the database down for everyone, so that nobody can attach to it until
+// BringOnline, but only when nobody is attached now: otherwise throws DbError
+// with code kErrShutdownFailed and the database stays as it was.
+void ShutDownDatabase(const ConnectParams& database);
+// Brings a database that was shut down back into normal use. Throws DbError.
+void BringOnline(const ConnectParams& database);
+
 // Error codes of our own for what the service cannot report.
 constexpr long kErrBackupWrite = -1001;  // the backup file could not be written
 

@@ -205,7 +205,9 @@ std::optional<Money> ParseStatementAmount(const QString& text) {
     if (u == ',' || u == '.') point = true;
     if (u >= '0' && u <= '9') {
       digit = true;
-      if (point && ++decimals > 6) return std::nullopt;
+      // A fraction of a cent is no amount a bank books: rounding it away
+      // would make a line of 0,001 an importable 0,00. Zeros are padding.
+      if (point && ++decimals > 2 && (u != '0' || decimals > 6)) return std::nullopt;
     }
     plain += c;
   }

@@ -77,7 +77,7 @@ class DbImportLookups : public ImportLookups {
 
 // An amount as the banks write it: optional sign, digits (blanks anywhere
 // between digits of the whole part), a decimal comma or point and at most six
-// decimals; rounded to cents, half a cent away from zero. Empty text is 0;
+// decimals, of which only the first two may be other than 0. Empty text is 0;
 // nullopt when the text is not an amount.
 std::optional<Money> ParseStatementAmount(const QString& text);
 

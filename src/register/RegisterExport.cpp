@@ -24,8 +24,22 @@ QString WithWorkbookSuffix(const QString& fileName) {
 
 namespace {
 
+[[noreturn]] void fail(const QString& cause) { throw std::runtime_error(cause.toStdString()); }
+
+// The library's errors by their cause; its own English goes nowhere.
 void check(lxw_error e) {
-  if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
+  switch (e) {
+    case LXW_NO_ERROR: return;
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: fail(QString::fromUtf8("Mälu ei jätkunud."));
+    case LXW_ERROR_CREATING_XLSX_FILE: fail(QString::fromUtf8("Faili ei saa luua."));
+    case LXW_ERROR_CREATING_TMPFILE:
+      fail(QString::fromUtf8("Ajutist faili ei saa luua (kettal ei ole ruumi või puudub õigus)."));
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      fail(QString::fromUtf8("Faili kirjutamine katkes (kettal ei ole ehk piisavalt ruumi)."));
+    default: fail(QString::fromUtf8("Tööraamatut ei saanud koostada (viga %1).").arg(static_cast<int>(e)));
+  }
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ namespace {
 
 void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
-  if (!book) throw std::runtime_error("cannot start the workbook");
+  if (!book) fail(QString::fromUtf8("Mälu ei jätkunud."));
   // Closing writes the file and frees the book, also after a failed cell.
   struct Closer {
     lxw_workbook* book;
@@ -49,7 +63,7 @@ void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   } closer{book};
 
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet 1");
-  if (!sheet) throw std::runtime_error("cannot add the sheet");
+  if (!sheet) fail(QString::fromUtf8("Mälu ei jätkunud."));
   lxw_format* caption = workbook_add_format(book);
   format_set_bold(caption);
   lxw_format* date = workbook_add_format(book);

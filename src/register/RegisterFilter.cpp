@@ -11,6 +11,7 @@ namespace {
 // otherwise take the column's length, and a pattern one wildcard longer than
 // the column would be refused by the server instead of compared.
 const char* const kTextParam = "CAST(:%1 AS VARCHAR(1000))";
+const QChar kEscape = QLatin1Char('\\');
 
 void addText(std::vector<SqlCondition>& out, const QString& column, const QString& param, const TextCondition& c) {
   if (c.text.isEmpty()) return;
@@ -19,8 +20,11 @@ void addText(std::vector<SqlCondition>& out, const QString& column, const QStrin
     out.push_back({QStringLiteral("1=0"), {}});
     return;
   }
-  const QString op = c.mode == TextMode::Exact ? QStringLiteral(" = ") : QStringLiteral(" LIKE ");
-  out.push_back({column + op + QString::fromLatin1(kTextParam).arg(param), {{param, LikePattern(c.text, c.mode)}}});
+  const QString value = QString::fromLatin1(kTextParam).arg(param);
+  const QString sql = c.mode == TextMode::Exact ? column + " = " + value
+                      : c.mode == TextMode::None ? column + " LIKE " + value
+                                                 : column + " LIKE " + value + " ESCAPE '" + kEscape + "'";
+  out.push_back({sql, {{param, LikePattern(c.text, c.mode)}}});
 }
 
 }  // namespace
@@ -33,7 +37,13 @@ bool RegisterFilter::operator==(const RegisterFilter& o) const {
 QString LikePattern(const QString& text, TextMode mode) {
   const bool before = mode == TextMode::EndsWith || mode == TextMode::Contains;
   const bool after = mode == TextMode::StartsWith || mode == TextMode::Contains;
-  return (before ? QStringLiteral("%") : QString()) + text + (after ? QStringLiteral("%") : QString());
+  if (mode == TextMode::None || mode == TextMode::Exact) return text;  // the user's own wildcards, or none
+  QString plain;
+  for (const QChar ch : text) {
+    if (ch == kEscape || ch == QLatin1Char('%') || ch == QLatin1Char('_')) plain += kEscape;
+    plain += ch;
+  }
+  return (before ? QStringLiteral("%") : QString()) + plain + (after ? QStringLiteral("%") : QString());
 }
 
 FilterConditions BuildConditions(const RegisterFilter& f) {

@@ -63,7 +63,9 @@ FilterConditions BuildConditions(const RegisterFilter& filter);
 // Sets the parameters of the conditions on a statement that holds them.
 void BindConditions(db::Query& query, const std::vector<SqlCondition>& conditions);
 
-// The pattern a text mode compares with: wildcards added around the text.
+// The pattern a text mode compares with: wildcards added around the text,
+// in which "%", "_" and the escape "\" stand for themselves (LIKE ... ESCAPE).
+// With no mode the text is the pattern, the user's wildcards included.
 QString LikePattern(const QString& text, TextMode mode);
 
 // ---- The filter dialog's choices, without the dialog ----

@@ -37,6 +37,26 @@ TEST(BookCommands, DemoBackupRestoreAndCreate) {
   EXPECT_EQ(cli({"--dir", home.path() + "/uus", "create"}).status, 1);  // already there
 }
 
+// A new computer: the program folder has no DATA yet.
+TEST(BookCommands, RestoreIntoAnEmptyFolder) {
+  QTemporaryDir home;
+  const QString dir = home.path() + "/pere";
+  ASSERT_EQ(cli({"demo", dir, "--years", "1", "--seed", "5", "--until", "2008-06-30"}).status, 0);
+  const QString file = home.path() + "/koopia.fbk";
+  ASSERT_EQ(cli({"--dir", dir, "backup", file}).status, 0);
+  const QString fresh = home.path() + "/uus";
+  QDir().mkpath(fresh);
+  const CliRun restore = cli({"--dir", fresh, "restore", file});
+  ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
+  EXPECT_FALSE(restore.out.contains(QString::fromUtf8("Endine andmebaas"))) << restore.out.toStdString();
+  EXPECT_EQ(QDir(fresh + "/DATA").entryList(QDir::Files), QStringList{"sentor.fdb"});
+  // The restored book serves the commands as the demo book did.
+  const CliRun payees = cli({"--dir", fresh, "report", "payees", "2008-01-01", "2008-06-30"});
+  EXPECT_EQ(payees.status, 0) << payees.err.toStdString();
+  EXPECT_EQ(payees.out, cli({"--dir", dir, "report", "payees", "2008-01-01", "2008-06-30"}).out);
+  EXPECT_FALSE(payees.out.isEmpty());
+}
+
 TEST(BookCommands, RefusalsAndWrongArguments) {
   QTemporaryDir home;
   ASSERT_EQ(cli({"--dir", home.path(), "create"}).status, 0);
@@ -54,7 +74,10 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
   const std::vector<Case> cases = {
       {"not a backup", {"--dir", home.path(), "restore", junk}, 1, QString::fromUtf8("ei saanud taastada")},
       {"backup into a folder that is not there", {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"}, 1,
-       QString::fromUtf8("ei saa kirjutada")},
+       QString::fromUtf8("Varukoopia faili \"%1/puudub/k.fbk\" ei saa kirjutada: kausta \"%1/puudub\" ei ole.\n")
+           .arg(home.path())},
+      {"backup of a program folder that is not there", {"--dir", home.path() + "/puudub", "backup", home.path() + "/k.fbk"},
+       1, QString::fromUtf8("Andmebaasi faili \"%1/puudub/DATA/sentor.fdb\" ei ole.\n").arg(home.path())},
       {"demo years not a number", {"demo", home.path() + "/d", "--years", "palju"}, 2, QString::fromUtf8("Vigased argumendid")},
       {"demo with an unknown option", {"demo", home.path() + "/d", "--kiiresti", "1"}, 2, QString::fromUtf8("Vigased argumendid")},
   };
@@ -62,7 +85,9 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
     const CliRun r = cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith('\n')) << c.what;
   }
   EXPECT_FALSE(QFile::exists(home.path() + "/d"));
+  EXPECT_FALSE(QFile::exists(home.path() + "/k.fbk"));
   EXPECT_EQ(QDir(home.path() + "/DATA").entryList({"*.fdb"}, QDir::Files), QStringList{"sentor.fdb"});
 }

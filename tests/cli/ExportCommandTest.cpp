@@ -86,16 +86,28 @@ TEST_F(ExportCommand, Refusals) {
       {{"export", "Pank", file("x.xlsx"), "--to"}, 2, "Vigane kuupäev võtmele --to (aaaa-kk-pp või pp.kk.aaaa)\n"},
       {{"export", "Pank", file("x.xlsx"), "--from", "2008-03-02", "--to", "2008-03-01"}, 1, "Periood on vigane.\n"},
       {{"export", "Pank", file("x.xlsx"), "lisa"}, 2, "Tundmatu käsk. Vaadake: sentor-cli --help\n"},
+      {{"export", "", file("x.xlsx")}, 2, "Konto nimi või number on tühi.\n"},
+      {{"export", " ", file("x.xlsx")}, 2, "Konto nimi või number on tühi.\n"},
+      {{"export", "Pank", file("kaust")}, 2, "\"" + file("kaust") + "\" on kaust; andke tööraamatu faili nimi.\n"},
+      {{"export", "Pank", file("x.xlsx"), "--from", "-2026-01-01"}, 2,
+       "Vigane kuupäev võtmele --from (aaaa-kk-pp või pp.kk.aaaa)\n"},
+      {{"export", "Pank", file("x.xlsx"), "--to", "01.01.1000"}, 2,
+       "Vigane kuupäev võtmele --to (aaaa-kk-pp või pp.kk.aaaa)\n"},
   };
+  QDir().mkpath(file("kaust"));
   for (const Case& c : cases) {
     const test::CliRun r = cli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
     EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(file("x.xlsx")));
+    EXPECT_FALSE(QFile::exists(file("kaust.xlsx")));
   }
+  // The library's own English report of the file it could not make stays out.
   const test::CliRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.contains("Viga eksportimisel.")) << r.err.toStdString();
+  EXPECT_EQ(r.err, QString::fromUtf8("Viga eksportimisel. Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole või "
+                                     "sinna ei saa faile teha.\n")
+                       .arg(file("puudub/x.xlsx"), file("puudub")));
 }
 
 }  // namespace

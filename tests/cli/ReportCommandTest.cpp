@@ -109,6 +109,13 @@ TEST_F(ReportCommand, WrongArgumentsAndMissingDatabase) {
       {{"annual", "kaks"}, 2, "Vigane aasta: kaks"},
       {{"payees", "2009-03-01", "2009-03-31", "--owner", "Mari"}, 2, "Vigane omaniku number: Mari"},
       {{"budget", "2009"}, 2, "Tundmatu aruanne"},
+      {{"payees", "2009-03-31", "2009-03-01"}, 1, "Periood on vigane.\n"},  // as export says it
+      {{"payees", "-2026-01-01", "2009-03-31"}, 2, "Vigane kuupäev: -2026-01-01"},
+      {{"payers", "2009-03-01", "31.12.20260"}, 2, "Vigane kuupäev: 31.12.20260"},
+      {{"annual", "-2026"}, 2, "Vigane aasta: -2026"},
+      {{"annual", "0"}, 2, "Vigane aasta: 0"},
+      {{"monthly", "0999-03"}, 2, "Vigane kuu: 0999-03"},
+      {{"payees", "2009-03-01", "2009-03-31", "--owner", "999"}, 1, "Omanikku numbriga 999 ei ole.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -153,6 +154,83 @@ TEST_F(BookBackup, RefusedRestoresLeaveTheBookUntouched) {
   const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
   for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
   db.reconnect();
+  EXPECT_EQ(dumpTables(db.conn()), before);
+}
+
+// On a new computer the book's folder is not there yet: the restore makes it
+// and brings back every table.
+TEST_F(BookBackup, RestoreIntoAFolderNotThereYetBringsBackEveryTable) {
+  BackupBook(db.params(), backupFile);
+  const QStringList before = dumpTables(db.conn());
+  QTemporaryDir home;
+  db::ConnectParams fresh = db.params();
+  fresh.path = home.path() + "/uus/DATA/sentor.fdb";
+  EXPECT_TRUE(RestoreBook(fresh, backupFile, QDateTime::currentDateTime()).isEmpty());  // no old book to keep
+  db::Connection conn;
+  conn.open(fresh);
+  EXPECT_EQ(dumpTables(conn), before);
+}
+
+// Each refused restore names its own cause, and the book stays as it was.
+TEST_F(BookBackup, RefusedRestoresNameTheirCause) {
+  BackupBook(db.params(), backupFile);
+  const QStringList before = dumpTables(db.conn());
+  QByteArray whole;
+  {
+    QFile f(backupFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    whole = f.readAll();
+  }
+  // The backup's format number is its first attribute: a newer engine's backup.
+  ASSERT_TRUE(whole.startsWith(QByteArray("\x00\x02\x04", 3))) << whole.left(8).toHex().toStdString();
+  QByteArray newer = whole;
+  newer[3] = char(99);
+  db.disconnect();
+
+  auto write = [&](const QByteArray& content) {
+    const QString file = db.dir() + "/muu.fbk";
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    return file;
+  };
+  auto refusal = [&](const QString& file, const db::ServiceProgress& progress = {}) {
+    try {
+      RestoreBook(db.params(), file, QDateTime::currentDateTime(), progress);
+    } catch (const db::DbError& e) {
+      return e.text();
+    }
+    return QString("restored");
+  };
+  QString second;
+  const db::ServiceProgress startAnother = [&](qint64) {
+    if (second.isEmpty()) second = refusal(backupFile);
+    return true;
+  };
+  struct Case {
+    const char* what;
+    QString message;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"not a backup", refusal(write(QByteArray("Tere, see on tekst.\n").repeated(500))),
+       QString::fromUtf8("see ei ole andmebaasi varukoopia või on rikutud.")},
+      {"a newer engine's backup", refusal(write(newer)),
+       QString::fromUtf8("varukoopia on tehtud andmebaasimootori uuema versiooniga.")},
+      {"another restore running", (refusal(backupFile, startAnother), second),
+       QString::fromUtf8("sama andmebaasi taastamine on juba käimas.")},
+      {"a backup file that is not there", refusal(db.dir() + "/puudub.fbk"),
+       QString::fromUtf8("ei saa lugeda: sellist faili ei ole.")},
+      {"a folder for the backup file", refusal(db.dir()), QString::fromUtf8("ei saa lugeda: see on kaust.")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.message.startsWith(QString::fromUtf8("Faili \"")) ||
+                c.message.startsWith(QString::fromUtf8("Varukoopia faili \"")))
+        << c.what << ": " << c.message.toStdString();
+    EXPECT_TRUE(c.message.endsWith(c.expected)) << c.what << ": " << c.message.toStdString();
+  }
+  db.reconnect();
+  // The restore that let the other wait went through.
   EXPECT_EQ(dumpTables(db.conn()), before);
 }
 
@@ -435,4 +513,28 @@ TEST(IndexStatisticsTest, RefreshReadsTheRowsBackAndKeepsTheTime) {
   }
   EXPECT_FALSE(db::RefreshStatisticsIfStale(db.conn(), stamp, now.addDays(1)));
   EXPECT_TRUE(db::RefreshStatisticsIfStale(db.conn(), stamp, now.addDays(8)));
+}
+
+// Another program (or family member) with the book open would go on writing
+// into the kept copy after the swap: the restore is refused instead, and the
+// other's later work lands in the book.
+TEST_F(BookBackup, RestoreRefusedWhileAnotherHasTheBookOpen) {
+  BackupBook(db.params(), backupFile);
+  const qint64 entries = db.count("movements");
+  try {
+    RestoreBook(db.params(), backupFile, QDateTime::currentDateTime());
+    FAIL() << "restored under an open connection";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("avanud teine programm või pereliige"))) << e.what();
+  }
+  db.exec("delete from movement_details");
+  db.exec("delete from movements");
+  EXPECT_EQ(db.count("movements"), 0);
+  const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
+  for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
+
+  db.disconnect();
+  RestoreBook(db.params(), backupFile, QDateTime::currentDateTime());
+  db.reconnect();
+  EXPECT_EQ(db.count("movements"), entries);
 }

@@ -1,8 +1,13 @@
 #include "TestDb.h"
+#include "db/ErrorCauses.h"
 #include "db/FbDatabase.h"
+#include "db/FbStatus.h"
 #include "db/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
+
+#include <cerrno>
 
 #include <memory>
 
@@ -252,4 +257,71 @@ TEST(Connection, MissingFileGivesClientError) {
     EXPECT_NE(e.code(), 0);
   }
   EXPECT_FALSE(c.isOpen());
+}
+
+// The engine's errors that a family meets at home reach the user as their
+// cause in Estonian; the engine's own English stays out of the message.
+TEST(ErrorCauses, EngineStatusBecomesTheCause) {
+  struct Case {
+    const char* what;
+    std::vector<intptr_t> status;
+    QString cause;  // empty: the engine's text is kept
+  };
+  const std::vector<Case> cases = {
+      {"server killed", {isc_arg_gds, 335544726, isc_arg_end}, QString::fromUtf8("ühendus andmebaasi serveriga katkes")},
+      {"connection lost", {isc_arg_gds, 335544648, isc_arg_end}, QString::fromUtf8("ühendus andmebaasi serveriga katkes")},
+      {"folder not allowed by the server",
+       {isc_arg_gds, 335544831, isc_arg_string, reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_end},
+       QString::fromUtf8("ei luba selles kaustas")},
+      {"disk full, embedded",
+       {isc_arg_gds, 335544344, isc_arg_string, reinterpret_cast<intptr_t>("write"), isc_arg_string,
+        reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_gds, 335544737, isc_arg_unix, ENOSPC, isc_arg_end},
+       QString::fromUtf8("kettal ei ole piisavalt vaba ruumi")},
+      {"disk full, through a server",
+       {isc_arg_gds, 335544344, isc_arg_string, reinterpret_cast<intptr_t>("write"), isc_arg_string,
+        reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_interpreted,
+        reinterpret_cast<intptr_t>("No space left on device"), isc_arg_end},
+       QString::fromUtf8("kettal ei ole piisavalt vaba ruumi")},
+      {"no permission",
+       {isc_arg_gds, 335544344, isc_arg_string, reinterpret_cast<intptr_t>("open"), isc_arg_string,
+        reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_gds, 335544734, isc_arg_unix, EACCES, isc_arg_end},
+       QString::fromUtf8("puudub õigus")},
+      {"backup of a newer engine", {isc_arg_gds, 336330796, isc_arg_number, 10, isc_arg_number, 99, isc_arg_end},
+       QString::fromUtf8("uuema versiooniga")},
+      {"an ordinary SQL error", {isc_arg_gds, kErrUniqueKey, isc_arg_end}, QString()},
+  };
+  for (const Case& c : cases) {
+    Firebird::IStatus* st = detail::master()->getStatus();
+    st->setErrors(c.status.data());
+    const DbError e = ErrorFromStatus(st);
+    st->dispose();
+    if (c.cause.isEmpty()) {
+      EXPECT_TRUE(ErrorCause(e).isEmpty()) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(e.text().contains(c.cause, Qt::CaseInsensitive)) << c.what << ": " << e.what();
+    EXPECT_TRUE(ErrorCause(e).contains(c.cause)) << c.what;
+    EXPECT_TRUE(e.text().endsWith('.')) << c.what << ": " << e.what();
+    EXPECT_FALSE(e.text().contains("Error") || e.text().contains("error") || e.text().contains("device") ||
+                 e.text().contains("configuration") || e.text().contains("version"))
+        << c.what << ": " << e.what();
+    EXPECT_EQ(e.code(), c.status[1]) << c.what;
+  }
+}
+
+// An attach the server's configuration refuses, or a file the system will not
+// let the engine open, names its cause with the book's name.
+TEST(ErrorCauses, AttachErrorsNameTheBookAndTheCause) {
+  ConnectParams p;
+  p.server = "localhost";
+  p.path = "/keelatud/sentor.fdb";
+  const DbError denied = ExplainAttachError(DbError("Use of database at location /keelatud/sentor.fdb is not allowed",
+                                                    {335544831}),
+                                            p);
+  EXPECT_TRUE(denied.text().contains("/keelatud/sentor.fdb")) << denied.what();
+  EXPECT_TRUE(denied.text().contains(QString::fromUtf8("ei luba selles kaustas"))) << denied.what();
+  p.server.clear();
+  const DbError noRight = ExplainAttachError(DbError("I/O error during \"open\"", {kErrIo, 335544734}, EACCES), p);
+  EXPECT_EQ(noRight.text(), QString::fromUtf8("Andmebaasi faili \"/keelatud/sentor.fdb\" ei saa avada: puudub õigus "
+                                              "faili või kausta kasutada."));
 }

@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "db/ErrorCauses.h"
 #include "db/Services.h"
 
 #include <QBuffer>
@@ -81,4 +82,26 @@ TEST(Services, FaultsAreErrorsAndLeaveNoDatabase) {
     half.open(QIODevice::ReadOnly);
     EXPECT_THROW(RestoreFromDevice(half, beside(db, "half.fdb")), DbError);
   }
+}
+
+// The shutdown that guards a restore's swap: refused while anybody has the
+// database open (whose work then goes on undisturbed), and when granted it
+// keeps everybody out until the database is brought online again.
+TEST(Services, ShutdownOnlyWhenNobodyIsAttached) {
+  test::TestDb db;
+  try {
+    ShutDownDatabase(db.params());
+    FAIL() << "shut down under an open connection";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.hasCode(kErrShutdownFailed)) << e.what();
+  }
+  db.exec("insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 0)");
+  db.disconnect();
+
+  ShutDownDatabase(db.params());
+  Connection other;
+  EXPECT_THROW(other.open(db.params()), DbError);
+  BringOnline(db.params());
+  db.reconnect();
+  EXPECT_EQ(db.count("accounts"), 1);
 }

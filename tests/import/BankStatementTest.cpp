@@ -386,6 +386,8 @@ TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
        "Rida 3: kuupäeva \"\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
       {"amount", hansa("03.01.2008", "B", "x", "1,00 EEK"),
        "Rida 3: summat \"1,00 EEK\" ei saa lugeda. Lugemine lõpetati sellel real."},
+      {"a fraction of a cent", hansa("03.01.2008", "B", "x", "0,001"),
+       "Rida 3: summat \"0,001\" ei saa lugeda. Lugemine lõpetati sellel real."},
       // The book keeps WIN1252 texts: a Latvian letter would fail the write.
       {"payee the book cannot hold", hansa("03.01.2008", "Rīga SIA", "x", "1,00"),
        "Rida 3: Kellele/Kellelt sisaldab märke, mida ei saa salvestada: ī. Palun asendage need. "
@@ -415,10 +417,11 @@ TEST(StatementAmount, CommaOrPointAndBlanks) {
   } cases[] = {
       {"12,50", true, 1250},     {"12.50", true, 1250},    {" 1 234,56 ", true, 123456},
       {"-3,1", true, -310},      {"+7", true, 700},        {"", true, 0},
-      {"  ", true, 0},           {",5", true, 50},         {"0.125", true, 13},
-      {"-0,005", true, -1},      {"1,234.56", false, 0},   {"12a", false, 0},
+      {"  ", true, 0},           {",5", true, 50},         {"0.125", false, 0},
+      {"-0,005", false, 0},      {"1,234.56", false, 0},   {"12a", false, 0},
       {"-", false, 0},           {"1e5", false, 0},        {"99999999999999", false, 0},
-      {"1 ,5", true, 150},       {"1000 000", true, 100000000}, {"1,123456", true, 112},
+      {"1 ,5", true, 150},       {"1000 000", true, 100000000}, {"1,123456", false, 0},
+      {"0,001", false, 0},       {"12,5000", true, 1250},  {"-3,100000", true, -310},
       {"1,1234567", false, 0},   {"- 1", false, 0},        {"1,5 0", false, 0},
       {"1\t000", false, 0},
   };

@@ -107,6 +107,37 @@ TEST_F(EntryListTest, FilterNarrowsTheRows) {
   }
 }
 
+// "%" and "_" typed into a text with a mode are the characters themselves:
+// "50%" finds 50% and not 500. With no mode the typed wildcards still work.
+TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
+  const char* names[] = {"500", "50%", "a_b", "axb", "c\\d"};
+  int id = 20;
+  for (const char* name : names) {
+    ExecCommitted(dm->IBConn,
+                  "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+                  "values (:ID, 1, '12.03.2008', :NAME, '', -1, -1, 0)",
+                  {{"ID", id}, {"NAME", QString::fromLatin1(name)}});
+    ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
+                  {{"ID", id + 100}, {"M", id}});
+    ++id;
+  }
+  struct Case {
+    const char* what;
+    RegisterFilter filter;
+    Ids rows;
+  };
+  const std::vector<Case> cases = {
+      {"Sisaldab 50%", payee("50%", TextMode::Contains), {21}},
+      {"Algab 50%", payee("50%", TextMode::StartsWith), {21}},
+      {"Lõpeb 0%", payee("0%", TextMode::EndsWith), {21}},
+      {"Sisaldab a_b", payee("a_b", TextMode::Contains), {22}},
+      {"Sisaldab the escape character", payee("\\", TextMode::Contains), {24}},
+      {"Sisaldab %", payee("%", TextMode::Contains), {21}},
+      {"no mode: typed wildcards", payee("a_b", TextMode::None), {22, 23}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ids(c.filter), c.rows) << c.what;
+}
+
 TEST_F(EntryListTest, TotalOfTheShownRows) {
   EXPECT_EQ(list->Total(1), Cents(150000 - 10000 - 20000 - 1550 - 2050 - 999 - 1000 - 3000));
   EXPECT_EQ(list->Total(2), Cents(20000));

@@ -230,3 +230,30 @@ TEST_F(TwoClients, ABudgetKeptOpenMeetsANewerChange) {
   mariBudget.rollback();
   EXPECT_EQ(count("select amount from budget where byear=2008 and mon=1"), 150);
 }
+
+// A restore while another family member has the book open would leave their
+// later work in the kept copy: it is refused until they have closed it.
+TEST_F(TwoClients, RestoreWaitsUntilTheOtherHasClosedTheBook) {
+  QTemporaryDir home;
+  const QString file = home.path() + "/kopie.fbk";
+  BackupBook(book, file);
+  mari.close();
+  try {
+    RestoreBook(book, file, QDateTime::currentDateTime());
+    FAIL() << "restored under Jaan's connection";
+  } catch (const db::DbError& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("avanud teine programm või pereliige"))) << e.what();
+  }
+  db::Transaction jaanTra(jaan);
+  db::ExecSql(jaan, jaanTra, "insert into budget (byear, mon, expense, amount) values (2008, 1, 21, 100)");
+  jaanTra.commit();
+  EXPECT_EQ(count("select count(*) from budget"), 1);
+
+  jaan.close();
+  const QString kept = RestoreBook(book, file, QDateTime::currentDateTime());
+  EXPECT_EQ(count("select count(*) from budget"), 0);
+  db::Connection old;
+  old.open(db::ConnectParams{book.server, kept, book.user, book.password});
+  db::Transaction t(old);
+  EXPECT_EQ(db::QueryValue(old, t, "select count(*) from budget").asInt(), 1);  // Jaan's work, kept
+}
