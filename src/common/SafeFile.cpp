@@ -91,8 +91,12 @@ void CheckOutputFile(const QString& target, const QStringList& keepOff) {
     // A link to nothing could name anything once it is written through.
     if (error == ENOENT && ::lstat(local(target).constData(), &st) == 0 && S_ISLNK(st.st_mode))
       throw notRegular(target);
-    if (error == ENOENT) return;  // a new name
-    throw cannotCreate(target, error);
+    if (error != ENOENT) throw cannotCreate(target, error);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir())
+      throw FileError(QString::fromUtf8("Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole.")
+                          .arg(shown(target), shown(folder)));
+    return;  // a new name
   }
   if (sameInode(st, keepOff)) throw kept(target);
   if (!S_ISREG(st.st_mode)) throw notRegular(target);

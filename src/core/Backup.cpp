@@ -127,10 +127,11 @@ void BackupBook(const db::ConnectParams& book, const QString& file, const db::Se
   } catch (const FileError& e) {
     throw db::DbError(e.text(), {db::kErrBackupWrite});
   } catch (const db::DbError& e) {
-    if (e.hasCode(db::kErrBackupWrite))
+    if (e.hasCode(db::kErrBackupWrite) && !out.errorString().isEmpty())
       throw db::DbError(
-          QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2.").arg(file, out.errorString()),
+          QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()),
           e.codes());
+    if (e.hasCode(db::kErrBackupWrite)) throw;
     throw db::ExplainAttachError(e, book);
   }
 }

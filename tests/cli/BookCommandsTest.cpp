@@ -74,7 +74,7 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
   const std::vector<Case> cases = {
       {"not a backup", {"--dir", home.path(), "restore", junk}, 1, QString::fromUtf8("ei saanud taastada")},
       {"backup into a folder that is not there", {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"}, 1,
-       QString::fromUtf8("Varukoopia faili \"%1/puudub/k.fbk\" ei saa kirjutada: kausta \"%1/puudub\" ei ole.\n")
+       QString::fromUtf8("Faili \"%1/puudub/k.fbk\" ei saa kirjutada: kausta \"%1/puudub\" ei ole.\n")
            .arg(home.path())},
       {"backup of a program folder that is not there", {"--dir", home.path() + "/puudub", "backup", home.path() + "/k.fbk"},
        1, QString::fromUtf8("Andmebaasi faili \"%1/puudub/DATA/sentor.fdb\" ei ole.\n").arg(home.path())},

@@ -105,8 +105,7 @@ TEST_F(ExportCommand, Refusals) {
   // The library's own English report of the file it could not make stays out.
   const test::CliRun r = cli({"export", "Pank", file("puudub/x.xlsx")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, QString::fromUtf8("Viga eksportimisel. Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole või "
-                                     "sinna ei saa faile teha.\n")
+  EXPECT_EQ(r.err, QString::fromUtf8("Viga eksportimisel. Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole.\n")
                        .arg(file("puudub/x.xlsx"), file("puudub")));
 }
 

@@ -90,7 +90,7 @@ TEST_F(FileSafety, OutputOnlyToARegularFileOrANewName) {
   const QStringList cases[] = {
       {"backup", "/dev/full"},         {"backup", "/dev/null"},          {"backup", file("toru")},
       {"backup", files.path()},        {"backup", file("seade.xlsx")},   {"export", "Pank", file("toru.xlsx")},
-      {"export", "Pank", file("kaust.xlsx")}, {"export", "Pank", file("seade.xlsx")},
+      {"export", "Pank", file("seade.xlsx")},
   };
   for (const QStringList& args : cases) {
     const test::CliRun r = cli(args);
@@ -98,6 +98,10 @@ TEST_F(FileSafety, OutputOnlyToARegularFileOrANewName) {
     EXPECT_EQ(r.status, 1) << what;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("ei ole tavaline fail"))) << what << ": " << r.err.toStdString();
   }
+  // A folder is taken for a wrong argument before the book is opened.
+  const test::CliRun folder = cli({"export", "Pank", file("kaust.xlsx")});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_TRUE(folder.err.contains(QString::fromUtf8("on kaust"))) << folder.err.toStdString();
   struct stat after{};
   ASSERT_EQ(::stat("/dev/full", &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));

@@ -220,8 +220,9 @@ TEST_F(BookBackup, RefusedRestoresNameTheirCause) {
       {"another restore running", (refusal(backupFile, startAnother), second),
        QString::fromUtf8("sama andmebaasi taastamine on juba käimas.")},
       {"a backup file that is not there", refusal(db.dir() + "/puudub.fbk"),
-       QString::fromUtf8("ei saa lugeda: sellist faili ei ole.")},
-      {"a folder for the backup file", refusal(db.dir()), QString::fromUtf8("ei saa lugeda: see on kaust.")},
+       QString::fromUtf8("ei saa lugeda: sellist faili või kausta ei ole.")},
+      {"a folder for the backup file", refusal(db.dir()),
+       QString::fromUtf8("see ei ole tavaline fail (vaid kaust, seade või muu eriline fail).")},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.message.startsWith(QString::fromUtf8("Faili \"")) ||
@@ -326,8 +327,8 @@ TEST_F(BookBackup, AFullDiskFailsTheBackupAndLeavesNothing) {
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupFullDiskChild.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
-  EXPECT_TRUE(out.contains(QString::fromUtf8("refused: Varukoopia faili ei saanud kirjutada: fail läheb lubatust "
-                                             "suuremaks."))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QString::fromUtf8("refused: Varukoopia faili \"%1\" ei saanud kirjutada: fail läheb lubatust "
+                                             "suuremaks.").arg(backupFile))) << out.toStdString();
   EXPECT_EQ(checksum(backupFile), earlier);
   EXPECT_EQ(QDir(db.dir()).entryList({"kopie.fbk*"}, QDir::Files | QDir::Hidden), QStringList{"kopie.fbk"});
   db.reconnect();
