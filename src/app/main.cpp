@@ -9,6 +9,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "db/EngineFolder.h"
 #include "import/ImportWindow.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
@@ -20,6 +21,7 @@
 using namespace sentor;
 
 int main(int argc, char** argv) {
+  db::PrepareEngineFolder();
   QuitOnTerminationSignals();
   QApplication app(argc, argv);
   // Last of all, after the data module has closed its connection.

@@ -4,6 +4,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
 #include "core/AppSettings.h"
+#include "db/EngineFolder.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "import/BankStatement.h"
@@ -199,6 +200,7 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::PrepareEngineFolder();
   int rc = 0;
   {
     QCoreApplication app(argc, argv);

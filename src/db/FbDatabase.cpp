@@ -54,7 +54,10 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
   const QString path = p.path;
   const QString server = p.server;
   QString text;
-  if (e.hasCode(kErrNetwork)) {
+  if (e.hasCode(kErrAlreadyOpen)) {
+    text = QString::fromUtf8("Andmebaas \"%1\" on juba avatud teises programmis (Sentor või sentor-cli, võib-olla "
+                             "teise kasutaja oma). Sulgege see programm ja proovige uuesti.").arg(path);
+  } else if (e.hasCode(kErrNetwork)) {
     text = QString::fromUtf8("Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
                              "võrguühendus on korras.").arg(server);
   } else if (e.hasCode(kErrLogin)) {

@@ -69,6 +69,7 @@ constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be ope
 constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
 constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
 constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
+constexpr long kErrAlreadyOpen = 335545107;  // isc_already_opened: another engine instance has the file
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {

@@ -1,6 +1,7 @@
 // Test programs run with a QApplication so that window tests and logic tests
 // share one entry point; the platform is offscreen unless the caller chose one.
 #include "TestDb.h"
+#include "db/EngineFolder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ class NoServer : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sentor::db::PrepareEngineFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

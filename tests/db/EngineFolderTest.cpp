@@ -1,0 +1,230 @@
+// The embedded engine's shared files in a folder of the user's own: two runs
+// on one book still exclude each other, and a killed run leaves nothing the
+// next one waits on. The runs are child runs of this test program.
+#include "TestDb.h"
+
+#include "db/EngineFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace sentor;
+
+namespace {
+
+const char* const kChildDb = "SENTOR_ENGINE_CHILD_DB";      // the book a child opens
+const char* const kChildEnd = "SENTOR_ENGINE_CHILD_END";    // after opening: "die" or "hold"
+
+struct ChildRun {
+  QString out;
+  bool finished = false;
+  QProcess::ExitStatus status = QProcess::NormalExit;
+};
+
+// The environment of a run of this user with no engine folder of its own set.
+QProcessEnvironment freshUser(const QString& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("FIREBIRD_LOCK");
+  env.remove("FIREBIRD_TMP");
+  env.remove("XDG_CACHE_HOME");
+  env.insert("XDG_RUNTIME_DIR", home + "/run");
+  env.insert("HOME", home);
+  QDir().mkpath(home + "/run");
+  ::chmod(QFile::encodeName(home + "/run").constData(), S_IRWXU);
+  return env;
+}
+
+void startChild(QProcess& child, QProcessEnvironment env, const QString& book, const QString& end = QString()) {
+  env.insert(kChildDb, book);
+  if (!end.isEmpty()) env.insert(kChildEnd, end);
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EngineFolderChild.*"});
+}
+
+ChildRun runChild(const QProcessEnvironment& env, const QString& book, const QString& end = QString()) {
+  QProcess child;
+  startChild(child, env, book, end);
+  ChildRun r;
+  r.finished = child.waitForFinished(120000);
+  if (!r.finished) child.kill();
+  r.out = QString::fromUtf8(child.readAllStandardOutput());
+  r.status = child.exitStatus();
+  return r;
+}
+
+QString line(const QString& out, const QString& key) {
+  for (const QString& l : out.split('\n'))
+    if (l.startsWith(key + ": ")) return l.mid(key.size() + 2);
+  return QString();
+}
+
+QStringList engineFiles(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  names.removeAll(db::kEngineFolderLock);
+  return names;
+}
+
+db::ConnectParams bookParams(const QString& path) {
+  db::ConnectParams p = test::OnServer() ? test::Server().params(QString()) : db::ConnectParams();
+  p.path = path;
+  return p;
+}
+
+}  // namespace
+
+// What a child run reports: its engine folder, what it cleared, and how
+// opening the book went; then it ends, dies holding the book, or holds it
+// until its input is closed.
+TEST(EngineFolderChild, Reports) {
+  const QString book = qEnvironmentVariable(kChildDb);
+  if (book.isEmpty()) GTEST_SKIP() << "runs only as the child of the engine folder tests";
+  const db::EngineFolder& f = db::PrepareEngineFolder();
+  struct stat st {};
+  ::stat(QFile::encodeName(f.path).constData(), &st);
+  std::printf("lock: %s\ntmp: %s\nmode: %o\nown: %d\nlocked: %d\ncleared: %d\n", qgetenv("FIREBIRD_LOCK").constData(),
+              qgetenv("FIREBIRD_TMP").constData(), st.st_mode & 07777, f.ownChoice, f.locked, f.cleared);
+  std::fflush(stdout);
+  auto* conn = new db::Connection;  // left open when the run dies or holds
+  try {
+    conn->open(bookParams(book));
+    db::Transaction tra(*conn);
+    std::printf("opened: %lld\n", static_cast<long long>(db::QueryValue(*conn, tra, "select num from version").asInt()));
+    std::printf("files: %s\n", qPrintable(engineFiles(qEnvironmentVariable("FIREBIRD_LOCK")).join(',')));
+  } catch (const db::DbError& e) {
+    std::printf("error: %s\n", e.what());
+  }
+  std::fflush(stdout);
+  const QString end = qEnvironmentVariable(kChildEnd);
+  if (end == "die") std::raise(SIGKILL);
+  if (end == "hold") {
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+  }
+}
+
+TEST(EngineFolder, EachUserGetsAPrivateFolderUnlessOneIsSet) {
+  if (test::OnServer()) GTEST_SKIP() << "the embedded engine's folder";
+  test::TestDb db;
+  db.disconnect();
+  struct Case {
+    const char* what;
+    std::function<void(QProcessEnvironment&, const QString& home)> setup;
+    QString lock;  // relative to home, or absolute
+    QString tmp;
+  };
+  const QString set = QDir::tempPath() + "/fblock-set-" + QString::number(::getpid());
+  const std::vector<Case> cases = {
+      {"the session's runtime folder", [](QProcessEnvironment&, const QString&) {}, "run/sentor", "run/sentor"},
+      {"no runtime folder", [](QProcessEnvironment& env, const QString&) { env.remove("XDG_RUNTIME_DIR"); },
+       ".cache/sentor/firebird", ".cache/sentor/firebird"},
+      {"a runtime folder of another user (runuser, su)",
+       [](QProcessEnvironment&, const QString& home) {
+         if (::geteuid() == 0) (void)!::chown(QFile::encodeName(home + "/run").constData(), 65534, 65534);
+       },
+       ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor", ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor"},
+      {"the person's own lock folder", [&](QProcessEnvironment& env, const QString&) { env.insert("FIREBIRD_LOCK", set); },
+       set, "run/sentor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    QProcessEnvironment env = freshUser(home.path());
+    c.setup(env, home.path());
+    const ChildRun r = runChild(env, db.path());
+    ASSERT_TRUE(r.finished) << r.out.toStdString();
+    const QString lock = QDir::isAbsolutePath(c.lock) ? c.lock : home.path() + "/" + c.lock;
+    EXPECT_EQ(line(r.out, "lock"), lock) << r.out.toStdString();
+    EXPECT_EQ(line(r.out, "tmp"), home.path() + "/" + c.tmp) << r.out.toStdString();
+    if (!QDir::isAbsolutePath(c.lock)) {
+      EXPECT_EQ(line(r.out, "mode"), "700");
+    }
+    EXPECT_EQ(line(r.out, "locked"), "1");
+    EXPECT_TRUE(line(r.out, "opened").toInt() > 0) << r.out.toStdString();
+    // The engine's own files landed there, not in the machine's shared folder.
+    EXPECT_TRUE(line(r.out, "files").contains("fb_lock_")) << r.out.toStdString();
+  }
+  QDir(set).removeRecursively();
+}
+
+// Two runs on one book, with one lock folder (one user) or two (two users
+// sharing the file): the second is refused with the program's words and the
+// book stays whole. A book on a server is the server's to share.
+TEST(EngineFolder, TwoRunsOnOneBookExcludeEachOther) {
+  test::TestDb db;
+  db.exec("insert into accounts (id, name, atype, balance) values (1, 'Pank', 1, 12.34)");
+  QTemporaryDir otherUser;
+  const std::vector<std::pair<const char*, QProcessEnvironment>> runs = {
+      {"same lock folder", QProcessEnvironment::systemEnvironment()},
+      {"another user's lock folder", freshUser(otherUser.path())},
+  };
+  for (const auto& [what, env] : runs) {
+    SCOPED_TRACE(what);
+    const ChildRun r = runChild(env, db.path());
+    ASSERT_TRUE(r.finished) << r.out.toStdString();
+    if (test::OnServer()) {
+      EXPECT_TRUE(line(r.out, "opened").toInt() > 0) << r.out.toStdString();
+    } else {
+      EXPECT_TRUE(line(r.out, "opened").isEmpty()) << r.out.toStdString();
+      EXPECT_TRUE(line(r.out, "error").contains(QString::fromUtf8("on juba avatud teises programmis")))
+          << r.out.toStdString();
+    }
+  }
+  EXPECT_EQ(db.value("select balance from accounts where id = 1").asMoney().toPlain(), "12.34");
+  db.disconnect();
+  const ChildRun after = runChild(runs.back().second, db.path());
+  EXPECT_TRUE(line(after.out, "opened").toInt() > 0) << after.out.toStdString();
+  db.reconnect();
+  EXPECT_EQ(db.count("accounts"), 1);
+}
+
+// A run killed holding the book leaves the engine's files behind; the next
+// start of the user clears them before it attaches. While a run is alive its
+// files are never touched.
+TEST(EngineFolder, AKilledRunLeavesNothingTheNextStartWaitsOn) {
+  if (test::OnServer()) GTEST_SKIP() << "the embedded engine's folder";
+  test::TestDb db;
+  db.disconnect();
+  QTemporaryDir home;
+  QProcessEnvironment env = freshUser(home.path());
+  const QString folder = home.path() + "/run/sentor";
+  // A stuck attach ends the child with a message instead of holding the test.
+  env.insert("SENTOR_ENGINE_TIMEOUT", "30");
+
+  const ChildRun killed = runChild(env, db.path(), "die");
+  ASSERT_TRUE(killed.finished);
+  EXPECT_EQ(killed.status, QProcess::CrashExit) << killed.out.toStdString();
+  ASSERT_TRUE(line(killed.out, "opened").toInt() > 0) << killed.out.toStdString();
+  const QStringList left = engineFiles(folder);
+  ASSERT_FALSE(left.isEmpty());
+
+  QProcess holder;
+  startChild(holder, env, db.path(), "hold");
+  QByteArray held;
+  while (!held.contains("opened") && holder.waitForReadyRead(60000)) held += holder.readAllStandardOutput();
+  ASSERT_TRUE(held.contains("opened: ")) << held.toStdString();
+  const QStringList live = engineFiles(folder);
+  const ChildRun beside = runChild(env, db.path());
+  EXPECT_EQ(line(beside.out, "cleared"), "0") << beside.out.toStdString();
+  EXPECT_TRUE(line(beside.out, "error").contains(QString::fromUtf8("on juba avatud"))) << beside.out.toStdString();
+  for (const QString& name : live) EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(60000));
+
+  // The holder ended normally; kill one more run and start again.
+  ASSERT_EQ(runChild(env, db.path(), "die").status, QProcess::CrashExit);
+  const ChildRun next = runChild(env, db.path());
+  ASSERT_TRUE(next.finished);
+  EXPECT_GT(line(next.out, "cleared").toInt(), 0) << next.out.toStdString();
+  EXPECT_TRUE(line(next.out, "opened").toInt() > 0) << next.out.toStdString();
+}
