@@ -17,6 +17,8 @@
 #include "standing/StandingPaymentDialog.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace sentor;
 
@@ -25,8 +27,16 @@ int main(int argc, char** argv) {
   QuitOnTerminationSignals();
   QApplication app(argc, argv);
   // Last of all, after the data module has closed its connection.
+  // An engine that never answered an attach (the user has been told) cannot
+  // be unloaded: the program ends without it.
   struct EngineShutdown {
-    ~EngineShutdown() { db::ShutdownEngine(); }
+    ~EngineShutdown() {
+      if (db::EngineStuck()) {
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+      db::ShutdownEngine();
+    }
   } engineShutdown;
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");

@@ -70,6 +70,16 @@ constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot
 constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
 constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
 constexpr long kErrAlreadyOpen = 335545107;  // isc_already_opened: another engine instance has the file
+// Not the engine's: an attach that got no answer within EngineAnswerSeconds().
+constexpr long kErrEngineStuck = -1;
+
+// How long an attach may wait for the engine before the program gives up
+// (SENTOR_ENGINE_TIMEOUT, in seconds; 60 when unset).
+int EngineAnswerSeconds();
+// Whether an attach was given up because the engine did not answer: its call
+// is still stuck inside the engine on a thread of its own, so the program
+// can only end with _Exit after telling the user.
+bool EngineStuck();
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {

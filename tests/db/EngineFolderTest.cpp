@@ -1,6 +1,7 @@
 // The embedded engine's shared files in a folder of the user's own: two runs
-// on one book still exclude each other, and a killed run leaves nothing the
-// next one waits on. The runs are child runs of this test program.
+// on one book still exclude each other, a killed run leaves nothing the next
+// one waits on, and an engine that does not answer is given up
+// with a message. The runs are child runs of this test program.
 #include "TestDb.h"
 
 #include "db/EngineFolder.h"
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,4 +229,27 @@ TEST(EngineFolder, AKilledRunLeavesNothingTheNextStartWaitsOn) {
   ASSERT_TRUE(next.finished);
   EXPECT_GT(line(next.out, "cleared").toInt(), 0) << next.out.toStdString();
   EXPECT_TRUE(line(next.out, "opened").toInt() > 0) << next.out.toStdString();
+}
+
+// An attach the engine never answers (here: its start-up file held by
+// another process, as a run stuck in the engine holds it) ends the run with
+// the program's words after the answer time instead of hanging it.
+TEST(EngineFolder, AnEngineThatDoesNotAnswerIsGivenUp) {
+  if (test::OnServer()) GTEST_SKIP() << "the embedded engine's folder";
+  test::TestDb db;
+  db.disconnect();
+  QTemporaryDir folder;
+  const int fd = ::open(QFile::encodeName(folder.path() + "/fb_init").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("FIREBIRD_LOCK", folder.path());
+  env.insert("SENTOR_ENGINE_TIMEOUT", "2");
+  const ChildRun r = runChild(env, db.path());
+  ::close(fd);
+  ASSERT_TRUE(r.finished) << r.out.toStdString();
+  EXPECT_EQ(r.status, QProcess::NormalExit);
+  EXPECT_TRUE(line(r.out, "error").contains(QString::fromUtf8("Andmebaasimootor ei vastanud 2 sekundi jooksul")))
+      << r.out.toStdString();
+  EXPECT_TRUE(line(r.out, "error").contains(folder.path())) << r.out.toStdString();
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 // The server run without a server (a plain ctest without scripts/test) has
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
   if (sentor::test::OnServer() && !sentor::test::Server().available())
     ::testing::AddGlobalTestEnvironment(new NoServer);
   const int rc = RUN_ALL_TESTS();
+  if (sentor::db::EngineStuck()) {
+    std::fflush(stdout);
+    std::_Exit(rc ? rc : 1);
+  }
   sentor::db::ShutdownEngine();
   return rc;
 }
