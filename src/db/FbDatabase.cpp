@@ -42,6 +42,14 @@ DbError ErrorFromStatus(IStatus* st) {
   char buf[2048];
   master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
   DbError e(QString::fromUtf8(buf), codes, osError);
+  if (IsConnectionLost(e)) {
+    LogError(QStringLiteral("database connection"), e);
+    return DbError(QString::fromUtf8(
+                       "Ühendus andmebaasiga katkes: andmebaasi server lõpetas töö või võrguühendus kadus. "
+                       "Viimane salvestamata muudatus ei jäänud alles. Kontrollige, kas server töötab ja "
+                       "võrguühendus on korras, ning käivitage programm uuesti."),
+                   std::move(codes), osError);
+  }
   if (IsConflict(e))
     return DbError(QString::fromUtf8(
                        "Muudatuste konflikt: samu andmeid on samal ajal muutmas keegi teine (teises arvutis või "
@@ -49,6 +57,12 @@ DbError ErrorFromStatus(IStatus* st) {
                        "Lugege andmed uuesti ja proovige siis uuesti."),
                    std::move(codes), osError);
   return e;
+}
+
+bool IsConnectionLost(const DbError& e) {
+  for (long c : {kErrConnLost, kErrLostDbConnection, kErrNetRead, kErrNetWrite, kErrAttShutdown, kErrShutdown})
+    if (e.hasCode(c)) return true;
+  return false;
 }
 
 bool IsConflict(const DbError& e) {
@@ -64,6 +78,20 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
   } else if (e.hasCode(kErrAlreadyOpen)) {
     text = QString::fromUtf8("Andmebaas \"%1\" on juba avatud teises programmis (Sentor või sentor-cli, võib-olla "
                              "teise kasutaja oma). Sulgege see programm ja proovige uuesti.").arg(path);
+  } else if (!server.isEmpty() && e.hasCode(kErrConfAccess)) {
+    LogError(QStringLiteral("attach"), e);
+    text = QString::fromUtf8("Andmebaasi server \"%1\" ei luba oma seadetes kasutada andmebaasi \"%2\". Serveri "
+                             "seadetes (firebird.conf, DatabaseAccess, või databases.conf) peab see kaust olema "
+                             "lubatud, või valige seadete failis sentor.ini, jaotises [Database], tee, mida server "
+                             "lubab.").arg(server, path);
+  } else if (!server.isEmpty() && (e.hasCode(kErrConnectReject) || e.hasCode(kErrNetRead) ||
+                                   e.hasCode(kErrNetWrite) || e.hasCode(kErrConnLost))) {
+    LogError(QStringLiteral("attach"), e);
+    text = QString::fromUtf8("Andmebaasi server \"%1\" võttis ühenduse vastu, kuid ei vastanud %2 sekundi jooksul. "
+                             "Kontrollige, kas serveri nimi ja port seadete failis sentor.ini, jaotises [Database], on "
+                             "õiged (seal peab töötama Firebirdi server) ja kas server töötab.")
+               .arg(server)
+               .arg(kServerConnectSeconds);
   } else if (e.hasCode(kErrNetwork)) {
     text = QString::fromUtf8("Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
                              "võrguühendus on korras.").arg(server);
@@ -189,6 +217,7 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
     const QByteArray user = params.user.toUtf8();
     const QByteArray password = params.password.toUtf8();
     const int dialect = params.dialect;
+    const bool server = !params.server.isEmpty();
     detail::RunWithinAnswerTime(
         [=] {
           Status st;
@@ -200,6 +229,9 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
             if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.constData());
             dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
             dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
+            // Without it a server that takes the connection and never
+            // answers holds the program for the client's three minutes.
+            if (server) dpb->insertInt(&st, isc_dpb_connect_timeout, kServerConnectSeconds);
             if (create) {
               dpb->insertInt(&st, isc_dpb_page_size, 8192);
               dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");

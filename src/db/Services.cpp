@@ -35,6 +35,7 @@ class Service {
       const QByteArray user = p.user.toUtf8();
       const QByteArray password = p.password.toUtf8();
       const QByteArray name = (p.server.isEmpty() ? QString("service_mgr") : p.server + ":service_mgr").toUtf8();
+      const bool server = !p.server.isEmpty();
       detail::RunWithinAnswerTime(
           [=] {
             Status st;
@@ -43,6 +44,7 @@ class Service {
             try {
               spb->insertString(&st, isc_spb_user_name, user.constData());
               if (!password.isEmpty()) spb->insertString(&st, isc_spb_password, password.constData());
+              if (server) spb->insertInt(&st, isc_spb_connect_timeout, kServerConnectSeconds);
               *result = prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
             } catch (...) {
               spb->dispose();

@@ -1,11 +1,14 @@
 // The embedded engine's shared files in a folder of the user's own: two runs
 // on one book still exclude each other, a killed run leaves nothing the next
-// one waits on, and an engine that does not answer is given up
+// one waits on, and an engine or a server that does not answer is given up
 // with a message. The runs are child runs of this test program.
 #include "TestDb.h"
 
 #include "db/EngineFolder.h"
+#include "db/FbStatus.h"
+#include "db/Services.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +16,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <ibase.h>
+#include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,4 +259,74 @@ TEST(EngineFolder, AnEngineThatDoesNotAnswerIsGivenUp) {
   EXPECT_TRUE(line(r.out, "error").contains(QString::fromUtf8("Andmebaasimootor ei vastanud 2 sekundi jooksul")))
       << r.out.toStdString();
   EXPECT_TRUE(line(r.out, "error").contains(folder.path())) << r.out.toStdString();
+}
+
+// A server that takes the connection and never answers: the attach and the
+// service manager give up after the stated time, naming the server.
+TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(s, 8), 0);  // never accepted: the system takes the connection, nobody answers
+  socklen_t len = sizeof addr;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  db::ConnectParams p;
+  p.server = QString("127.0.0.1/%1").arg(ntohs(addr.sin_port));
+  p.path = "/srv/sentor.fdb";
+  p.password = "x";
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"attach", [&] { db::Connection().open(p); }},
+      {"service manager", [&] {
+         QBuffer out;
+         out.open(QIODevice::WriteOnly);
+         db::BackupToDevice(p, out);
+       }},
+  };
+  for (const auto& [what, call] : calls) {
+    try {
+      call();
+      ADD_FAILURE() << what;
+    } catch (const db::DbError& e) {
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server))) << what << ": " << e.what();
+      EXPECT_TRUE(e.text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds))) << what << ": " << e.what();
+    }
+    EXPECT_FALSE(db::EngineStuck()) << what << ": the engine's own time limit did not end it";
+  }
+  ::close(s);
+}
+
+// What the engine says when a server connection goes wrong reaches the user
+// in Estonian.
+TEST(ServerConnection, EngineMessagesAreSaidInEstonian) {
+  struct Case {
+    long code;
+    bool attach;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {isc_conn_lost, false, QString::fromUtf8("Ühendus andmebaasiga katkes")},
+      {isc_net_read_err, false, QString::fromUtf8("Ühendus andmebaasiga katkes")},
+      {isc_net_write_err, false, QString::fromUtf8("Ühendus andmebaasiga katkes")},
+      {isc_att_shutdown, false, QString::fromUtf8("Ühendus andmebaasiga katkes")},
+      {isc_conf_access_denied, true, QString::fromUtf8("ei luba oma seadetes kasutada andmebaasi \"/srv/x.fdb\"")},
+      {isc_connect_reject, true, QString::fromUtf8("võttis ühenduse vastu, kuid ei vastanud")},
+  };
+  db::ConnectParams p;
+  p.server = "kodu";
+  p.path = "/srv/x.fdb";
+  for (const Case& c : cases) {
+    Firebird::IStatus* st = db::detail::master()->getStatus();
+    const intptr_t v[] = {isc_arg_gds, static_cast<intptr_t>(c.code), isc_arg_end};
+    st->setErrors(v);
+    db::DbError e = db::ErrorFromStatus(st);
+    st->dispose();
+    if (c.attach) e = db::ExplainAttachError(e, p);
+    EXPECT_TRUE(e.text().contains(c.message)) << c.code << ": " << e.what();
+    if (c.attach) {
+      EXPECT_TRUE(e.text().contains("kodu")) << c.code;
+    }
+  }
 }
