@@ -46,8 +46,8 @@ QString privateFolder() {
 }
 
 // With no other run holding the folder, every file in it but the lock is
-// what a dead run of the engine left: its lock table, its user mapping with
-// a mutex nobody will release, its sort files.
+// what an earlier run of the engine left: even a normal end leaves its user
+// mapping, whose mutex a killed run never releases, and its trace files.
 int clearLeftovers(const QString& dir) {
   int removed = 0;
   const QDir d(dir);
@@ -96,7 +96,6 @@ EngineFolder prepare() {
   while ((rc = ::flock(fd, LOCK_SH)) != 0 && errno == EINTR) {
   }
   f.locked = rc == 0;
-  if (f.cleared) LogError(kContext, QStringLiteral("removed %1 files of an ended run from %2").arg(f.cleared).arg(f.path));
   return f;
 }
 
