@@ -9,6 +9,7 @@
 #include "core/SignalQuit.h"
 #include "core/SingleInstance.h"
 #include "core/Startup.h"
+#include "db/EngineFolder.h"
 #include "import/ImportWindow.h"
 #include "reference/Reference.h"
 #include "register/Register.h"
@@ -16,15 +17,26 @@
 #include "standing/StandingPaymentDialog.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace sentor;
 
 int main(int argc, char** argv) {
+  db::PrepareEngineFolder();
   QuitOnTerminationSignals();
   QApplication app(argc, argv);
   // Last of all, after the data module has closed its connection.
+  // An engine that never answered an attach (the user has been told) cannot
+  // be unloaded: the program ends without it.
   struct EngineShutdown {
-    ~EngineShutdown() { db::ShutdownEngine(); }
+    ~EngineShutdown() {
+      if (db::EngineStuck()) {
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+      db::ShutdownEngine();
+    }
   } engineShutdown;
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");

@@ -6,6 +6,7 @@
 #include "cli/CommandArgs.h"
 #include "core/AppSettings.h"
 #include "core/Backup.h"
+#include "db/EngineFolder.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "import/BankStatement.h"
@@ -209,6 +210,7 @@ int run() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  db::PrepareEngineFolder();
   int rc = 0;
   {
     QCoreApplication app(argc, argv);

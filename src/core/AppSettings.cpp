@@ -1,14 +1,32 @@
 #include "core/AppSettings.h"
 
+#include "common/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sentor {
 
+bool ProtectSettingsFile(const QString& iniFile) {
+  const QByteArray name = QFile::encodeName(iniFile);
+  struct stat st;
+  if (::stat(name.constData(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+    return false;
+  if (!QSettings(iniFile, QSettings::IniFormat).contains("Database/Password")) return false;
+  return ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
 AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile) {
+  // The server's password is no one else's to read.
+  if (ProtectSettingsFile(iniFile))
+    LogError(QStringLiteral("settings"), QStringLiteral("%1 holds a password: made readable by its owner only").arg(iniFile));
   AppSettings s;
   s.programDir = QDir(programDir).absolutePath();
   s.iniFile = iniFile;

@@ -11,7 +11,8 @@ namespace sentor {
 struct AppSettings {
   // Folder against which DATA/sentor.fdb, forms.ini and print.ini resolve.
   QString programDir;
-  // The program's own settings file (sentor.ini beside the program file); only read.
+  // The program's own settings file (sentor.ini beside the program file); only read
+  // (a password in it makes it the owner's only, see ProtectSettingsFile).
   QString iniFile;
   // Edition switch ("Type"/"Marvik").
   int marvik = 0;
@@ -39,6 +40,12 @@ struct AppSettings {
   //              MaxFileSize=64     (MiB; 0 or less: the default)
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
+
+// A settings file of this user's that holds a password ([Database]
+// Password) is made readable and writable by its owner only (0600); true
+// when its mode was changed. Load() calls it; whatever writes the file calls
+// it after writing.
+bool ProtectSettingsFile(const QString& iniFile);
 
 // Whether this is an installed program (bin/ with share/sentor/ beside it).
 bool InstalledProgram();

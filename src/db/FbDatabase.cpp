@@ -8,9 +8,14 @@
 #include <ibase.h>
 
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 using namespace Firebird;
 
@@ -97,6 +102,14 @@ DbError ErrorFromStatus(IStatus* st) {
   char buf[2048];
   master()->getUtilInterface()->formatStatus(buf, sizeof buf, st);
   DbError e(QString::fromUtf8(buf), codes, osError);
+  if (IsConnectionLost(e)) {
+    LogError(QStringLiteral("database connection"), e);
+    return DbError(QString::fromUtf8(
+                       "Ühendus andmebaasiga katkes: andmebaasi server lõpetas töö või võrguühendus kadus. "
+                       "Viimane salvestamata muudatus ei jäänud alles. Kontrollige, kas server töötab ja "
+                       "võrguühendus on korras, ning käivitage programm uuesti."),
+                   std::move(codes), osError);
+  }
   const QString cause = ErrorCause(e);
   if (!cause.isEmpty()) {
     LogError(QStringLiteral("andmebaas"), e);
@@ -111,6 +124,12 @@ DbError ErrorFromStatus(IStatus* st) {
   return e;
 }
 
+bool IsConnectionLost(const DbError& e) {
+  for (long c : {kErrConnLost, kErrLostDbConnection, kErrNetRead, kErrNetWrite, kErrAttShutdown, kErrShutdown})
+    if (e.hasCode(c)) return true;
+  return false;
+}
+
 bool IsConflict(const DbError& e) {
   return e.hasCode(kErrUpdateConflict) || e.hasCode(kErrLockConflict) || e.hasCode(kErrDeadlock);
 }
@@ -119,7 +138,26 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
   const QString path = p.path;
   const QString server = p.server;
   QString text;
-  if (e.hasCode(kErrNetwork)) {
+  if (e.hasCode(kErrEngineStuck)) {
+    return e;
+  } else if (e.hasCode(kErrAlreadyOpen)) {
+    text = QString::fromUtf8("Andmebaas \"%1\" on juba avatud teises programmis (Sentor või sentor-cli, võib-olla "
+                             "teise kasutaja oma). Sulgege see programm ja proovige uuesti.").arg(path);
+  } else if (!server.isEmpty() && e.hasCode(kErrConfAccess)) {
+    LogError(QStringLiteral("attach"), e);
+    text = QString::fromUtf8("Andmebaasi server \"%1\" ei luba oma seadetes kasutada andmebaasi \"%2\". Serveri "
+                             "seadetes (firebird.conf, DatabaseAccess, või databases.conf) peab see kaust olema "
+                             "lubatud, või valige seadete failis sentor.ini, jaotises [Database], tee, mida server "
+                             "lubab.").arg(server, path);
+  } else if (!server.isEmpty() && (e.hasCode(kErrConnectReject) || e.hasCode(kErrNetRead) ||
+                                   e.hasCode(kErrNetWrite) || e.hasCode(kErrConnLost))) {
+    LogError(QStringLiteral("attach"), e);
+    text = QString::fromUtf8("Andmebaasi server \"%1\" võttis ühenduse vastu, kuid ei vastanud %2 sekundi jooksul. "
+                             "Kontrollige, kas serveri nimi ja port seadete failis sentor.ini, jaotises [Database], on "
+                             "õiged (seal peab töötama Firebirdi server) ja kas server töötab.")
+               .arg(server)
+               .arg(kServerConnectSeconds);
+  } else if (e.hasCode(kErrNetwork)) {
     text = QString::fromUtf8("Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
                              "võrguühendus on korras.").arg(server);
   } else if (e.hasCode(kErrLogin)) {
@@ -243,30 +281,44 @@ void Connection::attach(const ConnectParams& params, bool create) {
 
 void Connection::attachOrThrow(const ConnectParams& params, bool create) {
   guarded([&] {
-    Status st;
-    IUtil* util = master()->getUtilInterface();
-    IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, params.user.toUtf8().constData());
-    if (!params.password.isEmpty())
-      dpb->insertString(&st, isc_dpb_password, params.password.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    dpb->insertInt(&st, isc_dpb_sql_dialect, params.dialect);
-    if (create) {
-      dpb->insertInt(&st, isc_dpb_page_size, 8192);
-      dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
-    }
-    IProvider* prov = master()->getDispatcher();
+    // Everything the attach reads is its own: should the engine not answer,
+    // the call is left behind and this frame is gone.
+    auto result = std::make_shared<IAttachment*>(nullptr);
     const QByteArray target = params.target().toUtf8();
-    try {
-      att_ = create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
-                    : prov->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    } catch (...) {
-      dpb->dispose();
-      prov->release();
-      throw;
-    }
-    dpb->dispose();
-    prov->release();
+    const QByteArray user = params.user.toUtf8();
+    const QByteArray password = params.password.toUtf8();
+    const int dialect = params.dialect;
+    const bool server = !params.server.isEmpty();
+    detail::RunWithinAnswerTime(
+        [=] {
+          Status st;
+          IUtil* util = master()->getUtilInterface();
+          IXpbBuilder* dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+          IProvider* prov = master()->getDispatcher();
+          try {
+            dpb->insertString(&st, isc_dpb_user_name, user.constData());
+            if (!password.isEmpty()) dpb->insertString(&st, isc_dpb_password, password.constData());
+            dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+            dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
+            // Without it a server that takes the connection and never
+            // answers holds the program for the client's three minutes.
+            if (server) dpb->insertInt(&st, isc_dpb_connect_timeout, kServerConnectSeconds);
+            if (create) {
+              dpb->insertInt(&st, isc_dpb_page_size, 8192);
+              dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+            }
+            *result = create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                             : prov->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+          } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+          }
+          dpb->dispose();
+          prov->release();
+        },
+        params);
+    att_ = *result;
   });
 }
 
@@ -891,7 +943,72 @@ std::vector<std::vector<SqlValue>> Query::fetchAll() {
 
 // ---------------------------------------------------------------- helpers
 
+namespace {
+std::atomic<bool> engineStuck{false};
+}  // namespace
+
+int EngineAnswerSeconds() {
+  bool ok = false;
+  const int s = qEnvironmentVariableIntValue("SENTOR_ENGINE_TIMEOUT", &ok);
+  return ok && s > 0 ? s : 60;
+}
+
+bool EngineStuck() { return engineStuck; }
+
+void detail::RunWithinAnswerTime(std::function<void()> call, const ConnectParams& params) {
+  struct Shared {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  auto shared = std::make_shared<Shared>();
+  std::thread([shared, call = std::move(call)] {
+    std::exception_ptr error;
+    try {
+      call();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(shared->m);
+    shared->error = error;
+    shared->done = true;
+    shared->cv.notify_all();
+  }).detach();
+  const int seconds = EngineAnswerSeconds();
+  std::unique_lock<std::mutex> lock(shared->m);
+  if (shared->cv.wait_for(lock, std::chrono::seconds(seconds), [&] { return shared->done; })) {
+    if (shared->error) std::rethrow_exception(shared->error);
+    return;
+  }
+  engineStuck = true;
+  QString text;
+  if (!params.server.isEmpty()) {
+    text = QString::fromUtf8("Andmebaasi server \"%1\" ei vastanud %2 sekundi jooksul. Kontrollige, kas server "
+                             "töötab, kas serveri nimi ja port seadete failis sentor.ini on õiged ja kas "
+                             "võrguühendus (ka tulemüür) on korras. Programm lõpetab töö.")
+               .arg(params.server)
+               .arg(seconds);
+  } else {
+    QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (folder.isEmpty()) folder = QStringLiteral("/tmp/firebird");
+    text = QString::fromUtf8("Andmebaasimootor ei vastanud %1 sekundi jooksul, kui avati andmebaasi \"%2\". "
+                             "Tõenäoliselt on mõni varem käivitatud Sentor või sentor-cli kinni jäänud ja hoiab "
+                             "mootori ühiseid faile kaustas \"%3\". Sulgege kõik Sentori programmid (vajadusel "
+                             "lõpetage need süsteemimonitoris) või logige välja ja uuesti sisse ning käivitage "
+                             "programm siis uuesti. Programm lõpetab töö.")
+               .arg(seconds)
+               .arg(params.path, folder);
+  }
+  LogError(QStringLiteral("attach"), QStringLiteral("no answer from the database engine within %1 s (%2)")
+                                          .arg(seconds)
+                                          .arg(params.target()));
+  throw DbError(text, {kErrEngineStuck});
+}
+
 void ShutdownEngine() {
+  // A call stuck inside the engine would hold its shutdown for ever.
+  if (engineStuck) return;
   try {
     Status st;
     IProvider* prov = master()->getDispatcher();

@@ -57,6 +57,8 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& params, bool c
 
 // Whether the error is a conflict with another transaction's change.
 bool IsConflict(const DbError& e);
+// Whether the connection was lost (the server ended, the network went away).
+bool IsConnectionLost(const DbError& e);
 
 // Well-known error codes.
 constexpr long kErrValidation = 335544347;   // isc_not_valid
@@ -69,6 +71,27 @@ constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be ope
 constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
 constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
 constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
+constexpr long kErrAlreadyOpen = 335545107;  // isc_already_opened: another engine instance has the file
+constexpr long kErrConnectReject = 335544421;  // isc_connect_reject: the server answered nothing usable
+constexpr long kErrConnLost = 335544648;     // isc_conn_lost
+constexpr long kErrNetRead = 335544726;      // isc_net_read_err
+constexpr long kErrNetWrite = 335544727;     // isc_net_write_err
+constexpr long kErrLostDbConnection = 335544741;  // isc_lost_db_connection
+constexpr long kErrAttShutdown = 335544856;  // isc_att_shutdown
+constexpr long kErrShutdown = 335544528;     // isc_shutdown: the database is shut down
+constexpr long kErrConfAccess = 335544831;   // isc_conf_access_denied: the server's configuration refuses the path
+// Not the engine's: an attach that got no answer within EngineAnswerSeconds().
+constexpr long kErrEngineStuck = -1;
+
+// How long an attach may wait for the engine before the program gives up
+// (SENTOR_ENGINE_TIMEOUT, in seconds; 60 when unset).
+int EngineAnswerSeconds();
+// How long a server may take to accept a connection and answer it.
+constexpr int kServerConnectSeconds = 10;
+// Whether an attach was given up because the engine did not answer: its call
+// is still stuck inside the engine on a thread of its own, so the program
+// can only end with _Exit after telling the user.
+bool EngineStuck();
 
 // One typed value: null, integer, double, text or date-time.
 class SqlValue {

@@ -5,6 +5,12 @@
 
 #include <firebird/Interface.h>
 
+#include <functional>
+
+namespace sentor::db {
+struct ConnectParams;
+}
+
 namespace sentor::db::detail {
 
 inline Firebird::IMaster* master() {
@@ -22,5 +28,11 @@ class Status {
   Firebird::IStatus* st_;
   Firebird::ThrowStatusWrapper wrap_;
 };
+
+// Runs an attach on a thread of its own and waits for it at most
+// EngineAnswerSeconds(); then throws DbError kErrEngineStuck with the user's
+// words for it and leaves the call running. The call must therefore own all it
+// touches. Its own exceptions reach the caller as they are.
+void RunWithinAnswerTime(std::function<void()> call, const ConnectParams& params);
 
 }  // namespace sentor::db::detail

@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <QIODevice>
+#include <memory>
 #include <vector>
 
 using namespace Firebird;
@@ -32,21 +33,32 @@ class Service {
  public:
   explicit Service(const ConnectParams& p) {
     try {
-      Status st;
-      IXpbBuilder* spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-      spb->insertString(&st, isc_spb_user_name, p.user.toUtf8().constData());
-      if (!p.password.isEmpty()) spb->insertString(&st, isc_spb_password, p.password.toUtf8().constData());
+      // The call owns what it reads: it is left behind when the engine does not answer.
+      auto result = std::make_shared<IService*>(nullptr);
+      const QByteArray user = p.user.toUtf8();
+      const QByteArray password = p.password.toUtf8();
       const QByteArray name = (p.server.isEmpty() ? QString("service_mgr") : p.server + ":service_mgr").toUtf8();
-      IProvider* prov = master()->getDispatcher();
-      try {
-        svc_ = prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
-      } catch (...) {
-        spb->dispose();
-        prov->release();
-        throw;
-      }
-      spb->dispose();
-      prov->release();
+      const bool server = !p.server.isEmpty();
+      detail::RunWithinAnswerTime(
+          [=] {
+            Status st;
+            IXpbBuilder* spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+            IProvider* prov = master()->getDispatcher();
+            try {
+              spb->insertString(&st, isc_spb_user_name, user.constData());
+              if (!password.isEmpty()) spb->insertString(&st, isc_spb_password, password.constData());
+              if (server) spb->insertInt(&st, isc_spb_connect_timeout, kServerConnectSeconds);
+              *result = prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+            } catch (...) {
+              spb->dispose();
+              prov->release();
+              throw;
+            }
+            spb->dispose();
+            prov->release();
+          },
+          p);
+      svc_ = *result;
     } catch (const FbException& e) {
       throw ExplainAttachError(ErrorFromStatus(e.getStatus()), p);
     }

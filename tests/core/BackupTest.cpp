@@ -244,7 +244,8 @@ TEST_F(BookBackup, KilledDuringBackupOrRestoreLeavesTheBookWhole) {
   const QString cutBackup = db.dir() + "/katkenud.fbk";
   for (const char* stage : {"backup", "restore"}) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir engineFolder;
+    QProcessEnvironment env = test::KilledChildEnvironment(engineFolder);
     env.insert("SENTOR_BACKUP_KILL_DB", db.path());
     env.insert("SENTOR_BACKUP_KILL_STAGE", stage);
     env.insert("SENTOR_BACKUP_KILL_FILE", QString::fromLatin1(stage) == "backup" ? cutBackup : backupFile);

@@ -317,3 +317,32 @@ TEST(Startup, SettingsAndArguments) {
   EXPECT_EQ(o.programDir, dir.path());
   EXPECT_EQ(o.rest, QStringList{"x"});
 }
+
+// A settings file holding the server's password is the owner's only once the
+// program has read it; one without a password keeps the mode it was given.
+TEST(Settings, AFileWithAPasswordBecomesTheOwnersOnly) {
+  struct Case {
+    const char* what;
+    QByteArray text;
+    QFile::Permissions before;
+    QFile::Permissions after;
+  };
+  const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+  const std::vector<Case> cases = {
+      {"server password, readable by all", "[Database]\nServer=kodu\nPassword=salajane\n", readable, own},
+      {"password already private", "[Database]\nPassword=salajane\n", own, own},
+      {"no password", "[Backup]\nKeep=3\n", readable, readable},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    const QString ini = dir.path() + "/sentor.ini";
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.text);
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(ini, c.before));
+    AppSettings::Load(dir.path(), ini);
+    EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.after) << c.what;
+  }
+}

@@ -75,7 +75,8 @@ TEST(Durability, SavesSurviveTheProgramBeingKilledRightAfter) {
     db.disconnect();
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir engineFolder;
+    QProcessEnvironment env = test::KilledChildEnvironment(engineFolder);
     env.insert(kDbVar, db.path());
     env.insert(kSaveVar, c.name);
     child.setProcessEnvironment(env);

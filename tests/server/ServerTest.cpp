@@ -11,6 +11,7 @@
 #include "register/EntryWriter.h"
 #include "reports/ReportData.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -117,10 +118,13 @@ TEST(Server, FaultsGiveOneEstonianMessageAndNoBook) {
   db::ConnectParams wrongPassword = server.params(newBookName());
   wrongPassword.password += "x";
   const db::ConnectParams missing = server.params(newBookName());
+  db::ConnectParams refused = server.params(newBookName());
+  refused.path = QDir::tempPath() + "/" + newBookName();  // outside the folder the server allows
   const std::vector<Case> cases = {
       {"server unreachable", unreachable, QString::fromUtf8("ei saa ühendust")},
       {"wrong password", wrongPassword, QString::fromUtf8("kasutajanimi või parool on vale")},
       {"book missing, not made", missing, QString::fromUtf8("ei ole serveris")},
+      {"path the server's configuration refuses", refused, QString::fromUtf8("ei luba oma seadetes kasutada andmebaasi")},
   };
   QTemporaryDir home;
   for (const Case& c : cases) {

@@ -345,7 +345,8 @@ TEST_F(RepeatPayoffTest, KilledWhilePayingLeavesTheBookUnchanged) {
   const QString before = book();
   db.disconnect();
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const QTemporaryDir engineFolder;
+  QProcessEnvironment env = test::KilledChildEnvironment(engineFolder);
   env.insert("SENTOR_PAYOFF_KILL_DB", db.path());
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PayoffKillChild.*"});

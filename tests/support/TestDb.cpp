@@ -108,6 +108,13 @@ const TestServer& Server() {
 
 bool OnServer() { return qEnvironmentVariable("SENTOR_TEST_ON_SERVER") == "1"; }
 
+QProcessEnvironment KilledChildEnvironment(const QTemporaryDir& engineFolder) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("FIREBIRD_LOCK", engineFolder.path());
+  env.insert("FIREBIRD_TMP", engineFolder.path());
+  return env;
+}
+
 TestDb::TestDb(bool upgrade) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   QDir(dir_.path()).mkpath("DATA");

@@ -3,6 +3,7 @@
 
 #include "db/FbDatabase.h"
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -28,6 +29,11 @@ bool OnServer();
 // Runs one statement in a transaction of its own and commits it, as the
 // program writes (its shared transaction only reads).
 void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QString, db::SqlValue>& params = {});
+
+// The environment for a child run that is to be killed: the engine's shared
+// files in a folder of its own, so that what the dead run leaves there (a
+// mutex it held) can hold no other run of the tests.
+QProcessEnvironment KilledChildEnvironment(const QTemporaryDir& engineFolder);
 
 class TestDb {
  public:

@@ -1,9 +1,12 @@
 // Test programs run with a QApplication so that window tests and logic tests
 // share one entry point; the platform is offscreen unless the caller chose one.
 #include "TestDb.h"
+#include "db/EngineFolder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 // The server run without a server (a plain ctest without scripts/test) has
@@ -15,12 +18,17 @@ class NoServer : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sentor::db::PrepareEngineFolder();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   if (sentor::test::OnServer() && !sentor::test::Server().available())
     ::testing::AddGlobalTestEnvironment(new NoServer);
   const int rc = RUN_ALL_TESTS();
+  if (sentor::db::EngineStuck()) {
+    std::fflush(stdout);
+    std::_Exit(rc ? rc : 1);
+  }
   sentor::db::ShutdownEngine();
   return rc;
 }
