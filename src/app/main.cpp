@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   InstallQtTranslation();
 
   const StartOptions opts = ParseArguments(QApplication::arguments());
-  SetSettings(AppSettings::Load(opts.programDir, SettingsFileFor(opts.programDir)));
+  SetSettings(LoadProgramSettings(opts.programDir));
 
   // One copy per user and program folder; a second start wakes the first.
   SingleInstance instance(InstanceKey(Settings().programDir));

@@ -58,13 +58,12 @@ int usage() {
   return 2;
 }
 
-// Opens the database of the program folder (found through the program's own
-// settings file, as the program finds it) when it is at the current version;
-// false, with the reason on stderr, otherwise. Throws db::DbError.
-AppSettings programSettings(const QString& programDir) {
-  return AppSettings::Load(programDir, SettingsFileFor(programDir));
-}
+// The settings of the program folder given with --dir (empty: none given),
+// found as the program finds them.
+AppSettings programSettings(const QString& programDir) { return LoadProgramSettings(programDir); }
 
+// Opens the database of the program folder when it is at the current
+// version; false, with the reason on stderr, otherwise. Throws db::DbError.
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
   const AppSettings settings = programSettings(programDir);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
@@ -175,7 +174,7 @@ int exportCommand(const QString& programDir, QStringList args) {
 int run() {
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  QString programDir = DefaultProgramDir();
+  QString programDir;  // none given: the program's own default
   if (args.isEmpty()) return usage();
   if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
     out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));

@@ -17,7 +17,6 @@ namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
   StartOptions o;
-  o.programDir = DefaultProgramDir();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == "--dir" && i + 1 < args.size()) {

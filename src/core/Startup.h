@@ -13,7 +13,7 @@ class Connection;
 }
 
 struct StartOptions {
-  QString programDir;  // --dir DIR, else the current folder
+  QString programDir;  // --dir DIR; empty when none was given
   QStringList rest;    // arguments not understood here
 };
 StartOptions ParseArguments(const QStringList& args);
