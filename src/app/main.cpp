@@ -21,6 +21,8 @@ using namespace sentor;
 
 int main(int argc, char** argv) {
   QuitOnTerminationSignals();
+  const StartOptions opts = ParseArguments(ArgumentsOf(argc, argv));
+  if (opts.answer != CommandLine::Answer::Run) return AnswerWithoutWindow(argc, argv, opts);
   QApplication app(argc, argv);
   // Last of all, after the data module has closed its connection.
   struct EngineShutdown {
@@ -31,7 +33,6 @@ int main(int argc, char** argv) {
   InstallQtUi();
   InstallQtTranslation();
 
-  const StartOptions opts = ParseArguments(QApplication::arguments());
   SetSettings(LoadProgramSettings(opts.programDir));
 
   // One copy per user and program folder; a second start wakes the first.

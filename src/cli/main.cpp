@@ -4,6 +4,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/CliOutput.h"
 #include "core/AppSettings.h"
+#include "core/CommandLine.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "import/BankStatement.h"
@@ -26,6 +27,7 @@ namespace {
 
 const char* const kHelp =
     "Kasutamine: sentor-cli [--dir KAUST] KÄSK ...\n"
+    "           sentor-cli --help | --version\n"
     "\n"
     "Käsud:\n"
     "  statement FAIL   loeb pangaväljavõtte faili nagu toimingute import (teeb\n"
@@ -45,10 +47,10 @@ const char* const kHelp =
     "                   0, või 1, kui kontot ei leita või faili ei saa kirjutada.\n"
     "%1"
     "\n"
-    "Võtmed:\n"
-    "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
-    "                   kasutatakse; vaikimisi jooksev kaust\n"
-    "  --help           see abitekst\n";
+    "Võtmed (enne käsku):\n"
+    "%2"
+    "  -h, --help       see abitekst\n"
+    "  -v, --version    programmi versioon\n";
 
 using cli::err;
 using cli::out;
@@ -172,19 +174,20 @@ int exportCommand(const QString& programDir, QStringList args) {
 }
 
 int run() {
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
-  QString programDir;  // none given: the program's own default
+  const CommandLine c = ReadCommandLine(QCoreApplication::arguments(), CommandLineOf::Cli);
+  switch (c.answer) {
+    case CommandLine::Answer::Help:
+      out(QString::fromUtf8(kHelp)
+              .arg(QString::fromUtf8(kReportHelp), DirOptionHelp(InstalledProgram()))
+              .replace("\nVõtmed", cli::BookCommandsHelp() + "\nVõtmed"));
+      return 0;
+    case CommandLine::Answer::Version: out(VersionLine("sentor-cli (Sentor)")); return 0;
+    case CommandLine::Answer::Wrong: err(c.error + QString::fromUtf8(" Vaadake: sentor-cli --help\n")); return 2;
+    case CommandLine::Answer::Run: break;
+  }
+  const QString& programDir = c.programDir;  // empty: the program's own default
+  const QStringList& args = c.positional;
   if (args.isEmpty()) return usage();
-  if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
-    return 0;
-  }
-  if (args.first() == QLatin1String("--dir")) {
-    if (args.size() < 2) return usage();
-    programDir = args.at(1);
-    args = args.mid(2);
-  }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
   if (args.size() >= 3 && args.first() == QLatin1String("export")) return exportCommand(programDir, args.mid(1));
   if (args.first() == QLatin1String("report"))

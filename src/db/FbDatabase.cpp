@@ -50,6 +50,14 @@ bool IsConflict(const DbError& e) {
   return e.hasCode(kErrUpdateConflict) || e.hasCode(kErrLockConflict) || e.hasCode(kErrDeadlock);
 }
 
+namespace {
+
+// The embedded engine locks the file for its own process; while another
+// process has it open, the lock fails with this (isc_already_opened).
+constexpr long kErrAlreadyOpened = 335545107;
+
+}  // namespace
+
 DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creating) {
   const QString path = p.path;
   const QString server = p.server;
@@ -61,6 +69,10 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
     text = QString::fromUtf8("Andmebaasi server%1 ei lubanud kasutajat \"%2\" sisse: kasutajanimi või parool on "
                              "vale. Need määratakse seadete failis sentor.ini, jaotises [Database].")
                .arg(server.isEmpty() ? QString() : " \"" + server + "\"", p.user);
+  } else if (e.hasCode(kErrAlreadyOpened)) {
+    text = QString::fromUtf8("Andmebaas \"%1\" on avatud teises programmis (Sentori aknas või käsus sentor-cli). "
+                             "Sulgege see ja proovige uuesti.")
+               .arg(path);
   } else if (e.hasCode(kErrIo) && !creating && e.osError() == ENOENT) {
     text = server.isEmpty()
                ? QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(path)

@@ -1,6 +1,7 @@
 // Where the program keeps the book and its settings, with the user's home and
 // the XDG folders pointed at a temporary folder.
 #include "core/AppSettings.h"
+#include "core/CommandLine.h"
 #include "core/FormPlacement.h"
 
 #include <QDir>
@@ -128,4 +129,14 @@ TEST(ProgramPlaces, AFolderGivenOrAProgramNotInstalledKeepsEverythingInOneFolder
   EXPECT_EQ(DefaultProgramPlaces(false).programDir, QDir::currentPath());
   EXPECT_FALSE(QDir(home.path() + "/.config").exists());  // nothing made in the home
   EXPECT_FALSE(QDir(home.path() + "/.local").exists());
+}
+
+TEST(ProgramPlaces, HelpNamesTheFoldersReallyUsed) {
+  QTemporaryDir home;
+  ScopedEnv env{{"HOME", home.path()}, {"XDG_DATA_HOME", {}}, {"XDG_CONFIG_HOME", home.path() + "/seaded"}};
+  const QString installed = DirOptionHelp(true);
+  EXPECT_TRUE(installed.contains(home.path() + "/.local/share/sentor\n")) << installed.toStdString();
+  EXPECT_TRUE(installed.contains(home.path() + "/seaded/sentor\n")) << installed.toStdString();
+  EXPECT_TRUE(DirOptionHelp(false).contains(QDir::currentPath() + "\n"));
+  for (const QString& line : installed.split('\n')) EXPECT_LE(line.size(), 79) << line.toStdString();
 }
