@@ -52,7 +52,8 @@ FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
 
   auto* card = new QFrame(this);
   card->setObjectName("GuideCard");
-  card->setMaximumWidth(640);
+  // A fixed width lets the wrapped text take the height it needs.
+  card->setFixedWidth(620);
   card->setAutoFillBackground(true);
   card->setFrameShape(QFrame::StyledPanel);
   card->setStyleSheet("#GuideCard { background: palette(base); border: 1px solid palette(mid); border-radius: 8px; }");
