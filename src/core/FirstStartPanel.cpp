@@ -69,6 +69,8 @@ FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
   text->setObjectName("GuideText");
   text->setTextFormat(Qt::RichText);
   text->setWordWrap(true);
+  // The outer layout does not ask for the height at the card's width.
+  text->setMinimumHeight(text->heightForWidth(620 - 2 * 28));
 
   auto* note = new QLabel(QString::fromUtf8("See juhend kaob, kui raamatus on esimene konto."), card);
   note->setObjectName("GuideNote");
