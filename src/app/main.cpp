@@ -25,6 +25,8 @@ using namespace sentor;
 int main(int argc, char** argv) {
   db::PrepareEngineFolder();
   QuitOnTerminationSignals();
+  const StartOptions opts = ParseArguments(ArgumentsOf(argc, argv));
+  if (opts.answer != CommandLine::Answer::Run) return AnswerWithoutWindow(argc, argv, opts);
   QApplication app(argc, argv);
   // Last of all, after the data module has closed its connection.
   // An engine that never answered an attach (the user has been told) cannot
@@ -43,8 +45,7 @@ int main(int argc, char** argv) {
   InstallQtUi();
   InstallQtTranslation();
 
-  const StartOptions opts = ParseArguments(QApplication::arguments());
-  SetSettings(AppSettings::Load(opts.programDir, SettingsFileFor(opts.programDir)));
+  SetSettings(LoadProgramSettings(opts.programDir));
 
   // One copy per user and program folder; a second start wakes the first.
   SingleInstance instance(InstanceKey(Settings().programDir));

@@ -23,9 +23,7 @@ void print(FILE* to, const QString& text) {
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
 }
 
-AppSettings settingsFor(const QString& programDir) {
-  return AppSettings::Load(programDir, SettingsFileFor(programDir));
-}
+AppSettings settingsFor(const QString& programDir) { return LoadProgramSettings(programDir); }
 
 QString where(const db::ConnectParams& p) {
   return p.server.isEmpty() ? QDir::toNativeSeparators(p.path) : p.server + ":" + p.path;
@@ -103,6 +101,8 @@ int paths(const QString& programDir) {
   print(stdout, QString::fromUtf8("andmebaas\t%1").arg(where(s.dbParams)));
   print(stdout, QString::fromUtf8("varukoopiad\t%1").arg(QDir::toNativeSeparators(BackupFolder(s.programDir))));
   print(stdout, QString::fromUtf8("seaded\t%1").arg(QDir::toNativeSeparators(s.iniFile)));
+  print(stdout, QString::fromUtf8("aknad\t%1").arg(QDir::toNativeSeparators(s.formsIni())));
+  print(stdout, QString::fromUtf8("trükk\t%1").arg(QDir::toNativeSeparators(s.printIni())));
   print(stdout, QString::fromUtf8("spikker\t%1").arg(QDir::toNativeSeparators(HelpDir())));
   return 0;
 }
@@ -115,8 +115,9 @@ QString BookCommandsHelp() {
       "  restore FAIL     taastab andmebaasi varukoopiast: taastab uude faili,\n"
       "                   kontrollib selle ja alles siis vahetab vana välja; vana\n"
       "                   andmebaas jääb alles kõrvalfailina\n"
-      "  paths            trükib, kus on programmi kaust, andmebaas, varukoopiad\n"
-      "                   ja spikri lehed\n"
+      "  paths            trükib, kus on programmi kaust, andmebaas, varukoopiad,\n"
+      "                   seaded (sentor.ini), akende paigutus (forms.ini),\n"
+      "                   trükiseaded (print.ini) ja spikri lehed\n"
       "  create           loob uue tühja andmebaasi (ka serveris, kui sentor.ini\n"
       "                   nimetab serveri: siis loob faili server ise)\n"
       "  demo KAUST [--years N] [--seed S] [--until AAAA-KK-PP]\n"

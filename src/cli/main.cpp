@@ -7,6 +7,7 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "db/EngineFolder.h"
+#include "core/CommandLine.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
 #include "import/BankStatement.h"
@@ -30,6 +31,7 @@ namespace {
 
 const char* const kHelp =
     "Kasutamine: sentor-cli [--dir KAUST] KÄSK ...\n"
+    "           sentor-cli --help | --version\n"
     "\n"
     "Käsud:\n"
     "  statement FAIL   loeb pangaväljavõtte faili nagu toimingute import,\n"
@@ -49,10 +51,10 @@ const char* const kHelp =
     "                   0, või 1, kui kontot ei leita või faili ei saa kirjutada.\n"
     "%1"
     "\n"
-    "Võtmed:\n"
-    "  --dir KAUST      programmi kaust, mille andmebaasi (DATA/sentor.fdb)\n"
-    "                   kasutatakse; vaikimisi jooksev kaust\n"
-    "  --help           see abitekst\n";
+    "Võtmed (enne käsku):\n"
+    "%2"
+    "  -h, --help       see abitekst\n"
+    "  -v, --version    programmi versioon\n";
 
 using cli::err;
 using cli::out;
@@ -62,13 +64,12 @@ int usage() {
   return 2;
 }
 
-// Opens the database of the program folder (found through the program's own
-// settings file, as the program finds it) when it is at the current version;
-// false, with the reason on stderr, otherwise. Throws db::DbError.
-AppSettings programSettings(const QString& programDir) {
-  return AppSettings::Load(programDir, SettingsFileFor(programDir));
-}
+// The settings of the program folder given with --dir (empty: none given),
+// found as the program finds them.
+AppSettings programSettings(const QString& programDir) { return LoadProgramSettings(programDir); }
 
+// Opens the database of the program folder when it is at the current
+// version; false, with the reason on stderr, otherwise. Throws db::DbError.
 bool openDatabase(const QString& programDir, db::Connection& conn, db::Transaction& tra) {
   const AppSettings settings = programSettings(programDir);
   if (settings.dbParams.server.isEmpty() && !QFileInfo::exists(settings.dbParams.path)) {
@@ -184,19 +185,20 @@ int exportCommand(const QString& programDir, QStringList args) {
 }
 
 int run() {
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
-  QString programDir = DefaultProgramDir();
+  const CommandLine c = ReadCommandLine(QCoreApplication::arguments(), CommandLineOf::Cli);
+  switch (c.answer) {
+    case CommandLine::Answer::Help:
+      out(QString::fromUtf8(kHelp)
+              .arg(QString::fromUtf8(kReportHelp), DirOptionHelp(InstalledProgram()))
+              .replace("\nVõtmed", cli::BookCommandsHelp() + "\nVõtmed"));
+      return 0;
+    case CommandLine::Answer::Version: out(VersionLine("sentor-cli (Sentor)")); return 0;
+    case CommandLine::Answer::Wrong: err(c.error + QString::fromUtf8(" Vaadake: sentor-cli --help\n")); return 2;
+    case CommandLine::Answer::Run: break;
+  }
+  const QString& programDir = c.programDir;  // empty: the program's own default
+  const QStringList& args = c.positional;
   if (args.isEmpty()) return usage();
-  if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-    out(QString::fromUtf8(kHelp).arg(QString::fromUtf8(kReportHelp)).replace("\nVõtmed:", cli::BookCommandsHelp() + "\nVõtmed:"));
-    return 0;
-  }
-  if (args.first() == QLatin1String("--dir")) {
-    if (args.size() < 2) return usage();
-    programDir = args.at(1);
-    args = args.mid(2);
-  }
   if (args.size() == 2 && args.first() == QLatin1String("statement")) return statementCommand(programDir, args.at(1));
   if (args.size() >= 3 && args.first() == QLatin1String("export")) return exportCommand(programDir, args.mid(1));
   if (args.first() == QLatin1String("report"))

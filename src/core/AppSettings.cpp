@@ -29,6 +29,7 @@ AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile)
     LogError(QStringLiteral("settings"), QStringLiteral("%1 holds a password: made readable by its owner only").arg(iniFile));
   AppSettings s;
   s.programDir = QDir(programDir).absolutePath();
+  s.configDir = s.programDir;
   s.iniFile = iniFile;
   QSettings ini(iniFile, QSettings::IniFormat);
   s.marvik = ini.value("Type/Marvik", 0).toInt();
@@ -51,16 +52,30 @@ bool InstalledProgram() {
   return !app.isEmpty() && QFileInfo::exists(app + "/../share/sentor/help/index.html");
 }
 
-QString DefaultProgramDir() {
-  if (!InstalledProgram()) return QDir::currentPath();
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sentor";
-  QDir().mkpath(dir);
-  return dir;
+DefaultPlaces DefaultProgramPlaces(bool installed) {
+  if (!installed) return {QDir::currentPath(), QDir::currentPath()};
+  return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/sentor",
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/sentor"};
 }
 
-QString SettingsFileFor(const QString& programDir) {
-  if (InstalledProgram()) return QDir(programDir).filePath("sentor.ini");
-  return QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + "/sentor.ini";
+AppSettings LoadProgramSettings(const QString& dir, bool installed) {
+  if (!dir.isEmpty() || !installed) {
+    const QString programDir = dir.isEmpty() ? QDir::currentPath() : dir;
+    return AppSettings::Load(programDir, installed ? QDir(programDir).filePath("sentor.ini")
+                                                   : QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
+                                                         "/sentor.ini");
+  }
+  const DefaultPlaces places = DefaultProgramPlaces(true);
+  QDir().mkpath(places.programDir);
+  QDir().mkpath(places.configDir);
+  const QDir before(places.programDir);
+  const QDir now(places.configDir);
+  for (const char* name : {"forms.ini", "print.ini"})
+    if (!now.exists(name) && before.exists(name)) QFile::copy(before.filePath(name), now.filePath(name));
+  const bool iniBefore = !now.exists("sentor.ini") && before.exists("sentor.ini");
+  AppSettings s = AppSettings::Load(places.programDir, (iniBefore ? before : now).filePath("sentor.ini"));
+  s.configDir = QDir(places.configDir).absolutePath();
+  return s;
 }
 
 namespace {

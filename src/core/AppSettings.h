@@ -9,10 +9,13 @@
 namespace sentor {
 
 struct AppSettings {
-  // Folder against which DATA/sentor.fdb, forms.ini and print.ini resolve.
+  // Folder against which DATA/sentor.fdb resolves.
   QString programDir;
-  // The program's own settings file (sentor.ini beside the program file); only read
-  // (a password in it makes it the owner's only, see ProtectSettingsFile).
+  // Folder of forms.ini and print.ini: the program folder, but for an
+  // installed program the user's ~/.config/sentor.
+  QString configDir;
+  // The program's own settings file (sentor.ini); only read (a password in
+  // it makes it the owner's only, see ProtectSettingsFile).
   QString iniFile;
   // Edition switch ("Type"/"Marvik").
   int marvik = 0;
@@ -25,7 +28,8 @@ struct AppSettings {
   // Statement files above this are refused unread ("Import"/"MaxFileSize", MiB).
   qint64 importMaxBytes = kStatementMaxBytes;
 
-  QString formsIni() const { return programDir + "/forms.ini"; }
+  QString formsIni() const { return configDir + "/forms.ini"; }
+  QString printIni() const { return configDir + "/print.ini"; }
   // When the index statistics were last recomputed.
   QString statisticsStamp() const { return programDir + "/DATA/statistika.ini"; }
 
@@ -38,6 +42,7 @@ struct AppSettings {
   //   [Backup]   Keep=10
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   //              MaxFileSize=64     (MiB; 0 or less: the default)
+  // configDir is programDir.
   static AppSettings Load(const QString& programDir, const QString& iniFile);
 };
 
@@ -49,13 +54,25 @@ bool ProtectSettingsFile(const QString& iniFile);
 
 // Whether this is an installed program (bin/ with share/sentor/ beside it).
 bool InstalledProgram();
-// The program folder when none is given: the current folder, but for an
-// installed program the user's own ~/.local/share/sentor, never the install folder.
-QString DefaultProgramDir();
-// The settings file of a run on this program folder: sentor.ini beside the
-// program file, but for an installed program the one in the program folder,
-// which the user may edit.
-QString SettingsFileFor(const QString& programDir);
+
+// Where a run without --dir keeps its files.
+struct DefaultPlaces {
+  QString programDir;  // the book and its backups
+  QString configDir;   // forms.ini, print.ini, sentor.ini
+};
+// The current folder for both; for an installed program, never the install
+// folder but the user's own: the book in ~/.local/share/sentor
+// (XDG_DATA_HOME), the settings in ~/.config/sentor (XDG_CONFIG_HOME).
+DefaultPlaces DefaultProgramPlaces(bool installed = InstalledProgram());
+
+// The settings of a run on the program folder given with --dir (everything
+// in that folder; an empty dir means none was given, the default places).
+// sentor.ini is the one beside the program file, but for an installed
+// program the user's own in the settings folder. An installed program's
+// settings kept beside the book before they moved are still found: sentor.ini
+// is read there while the settings folder has none, and forms.ini and
+// print.ini are copied over once, so that the program writes the new place.
+AppSettings LoadProgramSettings(const QString& dir, bool installed = InstalledProgram());
 
 // Settings of this run; set once at start.
 const AppSettings& Settings();

@@ -12,8 +12,7 @@
 namespace sentor {
 
 QString FormsIniFile() {
-  const QString dir = Settings().programDir.isEmpty() ? QDir::currentPath() : Settings().programDir;
-  return dir + "/forms.ini";
+  return Settings().configDir.isEmpty() ? QDir::current().filePath("forms.ini") : Settings().formsIni();
 }
 
 void RestorePlacement(QWidget* w, const QString& section) {

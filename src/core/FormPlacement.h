@@ -1,5 +1,5 @@
 #pragma once
-// Window position and size kept in forms.ini in the program folder, one
+// Window position and size kept in forms.ini in the settings folder, one
 // section per window class.
 
 #include <QString>
@@ -16,7 +16,7 @@ void SavePlacement(const QWidget* w, const QString& section);
 // its window key, sets `shown` and returns true (then the window reads its
 // data); false at every later show.
 bool RestoreAtFirstShow(QWidget* w, bool& shown);
-// The file used; forms.ini of the program folder.
+// The file used; forms.ini of the settings folder.
 QString FormsIniFile();
 
 }  // namespace sentor

@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
 #include "core/DModule.h"
+#include "core/FirstStartPanel.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
 #include "core/PasswordDialogs.h"
@@ -75,6 +76,7 @@ MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   mdi_->setObjectName("MdiArea");
   mdi_->setBackground(QColor(0x6f, 0x86, 0x99));
   setCentralWidget(mdi_);
+  guide_ = new FirstStartPanel(dm_, mdi_);
   statusBar()->setObjectName("StatusBar");
 
   Timer1 = new QTimer(this);
@@ -107,6 +109,7 @@ void MainWindow::buildMenu() {
       {"backup", [this] { RunBackupDialog(this); }},
       {"restore", [this] {
          if (!RunRestoreDialog(this)) QApplication::exit(1);
+         else guide_->Refresh();  // another book, perhaps with accounts
        }},
   };
   std::map<QString, QMenu*> menus;
@@ -222,6 +225,8 @@ void MainWindow::NotifyChildren(int message) {
     NotifyEvent ev(message);
     QCoreApplication::sendEvent(w, &ev);
   }
+  NotifyEvent ev(message);
+  QCoreApplication::sendEvent(guide_, &ev);
 }
 
 void MainWindow::Timer1Timer() {
@@ -264,6 +269,7 @@ void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!shown_) {
     shown_ = true;
+    guide_->Refresh();  // the book is open by now
     Timer1->start();
   }
 }

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace sentor {
 
+class FirstStartPanel;
 class TDModule;
 
 // Of the open child windows (in creation order), the last one whose class
@@ -84,6 +85,8 @@ class MainWindow : public QMainWindow {
   void buildMenu();
 
   QMdiArea* mdi_;
+  // Over the empty frame of a book without accounts: what to do first.
+  FirstStartPanel* guide_;
   int marvik_ = 0;
   bool shown_ = false;
   std::vector<QAction*> items_;  // one per item of MainMenu(), in order

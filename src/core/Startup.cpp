@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <cerrno>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 
@@ -17,19 +18,34 @@
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
-  StartOptions o;
-  o.programDir = DefaultProgramDir();
-  for (int i = 1; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == "--dir" && i + 1 < args.size()) {
-      o.programDir = QDir(args[++i]).absolutePath();
-    } else if (a.startsWith("--dir=")) {
-      o.programDir = QDir(a.mid(6)).absolutePath();
-    } else {
-      o.rest << a;
-    }
+  const CommandLine c = ReadCommandLine(args, CommandLineOf::Window);
+  return StartOptions{c.programDir, c.positional, c.answer, c.error};
+}
+
+int AnswerWithoutWindow(int& argc, char** argv, const StartOptions& o) {
+  // Where the program keeps its files depends on where it is installed,
+  // which the core application object finds out.
+  QCoreApplication app(argc, argv);
+  switch (o.answer) {
+    case CommandLine::Answer::Help:
+      WriteText(stdout, QString::fromUtf8("Kasutamine: sentor [--dir KAUST]\n"
+                                          "\n"
+                                          "Sentor: pere sissetulekud, väljaminekud ja eelarve.\n"
+                                          "\n"
+                                          "Võtmed:\n") +
+                            DirOptionHelp(InstalledProgram()) +
+                            QString::fromUtf8("  -h, --help       see abitekst\n"
+                                              "  -v, --version    programmi versioon\n"
+                                              "\n"
+                                              "Käsurealt saab raamatuga töötada ka programm sentor-cli\n"
+                                              "(vaadake: sentor-cli --help).\n"));
+      return 0;
+    case CommandLine::Answer::Version: WriteText(stdout, VersionLine("Sentor")); return 0;
+    case CommandLine::Answer::Wrong:
+    case CommandLine::Answer::Run: break;
   }
-  return o;
+  WriteText(stderr, o.error + QString::fromUtf8(" Vaadake: sentor --help\n"));
+  return 2;
 }
 
 namespace {

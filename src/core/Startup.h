@@ -2,6 +2,7 @@
 // Program start: arguments, settings, the data module.
 
 #include "core/AppSettings.h"
+#include "core/CommandLine.h"
 
 #include <QStringList>
 
@@ -13,10 +14,17 @@ class Connection;
 }
 
 struct StartOptions {
-  QString programDir;  // --dir DIR, else the current folder
-  QStringList rest;    // arguments not understood here
+  QString programDir;  // --dir DIR; empty when none was given
+  QStringList rest;    // further arguments, which the program does not use
+  // Anything but Run: the program answers and ends without a window.
+  CommandLine::Answer answer = CommandLine::Answer::Run;
+  QString error;
 };
+// args with the program name first; Qt's own options may still be among them.
 StartOptions ParseArguments(const QStringList& args);
+// --help, --version or wrong arguments: writes the answer (no display needed)
+// and returns the exit status.
+int AnswerWithoutWindow(int& argc, char** argv, const StartOptions& o);
 
 // Declined: the login was refused or no new database was wanted.
 enum class StartResult { Ok, Declined, Failed };

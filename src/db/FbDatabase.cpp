@@ -141,8 +141,9 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
   if (e.hasCode(kErrEngineStuck)) {
     return e;
   } else if (e.hasCode(kErrAlreadyOpen)) {
-    text = QString::fromUtf8("Andmebaas \"%1\" on juba avatud teises programmis (Sentor või sentor-cli, võib-olla "
-                             "teise kasutaja oma). Sulgege see programm ja proovige uuesti.").arg(path);
+    // The embedded engine locks the file for its own process, whoever runs it.
+    text = QString::fromUtf8("Andmebaas \"%1\" on avatud teises programmis (Sentori aknas või käsus sentor-cli, "
+                             "võib-olla teise kasutaja oma). Sulgege see ja proovige uuesti.").arg(path);
   } else if (!server.isEmpty() && e.hasCode(kErrConfAccess)) {
     LogError(QStringLiteral("attach"), e);
     text = QString::fromUtf8("Andmebaasi server \"%1\" ei luba oma seadetes kasutada andmebaasi \"%2\". Serveri "

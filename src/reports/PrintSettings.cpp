@@ -260,8 +260,7 @@ bool PrintSettings::operator==(const PrintSettings& o) const {
 }
 
 QString PrintIniFile() {
-  const QString dir = Settings().programDir.isEmpty() ? QDir::currentPath() : Settings().programDir;
-  return dir + "/print.ini";
+  return Settings().configDir.isEmpty() ? QDir::current().filePath("print.ini") : Settings().printIni();
 }
 
 QString PosKey(PrintPos p) { return ToKey(kPosKeys, p); }

@@ -101,7 +101,7 @@ struct PrintSettings {
   bool operator!=(const PrintSettings& o) const { return !(*this == o); }
 };
 
-// print.ini of the program folder.
+// print.ini of the settings folder.
 QString PrintIniFile();
 
 // Names of the enums as stored and shown.

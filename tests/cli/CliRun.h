@@ -1,5 +1,5 @@
 #pragma once
-// sentor-cli run as a user runs it, for the command-line tests.
+// sentor-cli (or sentor) run as a user runs it, for the command-line tests.
 
 #include <QProcess>
 #include <QString>
@@ -15,9 +15,14 @@ struct CliRun {
   QString err;
 };
 
-inline CliRun RunCli(const QStringList& args) {
+// With env and workDir of the test's choosing (default: the test's own).
+inline CliRun RunProgram(const QString& program, const QStringList& args,
+                         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                         const QString& workDir = QString()) {
   QProcess p;
-  p.start(SENTOR_CLI, args);
+  p.setProcessEnvironment(env);
+  if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+  p.start(program, args);
   EXPECT_TRUE(p.waitForFinished(120000));
   CliRun r;
   r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -27,5 +32,7 @@ inline CliRun RunCli(const QStringList& args) {
   r.err = QString::fromUtf8(p.readAllStandardError());
   return r;
 }
+
+inline CliRun RunCli(const QStringList& args) { return RunProgram(SENTOR_CLI, args); }
 
 }  // namespace sentor::test

@@ -185,7 +185,7 @@ TEST(EngineFolder, TwoRunsOnOneBookExcludeEachOther) {
       EXPECT_TRUE(line(r.out, "opened").toInt() > 0) << r.out.toStdString();
     } else {
       EXPECT_TRUE(line(r.out, "opened").isEmpty()) << r.out.toStdString();
-      EXPECT_TRUE(line(r.out, "error").contains(QString::fromUtf8("on juba avatud teises programmis")))
+      EXPECT_TRUE(line(r.out, "error").contains(QString::fromUtf8("on avatud teises programmis")))
           << r.out.toStdString();
     }
   }
@@ -225,7 +225,7 @@ TEST(EngineFolder, AKilledRunLeavesNothingTheNextStartWaitsOn) {
   const QStringList live = engineFiles(folder);
   const ChildRun beside = runChild(env, db.path());
   EXPECT_EQ(line(beside.out, "cleared"), "0") << beside.out.toStdString();
-  EXPECT_TRUE(line(beside.out, "error").contains(QString::fromUtf8("on juba avatud"))) << beside.out.toStdString();
+  EXPECT_TRUE(line(beside.out, "error").contains(QString::fromUtf8("on avatud teises programmis"))) << beside.out.toStdString();
   for (const QString& name : live) EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
   holder.closeWriteChannel();
   ASSERT_TRUE(holder.waitForFinished(60000));

@@ -6,6 +6,7 @@
 #include "common/QtUi.h"
 #include "core/AboutBox.h"
 #include "core/DModule.h"
+#include "core/FirstStartGuide.h"
 #include "core/MainWindow.h"
 #include "core/Notifications.h"
 #include "core/SingleInstance.h"
@@ -584,6 +585,70 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
 
   EXPECT_EQ(InstanceKey("/a/b"), InstanceKey("/a/b/"));
   EXPECT_NE(InstanceKey("/a/b"), InstanceKey("/a/c"));
+}
+
+TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
+  test::TestDb db;
+  {
+    FirstStartGuide guide(db.conn(), db.tra());
+    EXPECT_TRUE(guide.Refresh());  // a new empty book
+    db.exec("insert into accounts (id, name, atype) values (-3, 'Suletud', 1)");
+    EXPECT_TRUE(guide.Refresh());  // a deleted account does not count
+    db.conn().close();
+    EXPECT_FALSE(guide.Refresh());  // nor is a book shown that is not open
+  }
+  db.reconnect();
+  db.disconnect();
+
+  test::ScopedSettings settings;
+  ScopedScriptedUi ui;
+  registerFakeChildren();
+  TDModule dm;
+  ASSERT_TRUE(dm.Start(db.params()));
+  MainWindow main(dm);
+  QWidget* guide = test::Control<QWidget>(main, "FirstStartGuide");
+  ASSERT_TRUE(guide);
+  EXPECT_FALSE(guide->isVisibleTo(&main));  // the book is opened after the window is made
+  main.show();
+  EXPECT_TRUE(guide->isVisible());
+  EXPECT_EQ(guide->geometry(), main.MdiArea()->viewport()->rect());
+
+  // It names the menu items as the menu shows them.
+  const QString text = test::Control<QLabel>(*guide, "GuideText")->text();
+  for (const char* caption : {"&Kontode haldus...", "Kontode &omanikud...", "Eelarve &struktuur...",
+                              "&Eelarve koostamine...", "&Sissekanded...", "Toimingute &import", "Taasta varukoopiast..."}) {
+    ASSERT_TRUE(main.MenuAction(QString::fromUtf8(caption))) << caption;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption).remove('&'))) << caption;
+  }
+
+  // A child window goes over it; closed, the guide is back.
+  QWidget* child = main.OpenChild("TFTransfers");
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(guide->isVisible());
+  child->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guide->isVisible(); }, 5000));
+
+  // The accounts dialog closed without saving leaves it; the first account saved ends it.
+  int round = 0;
+  RegisterDialog(TFAndmeloend::staticMetaObject, [&](TDModule& m, QWidget*) {
+    if (++round == 2) test::ExecCommitted(m.IBConn, "insert into accounts (id, name, atype) values (1, 'Pank', 1)");
+    return Notices{AccountsChanged};
+  });
+  main.RunDialog("TFAndmeloend");
+  EXPECT_TRUE(guide->isVisible());
+  main.RunDialog("TFAndmeloend");
+  EXPECT_FALSE(guide->isVisible());
+  main.OpenChild("TFTransfers")->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main.MdiArea()->subWindowList().isEmpty(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(guide->isVisible());
+  RegisterDialog(TFAndmeloend::staticMetaObject, nullptr);
+
+  // A book that has accounts shows none from the start.
+  MainWindow again(dm);
+  again.show();
+  EXPECT_FALSE(test::Control<QWidget>(again, "FirstStartGuide")->isVisible());
+  EXPECT_EQ(ui->count(), 0);
 }
 
 #include "MainWindowTest.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// The first-start guide as the main window shows it: over the frame of the
+// child windows, while the book has no account and no child window is open.
+// It learns of new accounts as the child windows do, by AccountsChanged.
+
+#include "core/FirstStartGuide.h"
+
+#include <QWidget>
+
+class QMdiArea;
+
+namespace sentor {
+
+class TDModule;
+
+class FirstStartPanel : public QWidget {
+  Q_OBJECT
+ public:
+  FirstStartPanel(TDModule& dm, QMdiArea* area);
+
+  // Reads again whether the guide is wanted, and shows or hides it.
+  void Refresh();
+  // What it says (rich text), naming the menu items by their captions.
+  static QString Text();
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void follow();
+
+  FirstStartGuide guide_;
+  QMdiArea* area_;
+};
+
+}  // namespace sentor
