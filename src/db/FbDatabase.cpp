@@ -39,12 +39,6 @@ int osErrorOfText(const char* text) {
   return 0;
 }
 
-constexpr long kErrConfAccess = 335544831;     // isc_conf_access_denied
-constexpr long kErrNetRead = 335544726;        // isc_net_read_err
-constexpr long kErrNetWrite = 335544727;       // isc_net_write_err
-constexpr long kErrConnLost = 335544648;       // isc_conn_lost
-constexpr long kErrShutdown = 335544528;       // isc_shutdown
-constexpr long kErrAttShutdown = 335544856;    // isc_att_shutdown
 constexpr long kErrBackupVersion = 336330796;  // isc_gbak_inv_bkup_ver
 constexpr long kErrBackupVersion2 = 336331096; // isc_gbak_inv_bkup_ver2
 constexpr long kErrBackupDiskFull = 336331022; // isc_gbak_disk_space_ex
