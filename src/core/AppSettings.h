@@ -28,8 +28,10 @@ struct AppSettings {
   // Statement files above this are refused unread ("Import"/"MaxFileSize", MiB).
   qint64 importMaxBytes = kStatementMaxBytes;
 
-  QString formsIni() const { return configDir + "/forms.ini"; }
-  QString printIni() const { return configDir + "/print.ini"; }
+  // Settings made without a settings folder keep them in the program folder.
+  QString configFolder() const { return configDir.isEmpty() ? programDir : configDir; }
+  QString formsIni() const { return configFolder() + "/forms.ini"; }
+  QString printIni() const { return configFolder() + "/print.ini"; }
   // When the index statistics were last recomputed.
   QString statisticsStamp() const { return programDir + "/DATA/statistika.ini"; }
 

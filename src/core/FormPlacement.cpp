@@ -12,7 +12,7 @@
 namespace sentor {
 
 QString FormsIniFile() {
-  return Settings().configDir.isEmpty() ? QDir::current().filePath("forms.ini") : Settings().formsIni();
+  return Settings().configFolder().isEmpty() ? QDir::current().filePath("forms.ini") : Settings().formsIni();
 }
 
 void RestorePlacement(QWidget* w, const QString& section) {

@@ -60,7 +60,7 @@ QString OsErrorCause(int osError) {
 
 QString ErrorCause(const DbError& e) {
   if (e.hasCode(kErrNetwork) || e.hasCode(kErrNetRead) || e.hasCode(kErrNetWrite) || e.hasCode(kErrConnLost))
-    return QString::fromUtf8("ühendus andmebaasi serveriga katkes (server lõpetas töö või võrk katkes)");
+    return QString::fromUtf8("ühendus andmebaasiga katkes (server lõpetas töö või võrguühendus kadus)");
   if (e.hasCode(kErrShutdown) || e.hasCode(kErrAttShutdown))
     return QString::fromUtf8("andmebaas suleti (seda näiteks taastatakse varukoopiast) või server lõpetas töö");
   if (e.hasCode(kErrConfAccess))

@@ -260,7 +260,7 @@ bool PrintSettings::operator==(const PrintSettings& o) const {
 }
 
 QString PrintIniFile() {
-  return Settings().configDir.isEmpty() ? QDir::current().filePath("print.ini") : Settings().printIni();
+  return Settings().configFolder().isEmpty() ? QDir::current().filePath("print.ini") : Settings().printIni();
 }
 
 QString PosKey(PrintPos p) { return ToKey(kPosKeys, p); }

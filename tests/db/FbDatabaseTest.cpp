@@ -268,8 +268,8 @@ TEST(ErrorCauses, EngineStatusBecomesTheCause) {
     QString cause;  // empty: the engine's text is kept
   };
   const std::vector<Case> cases = {
-      {"server killed", {isc_arg_gds, 335544726, isc_arg_end}, QString::fromUtf8("ühendus andmebaasi serveriga katkes")},
-      {"connection lost", {isc_arg_gds, 335544648, isc_arg_end}, QString::fromUtf8("ühendus andmebaasi serveriga katkes")},
+      {"server killed", {isc_arg_gds, 335544726, isc_arg_end}, QString::fromUtf8("ühendus andmebaasiga katkes")},
+      {"connection lost", {isc_arg_gds, 335544648, isc_arg_end}, QString::fromUtf8("ühendus andmebaasiga katkes")},
       {"folder not allowed by the server",
        {isc_arg_gds, 335544831, isc_arg_string, reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_end},
        QString::fromUtf8("ei luba selles kaustas")},
@@ -319,7 +319,8 @@ TEST(ErrorCauses, AttachErrorsNameTheBookAndTheCause) {
                                                     {335544831}),
                                             p);
   EXPECT_TRUE(denied.text().contains("/keelatud/sentor.fdb")) << denied.what();
-  EXPECT_TRUE(denied.text().contains(QString::fromUtf8("ei luba selles kaustas"))) << denied.what();
+  EXPECT_TRUE(denied.text().contains(QString::fromUtf8("ei luba")) && denied.text().contains("DatabaseAccess"))
+      << denied.what();
   p.server.clear();
   const DbError noRight = ExplainAttachError(DbError("I/O error during \"open\"", {kErrIo, 335544734}, EACCES), p);
   EXPECT_EQ(noRight.text(), QString::fromUtf8("Andmebaasi faili \"/keelatud/sentor.fdb\" ei saa avada: puudub õigus "

@@ -114,9 +114,11 @@ TEST_F(RegisterExportTest, AFileThatCannotBeWritten) {
   addBook();
   start();
   openWindow();
+  // A folder that is not there is refused in the dialog's loop, with its name.
   ui->fileNames.push_back(file("puudub/konto.xlsx"));
   Control<QToolButton>(*w, "BExport")->click();
-  EXPECT_EQ(ui->texts(), QStringList{"Viga eksportimisel."});
+  EXPECT_EQ(ui->texts(), QStringList{QString::fromUtf8("Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole.")
+                                         .arg(file("puudub/konto.xlsx"), file("puudub"))});
   EXPECT_EQ(model().size(), 5);
 }
 
