@@ -196,7 +196,7 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
   }
   const QString base = bookInfo.completeBaseName();
   // Two restores of one book would write the same new file.
-  QLockFile lock(bookInfo.dir().filePath(base + "-taastamine.lock"));
+  QLockFile lock(db::RestoreLockFile(book.path));
   lock.setStaleLockTime(0);  // only a dead owner frees it: a restore may take long
   if (!lock.tryLock(0))
     throw db::DbError(restoreFailure(

@@ -3,10 +3,12 @@
 
 #include "common/Log.h"
 #include "db/FbStatus.h"
+#include "db/Services.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QLockFile>
 #include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
@@ -263,12 +265,41 @@ IAttachment* Connection::attachment() const {
   return att_;
 }
 
+namespace {
+
+// A restore killed between shutting the book down and swapping the new one
+// in leaves an embedded book shut down, and nothing else would bring it back.
+// A restore still running holds its lock, and the book stays down for it.
+bool bringBackAfterKilledRestore(const ConnectParams& params) {
+  if (!params.server.isEmpty()) return false;
+  QLockFile restore(RestoreLockFile(params.path));
+  restore.setStaleLockTime(0);  // only a dead restore frees it
+  if (!restore.tryLock(0)) return false;
+  try {
+    BringOnline(params);
+  } catch (const DbError& e) {
+    LogError(QStringLiteral("andmebaas"), e);
+    return false;
+  }
+  LogError(QStringLiteral("andmebaas"),
+           QStringLiteral("\"%1\" oli katkenud taastamise järel suletud; see avati uuesti.").arg(params.path));
+  return true;
+}
+
+}  // namespace
+
 void Connection::attach(const ConnectParams& params, bool create) {
   close();
   try {
     attachOrThrow(params, create);
   } catch (const DbError& e) {
-    throw ExplainAttachError(e, params, create);
+    if (create || !e.hasCode(kErrShutdown) || !bringBackAfterKilledRestore(params))
+      throw ExplainAttachError(e, params, create);
+    try {
+      attachOrThrow(params, create);
+    } catch (const DbError& again) {
+      throw ExplainAttachError(again, params, create);
+    }
   }
   params_ = params;
   ++generation_;

@@ -1,5 +1,8 @@
 #include "db/Services.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "db/FbStatus.h"
 
 #include <firebird/Interface.h>
@@ -251,6 +254,11 @@ void BringOnline(const ConnectParams& database) {
     spb->insertBytes(st, isc_spb_prp_online_mode, &mode, 1);
   });
   svc.finish();
+}
+
+QString RestoreLockFile(const QString& bookPath) {
+  const QFileInfo book(bookPath);
+  return book.dir().filePath(book.completeBaseName() + "-taastamine.lock");
 }
 
 }  // namespace sentor::db

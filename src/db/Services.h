@@ -32,6 +32,9 @@ void RestoreFromDevice(QIODevice& in, const ConnectParams& target, const Service
 void ShutDownDatabase(const ConnectParams& database);
 // Brings a database that was shut down back into normal use. Throws DbError.
 void BringOnline(const ConnectParams& database);
+// The lock a restore of the book holds while it runs (a QLockFile), beside
+// the book.
+QString RestoreLockFile(const QString& bookPath);
 
 // Error codes of our own for what the service cannot report.
 constexpr long kErrBackupWrite = -1001;  // the backup file could not be written

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLockFile>
 #include <gtest/gtest.h>
 
 using namespace sentor;
@@ -99,9 +100,23 @@ TEST(Services, ShutdownOnlyWhenNobodyIsAttached) {
   db.disconnect();
 
   ShutDownDatabase(db.params());
-  Connection other;
-  EXPECT_THROW(other.open(db.params()), DbError);
-  BringOnline(db.params());
+  {
+    // While a restore holds its lock the book stays down for it.
+    QLockFile restoring(RestoreLockFile(db.params().path));
+    if (!test::OnServer()) {
+      ASSERT_TRUE(restoring.tryLock(0));
+    }
+    Connection other;
+    EXPECT_THROW(other.open(db.params()), DbError);
+  }
+  if (test::OnServer()) {
+    BringOnline(db.params());
+  } else {
+    // A restore killed after the shutdown: the next start brings the
+    // embedded book back.
+    Connection next;
+    EXPECT_NO_THROW(next.open(db.params()));
+  }
   db.reconnect();
   EXPECT_EQ(db.count("accounts"), 1);
 }
