@@ -49,7 +49,14 @@ TEST(Services, FaultsAreErrorsAndLeaveNoDatabase) {
   test::TestDb db;
   {
     SCOPED_TRACE("a full disk while writing the backup");
-    QFile full("/dev/full");
+    // A device that takes nothing, as a full disk does.
+    struct FullDevice : QIODevice {
+      qint64 readData(char*, qint64) override { return -1; }
+      qint64 writeData(const char*, qint64) override {
+        setErrorString(QStringLiteral("no space"));
+        return -1;
+      }
+    } full;
     ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     try {
       BackupToDevice(db.params(), full);
