@@ -18,13 +18,7 @@
 namespace sentor {
 namespace {
 
-QByteArray checksum(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  QCryptographicHash h(QCryptographicHash::Sha256);
-  h.addData(&f);
-  return h.result().toHex();
-}
+QByteArray checksum(const QString& file) { return test::FileChecksum(file); }
 
 class FileSafety : public ::testing::Test {
  protected:

@@ -62,13 +62,7 @@ QStringList dumpTables(db::Connection& conn) {
   return out;
 }
 
-QByteArray checksum(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  QCryptographicHash h(QCryptographicHash::Sha256);
-  h.addData(&f);
-  return h.result().toHex();
-}
+QByteArray checksum(const QString& file) { return test::FileChecksum(file); }
 
 int fileMode(const QString& p) {
   struct stat st{};
@@ -80,6 +74,11 @@ class BookBackup : public ::testing::Test {
   void SetUp() override {
     FillDemoBook(db.conn(), smallBook());
     backupFile = db.dir() + "/kopie.fbk";
+  }
+  // The backup file's bytes, empty when it cannot be read.
+  QByteArray backupBytes() const {
+    QFile f(backupFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   test::TestDb db;
   QString backupFile;
@@ -116,12 +115,8 @@ TEST_F(BookBackup, RoundTripKeepsEveryTableAndTheOldBookBeside) {
 TEST_F(BookBackup, RefusedRestoresLeaveTheBookUntouched) {
   BackupBook(db.params(), backupFile);
   const QStringList before = dumpTables(db.conn());
-  QByteArray whole;
-  {
-    QFile f(backupFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    whole = f.readAll();
-  }
+  QByteArray whole = backupBytes();
+  ASSERT_FALSE(whole.isEmpty());
   struct Case {
     const char* what;
     QByteArray content;
@@ -175,12 +170,8 @@ TEST_F(BookBackup, RestoreIntoAFolderNotThereYetBringsBackEveryTable) {
 TEST_F(BookBackup, RefusedRestoresNameTheirCause) {
   BackupBook(db.params(), backupFile);
   const QStringList before = dumpTables(db.conn());
-  QByteArray whole;
-  {
-    QFile f(backupFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    whole = f.readAll();
-  }
+  QByteArray whole = backupBytes();
+  ASSERT_FALSE(whole.isEmpty());
   // The backup's format number is its first attribute: a newer engine's backup.
   ASSERT_TRUE(whole.startsWith(QByteArray("\x00\x02\x04", 3))) << whole.left(8).toHex().toStdString();
   QByteArray newer = whole;

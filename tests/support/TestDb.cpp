@@ -108,6 +108,14 @@ const TestServer& Server() {
 
 bool OnServer() { return qEnvironmentVariable("SENTOR_TEST_ON_SERVER") == "1"; }
 
+QByteArray FileChecksum(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  QCryptographicHash h(QCryptographicHash::Sha256);
+  h.addData(&f);
+  return h.result().toHex();
+}
+
 QProcessEnvironment KilledChildEnvironment(const QTemporaryDir& engineFolder) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("FIREBIRD_LOCK", engineFolder.path());

@@ -26,6 +26,10 @@ const TestServer& Server();
 // (SENTOR_TEST_ON_SERVER=1); otherwise they use the embedded engine.
 bool OnServer();
 
+// SHA-256 of a file's bytes in hex, "<missing>" when it cannot be read: for
+// checking that a refused command left a file byte for byte.
+QByteArray FileChecksum(const QString& file);
+
 // Runs one statement in a transaction of its own and commits it, as the
 // program writes (its shared transaction only reads).
 void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QString, db::SqlValue>& params = {});
