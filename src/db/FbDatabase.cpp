@@ -475,6 +475,7 @@ TransactionGuard::~TransactionGuard() {
 void TransactionGuard::commit() {
   tra_.commit();
   committed_ = true;
+  tra_.connection().announcer().announce(changes_);
 }
 
 // ---------------------------------------------------------------- parameters

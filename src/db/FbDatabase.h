@@ -4,6 +4,7 @@
 // as exceptions that carry the server's text and error code.
 
 #include "common/Money.h"
+#include "db/BookChanges.h"
 
 #include <QDateTime>
 #include <QString>
@@ -161,6 +162,8 @@ class Connection {
   Firebird::IAttachment* attachment() const;
   // Grows with every attach, so statements prepared on an earlier one are redone.
   unsigned generation() const { return generation_; }
+  // Tells what each guarded write changed, after its commit.
+  BookAnnouncer& announcer() { return announcer_; }
 
  private:
   friend class Transaction;
@@ -170,6 +173,7 @@ class Connection {
   unsigned generation_ = 0;
   ConnectParams params_;
   std::set<Transaction*> transactions_;
+  BookAnnouncer announcer_;
 };
 
 class Transaction {
@@ -221,12 +225,19 @@ class TransactionGuard {
   TransactionGuard& operator=(const TransactionGuard&) = delete;
 
   // Commits; throws DbError, and then the guard still rolls back at the end.
+  // After the commit the connection announces what the write changed.
   void commit();
   Transaction& transaction() const { return tra_; }
+
+  // What this write changes, announced only if it is committed.
+  void changed(BookPart part) { changes_.add(part); }
+  void entriesChanged(int accountId) { changes_.addEntries(accountId); }
+  const BookChanges& changes() const { return changes_; }
 
  private:
   Transaction& tra_;
   bool committed_ = false;
+  BookChanges changes_;
 };
 
 // A statement with named parameters written ":NAME" or "?NAME" (a bare "?" is a

@@ -132,18 +132,70 @@ TEST_F(DbLayer, GuardCommitsOnlyWhenToldAndAlwaysEndsTheTransaction) {
   };
   for (const Case& c : cases) {
     db.exec("delete from g");
+    std::vector<BookChanges> heard;
+    QObject listener;
+    QObject::connect(&db.conn().announcer(), &BookAnnouncer::changed, &listener,
+                     [&](const BookChanges& changes) { heard.push_back(changes); });
     Transaction tra(db.conn());
     try {
       TransactionGuard guard(tra);
       EXPECT_TRUE(tra.active()) << c.what;
       ExecSql(db.conn(), tra, "insert into g values (1)");
+      guard.entriesChanged(7);
+      guard.entriesChanged(3);
+      guard.changed(BookPart::Budget);
+      EXPECT_TRUE(heard.empty()) << c.what << ": announced before the commit";
       if (c.throwAfterWrite) throw DbError("stop");
       if (c.commit) guard.commit();
     } catch (const DbError&) {
     }
     EXPECT_FALSE(tra.active()) << c.what;
     EXPECT_EQ(db.count("g"), c.kept) << c.what;
+    // Only a kept write is announced, once, with everything it changed.
+    ASSERT_EQ(heard.size(), c.kept) << c.what;
+    if (c.kept) {
+      EXPECT_TRUE(heard[0].has(BookPart::Entries));
+      EXPECT_TRUE(heard[0].has(BookPart::Budget));
+      EXPECT_FALSE(heard[0].has(BookPart::Accounts));
+      EXPECT_EQ(heard[0].accounts(), (std::set<int>{3, 7}));
+    }
   }
+  // A guard that changed nothing says nothing.
+  int heard = 0;
+  QObject listener;
+  QObject::connect(&db.conn().announcer(), &BookAnnouncer::changed, &listener, [&] { ++heard; });
+  Transaction tra(db.conn());
+  TransactionGuard guard(tra);
+  guard.commit();
+  EXPECT_EQ(heard, 0);
+}
+
+TEST(BookChanges, MergingKeepsAnyAccountAsAnyAccount) {
+  BookChanges one, two, any, none;
+  one.addEntries(1);
+  two.addEntries(2);
+  two.add(BookPart::Owners);
+  any.add(BookPart::Entries);
+
+  BookChanges both = one;
+  both.merge(two);
+  EXPECT_EQ(both.accounts(), (std::set<int>{1, 2}));
+  EXPECT_TRUE(both.has(BookPart::Owners));
+  EXPECT_TRUE(both.touchesEntriesOf(2));
+  EXPECT_FALSE(both.touchesEntriesOf(3));
+
+  BookChanges wide = one;
+  wide.merge(any);
+  EXPECT_TRUE(wide.accounts().empty());
+  EXPECT_TRUE(wide.touchesEntriesOf(3));
+
+  // Owners alone say nothing about entries.
+  BookChanges owners;
+  owners.add(BookPart::Owners);
+  owners.merge(none);
+  EXPECT_FALSE(owners.touchesEntriesOf(1));
+  EXPECT_FALSE(owners.empty());
+  EXPECT_TRUE(none.empty());
 }
 
 // A commit that fails (here a commit trigger refuses it) leaves the guard to
@@ -153,11 +205,15 @@ TEST_F(DbLayer, GuardRollsBackWhenTheCommitFails) {
   db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
   db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
           "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  int heard = 0;
+  QObject listener;
+  QObject::connect(&db.conn().announcer(), &BookAnnouncer::changed, &listener, [&] { ++heard; });
   Transaction tra(db.conn());
   try {
     TransactionGuard guard(tra);
     ExecSql(db.conn(), tra, "insert into p values (1)");
     QueryValue(db.conn(), tra, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+    guard.entriesChanged(1);
     guard.commit();
     ADD_FAILURE() << "the commit went through";
   } catch (const DbError& e) {
@@ -165,6 +221,7 @@ TEST_F(DbLayer, GuardRollsBackWhenTheCommitFails) {
   }
   EXPECT_FALSE(tra.active());
   EXPECT_EQ(db.count("p"), 0);
+  EXPECT_EQ(heard, 0) << "a refused commit was announced";
 }
 
 // The shared reader of the program: reads, refuses writes, and does not hold
