@@ -425,6 +425,7 @@ void Transaction::commit() {
     tra_->commit(&st);
   });
   tra_ = nullptr;
+  announceChanges();
 }
 
 void Transaction::commitRetaining() {
@@ -433,9 +434,18 @@ void Transaction::commitRetaining() {
     Status st;
     tra_->commitRetaining(&st);
   });
+  announceChanges();
+}
+
+void Transaction::announceChanges() {
+  // Cleared first: a listener may well write again on this transaction.
+  BookChanges changes;
+  std::swap(changes, changes_);
+  conn_->announcer().announce(changes);
 }
 
 void Transaction::rollback() {
+  changes_ = BookChanges();
   if (!tra_) return;
   closeCursors();
   try {
@@ -452,6 +462,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackRetaining() {
+  changes_ = BookChanges();
   if (!tra_) return;
   guarded([&] {
     Status st;
@@ -475,7 +486,6 @@ TransactionGuard::~TransactionGuard() {
 void TransactionGuard::commit() {
   tra_.commit();
   committed_ = true;
-  tra_.connection().announcer().announce(changes_);
 }
 
 // ---------------------------------------------------------------- parameters

@@ -201,16 +201,24 @@ class Transaction {
   Connection& connection() const { return *conn_; }
   Firebird::ITransaction* handle() const { return tra_; }
 
+  // What the running work changes in the book. The connection announces it
+  // once the commit has gone through; a rollback forgets it.
+  void changed(BookPart part) { changes_.add(part); }
+  void entriesChanged(int accountId) { changes_.addEntries(accountId); }
+  const BookChanges& changes() const { return changes_; }
+
  private:
   friend class Query;
   friend class Connection;
   void closeCursors();
   void detachFromConnection();
+  void announceChanges();
   Connection* conn_;
   Isolation iso_;
   Access access_;
   Firebird::ITransaction* tra_ = nullptr;
   std::set<Query*> queries_;
+  BookChanges changes_;
 };
 
 // One write, committed when it is made: the guard starts the transaction,
@@ -229,15 +237,13 @@ class TransactionGuard {
   void commit();
   Transaction& transaction() const { return tra_; }
 
-  // What this write changes, announced only if it is committed.
-  void changed(BookPart part) { changes_.add(part); }
-  void entriesChanged(int accountId) { changes_.addEntries(accountId); }
-  const BookChanges& changes() const { return changes_; }
+  // What this write changes (see Transaction::changed).
+  void changed(BookPart part) { tra_.changed(part); }
+  void entriesChanged(int accountId) { tra_.entriesChanged(accountId); }
 
  private:
   Transaction& tra_;
   bool committed_ = false;
-  BookChanges changes_;
 };
 
 // A statement with named parameters written ":NAME" or "?NAME" (a bare "?" is a

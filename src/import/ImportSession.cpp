@@ -131,6 +131,7 @@ void ImportSession::writeLine(Row& row, qint64 lineId) {
     insert_->setParam("PAIR", transfer ? db::SqlValue(row.pair) : db::SqlValue(0));
     insert_->setParam("BREF", l.Reference.isEmpty() ? db::SqlValue() : db::SqlValue(l.Reference));
     insert_->execute();
+    tra_.entriesChanged(static_cast<int>(accid));
   };
   if (!transfer) {
     insert(l.EntryId, account_.id, l.Correspondent, l.Details, l.Amount, l.Kind);

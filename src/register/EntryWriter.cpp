@@ -42,10 +42,10 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
   t.partner = QString("select min(ID) from %1 where PAIR=:PID and ID<>:ID and ACCID<>:ACCID and MDATE=:MDATE "
                       "and INCOME=:INCOME")
                   .arg(lower);
-  t.delPartner = QString("delete from %1 where ID = (%2)").arg(lower, t.partner);
   t.delRow = QString("delete from %1 where ID=:ID").arg(lower);
   t.moveRow = QString("update %1 set accid=:accid where ID=:ID").arg(lower);
   t.hasPeriod = period;
+  t.standingOrders = period;
   return t;
 }
 
@@ -172,6 +172,7 @@ qint64 EntryWriter::StoreRow(EntryRow& row) {
   if (tables_.hasPeriod) q.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
   if (!isNew) q.setParam("OLD_ID", row.id);
   q.execute();
+  noteChanged(row.accid);
   return row.id;
 }
 
@@ -230,9 +231,7 @@ void EntryWriter::bindLeg(db::Query& q, const EntryRow& leg) {
 }
 
 void EntryWriter::DeletePartner(const EntryRow& leg) {
-  db::Query q(conn_, tra_, tables_.delPartner);
-  bindLeg(q, leg);
-  q.execute();
+  if (const std::optional<EntryRow> partner = FindPartner(leg)) deleteRow(*partner);
 }
 
 std::optional<EntryRow> EntryWriter::FindPartner(const EntryRow& leg) {
@@ -254,21 +253,33 @@ void EntryWriter::deleteStoredPartner(qint64 id) {
 }
 
 void EntryWriter::DeleteEntry(qint64 id) {
-  deleteStoredPartner(id);
-  DeleteRow(id);
+  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).RowsById({id})) {
+    if (stored.pair > 0) DeletePartner(stored);
+    deleteRow(stored);
+  }
 }
 
-void EntryWriter::DeleteRow(qint64 id) {
+void EntryWriter::deleteRow(const EntryRow& row) {
   db::Query q(conn_, tra_, tables_.delRow);
-  q.setParam("ID", id);
+  q.setParam("ID", row.id);
   q.execute();
+  noteChanged(row.accid);
 }
 
-void EntryWriter::MoveRow(qint64 id, int accountId) {
+void EntryWriter::MoveRow(const EntryRow& row, int accountId) {
   db::Query q(conn_, tra_, tables_.moveRow);
   q.setParam("accid", accountId);
-  q.setParam("ID", id);
+  q.setParam("ID", row.id);
   q.execute();
+  noteChanged(row.accid);
+  noteChanged(accountId);
+}
+
+void EntryWriter::noteChanged(int accountId) {
+  if (tables_.standingOrders)
+    tra_.changed(db::BookPart::StandingOrders);
+  else
+    tra_.entriesChanged(accountId);
 }
 
 std::vector<Suggestion> EntryWriter::ReadCorrespondents(int kind) {

@@ -42,10 +42,10 @@ struct EntryTables {
   QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;        // :ID
   QString partner;       // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
-  QString delPartner;    // the same parameters
   QString delRow;        // :ID
   QString moveRow;       // :accid, :ID
   bool hasPeriod = false;  // rows carry PERIOD
+  bool standingOrders = false;  // the rows are standing orders, not entries
 
   static EntryTables Movements();  // entries
   static EntryTables Repeats();    // standing orders
@@ -153,15 +153,19 @@ class EntryWriter {
   std::optional<EntryRow> FindPartner(const EntryRow& leg);
   // Deletes the row and, for a transfer leg, its partner, both as stored.
   void DeleteEntry(qint64 id);
-  void DeleteRow(qint64 id);
-  void MoveRow(qint64 id, int accountId);
+  // Moves the row, given as stored, to another account.
+  void MoveRow(const EntryRow& row, int accountId);
 
   std::vector<Suggestion> ReadCorrespondents(int kind);
 
  private:
   // The partner of the stored row id when that row is a transfer leg.
   void deleteStoredPartner(qint64 id);
+  void deleteRow(const EntryRow& row);
   void bindLeg(db::Query& q, const EntryRow& leg);
+  // Every write names the account whose rows it changed, so that the
+  // commit announces it.
+  void noteChanged(int accountId);
   db::Connection& conn_;
   db::Transaction& tra_;
   EntryTables tables_;

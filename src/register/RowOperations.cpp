@@ -47,7 +47,7 @@ RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
     r.error = e.text();
   }
   if (!r.ok()) return r;
-  return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row.id, accountId); });
+  return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row, accountId); });
 }
 
 std::vector<int> RowsToProcess(const std::vector<int>& selected, int currentRow) {

@@ -173,6 +173,7 @@ void StandingPayment::setDue(qint64 repeatId, const QDate& date) {
   db::Query q(conn_, tra_, "update repeat set mdate=:MDATE where ID=:ID");
   q.setParam("MDATE", date);
   q.setParam("ID", repeatId);
+  tra_.changed(db::BookPart::StandingOrders);
   q.execute();
 }
 

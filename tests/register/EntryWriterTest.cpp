@@ -325,4 +325,62 @@ TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
   EXPECT_EQ(rows[0].benName, "Rahakott");
 }
 
+// Every kind of write announces, after its commit, the accounts whose rows
+// it changed, and nothing else; a refused or failed write announces nothing.
+TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
+  AddAccount(db, 3, "Kaart", 0);
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    std::set<int> accounts;
+    bool orders = false;
+  };
+  auto legOf = [this](int account) {
+    return EntryList(dm->IBConn, *tra, EntryTables::Movements()).Rows(account).at(0);
+  };
+  const std::vector<Case> cases = {
+      {"an expense", [this] { return save(expense("5")).ok; }, {1}},
+      {"a transfer", [this] { return save(transfer("5", 2)).ok; }, {1, 2}},
+      {"a refused save", [this] { return !save(expense("")).ok; }, {}},
+      {"a failed save", [this] { return !save(transfer("5", 99)).ok; }, {}},
+      {"deleting a transfer leg",
+       [this, legOf] { return RowOperations(*tra, *writer).Delete({legOf(2)}).ok(); },
+       {1, 2}},
+      {"moving a row",
+       [this, legOf] { return RowOperations(*tra, *writer).Move({legOf(1)}, 3).ok(); },
+       {1, 3}},
+      {"a standing order",
+       [this] {
+         EntryDraft d = transfer("30", 2);
+         d.period = 600;
+         return EntryWriter(dm->IBConn, *tra, EntryTables::Repeats()).Save(d).ok;
+       },
+       {}, true},
+  };
+  for (const Case& c : cases) {
+    db.exec("delete from movement_details");
+    db.exec("delete from movements");
+    // The rows that the delete and the move work on.
+    if (QString(c.what).startsWith("deleting")) {
+      ASSERT_TRUE(save(transfer("7", 2)).ok);
+    } else if (QString(c.what).startsWith("moving")) {
+      ASSERT_TRUE(save(expense("7")).ok);
+    }
+    std::vector<db::BookChanges> heard;
+    QObject listener;
+    QObject::connect(&dm->IBConn.announcer(), &db::BookAnnouncer::changed, &listener,
+                     [&](const db::BookChanges& changes) { heard.push_back(changes); });
+    ASSERT_TRUE(c.write()) << c.what;
+    if (c.accounts.empty() && !c.orders) {
+      EXPECT_TRUE(heard.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u) << c.what;
+    EXPECT_EQ(heard[0].accounts(), c.accounts) << c.what;
+    EXPECT_EQ(heard[0].has(db::BookPart::Entries), !c.accounts.empty()) << c.what;
+    EXPECT_EQ(heard[0].has(db::BookPart::StandingOrders), c.orders) << c.what;
+    EXPECT_FALSE(heard[0].has(db::BookPart::Accounts)) << c.what;
+  }
+}
+
 }  // namespace
