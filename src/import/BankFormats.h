@@ -56,6 +56,8 @@ using RowFilter = std::function<RowUse(const StatementTable& table, int row)>;
 using AmountRule = std::function<Money(const StatementRow& row, int& kind, QString& bad)>;
 // Card payees and cash withdrawals, on an importable line whose fields are
 // filled: may set the payee; returns the cash account's key of a withdrawal.
+// A withdrawal's entry details, unless the rule sets them, are "ATM " and
+// the ten characters from position 17 of the details, trimmed.
 using CardRule = std::function<std::optional<CashKey>(const StatementRow& row, ImportLine& line)>;
 
 // Field numbers of a format's lines.

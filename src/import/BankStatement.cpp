@@ -132,7 +132,7 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
       if (!bank.card) return;
       const std::optional<CashKey> cash = bank.card(StatementRow{t, row}, l);
       if (!cash) return;
-      l.CashDetails = kCashDetailsPrefix + StatementTrimmed(TextPart(l.Details, 17, 10));
+      if (l.CashDetails.isEmpty()) l.CashDetails = kCashDetailsPrefix + StatementTrimmed(TextPart(l.Details, 17, 10));
       rules.findCashAccount(l, cash->key, cash->like ? StatementRules::KeyMatch::Like : StatementRules::KeyMatch::Exact,
                             cash->text.isEmpty());
     });
