@@ -92,7 +92,7 @@ struct StatementImport {
               // the lines before it are kept, that line and the rest are not
   };
   Outcome outcome = Outcome::Refused;
-  const BankFormat* bank = nullptr;  // of the table read by; null when no format recognised the file
+  const BankFormat* bank = nullptr;  // the record that recognised the file, in the table given; else null
   AccountRef account;
   std::vector<ImportLine> lines;         // in file order
   std::vector<ImportMessage> messages;   // in the order they arose, each kind at most once
