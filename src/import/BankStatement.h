@@ -1,6 +1,7 @@
 #pragma once
-// The banks' statement formats: which bank a statement comes from, whose
-// account it is, and how each of its lines becomes an import line.
+// Reading a statement: which bank's format it is in, whose account it is,
+// and how each of its lines becomes an import line. The formats themselves
+// are records of BankFormats.h.
 
 #include <QHash>
 #include <QSet>
@@ -10,24 +11,13 @@
 #include <vector>
 
 #include "db/FbDatabase.h"
+#include "import/BankFormats.h"
 #include "import/ImportLine.h"
 #include "import/StatementFile.h"
 
 namespace sentor {
 
 class PayeeLearning;
-
-// Hansapank is Swedbank today, with the same export layout.
-enum class Bank { Unknown, Hansapank, Seb, Sampo, Lhv };
-
-// The bank by the first two characters of a domestic account number on the
-// file's second line: "22" or "11" Hansapank, "10" SEB Eesti Ühispank, "33"
-// Sampo pank.
-Bank RecogniseBank(const QString& accountNumber);
-// The bank by the code of an Estonian IBAN: 22 Hansapank, 10 SEB Eesti
-// Ühispank, 33 Sampo pank, 77 LHV.
-Bank BankOfIban(const QString& iban);
-QString BankName(Bank bank);
 
 // What the reading needs to know from the database.
 class ImportLookups {
@@ -102,25 +92,31 @@ struct StatementImport {
               // the lines before it are kept, that line and the rest are not
   };
   Outcome outcome = Outcome::Refused;
-  Bank bank = Bank::Unknown;
+  const BankFormat* bank = nullptr;  // the record that recognised the file, in the table given; else null
   AccountRef account;
   std::vector<ImportLine> lines;         // in file order
   std::vector<ImportMessage> messages;   // in the order they arose, each kind at most once
 };
 
-// Interprets the statement table line by line by its bank's rules: the lines
-// taken, which are importable (State 1), imported before or never importable
-// (State -1), card payees, cash withdrawals with their cash account, and the
-// learned proposal for each importable payee (when learning is given).
+// Interprets the statement table line by line by the rules of the format
+// that recognises it: the lines taken, which are importable (State 1),
+// imported before or never importable (State -1), card payees, cash
+// withdrawals with their cash account, and the learned proposal for each
+// importable payee (when learning is given). A file that no format of the
+// table recognises is refused with "Tundmatu panga fail".
 StatementImport InterpretStatement(const StatementTable& table, ImportLookups& lookups,
-                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
+                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {},
+                                   const BankFormatTable& formats = BankFormats());
 
-// The same for a camt.053 statement: one line per entry.
+// The same for a camt.053 statement: one line per entry. The format table
+// only names the bank.
 StatementImport InterpretCamt053(const CamtStatement& statement, ImportLookups& lookups,
-                                 const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
+                                 const PayeeLearning* learning = nullptr, const ImportOptions& options = {},
+                                 const BankFormatTable& formats = BankFormats());
 
 // A file that was read (ok), by its format.
 StatementImport InterpretStatement(const StatementFile& file, ImportLookups& lookups,
-                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {});
+                                   const PayeeLearning* learning = nullptr, const ImportOptions& options = {},
+                                   const BankFormatTable& formats = BankFormats());
 
 }  // namespace sentor

@@ -182,7 +182,7 @@ QString withoutBlanks(QString text) {
 }  // namespace
 
 StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups, const PayeeLearning* learning,
-                                 const ImportOptions& options) {
+                                 const ImportOptions& options, const BankFormatTable& formats) {
   StatementImport r;
   StatementRules rules(r, lookups, learning, options);
   // Statements of several accounts or days, as one account at a time in the
@@ -199,7 +199,7 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
       rules.message(MsgKind::Error, kBadIban.arg(ShownField(number)));
       return r;
     }
-    r.bank = BankOfIban(iban);  // any bank: the format is the same
+    r.bank = FormatOfIban(formats, iban);  // any bank: the format is the same
     account = FindAccountByIban(lookups, iban);
   } else if (!number.trimmed().isEmpty()) {
     account = lookups.AccountByCompactNumber(withoutBlanks(number));

@@ -37,18 +37,14 @@ const char* const kSection = "TFImportForm";
 
 }  // namespace
 
-std::vector<BankPage> BankPages(const QString& iniFile) {
-  // The successors of Hansapank, SEB Eesti Ühispank and Sampo pank, and LHV.
-  std::vector<BankPage> pages = {
-      {"S&wedbank", "SwedbankUrl", "https://www.swedbank.ee/private", {}},
-      {"SE&B", "SebUrl", "https://e.seb.ee/ip/ipank", {}},
-      {"Lu&minor", "LuminorUrl", "https://www.luminor.ee/", {}},
-      {"&LHV", "LhvUrl", "https://www.lhv.ee/", {}},
-  };
+std::vector<BankPage> BankPages(const QString& iniFile, const BankFormatTable& formats) {
+  std::vector<BankPage> pages;
   const QSettings ini(iniFile, QSettings::IniFormat);
-  for (BankPage& p : pages) {
+  for (const BankFormat& f : formats) {
+    BankPage p{f.page.caption, f.page.key, f.page.defaultUrl, {}};
     const QString set = iniFile.isEmpty() ? QString() : ini.value("Import/" + p.key).toString().trimmed();
     p.url = set.isEmpty() ? p.defaultUrl : set;
+    pages.push_back(std::move(p));
   }
   return pages;
 }

@@ -30,8 +30,9 @@ struct BankPage {
   QString defaultUrl;
   QString url;  // as set, else the default
 };
-// The banks' statement pages, as set in the settings file (no file: defaults).
-std::vector<BankPage> BankPages(const QString& iniFile);
+// The statement pages of the formats' banks, in the table's order, as set
+// in the settings file (no file: defaults).
+std::vector<BankPage> BankPages(const QString& iniFile, const BankFormatTable& formats = BankFormats());
 
 // The list's columns.
 enum ImportColumn { colAccount, colDate, colPayee, colDetails, colAmount, colCategory, colImport, colCount };

@@ -27,9 +27,6 @@ extern const QString kOneAccount;
 extern const QString kCurrency;
 }  // namespace statement_text
 
-// Dotted: "dd.mm.yyyy" as the user types dates. Iso: "yyyy-mm-dd", the
-// dotted form read too.
-enum class DateForm { Dotted, Iso };
 bool ParseStatementDate(const QString& text, DateForm form, QDate& out);
 
 // A field's text quoted in a message: a junk field can be a megabyte long.

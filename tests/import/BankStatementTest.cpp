@@ -90,19 +90,19 @@ class BankStatementTest : public ::testing::Test {
 TEST_F(BankStatementTest, TheBankIsKnownByTheFirstTwoCharactersOfTheAccountNumber) {
   const struct {
     QString number;
-    Bank bank;
+    QString bank;  // empty: none
   } cases[] = {
-      {"221012345678", Bank::Hansapank}, {"110012345678", Bank::Hansapank}, {"10220012345678", Bank::Seb},
-      {"33012345678", Bank::Sampo},      {"12012345678", Bank::Unknown},    {"2", Bank::Unknown},
-      {"", Bank::Unknown},               {" 22", Bank::Unknown},
+      {"221012345678", "Hansapank"}, {"110012345678", "Hansapank"}, {"10220012345678", "SEB Eesti Ühispank"},
+      {"33012345678", "Sampo pank"}, {"12012345678", ""},           {"2", ""},
+      {"", ""},                      {" 22", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number.toStdString());
     look.addAccount(50, "Konto", c.number);
     look.calls.clear();
     const StatementImport r = run(kHeader + c.number + ";x;x;x;x;x;x;x\r\n");
-    EXPECT_EQ(r.bank, c.bank);
-    if (c.bank == Bank::Unknown) {
+    EXPECT_EQ(test::BankOf(r), c.bank);
+    if (c.bank.isEmpty()) {
       EXPECT_EQ(r.outcome, StatementImport::Outcome::Refused);
       EXPECT_EQ(r.messages, (Msgs{{E, "Tundmatu panga fail"}}));
       EXPECT_TRUE(look.calls.isEmpty());  // nothing is read
@@ -476,45 +476,45 @@ TEST_F(BankStatementTest, CardTextsCutShortGiveEmptyPartsNotOthers) {
   const QString sampoText =
       QString("ATM SULARAHA VÄLJAMAKSE CARD TRANSACTION 4930 DEEBET ").leftJustified(99) + "1 A>B/C";
   const struct {
-    Bank bank;
+    const char* bank;
     int cut;  // characters of the details kept
     QString payee;
     int cash;
     QString key;
   } cases[] = {
-      {Bank::Hansapank, 0, "", 0, ""},
-      {Bank::Hansapank, 1, "", 1, ""},
-      {Bank::Hansapank, 2, "", 1, "4"},
-      {Bank::Hansapank, 17, "123412341234", 1, "4921123412341234"},
-      {Bank::Hansapank, 28, "", 1, "4921123412341234"},
-      {Bank::Hansapank, 30, "", 1, "4921123412341234"},
-      {Bank::Hansapank, 31, "A", 1, "4921123412341234"},
-      {Bank::Hansapank, 34, "ATM", 1, "4921123412341234"},
-      {Bank::Hansapank, 42, "ATM TALLINN\\", 1, "4921123412341234"},
-      {Bank::Hansapank, 44, "ATM TALLINN", 1, "4921123412341234"},
-      {Bank::Seb, 0, "SEB Eesti Ühispank", 0, ""},
-      {Bank::Seb, 17, "SEB Eesti Ühispank", 0, ""},
-      {Bank::Seb, 18, "", 0, ""},
-      {Bank::Seb, 21, "", 0, ""},
-      {Bank::Seb, 28, "SEB", 0, ""},
-      {Bank::Seb, 32, "SEB ATM", 1, "%123456"},
-      {Bank::Seb, 38, "SEB ATM VIRU", 1, "%123456"},
-      {Bank::Sampo, 40, "Sampo pank", 0, ""},
-      {Bank::Sampo, 41, "", 1, ""},
-      {Bank::Sampo, 45, "", 1, "4930"},
-      {Bank::Sampo, 52, "", 1, "4930 DEEBET"},
-      {Bank::Sampo, 53, "", 1, "4930 DEEBET"},
-      {Bank::Sampo, 100, "", 1, "4930 DEEBET"},
-      {Bank::Sampo, 102, "", 1, "4930 DEEBET"},
-      {Bank::Sampo, 103, "1 A", 1, "4930 DEEBET"},
-      {Bank::Sampo, 106, "1 A", 1, "4930 DEEBET"},
+      {"Hansapank", 0, "", 0, ""},
+      {"Hansapank", 1, "", 1, ""},
+      {"Hansapank", 2, "", 1, "4"},
+      {"Hansapank", 17, "123412341234", 1, "4921123412341234"},
+      {"Hansapank", 28, "", 1, "4921123412341234"},
+      {"Hansapank", 30, "", 1, "4921123412341234"},
+      {"Hansapank", 31, "A", 1, "4921123412341234"},
+      {"Hansapank", 34, "ATM", 1, "4921123412341234"},
+      {"Hansapank", 42, "ATM TALLINN\\", 1, "4921123412341234"},
+      {"Hansapank", 44, "ATM TALLINN", 1, "4921123412341234"},
+      {"SEB", 0, "SEB Eesti Ühispank", 0, ""},
+      {"SEB", 17, "SEB Eesti Ühispank", 0, ""},
+      {"SEB", 18, "", 0, ""},
+      {"SEB", 21, "", 0, ""},
+      {"SEB", 28, "SEB", 0, ""},
+      {"SEB", 32, "SEB ATM", 1, "%123456"},
+      {"SEB", 38, "SEB ATM VIRU", 1, "%123456"},
+      {"Sampo", 40, "Sampo pank", 0, ""},
+      {"Sampo", 41, "", 1, ""},
+      {"Sampo", 45, "", 1, "4930"},
+      {"Sampo", 52, "", 1, "4930 DEEBET"},
+      {"Sampo", 53, "", 1, "4930 DEEBET"},
+      {"Sampo", 100, "", 1, "4930 DEEBET"},
+      {"Sampo", 102, "", 1, "4930 DEEBET"},
+      {"Sampo", 103, "1 A", 1, "4930 DEEBET"},
+      {"Sampo", 106, "1 A", 1, "4930 DEEBET"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(BankName(c.bank).toStdString() + " " + std::to_string(c.cut));
+    SCOPED_TRACE(std::string(c.bank) + " " + std::to_string(c.cut));
     ImportLine l;
-    if (c.bank == Bank::Hansapank) {
+    if (c.bank == std::string("Hansapank")) {
       l = only(run(kHeader + hansa("03.01.2008", "", hansaText.left(c.cut), "5,00", "D", "R1", "K")));
-    } else if (c.bank == Bank::Seb) {
+    } else if (c.bank == std::string("SEB")) {
       l = only(run(kHeader + seb("", sebText.left(c.cut), "D", "1.00")));
     } else {
       const StatementImport r = run(sampoFile(sampo("", sampoText.left(c.cut), "1,00", "")));

@@ -154,33 +154,33 @@ TEST(Iban, ProblemOfATypedNumberIsSaid) {
 TEST_F(CurrentFormatsTest, TheBankIsKnownByTheIbansBankCode) {
   const struct {
     QString number;
-    Bank bank;
+    QString bank;  // empty: none
     Msgs messages;  // of a refusal
     qint64 account;
   } cases[] = {
-      {"EE352200221012345678", Bank::Hansapank, {}, 1},
-      {"EE35 2200 2210 1234 5678", Bank::Hansapank, {}, 1},
-      {"EE661010220012345678", Bank::Seb, {}, 2},
-      {"EE293300033012345678", Bank::Sampo, {}, 3},
-      {kLhvIban, Bank::Lhv, {}, 4},
-      {"EE964200420012345678", Bank::Unknown, {{E, "Tundmatu panga fail"}}, 0},
-      {"EE362200221012345678", Bank::Unknown,
+      {"EE352200221012345678", "Hansapank", {}, 1},
+      {"EE35 2200 2210 1234 5678", "Hansapank", {}, 1},
+      {"EE661010220012345678", "SEB Eesti Ühispank", {}, 2},
+      {"EE293300033012345678", "Sampo pank", {}, 3},
+      {kLhvIban, "LHV Pank", {}, 4},
+      {"EE964200420012345678", "", {{E, "Tundmatu panga fail"}}, 0},
+      {"EE362200221012345678", "",
        {{E, "Vigane IBAN (EE362200221012345678): kontrollnumber ei klapi."}}, 0},
-      {"EE35220022101234567", Bank::Unknown, {{E, "Vigane IBAN (EE35220022101234567): kontrollnumber ei klapi."}}, 0},
-      {"LT717300010123456789", Bank::Unknown, {{E, "Tundmatu panga fail"}}, 0},
-      {"EE902200221099999999", Bank::Hansapank, {{E, "Tundmatu konto (EE902200221099999999) fail"}}, 0},
+      {"EE35220022101234567", "", {{E, "Vigane IBAN (EE35220022101234567): kontrollnumber ei klapi."}}, 0},
+      {"LT717300010123456789", "", {{E, "Tundmatu panga fail"}}, 0},
+      {"EE902200221099999999", "Hansapank", {{E, "Tundmatu konto (EE902200221099999999) fail"}}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number.toStdString());
     look.calls.clear();
     const StatementImport r = runText("h0;h1;h2;h3;h4;h5;h6;h7\r\n" + c.number + ";10;x;x;x;x;x;x\r\n");
-    EXPECT_EQ(r.bank, c.bank);
+    EXPECT_EQ(test::BankOf(r), c.bank);
     if (!c.account) {
       EXPECT_EQ(r.messages, c.messages);
     }
     EXPECT_EQ(r.outcome, c.account ? StatementImport::Outcome::Read : StatementImport::Outcome::Refused);
     EXPECT_EQ(r.account.id, c.account);
-    if (c.bank == Bank::Unknown) {
+    if (c.bank.isEmpty()) {
       EXPECT_TRUE(look.calls.isEmpty());
     }
   }
@@ -252,7 +252,7 @@ TEST_F(CurrentFormatsTest, EuroLinesOfAnOldNumberAreTakenKroonLinesOfTodayAreNot
 TEST_F(CurrentFormatsTest, SwedbankStatement) {
   const StatementImport r = runFile("swedbank.csv");
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
-  EXPECT_EQ(r.bank, Bank::Hansapank);
+  EXPECT_EQ(test::BankOf(r), "Hansapank");
   EXPECT_EQ(r.account.name, "Swedbank");
   EXPECT_EQ(Describe(r), (QStringList{
       "2|1|-1|02.03.2024|-42.50|AS \"Näide\"|Arve 2024-02|2024030200001234|0|||",
@@ -274,7 +274,7 @@ TEST_F(CurrentFormatsTest, SebStatementSeparatedBySemicolonOrTabWithAByteOrderMa
     EXPECT_EQ(file.table.field(0, 0), "Kliendi konto");  // no byte-order mark in field 0
     EXPECT_EQ(file.table.widest(), 15);
     const StatementImport r = InterpretStatement(file, look);
-    EXPECT_EQ(r.bank, Bank::Seb);
+    EXPECT_EQ(test::BankOf(r), "SEB Eesti Ühispank");
     EXPECT_EQ(Describe(r), (QStringList{
         "1|1|-1|02.03.2024|-45.20|ELEKTRILEVI OÜ|Elekter veebruar|RE2024030200000001|0|||",
         "2|1|-1|03.03.2024|-23.15|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE2024030300000002|0|||",
@@ -289,7 +289,7 @@ TEST_F(CurrentFormatsTest, SebStatementSeparatedBySemicolonOrTabWithAByteOrderMa
 
 TEST_F(CurrentFormatsTest, LhvStatement) {
   const StatementImport r = runFile("lhv.csv");
-  EXPECT_EQ(r.bank, Bank::Lhv);
+  EXPECT_EQ(test::BankOf(r), "LHV Pank");
   EXPECT_EQ(r.account.id, 4);  // NUMBER typed with blanks
   EXPECT_EQ(Describe(r), (QStringList{
       "1|1|-1|2024-03-02|-45.20|Elektrilevi OÜ|Elekter veebruar|4F1C2B3A4D5E6F708192A3B4C5D6E7F8|0|||",

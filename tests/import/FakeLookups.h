@@ -65,6 +65,9 @@ class FakeLookups : public ImportLookups {
   }
 };
 
+// The name of the bank whose format read the statement; empty when none did.
+inline QString BankOf(const StatementImport& r) { return r.bank ? r.bank->name : QString(); }
+
 // One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
 inline QString Describe(const ImportLine& l) {
   return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
