@@ -233,6 +233,32 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
 }
 
+// A step that fails takes back what it wrote and had not committed yet: the
+// script's own rows, and the rows of a report that failed after it.
+TEST(Upgrade, FailingStepTakesBackItsUncommittedWork) {
+  test::TestDb db;
+  std::map<int, UpgradeScript> scripts;
+  scripts[13] = {"update version set num=14;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
+                 "insert into nosuchtable values (1);\ncommit;\n",
+                 false, {}};
+  EXPECT_THROW(UpgradeDatabase(db.conn(), db.tra(), scripts), DbError);
+  EXPECT_FALSE(db.tra().active());
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(db.count("accgroups", "id=5"), 0);
+
+  scripts[13].text = "update version set num=14;\ncommit;\n";
+  scripts[13].afterRun = [](Connection& c, Transaction& t) {
+    ExecSql(c, t, "insert into accgroups (id, name) values (6, 'Jaan')");
+    ExecSql(c, t, "insert into nosuchtable values (1)");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("report after script S13"), std::string::npos) << log;
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(db.count("accgroups", "id=6"), 0);
+}
+
 TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
   test::TestDb db(false);
   // The first script broke off after creating the table.
