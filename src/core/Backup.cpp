@@ -41,18 +41,23 @@ void checkRestored(const db::ConnectParams& copy, const QString& backupFile) {
   db::Connection conn;
   conn.open(copy);
   db::Transaction tra(conn);
-  if (!hasTable(conn, tra, "MOVEMENTS") || !hasTable(conn, tra, "ACCOUNTS"))
-    throw db::DbError(QString::fromUtf8("Fail \"%1\" ei ole Sentori andmebaasi varukoopia.").arg(backupFile));
-  const int version = db::ReadVersion(conn, tra);
-  tra.commit();
+  int version = 0;
+  {
+    db::TransactionGuard guard(tra);
+    if (!hasTable(conn, tra, "MOVEMENTS") || !hasTable(conn, tra, "ACCOUNTS"))
+      throw db::DbError(QString::fromUtf8("Fail \"%1\" ei ole Sentori andmebaasi varukoopia.").arg(backupFile));
+    version = db::ReadVersion(conn, tra);
+    guard.commit();
+  }
   if (version > CurrentSchemaVersion())
     throw db::DbError(QString::fromUtf8("Varukoopia \"%1\" on tehtud programmi uuema versiooniga (andmebaasi "
                                         "versioon %2); see programm oskab versiooni %3.")
                           .arg(backupFile).arg(version).arg(CurrentSchemaVersion()));
   if (version < CurrentSchemaVersion()) db::UpgradeDatabase(conn, tra);
+  db::TransactionGuard guard(tra);
   if (db::ReadVersion(conn, tra) != CurrentSchemaVersion())
     throw db::DbError(QString::fromUtf8("Taastatud andmebaasi ei õnnestunud viia praegusele versioonile."));
-  tra.commit();
+  guard.commit();
 }
 
 QString restoreFailure(const QString& backupFile, const QString& cause) {

@@ -41,6 +41,7 @@ bool StatisticsStale(const std::vector<TableGrowth>& tables, const QDateTime& co
 
 int RecomputeStatistics(Connection& conn) {
   Transaction tra(conn);
+  TransactionGuard guard(tra);
   QStringList names;
   Query q(conn, tra,
           "select trim(rdb$index_name) from rdb$indices "
@@ -55,7 +56,7 @@ int RecomputeStatistics(Connection& conn) {
     ExecSql(conn, tra, "SET STATISTICS INDEX " + name);
     ++done;
   }
-  tra.commit();
+  guard.commit();
   return done;
 }
 
@@ -64,8 +65,9 @@ bool RefreshStatisticsIfStale(Connection& conn, const QString& stampFile, const 
   const QDateTime computed = QDateTime::fromString(stamp.value(kStampKey).toString(), Qt::ISODate);
   {
     Transaction tra(conn);
+    TransactionGuard guard(tra);
     const std::vector<TableGrowth> growth = ReadTableGrowth(conn, tra);
-    tra.commit();
+    guard.commit();
     if (!StatisticsStale(growth, computed, now)) return false;
   }
   RecomputeStatistics(conn);

@@ -1,7 +1,5 @@
 #include "db/ScriptRunner.h"
 
-#include "common/Log.h"
-
 #include <QRegularExpression>
 
 namespace sentor::db {
@@ -76,16 +74,12 @@ void ScriptRunner::fail(const QString& sql, const DbError& e) {
 }
 
 void ScriptRunner::commitDdl(const QString& sql) {
+  // Much of the metadata work is checked only at commit; a refused change
+  // leaves nothing behind.
   try {
-    tra_.commit();
+    TransactionGuard guard(tra_);
+    guard.commit();
   } catch (const DbError& e) {
-    // Much of the metadata work is checked only at commit; a refused change
-    // leaves nothing behind.
-    try {
-      tra_.rollback();
-    } catch (const DbError& rollbackError) {
-      LogError(QStringLiteral("rollback of a refused change"), rollbackError);
-    }
     fail(sql, e);
   }
   tra_.start();

@@ -76,36 +76,22 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::
     if (version == last)
       throw DbError(QString("Andmebaasi uuendamine ei õnnestunud: skript S%1 ei muutnud versiooni numbrit.").arg(version));
     last = version;
-    tra.ensureStarted();
-    ScriptRunner runner(conn, tra);
-    runner.setSkipErrors(it->second.skipErrors);
-    try {
+    {
+      TransactionGuard guard(tra);
+      ScriptRunner runner(conn, tra);
+      runner.setSkipErrors(it->second.skipErrors);
       runner.run(it->second.text);
-      tra.commit();
-    } catch (...) {
-      try {
-        tra.rollback();
-      } catch (const DbError& e) {
-        LogError(QStringLiteral("rollback of a failed upgrade"), e);
-      }
-      throw;
+      guard.commit();
     }
     ran.push_back(version);
     if (it->second.afterRun) {
       // The version has moved on already; a failing report must not stop the start.
       try {
-        tra.ensureStarted();
+        TransactionGuard guard(tra);
         it->second.afterRun(conn, tra);
-        tra.commit();
+        guard.commit();
       } catch (const DbError& e) {
         LogError(QString("report after script S%1").arg(version), e);
-        if (tra.active()) {
-          try {
-            tra.rollback();
-          } catch (const DbError& rollbackError) {
-            LogError(QStringLiteral("rollback after a failed report"), rollbackError);
-          }
-        }
       }
     }
   }
@@ -137,10 +123,10 @@ int LogUnpairedTransfers(Connection& conn, Transaction& tra) {
 void CreateVersion1Database(Connection& conn, const ConnectParams& params) {
   conn.create(params);
   Transaction tra(conn);
-  tra.start();
+  TransactionGuard guard(tra);
   ScriptRunner runner(conn, tra);
   runner.run(Version1Schema());
-  tra.commit();
+  guard.commit();
 }
 
 }  // namespace sentor::db

@@ -122,12 +122,7 @@ TEST(Startup, EmptyVersionTableStopsWithAMessage) {
 TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
   struct Case { int answer; int year; };
   for (const Case c : {Case{mrYes, 2006}, Case{mrNo, 2007}, Case{mrCancel, 2007}}) {
-    test::TestDb old(false);
-    db::UpgradeDatabase(old.conn(), old.tra(), [] {
-      std::map<int, db::UpgradeScript> m;
-      for (const auto& [n, s] : db::UpgradeScripts()) if (n < 7) m[n] = s;
-      return m;
-    }());
+    test::TestDb old(test::AtVersion{7});
     old.exec("insert into budget (expense, amount, mon) values (5, 100, 1)");
     old.exec("insert into budget (expense, amount, mon) values (6, 50, 1)");
     old.disconnect();

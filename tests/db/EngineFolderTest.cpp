@@ -20,8 +20,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <ibase.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -264,6 +266,7 @@ TEST(EngineFolder, AnEngineThatDoesNotAnswerIsGivenUp) {
 // A server that takes the connection and never answers: the attach and the
 // service manager give up after the stated time, naming the server.
 TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
+  if (test::OnServer()) GTEST_SKIP() << "no server of the run takes part";
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(s, 0);
   sockaddr_in addr{};
@@ -285,16 +288,28 @@ TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
          db::BackupToDevice(p, out);
        }},
   };
-  for (const auto& [what, call] : calls) {
-    try {
-      call();
+  // Each waits out the whole time limit, so they wait side by side.
+  std::vector<std::future<std::optional<db::DbError>>> answers;
+  for (const auto& entry : calls)
+    answers.push_back(std::async(std::launch::async, [&call = entry.second]() -> std::optional<db::DbError> {
+      try {
+        call();
+      } catch (const db::DbError& e) {
+        return e;
+      }
+      return std::nullopt;
+    }));
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const char* what = calls[i].first;
+    const std::optional<db::DbError> e = answers[i].get();
+    if (!e) {
       ADD_FAILURE() << what;
-    } catch (const db::DbError& e) {
-      EXPECT_TRUE(e.text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server))) << what << ": " << e.what();
-      EXPECT_TRUE(e.text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds))) << what << ": " << e.what();
+      continue;
     }
-    EXPECT_FALSE(db::EngineStuck()) << what << ": the engine's own time limit did not end it";
+    EXPECT_TRUE(e->text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server))) << what << ": " << e->what();
+    EXPECT_TRUE(e->text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds))) << what << ": " << e->what();
   }
+  EXPECT_FALSE(db::EngineStuck()) << "the engine's own time limit did not end the calls";
   ::close(s);
 }
 

@@ -64,8 +64,7 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
 TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
   for (const int from : {1, 2}) {
     SCOPED_TRACE(from);
-    test::TestDb db(false);
-    if (from > 1) UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(from));
+    test::TestDb db(test::AtVersion{from});
     ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
     db.exec("insert into accounts (id, name, atype) values (1, 'Palgakonto', 1)");
     db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Kodu', -1)");
@@ -114,8 +113,7 @@ TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
 }
 
 TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
-  test::TestDb db(false);
-  UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(11));
+  test::TestDb db(test::AtVersion{11});
   ASSERT_EQ(ReadVersion(db.conn(), db.tra()), 11);
   db.exec("insert into accounts (id, name, atype) values (1, 'Konto', 1)");
   db.exec("insert into movements (id, accid, mdate, income, ttype, pair, bref) "
@@ -138,76 +136,79 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
 // the upgrade gives each payment a PAIR of its own, pairing legs by date,
 // opposite amount and the accounts they name, and lists the legs it cannot
 // pair. Its COPY_BUDGET (from version 8 on) copied whole numbers only.
-TEST(Upgrade, OldBooksAreMendedFromEveryOlderVersion) {
-  for (int from = 1; from < CurrentVersion(); ++from) {
-    SCOPED_TRACE(from);
-    test::TestDb db(false);
-    if (from > 1) UpgradeDatabase(db.conn(), db.tra(), scriptsBelow(from));
-    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
-    db.exec("insert into accounts (id, name, atype) values (1, 'Pere arvelduskonto', 1)");
-    db.exec("insert into accounts (id, name, atype) values (2, 'Sularaha', 4)");
-    db.exec("insert into accounts (id, name, atype) values (3, 'Hoius', 1)");
-    const QString leg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, %2, '%3', '%4', %5, 0, %6)";
-    // Three monthly payments of one order under PAIR 7777.
-    for (int month = 1; month <= 3; ++month) {
-      const QString date = QString("2008-%1-20").arg(month);
-      db.exec(leg.arg(8 + 2 * month).arg(1).arg(date, "Sularaha").arg(-100).arg(7777));
-      db.exec(leg.arg(9 + 2 * month).arg(2).arg(date, "Pere arvelduskonto").arg(100).arg(7777));
-    }
-    // Same PAIR, date and amount, to another account: the names tell them apart.
-    db.exec(leg.arg(17).arg(1).arg("2008-1-20", "Hoius").arg(-100).arg(7777));
-    db.exec(leg.arg(18).arg(3).arg("2008-1-20", "Pere arvelduskonto").arg(100).arg(7777));
-    // A receiving leg whose sending leg is gone.
-    db.exec(leg.arg(16).arg(2).arg("2008-4-20", "Pere arvelduskonto").arg(100).arg(7777));
-    // An ordinary transfer and a plain expense stay as they are.
-    db.exec(leg.arg(20).arg(1).arg("2008-1-5", "Hoius").arg(-50).arg(40));
-    db.exec(leg.arg(21).arg(3).arg("2008-1-5", "Pere arvelduskonto").arg(50).arg(40));
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, -1)");
-    if (from >= 8) {
-      db.tra().ensureStarted();
-      ScriptRunner(db.conn(), db.tra())
-          .run(QString(UpgradeScripts().at(7).text)
-                   .replace("declare variable AMOUNT Numeric(15,4);", "declare variable AMOUNT Integer;")
-                   .replace("CREATE PROCEDURE", "ALTER PROCEDURE")
-                   .section("SET TERM ^ ;", 1)
-                   .section("SET TERM ; ^", 0, 0)
-                   .prepend("SET TERM ^ ;\n")
-                   .append("SET TERM ; ^\n"));
-      db.tra().commit();
-      db.exec("insert into budget (byear, expense, mon, amount) values (2007, 11, 1, 45.67)");
-      db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
-      EXPECT_EQ(db.count("budget", "byear=2008 and amount=46"), 1);  // the cents were lost
-    }
+// One case per version, so that the cases run side by side.
+class OldBooks : public ::testing::TestWithParam<int> {};
 
-    testing::internal::CaptureStderr();
-    UpgradeDatabase(db.conn(), db.tra());
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
+INSTANTIATE_TEST_SUITE_P(Upgrade, OldBooks, ::testing::Range(1, CurrentVersion()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "From" + std::to_string(info.param); });
 
-    EXPECT_EQ(db.count("movements"), 12);
-    const auto pairOf = [&](int id) { return db.value(QString("select pair from movements where id=%1").arg(id)).asInt(); };
-    std::set<qint64> pairs;
-    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{10, 11}, {12, 13}, {14, 15}, {17, 18}}) {
-      SCOPED_TRACE(a);
-      EXPECT_EQ(pairOf(a), pairOf(b));
-      EXPECT_EQ(db.count("movements", QString("pair=%1").arg(pairOf(a))), 2);
-      pairs.insert(pairOf(a));
-    }
-    EXPECT_EQ(pairs.size(), 4u);
-    EXPECT_EQ(pairs.count(7777), 0u);
-    EXPECT_EQ(db.count("movements", "pair=7777"), 1);
-    EXPECT_EQ(pairOf(16), 7777);
-    EXPECT_EQ(db.count("movements", "pair=40 and id in (20, 21)"), 2);
-    EXPECT_EQ(db.count("movements", "id=30 and pair is null"), 1);
-    EXPECT_EQ(log.count("transfer leg without a partner of its own"), 1) << log.toStdString();
-    EXPECT_TRUE(log.contains("ID 16, ACCID 2, MDATE 20.04.2008, INCOME 100.00, PAIR 7777")) << log.toStdString();
-
-    db.exec("insert into budget (byear, expense, mon, amount) values (2007, 12, 2, 12.3456)");
-    db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
-    EXPECT_EQ(db.count("budget", "byear=2008"), from >= 8 ? 2 : 1);
-    EXPECT_EQ(db.count("budget", "byear=2008 and mon=2 and amount=12.3456"), 1);
-    EXPECT_EQ(db.count("budget", "byear=2008 and mon=1 and amount=45.67"), from >= 8 ? 1 : 0);
+TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
+  const int from = GetParam();
+  test::TestDb db(test::AtVersion{from});
+  ASSERT_EQ(ReadVersion(db.conn(), db.tra()), from);
+  db.exec("insert into accounts (id, name, atype) values (1, 'Pere arvelduskonto', 1)");
+  db.exec("insert into accounts (id, name, atype) values (2, 'Sularaha', 4)");
+  db.exec("insert into accounts (id, name, atype) values (3, 'Hoius', 1)");
+  const QString leg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, %2, '%3', '%4', %5, 0, %6)";
+  // Three monthly payments of one order under PAIR 7777.
+  for (int month = 1; month <= 3; ++month) {
+    const QString date = QString("2008-%1-20").arg(month);
+    db.exec(leg.arg(8 + 2 * month).arg(1).arg(date, "Sularaha").arg(-100).arg(7777));
+    db.exec(leg.arg(9 + 2 * month).arg(2).arg(date, "Pere arvelduskonto").arg(100).arg(7777));
   }
+  // Same PAIR, date and amount, to another account: the names tell them apart.
+  db.exec(leg.arg(17).arg(1).arg("2008-1-20", "Hoius").arg(-100).arg(7777));
+  db.exec(leg.arg(18).arg(3).arg("2008-1-20", "Pere arvelduskonto").arg(100).arg(7777));
+  // A receiving leg whose sending leg is gone.
+  db.exec(leg.arg(16).arg(2).arg("2008-4-20", "Pere arvelduskonto").arg(100).arg(7777));
+  // An ordinary transfer and a plain expense stay as they are.
+  db.exec(leg.arg(20).arg(1).arg("2008-1-5", "Hoius").arg(-50).arg(40));
+  db.exec(leg.arg(21).arg(3).arg("2008-1-5", "Pere arvelduskonto").arg(50).arg(40));
+  db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, -1)");
+  if (from >= 8) {
+    db.tra().ensureStarted();
+    ScriptRunner(db.conn(), db.tra())
+        .run(QString(UpgradeScripts().at(7).text)
+                 .replace("declare variable AMOUNT Numeric(15,4);", "declare variable AMOUNT Integer;")
+                 .replace("CREATE PROCEDURE", "ALTER PROCEDURE")
+                 .section("SET TERM ^ ;", 1)
+                 .section("SET TERM ; ^", 0, 0)
+                 .prepend("SET TERM ^ ;\n")
+                 .append("SET TERM ; ^\n"));
+    db.tra().commit();
+    db.exec("insert into budget (byear, expense, mon, amount) values (2007, 11, 1, 45.67)");
+    db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+    EXPECT_EQ(db.count("budget", "byear=2008 and amount=46"), 1);  // the cents were lost
+  }
+
+  testing::internal::CaptureStderr();
+  UpgradeDatabase(db.conn(), db.tra());
+  const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
+
+  EXPECT_EQ(db.count("movements"), 12);
+  const auto pairOf = [&](int id) { return db.value(QString("select pair from movements where id=%1").arg(id)).asInt(); };
+  std::set<qint64> pairs;
+  for (const auto& [a, b] : std::vector<std::pair<int, int>>{{10, 11}, {12, 13}, {14, 15}, {17, 18}}) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(pairOf(a), pairOf(b));
+    EXPECT_EQ(db.count("movements", QString("pair=%1").arg(pairOf(a))), 2);
+    pairs.insert(pairOf(a));
+  }
+  EXPECT_EQ(pairs.size(), 4u);
+  EXPECT_EQ(pairs.count(7777), 0u);
+  EXPECT_EQ(db.count("movements", "pair=7777"), 1);
+  EXPECT_EQ(pairOf(16), 7777);
+  EXPECT_EQ(db.count("movements", "pair=40 and id in (20, 21)"), 2);
+  EXPECT_EQ(db.count("movements", "id=30 and pair is null"), 1);
+  EXPECT_EQ(log.count("transfer leg without a partner of its own"), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains("ID 16, ACCID 2, MDATE 20.04.2008, INCOME 100.00, PAIR 7777")) << log.toStdString();
+
+  db.exec("insert into budget (byear, expense, mon, amount) values (2007, 12, 2, 12.3456)");
+  db.exec("EXECUTE PROCEDURE COPY_BUDGET 2007");
+  EXPECT_EQ(db.count("budget", "byear=2008"), from >= 8 ? 2 : 1);
+  EXPECT_EQ(db.count("budget", "byear=2008 and mon=2 and amount=12.3456"), 1);
+  EXPECT_EQ(db.count("budget", "byear=2008 and mon=1 and amount=45.67"), from >= 8 ? 1 : 0);
 }
 
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
@@ -231,6 +232,32 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   scripts[13].text.replace("EXTRA1", "EXTRA2");
   EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+}
+
+// A step that fails takes back what it wrote and had not committed yet: the
+// script's own rows, and the rows of a report that failed after it.
+TEST(Upgrade, FailingStepTakesBackItsUncommittedWork) {
+  test::TestDb db;
+  std::map<int, UpgradeScript> scripts;
+  scripts[13] = {"update version set num=14;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
+                 "insert into nosuchtable values (1);\ncommit;\n",
+                 false, {}};
+  EXPECT_THROW(UpgradeDatabase(db.conn(), db.tra(), scripts), DbError);
+  EXPECT_FALSE(db.tra().active());
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(db.count("accgroups", "id=5"), 0);
+
+  scripts[13].text = "update version set num=14;\ncommit;\n";
+  scripts[13].afterRun = [](Connection& c, Transaction& t) {
+    ExecSql(c, t, "insert into accgroups (id, name) values (6, 'Jaan')");
+    ExecSql(c, t, "insert into nosuchtable values (1)");
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("report after script S13"), std::string::npos) << log;
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(db.count("accgroups", "id=6"), 0);
 }
 
 TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {

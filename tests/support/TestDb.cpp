@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QUuid>
+#include <ibase.h>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ namespace {
 
 // Named by the schema scripts it was made from, so that a changed script
 // makes a new template instead of reusing a stale one.
-QString TemplatePath() {
+QString TemplatePath(int version) {
   db::UpgradeScripts();  // makes the script resources readable
   QCryptographicHash hash(QCryptographicHash::Sha1);
   QStringList names;
@@ -29,38 +30,59 @@ QString TemplatePath() {
     QFile f(name);
     if (f.open(QIODevice::ReadOnly)) hash.addData(name.toUtf8() + f.readAll());
   }
-  return QStringLiteral(SENTOR_TEST_BINARY_DIR "/dbtemplate/sentor-") + hash.result().toHex().left(16) + ".fdb";
+  return QStringLiteral(SENTOR_TEST_BINARY_DIR "/dbtemplate/sentor-%1-v%2.fdb")
+      .arg(QString::fromLatin1(hash.result().toHex().left(16)))
+      .arg(version);
 }
 
-// One upgraded database per set of scripts, made by the first test that needs
-// it (the others wait on the lock) and copied by every test after it:
-// creating and upgrading takes far longer than a copy.
-QString UpgradedTemplate() {
-  static const QString path = [] {
-    const QString target = TemplatePath();
-    QDir().mkpath(QFileInfo(target).path());
-    QLockFile lock(target + ".lock");
-    if (!lock.lock()) throw std::runtime_error("cannot lock the template database");
-    if (!QFile::exists(target)) {
-      const QString temp = target + ".new";
-      QFile::remove(temp);
+// A test's book need not outlive a power cut: without the engine's
+// synchronous writes no test waits on the disk.
+void WriteWithoutSync(const QString& file) {
+  const QByteArray name = QFile::encodeName(file);
+  const char dpb[] = {isc_dpb_version1, isc_dpb_force_write, 1, 0, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A'};
+  ISC_STATUS_ARRAY status;
+  isc_db_handle handle = 0;
+  if (isc_attach_database(status, 0, name.constData(), &handle, sizeof dpb, dpb) != 0 ||
+      isc_detach_database(status, &handle) != 0)
+    throw std::runtime_error("cannot turn off synchronous writes of the template database");
+}
+
+// One database at each schema version, made by the first test that needs it
+// (the others wait on the lock) and copied by every test after it: creating
+// and upgrading takes far longer than a copy. Each version is the one before
+// it with one more script run.
+QString VersionTemplate(int version) {
+  static std::map<int, QString> made;
+  if (made.count(version)) return made[version];
+  const QString target = TemplatePath(version);
+  QDir().mkpath(QFileInfo(target).path());
+  QLockFile lock(TemplatePath(0) + ".lock");
+  if (!lock.lock()) throw std::runtime_error("cannot lock the template database");
+  int from = version;
+  while (from > 0 && !QFile::exists(TemplatePath(from))) --from;
+  for (int v = from + 1; v <= version; ++v) {
+    const QString temp = TemplatePath(v) + ".new";
+    QFile::remove(temp);
+    db::ConnectParams p;
+    p.path = temp;
+    if (v == 1) {
       {
         db::Connection conn;
-        db::ConnectParams p;
-        p.path = temp;
         db::CreateVersion1Database(conn, p);
-        {
-          db::Transaction tra(conn);
-          db::UpgradeDatabase(conn, tra);
-          if (tra.active()) tra.commit();
-        }
-        conn.close();
       }
-      if (!QFile::rename(temp, target)) throw std::runtime_error("cannot store the template database");
+      WriteWithoutSync(temp);
+    } else {
+      if (!QFile::copy(TemplatePath(v - 1), temp)) throw std::runtime_error("cannot copy the template database");
+      db::Connection conn;
+      conn.open(p);
+      db::Transaction tra(conn);
+      db::UpgradeDatabase(conn, tra, {{v - 1, db::UpgradeScripts().at(v - 1)}});
+      if (db::ReadVersion(conn, tra) != v) throw std::runtime_error("the template database missed its version");
+      if (tra.active()) tra.commit();
     }
-    return target;
-  }();
-  return path;
+    if (!QFile::rename(temp, TemplatePath(v))) throw std::runtime_error("cannot store the template database");
+  }
+  return made[version] = target;
 }
 
 // A copied file must belong to the server's user, as one it made would.
@@ -123,21 +145,18 @@ QProcessEnvironment KilledChildEnvironment(const QTemporaryDir& engineFolder) {
   return env;
 }
 
-TestDb::TestDb(bool upgrade) {
+TestDb::TestDb(bool upgrade) : TestDb(AtVersion{upgrade ? db::CurrentVersion() : 1}) {}
+
+TestDb::TestDb(AtVersion at) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   QDir(dir_.path()).mkpath("DATA");
   path_ = OnServer() ? Server().dataDir + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb"
                      : dir_.path() + "/DATA/sentor.fdb";
   conn_ = std::make_unique<db::Connection>();
-  if (upgrade) {
-    if (!QFile::copy(UpgradedTemplate(), path())) throw std::runtime_error("cannot copy the template database");
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
-    if (OnServer()) GiveToServer(path(), Server().dataDir);
-    conn_->open(params());
-    tra_ = std::make_unique<db::Transaction>(*conn_);
-    return;
-  }
-  db::CreateVersion1Database(*conn_, params());
+  if (!QFile::copy(VersionTemplate(at.version), path())) throw std::runtime_error("cannot copy the template database");
+  QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+  if (OnServer()) GiveToServer(path(), Server().dataDir);
+  conn_->open(params());
   tra_ = std::make_unique<db::Transaction>(*conn_);
 }
 

@@ -39,6 +39,11 @@ void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QStr
 // mutex it held) can hold no other run of the tests.
 QProcessEnvironment KilledChildEnvironment(const QTemporaryDir& engineFolder);
 
+// A book at an older schema version, as the scripts before it leave it.
+struct AtVersion {
+  int version;
+};
+
 class TestDb {
  public:
   // Creates DATA/sentor.fdb at version 1 in a new temporary folder; with
@@ -46,6 +51,8 @@ class TestDb {
   // In the server run the database file is in the server's data folder and
   // reached through the server; dir() stays a local folder for other files.
   explicit TestDb(bool upgrade = true);
+  // A copy of a book made at version 1 and upgraded to the given version.
+  explicit TestDb(AtVersion at);
   ~TestDb();
 
   QString dir() const { return dir_.path(); }
