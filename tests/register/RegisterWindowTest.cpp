@@ -379,9 +379,9 @@ TEST_F(TransfersTest, SplittingAnExpense) {
     shownRows = s.RowCount();
     SplitRow<CategoryCombo>(s, "Trees", 0)->selectId(21);
     SplitRow<MoneyEdit>(s, "Amounts", 0)->setText("70");
-    s.Amount1Exit(SplitRow<MoneyEdit>(s, "Amounts", 0));
+    s.amountLeft(SplitRow<MoneyEdit>(s, "Amounts", 0));
     SplitRow<CategoryCombo>(s, "Trees", 1)->selectId(11);
-    s.BOKClick();
+    s.acceptSplit();
     return s.result();
   });
   w->ClickTab(RegisterWindow::tabExpense);

@@ -232,7 +232,7 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   w->UserMoveTo(0);
   ASSERT_EQ(w->editor().list().entry(0).ttype, kindTransfer);
   ui->answers.push_back(mrYes);
-  w->Kustuta1Click();
+  w->deleteRows();
   EXPECT_EQ(ui->lastText(), "Kas soovite valitud ridu kustutada?");
   EXPECT_EQ(count("repeat", "ttype=0"), 0);
   EXPECT_EQ(count("repeat"), 2);
