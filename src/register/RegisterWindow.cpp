@@ -108,8 +108,18 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
   lay->setSpacing(6);
+  lay->addLayout(buildTopPanel(setup));
+  lay->addWidget(buildList(), 1);
+  lay->addLayout(buildBalanceLine(setup));
+  lay->addWidget(buildTabs());
+  lay->addWidget(buildEditor(setup));
+  connectEditor();
+  PagesChange();
+  UpdateEditButtons();
+}
 
-  // Top panel: account chooser and tool buttons.
+// The account chooser and the tool buttons.
+QHBoxLayout* RegisterWindow::buildTopPanel(const RegisterSetup& setup) {
   auto* top = new QHBoxLayout;
   accountLabel = new QLabel("Konto: ", this);
   accountLabel->setObjectName("KontoLabel");
@@ -144,9 +154,11 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   top->addWidget(exportButton);
   top->addWidget(helpButton);
   top->addStretch(1);
-  lay->addLayout(top);
+  return top;
 
-  // The list.
+}
+
+QWidget* RegisterWindow::buildList() {
   Model = &editor_->list();
   Grid = new RegisterView(this);
   Grid->setObjectName("Grid");
@@ -187,30 +199,35 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { rowMenu->popup(Grid->viewport()->mapToGlobal(p)); });
-  lay->addWidget(Grid, 1);
+  return Grid;
 
-  // Balance line, right under the amounts.
+}
+
+// Right under the amounts.
+QHBoxLayout* RegisterWindow::buildBalanceLine(const RegisterSetup& setup) {
   auto* balance = new QHBoxLayout;
   balance->addStretch(1);
   balanceLabel = new QLabel("Jääk:", this);
   balanceLabel->setObjectName("acLabel1");
-  balanceLabel->setFont(bold);
+  balanceLabel->setFont(accountLabel->font());
   Total = new QLineEdit(this);
   Total->setObjectName("Total");
   Total->setReadOnly(true);
   Total->setFocusPolicy(Qt::NoFocus);
   Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Total->setFont(bold);
-  Total->setFixedWidth(h->sectionSize(RegisterModel::colAmount));
+  Total->setFont(accountLabel->font());
+  Total->setFixedWidth(Grid->horizontalHeader()->sectionSize(RegisterModel::colAmount));
   balance->addWidget(balanceLabel);
   balance->addWidget(Total);
   balance->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
-  lay->addLayout(balance);
   balanceShown_ = setup.balance;
   balanceLabel->setVisible(balanceShown_);
   Total->setVisible(balanceShown_);
+  return balance;
+}
 
-  // The editor: a tab strip over one set of fields.
+// The editor is a tab strip over one set of fields.
+QWidget* RegisterWindow::buildTabs() {
   Pages = new QTabBar(this);
   Pages->setObjectName("Pages");
   Pages->setExpanding(false);
@@ -223,8 +240,10 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Pages->setTabData(tabTransfer, kindTransfer);
   Pages->installEventFilter(new TabClickFilter(this, Pages));
   connect(Pages, &QTabBar::currentChanged, this, &RegisterWindow::onTabChanged);
-  lay->addWidget(Pages);
+  return Pages;
+}
 
+QWidget* RegisterWindow::buildEditor(const RegisterSetup& setup) {
   Editor = new QFrame(this);
   Editor->setObjectName("Editor");
   static_cast<QFrame*>(Editor)->setFrameShape(QFrame::StyledPanel);
@@ -296,7 +315,12 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   cancelButton->setToolTip("Tühista muudatused");
   cancelButton->setAutoDefault(false);
 
-  // Two columns: who and how much on the left, what for on the right.
+  layOutEditor(g);
+  return Editor;
+}
+
+// Two columns: who and how much on the left, what for on the right.
+void RegisterWindow::layOutEditor(QGridLayout* g) {
   g->addWidget(DateLabel, 0, 0);
   g->addWidget(dateEdit, 0, 1, Qt::AlignLeft);
   g->addWidget(PeriodLabel, 0, 3);
@@ -321,7 +345,6 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   g->setColumnStretch(1, 2);
   g->setColumnMinimumWidth(2, 24);
   g->setColumnStretch(4, 3);
-  lay->addWidget(Editor);
 
   setTabOrder(dateEdit, Period);
   setTabOrder(Period, correspondentEdit);
@@ -333,8 +356,10 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   setTabOrder(splitButton, detailsEdit);
   setTabOrder(detailsEdit, okButton);
   setTabOrder(okButton, cancelButton);
+}
 
-  // The user's changes go to the editor; the window's own filling does not.
+// The user's changes go to the editor; the window's own filling does not.
+void RegisterWindow::connectEditor() {
   auto edited = [this](auto&& apply) {
     return [this, apply] {
       if (refreshing_) return;
@@ -346,7 +371,8 @@ void RegisterWindow::build(const RegisterSetup& setup) {
     if (!refreshing_) AccountComboChange();
   });
   connect(dateEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(dateEdit->text()); }));
-  connect(correspondentEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetCorresp(correspondentEdit->text()); }));
+  connect(correspondentEdit, &QLineEdit::textChanged, this,
+          edited([this] { editor_->SetCorresp(correspondentEdit->text()); }));
   connect(detailsEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDetails(detailsEdit->text()); }));
   connect(amountEdit, &MoneyEdit::changed, this, edited([this] { editor_->SetAmount(amountEdit->text()); }));
   for (CategoryCombo* tree : {incomeCategory, expenseCategory})
@@ -364,8 +390,6 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   connect(splitButton, &QPushButton::clicked, this, &RegisterWindow::editSplit);
   connect(helpButton, &QToolButton::clicked, this, &RegisterWindow::showHelp);
 
-  PagesChange();
-  UpdateEditButtons();
 }
 
 // ---- Opening and accounts ------------------------------------------------------

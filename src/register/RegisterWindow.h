@@ -14,6 +14,8 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -129,6 +131,14 @@ class RegisterWindow : public QWidget {
 
  private:
   void build(const RegisterSetup& setup);
+  // The parts of the window, top to bottom; each makes its controls.
+  QHBoxLayout* buildTopPanel(const RegisterSetup& setup);
+  QWidget* buildList();
+  QHBoxLayout* buildBalanceLine(const RegisterSetup& setup);
+  QWidget* buildTabs();
+  QWidget* buildEditor(const RegisterSetup& setup);
+  void layOutEditor(QGridLayout* g);
+  void connectEditor();
   bool readAccounts(std::vector<RegisterAccount>& accounts);
   // Shows what an operation of the editor left: its message, the fields, the
   // tab and the list row; with the balance line when it may have changed.
