@@ -194,7 +194,7 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   layout->addWidget(Grid, 1);
   layout->addLayout(bottom);
 
-  connect(YearCombo, &QComboBox::currentIndexChanged, this, &BudgetDialog::YearComboChange);
+  connect(YearCombo, &QComboBox::currentIndexChanged, this, &BudgetDialog::chooseYear);
   connect(importButton, &QPushButton::clicked, this, &BudgetDialog::importPreviousYear);
   connect(deleteButton, &QPushButton::clicked, this, &BudgetDialog::deleteYear);
   connect(okButton, &QPushButton::clicked, this, &BudgetDialog::saveBudget);
@@ -342,7 +342,7 @@ void BudgetDialog::spreadOverMonths() {
   if (sheet_->SpreadOverMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
 }
 
-void BudgetDialog::YearComboChange() {
+void BudgetDialog::chooseYear() {
   CommitEditor();
   const int year = ComboYear();
   if (year == sheet_->LoadedYear()) return;

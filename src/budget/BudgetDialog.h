@@ -37,7 +37,7 @@ class BudgetDialog : public QDialog {
   void done(int result) override;
 
  public slots:
-  void YearComboChange();
+  void chooseYear();
   void importPreviousYear();
   void deleteYear();
   void saveBudget();

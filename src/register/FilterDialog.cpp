@@ -144,19 +144,19 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   // As in the original dialog, a new text mode also sets the dates again
   // from the period chosen.
   for (QComboBox* c : {Period, CBenName, CDetails})
-    connect(c, &QComboBox::currentIndexChanged, this, &FilterDialog::PeriodChange);
+    connect(c, &QComboBox::currentIndexChanged, this, &FilterDialog::applyPeriod);
   connect(categoryCombo, &CategoryCombo::changed, this, &FilterDialog::markPeriodFree);
   connect(fromDate, &OptionalDateEdit::changed, this, &FilterDialog::markPeriodFree);
   connect(toDate, &OptionalDateEdit::changed, this, &FilterDialog::markPeriodFree);
-  connect(CAmount, &QComboBox::currentIndexChanged, this, &FilterDialog::CAmountChange);
+  connect(CAmount, &QComboBox::currentIndexChanged, this, &FilterDialog::showAmountFields);
 
-  CAmountChange();
+  showAmountFields();
   setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 }
 
 void FilterDialog::showEvent(QShowEvent* event) {
   ReloadTree();
-  CAmountChange();
+  showAmountFields();
   QDialog::showEvent(event);
 }
 
@@ -169,7 +169,7 @@ void FilterDialog::ReloadTree() {
 
 void FilterDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void FilterDialog::PeriodChange() {
+void FilterDialog::applyPeriod() {
   const int i = Period->currentIndex();
   const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
                                  today_.isValid() ? today_ : CurrentDate());
@@ -186,7 +186,7 @@ void FilterDialog::markPeriodFree() {
   Period->setCurrentIndex(static_cast<int>(FilterPeriod::Free));
 }
 
-void FilterDialog::CAmountChange() {
+void FilterDialog::showAmountFields() {
   const bool between = CAmount->currentIndex() == 3;
   AmountDash->setVisible(between);
   toAmount->setVisible(between);

@@ -33,9 +33,9 @@ class FilterDialog : public QDialog {
 
   // ---- Operations ----
   void applyFilter();
-  void PeriodChange();
+  void applyPeriod();
   void markPeriodFree();
-  void CAmountChange();
+  void showAmountFields();
   void clearFilter();
   void showHelp();
   // The category tree as it is now (the choice stays when it is still there).

@@ -67,7 +67,7 @@ class TabClickFilter : public QObject {
       const int released = bar_->tabAt(me->position().toPoint());
       const bool sameTab = released == pressed_ && pressed_ == current_ && bar_->currentIndex() == current_;
       pressed_ = -1;
-      if (sameTab) w_->PagesMouseUp();
+      if (sameTab) w_->tabClicked();
     }
     return QObject::eventFilter(o, e);
   }
@@ -114,7 +114,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   lay->addWidget(buildTabs());
   lay->addWidget(buildEditor(setup));
   connectEditor();
-  PagesChange();
+  showKindFields();
   UpdateEditButtons();
 }
 
@@ -175,7 +175,7 @@ QWidget* RegisterWindow::buildList() {
   Grid->beforeLeave = [this] { return SaveIfEntered(); };
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (!refreshing_ && current.isValid()) QTransfersAfterScroll();
+            if (!refreshing_ && current.isValid()) showCurrentRow();
           });
   rowMenu = new QMenu(this);
   deleteAction = rowMenu->addAction("&Kustuta");
@@ -368,7 +368,7 @@ void RegisterWindow::connectEditor() {
     };
   };
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-    if (!refreshing_) AccountComboChange();
+    if (!refreshing_) accountChosen();
   });
   connect(dateEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(dateEdit->text()); }));
   connect(correspondentEdit, &QLineEdit::textChanged, this,
@@ -456,7 +456,7 @@ void RegisterWindow::closeWindow() {
   });
 }
 
-void RegisterWindow::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
+void RegisterWindow::accountChosen() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
 void RegisterWindow::ReloadAccounts() {
   if (!dm_.IBConn.isOpen()) return;
@@ -551,7 +551,7 @@ void RegisterWindow::refresh() {
   AccountCombo->setCurrentIndex(e.account());
   otherAccountCombo->setCurrentIndex(f.otherAccount);
   Pages->setCurrentIndex(tabOfKind(e.kind()));
-  PagesChange();
+  showKindFields();
   setText(dateEdit, f.date);
   setText(correspondentEdit, f.corresp);
   setText(detailsEdit, f.details);
@@ -616,7 +616,7 @@ int RegisterWindow::CurrentAccountId() const { return editor_->accountId(); }
 
 CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? incomeCategory : expenseCategory; }
 
-void RegisterWindow::QTransfersAfterScroll() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
+void RegisterWindow::showCurrentRow() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
 
 void RegisterWindow::UpdateEditButtons() {
   const bool modified = Modified();
@@ -641,17 +641,17 @@ void RegisterWindow::onTabChanged(int tab) {
   focusNewEntry();
 }
 
-void RegisterWindow::PagesMouseUp() {
+void RegisterWindow::tabClicked() {
   showOutcome(editor_->ClickKind(), true);
   focusNewEntry();
 }
 
 void RegisterWindow::ClickTab(int tab) {
   if (tab != Pages->currentIndex()) Pages->setCurrentIndex(tab);
-  else PagesMouseUp();
+  else tabClicked();
 }
 
-void RegisterWindow::PagesChange() {
+void RegisterWindow::showKindFields() {
   const int kind = CurrentKind();
   const bool transfer = kind == kindTransfer;
   CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "Saa&ja:");

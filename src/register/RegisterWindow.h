@@ -86,13 +86,13 @@ class RegisterWindow : public QWidget {
 
   // ---- Operations ----
   void loadContents();
-  void AccountComboChange();
-  void QTransfersAfterScroll();
+  void accountChosen();
+  void showCurrentRow();
   // Saves a pending entry before it is left. True when it may be left: it was
   // saved, or nothing was entered into a begun entry (which is then dropped).
   bool SaveIfEntered();
-  void PagesChange();
-  void PagesMouseUp();
+  void showKindFields();
+  void tabClicked();
   void ShowTotal();
   void UpdateEditButtons();
   void ReloadExpenseTrees();

@@ -139,7 +139,7 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
 
   Leftover = new LeftoverLine(content_);
   Leftover->setObjectName("Leftover");
-  connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::LeftoverParamEditDone);
+  connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::takeLeftover);
 
   DialogButtonsLook look;
   look.helpText = "Spikker";
@@ -280,7 +280,7 @@ void SplitDialog::deleteRow(int row) {
   showLeftover();
 }
 
-void SplitDialog::LeftoverParamEditDone(const QString& text) {
+void SplitDialog::takeLeftover(const QString& text) {
   const std::optional<Money> x = Money::parse(text);
   if (!x) {
     ErrorMsg("Summa on sisestatud vigaselt");

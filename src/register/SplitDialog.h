@@ -60,7 +60,7 @@ class SplitDialog : public QDialog {
   // Operations, as the controls call them.
   void amountLeft(QWidget* sender);
   void deleteRow(int row);
-  void LeftoverParamEditDone(const QString& text);
+  void takeLeftover(const QString& text);
   void acceptSplit();
   void cancelSplit();
   void showHelp();

@@ -565,7 +565,7 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
     EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
   // The keys too are read a page at a time.
   model().setKeyPageSize(40);
-  w->AccountComboChange();
+  w->accountChosen();
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
   EXPECT_LT(model().loadedCount(), 100);
   for (int r : {0, 39, 40, 41, 179, 259})

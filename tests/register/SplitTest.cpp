@@ -205,10 +205,10 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
   EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
 
-  s->LeftoverParamEditDone("kümme");
+  s->takeLeftover("kümme");
   EXPECT_EQ(ui->lastText(), "Summa on sisestatud vigaselt");
   EXPECT_EQ(s->TotalAmount(), Cents(11000));
-  s->LeftoverParamEditDone("12,5");
+  s->takeLeftover("12,5");
   EXPECT_EQ(s->TotalAmount(), Cents(11250));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "12,5");
 }

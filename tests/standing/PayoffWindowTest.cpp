@@ -157,7 +157,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
     grid(*w)->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*w, "BOK")->click();
   });
-  main.Timer1Timer();  // what the timer does half a second after the first show
+  main.checkDueOrders();  // what the timer does half a second after the first show
   EXPECT_TRUE(*ran);
   // Its size and place are kept under the name forms.ini has always known it by.
   EXPECT_EQ(QSettings(FormsIniFile(), QSettings::IniFormat).childGroups(), QStringList{"TFRepeatPayoff"});
@@ -176,7 +176,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='12.03.2024' where id=25");
     t.commit();
   }
-  main.Timer1Timer();
+  main.checkDueOrders();
   EXPECT_FALSE(*none);
   main.close();
   RegisterDialog(StandingPaymentDialog::staticMetaObject, nullptr);
