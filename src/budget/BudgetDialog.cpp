@@ -135,15 +135,15 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
     if (hint) b->setToolTip(QString::fromUtf8(hint));
     return b;
   };
-  BImport = makeButton("BImport", "Eelmise aasta import", "Eelmise aasta eelarve import");
-  BDelete = makeButton("BDelete", "Eelarve kustutamine", "Jooksva eelarve kustutamine");
+  importButton = makeButton("BImport", "Eelmise aasta import", "Eelmise aasta eelarve import");
+  deleteButton = makeButton("BDelete", "Eelarve kustutamine", "Jooksva eelarve kustutamine");
   DialogButtonsLook look;
   look.autoDefault = false;
   look.minimumWidth = 88;
-  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); }, look);
-  BOK = buttonRow.ok;
-  BCancel = buttonRow.cancel;
-  BHelp = buttonRow.help;
+  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { showHelp(); }, look);
+  okButton = buttonRow.ok;
+  cancelButton = buttonRow.cancel;
+  helpButton = buttonRow.help;
 
   auto* grid = new BudgetGrid(this);
   Grid = grid;
@@ -159,15 +159,15 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   Grid->setItemDelegate(delegate_);
   grid->rowFor = [this](int requested, int previous) { return sheet_->NextSelectableRow(requested, previous); };
 
-  Kopeerikikidelekuudele1 = new QAction("&Kopeeri kõikidele kuudele", this);
-  Kopeerikikidelekuudele1->setObjectName("Kopeerikikidelekuudele1");
-  Kopeerikikidelekuudele1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  Jaotasummakikidekuudevahel1 = new QAction("&Jaota summa kõikide kuude vahel", this);
-  Jaotasummakikidekuudevahel1->setObjectName("Jaotasummakikidekuudevahel1");
-  Jaotasummakikidekuudevahel1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  copyAction = new QAction("&Kopeeri kõikidele kuudele", this);
+  copyAction->setObjectName("Kopeerikikidelekuudele1");
+  copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  spreadAction = new QAction("&Jaota summa kõikide kuude vahel", this);
+  spreadAction->setObjectName("Jaotasummakikidekuudevahel1");
+  spreadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
   PopupMenu = new QMenu(Grid);
   PopupMenu->setObjectName("PopupMenu");
-  for (QAction* a : {Kopeerikikidelekuudele1, Jaotasummakikidekuudevahel1}) {
+  for (QAction* a : {copyAction, spreadAction}) {
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     a->setShortcutVisibleInContextMenu(true);
     Grid->addAction(a);
@@ -176,15 +176,15 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
-  connect(Kopeerikikidelekuudele1, &QAction::triggered, this, &BudgetDialog::CopyClick);
-  connect(Jaotasummakikidekuudevahel1, &QAction::triggered, this, &BudgetDialog::SpreadClick);
+  connect(copyAction, &QAction::triggered, this, &BudgetDialog::copyToMonths);
+  connect(spreadAction, &QAction::triggered, this, &BudgetDialog::spreadOverMonths);
 
   auto* top = new QHBoxLayout;
   top->addWidget(yearLabel);
   top->addWidget(YearCombo);
   top->addStretch();
-  top->addWidget(BImport);
-  top->addWidget(BDelete);
+  top->addWidget(importButton);
+  top->addWidget(deleteButton);
   auto* bottom = new QHBoxLayout;
   bottom->addLayout(buttonRow.row, 1);
   auto* layout = new QVBoxLayout(this);
@@ -194,11 +194,11 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   layout->addWidget(Grid, 1);
   layout->addLayout(bottom);
 
-  connect(YearCombo, &QComboBox::currentIndexChanged, this, &BudgetDialog::YearComboChange);
-  connect(BImport, &QPushButton::clicked, this, &BudgetDialog::BImportClick);
-  connect(BDelete, &QPushButton::clicked, this, &BudgetDialog::BDeleteClick);
-  connect(BOK, &QPushButton::clicked, this, &BudgetDialog::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &BudgetDialog::BCancelClick);
+  connect(YearCombo, &QComboBox::currentIndexChanged, this, &BudgetDialog::chooseYear);
+  connect(importButton, &QPushButton::clicked, this, &BudgetDialog::importPreviousYear);
+  connect(deleteButton, &QPushButton::clicked, this, &BudgetDialog::deleteYear);
+  connect(okButton, &QPushButton::clicked, this, &BudgetDialog::saveBudget);
+  connect(cancelButton, &QPushButton::clicked, this, &BudgetDialog::cancelChanges);
 
   sheet_ = std::make_unique<BudgetSheet>(dm);
 
@@ -332,17 +332,17 @@ void BudgetDialog::CommitEditor() {
   delegate_->endEdit(true);
 }
 
-void BudgetDialog::CopyClick() {
+void BudgetDialog::copyToMonths() {
   CommitEditor();
   if (sheet_->CopyToMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
 }
 
-void BudgetDialog::SpreadClick() {
+void BudgetDialog::spreadOverMonths() {
   CommitEditor();
   if (sheet_->SpreadOverMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
 }
 
-void BudgetDialog::YearComboChange() {
+void BudgetDialog::chooseYear() {
   CommitEditor();
   const int year = ComboYear();
   if (year == sheet_->LoadedYear()) return;
@@ -352,32 +352,32 @@ void BudgetDialog::YearComboChange() {
   else ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
 }
 
-void BudgetDialog::BImportClick() {
+void BudgetDialog::importPreviousYear() {
   CommitEditor();
   const int loads = sheet_->Loads();
   sheet_->ImportPreviousYear();
   if (sheet_->Loads() != loads) ShowLoaded();
 }
 
-void BudgetDialog::BDeleteClick() {
+void BudgetDialog::deleteYear() {
   CommitEditor();
   const int loads = sheet_->Loads();
   sheet_->DeleteYear();
   if (sheet_->Loads() != loads) ShowLoaded();
 }
 
-void BudgetDialog::BOKClick() {
+void BudgetDialog::saveBudget() {
   CommitEditor();
   if (sheet_->ConfirmOk()) done(QDialog::Accepted);
 }
 
-void BudgetDialog::BCancelClick() { reject(); }
+void BudgetDialog::cancelChanges() { reject(); }
 
 void BudgetDialog::reject() {
   if (sheet_->ConfirmCancel()) done(QDialog::Rejected);
 }
 
-void BudgetDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void BudgetDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 void BudgetDialog::closeEvent(QCloseEvent* e) {
   if (closing_) {

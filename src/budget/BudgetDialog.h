@@ -37,14 +37,14 @@ class BudgetDialog : public QDialog {
   void done(int result) override;
 
  public slots:
-  void YearComboChange();
-  void BImportClick();
-  void BDeleteClick();
-  void BOKClick();
-  void BCancelClick();
-  void BHelpClick();
-  void CopyClick();
-  void SpreadClick();
+  void chooseYear();
+  void importPreviousYear();
+  void deleteYear();
+  void saveBudget();
+  void cancelChanges();
+  void showHelp();
+  void copyToMonths();
+  void spreadOverMonths();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -69,14 +69,14 @@ class BudgetDialog : public QDialog {
 
   ReportGrid* Grid = nullptr;
   QComboBox* YearCombo = nullptr;
-  QPushButton* BImport = nullptr;
-  QPushButton* BDelete = nullptr;
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
+  QPushButton* importButton = nullptr;
+  QPushButton* deleteButton = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* helpButton = nullptr;
   QMenu* PopupMenu = nullptr;
-  QAction* Kopeerikikidelekuudele1 = nullptr;
-  QAction* Jaotasummakikidekuudevahel1 = nullptr;
+  QAction* copyAction = nullptr;
+  QAction* spreadAction = nullptr;
 
   std::unique_ptr<BudgetSheet> sheet_;
   BudgetDelegate* delegate_ = nullptr;

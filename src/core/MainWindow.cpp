@@ -79,10 +79,10 @@ MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   guide_ = new FirstStartPanel(dm_, mdi_);
   statusBar()->setObjectName("StatusBar");
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(500);
-  connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1Timer);
+  dueCheckTimer = new QTimer(this);
+  dueCheckTimer->setObjectName("Timer1");
+  dueCheckTimer->setInterval(500);
+  connect(dueCheckTimer, &QTimer::timeout, this, &MainWindow::checkDueOrders);
 
   buildMenu();
   UpdateMenuState();
@@ -229,8 +229,8 @@ void MainWindow::NotifyChildren(int message) {
   QCoreApplication::sendEvent(guide_, &ev);
 }
 
-void MainWindow::Timer1Timer() {
-  Timer1->stop();
+void MainWindow::checkDueOrders() {
+  dueCheckTimer->stop();
   bool due = false;
   try {
     due = StandingOrdersDue(dm_, CurrentDate());
@@ -270,7 +270,7 @@ void MainWindow::showEvent(QShowEvent* e) {
   if (!shown_) {
     shown_ = true;
     guide_->Refresh();  // the book is open by now
-    Timer1->start();
+    dueCheckTimer->start();
   }
 }
 

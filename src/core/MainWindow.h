@@ -66,7 +66,7 @@ class MainWindow : public QMainWindow {
   // Sends a NotifyEvent to every child window, from the last to the first.
   void NotifyChildren(int message);
 
-  void Timer1Timer();
+  void checkDueOrders();
   void ShowAbout();
   void CheckForUpdate();
   // A second start of the program asked for this window; nothing happens
@@ -80,7 +80,7 @@ class MainWindow : public QMainWindow {
  private:
   TDModule& dm_;
   // "Timer1": 500 ms after the first show, once, the due standing orders check.
-  QTimer* Timer1;
+  QTimer* dueCheckTimer;
   // Builds the menu from the window registry's table.
   void buildMenu();
 

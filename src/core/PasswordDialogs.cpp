@@ -45,46 +45,46 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   auto* label = new QLabel("Sisesta parool:", this);
-  Password = passwordField(this, "Password");
-  label->setBuddy(Password);
+  passwordEdit = passwordField(this, "Password");
+  label->setBuddy(passwordEdit);
   DialogButtonsLook look = buttonLook();
   look.okName = "OKBtn";
   look.cancelName = "CancelBtn";
   look.helpText = nullptr;  // F1 only
   const DialogButtons buttons = MakeDialogButtons(this, nullptr, showHelp, look);
-  OKBtn = buttons.ok;
-  CancelBtn = buttons.cancel;
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  okButton = buttons.ok;
+  cancelButton = buttons.cancel;
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
   layout->setSpacing(8);
   layout->addWidget(label);
-  layout->addWidget(Password);
+  layout->addWidget(passwordEdit);
   layout->addSpacing(8);
   layout->addLayout(buttons.row);
   setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
-  Password->setFocus();
+  passwordEdit->setFocus();
 }
 
-QString LoginDialog::TypedPassword() const { return Password->text(); }
+QString LoginDialog::TypedPassword() const { return passwordEdit->text(); }
 
 PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("FChangePassw");
   setWindowTitle("Parooli lisamine/muutmine");
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  Old = passwordField(this, "Old");
-  Passw = passwordField(this, "Passw");
-  Passw2 = passwordField(this, "Passw2");
+  oldPassword = passwordField(this, "Old");
+  newPassword = passwordField(this, "Passw");
+  repeatedPassword = passwordField(this, "Passw2");
   auto* form = new QFormLayout;
   form->setLabelAlignment(Qt::AlignLeft);
   form->setHorizontalSpacing(12);
   form->setVerticalSpacing(8);
   struct Row { QLineEdit* field; const char* label; };
-  for (const Row& r : {Row{Old, "&Vana parool:"}, Row{Passw, "&Uus parool:"},
-                       Row{Passw2, "Uus &parool 2. kord: (kontrolliks)"}}) {
+  for (const Row& r : {Row{oldPassword, "&Vana parool:"}, Row{newPassword, "&Uus parool:"},
+                       Row{repeatedPassword, "Uus &parool 2. kord: (kontrolliks)"}}) {
     r.field->setMaxLength(kMaxPasswordLength);
     auto* label = new QLabel(QString::fromUtf8(r.label), this);
     label->setBuddy(r.field);
@@ -99,12 +99,12 @@ PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDia
   DialogButtonsLook look = buttonLook();
   look.okName = "BOk";
   look.helpText = "Spikker";
-  const DialogButtons buttons = MakeDialogButtons(this, "Button1", [this] { Button1Click(); }, look);
-  BOk = buttons.ok;
-  BCancel = buttons.cancel;
-  Button1 = buttons.help;
-  connect(BOk, &QPushButton::clicked, this, &PasswordChangeDialog::BOkClick);
-  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+  const DialogButtons buttons = MakeDialogButtons(this, "Button1", showHelp, look);
+  okButton = buttons.ok;
+  cancelButton = buttons.cancel;
+  helpButton = buttons.help;
+  connect(okButton, &QPushButton::clicked, this, &PasswordChangeDialog::changePassword);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
@@ -114,12 +114,12 @@ PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDia
   layout->addSpacing(8);
   layout->addLayout(buttons.row);
   setFixedSize(sizeHint());
-  Old->setFocus();
+  oldPassword->setFocus();
 }
 
-void PasswordChangeDialog::BOkClick() {
+void PasswordChangeDialog::changePassword() {
   try {
-    const QString error = PasswordKeeper(dm_).Change(Old->text(), Passw->text(), Passw2->text());
+    const QString error = PasswordKeeper(dm_).Change(oldPassword->text(), newPassword->text(), repeatedPassword->text());
     if (!error.isEmpty()) {
       ErrorMsg(error);  // the fields stay as typed
       return;
@@ -133,8 +133,6 @@ void PasswordChangeDialog::BOkClick() {
   }
   accept();
 }
-
-void PasswordChangeDialog::Button1Click() { showHelp(); }
 
 bool PasswordLoginCheck(TDModule& dm, const QString& stored) {
   LoginDialog dlg;

@@ -1,6 +1,6 @@
 #pragma once
 // The login dialog and the password change dialog: thin views over
-// PasswordKeeper (core/Password.h).
+// PasswordKeeper (core/passwordEdit.h).
 
 #include <QDialog>
 
@@ -23,9 +23,9 @@ class LoginDialog : public QDialog {
   QString TypedPassword() const;
 
  private:
-  QLineEdit* Password;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QLineEdit* passwordEdit;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 // Adds, changes or removes the password ("P&arool..." of the main menu); the
@@ -37,17 +37,16 @@ class PasswordChangeDialog : public QDialog {
   explicit PasswordChangeDialog(TDModule& dm, QWidget* parent = nullptr);
 
  public slots:
-  void BOkClick();
-  void Button1Click();
+  void changePassword();
 
  private:
   TDModule& dm_;
-  QLineEdit* Old;
-  QLineEdit* Passw;
-  QLineEdit* Passw2;
-  QPushButton* BOk;
-  QPushButton* BCancel;
-  QPushButton* Button1;  // help
+  QLineEdit* oldPassword;
+  QLineEdit* newPassword;
+  QLineEdit* repeatedPassword;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
+  QPushButton* helpButton;
 };
 
 // The data module's login check: shows LoginDialog and answers whether

@@ -141,7 +141,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   const int widths[] = {110, 80, 200, 260, 90, 150, 50};
   for (int c = 0; c < colCount; ++c) h->resizeSection(c, widths[c]);
   h->setSectionResizeMode(colDetails, QHeaderView::Stretch);
-  connect(Grid, &QTableView::clicked, this, &ImportWindow::GridClick);
+  connect(Grid, &QTableView::clicked, this, &ImportWindow::lineClicked);
 
   BottomPanel = new QWidget(this);
   BottomPanel->setObjectName("BottomPanel");
@@ -161,18 +161,18 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
     return b;
   };
   // The foot's own buttons at the left of the common row.
-  const DialogButtons foot = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
-  BImport = button("&Import", "BImport");
+  const DialogButtons foot = MakeDialogButtons(this, "BHelp", [this] { showHelp(); });
+  importButton = button("&Import", "BImport");
   QPushButton* budget = button("&Eelarve", "BBudget");
   int at = 0;
-  foot.row->insertWidget(at++, BImport);
+  foot.row->insertWidget(at++, importButton);
   foot.row->insertWidget(at++, budget);
   foot.row->insertSpacing(at++, 16);
   for (size_t i = 0; i < banks_.size(); ++i) {
     QPushButton* b = button(banks_[i].caption, "BBank");
     b->setObjectName(QString("BBank%1").arg(i));
     b->setToolTip(banks_[i].url);
-    connect(b, &QPushButton::clicked, this, [this, i] { BankClick(static_cast<int>(i)); });
+    connect(b, &QPushButton::clicked, this, [this, i] { openBankSite(static_cast<int>(i)); });
     foot.row->insertWidget(at++, b);
   }
   // Enter confirms nothing here: the import is written only by a click on OK.
@@ -180,10 +180,10 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
     b->setDefault(false);
     b->setAutoDefault(false);
   }
-  connect(BImport, &QPushButton::clicked, this, &ImportWindow::BImportClick);
-  connect(budget, &QPushButton::clicked, this, &ImportWindow::BBudgetClick);
-  connect(foot.ok, &QPushButton::clicked, this, &ImportWindow::BOKClick);
-  connect(foot.cancel, &QPushButton::clicked, this, &ImportWindow::BCancelClick);
+  connect(importButton, &QPushButton::clicked, this, &ImportWindow::chooseFile);
+  connect(budget, &QPushButton::clicked, this, &ImportWindow::editBudgetStructure);
+  connect(foot.ok, &QPushButton::clicked, this, &ImportWindow::importLines);
+  connect(foot.cancel, &QPushButton::clicked, this, &ImportWindow::cancelImport);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grid, 1);
@@ -230,7 +230,7 @@ void ImportWindow::showStatement(const StatementTable& table) {
   BottomPanel->show();
 }
 
-void ImportWindow::BImportClick() {
+void ImportWindow::chooseFile() {
   const QString name = ui().openFileName("Importfail", QDir::currentPath(), kStatementFileFilter);
   if (!name.isEmpty()) ReadFile(name);
 }
@@ -243,17 +243,17 @@ void ImportWindow::ReadFile(const QString& fileName) {
   } catch (const db::DbError& e) {
     // What was written before the failing line stays listed until OK or Katkesta.
     model_->refresh();
-    BImport->setEnabled(!session_->fileTaken());
+    importButton->setEnabled(!session_->fileTaken());
     ErrorMsg(e.text());
     return;
   }
   model_->refresh();
-  BImport->setEnabled(!session_->fileTaken());
+  importButton->setEnabled(!session_->fileTaken());
   showMessages(r.messages);
   if (r.formatRefused) showStatement(r.table);
 }
 
-void ImportWindow::GridClick(const QModelIndex& index) {
+void ImportWindow::lineClicked(const QModelIndex& index) {
   if (index.isValid() && index.column() == colCategory) ChooseCategory(index.row());
 }
 
@@ -277,7 +277,7 @@ void ImportWindow::ChooseCategory(int row) {
   model_->refresh();
 }
 
-void ImportWindow::BBudgetClick() {
+void ImportWindow::editBudgetStructure() {
   if (const DialogRunner run = FindDialogRunner("TFExpenseTypes")) {
     try {
       run(dm_, this);
@@ -287,12 +287,12 @@ void ImportWindow::BBudgetClick() {
   }
 }
 
-void ImportWindow::BankClick(int bank) {
+void ImportWindow::openBankSite(int bank) {
   if (bank < 0 || bank >= static_cast<int>(banks_.size())) return;
   ui().openUrl(banks_[static_cast<size_t>(bank)].url);
 }
 
-void ImportWindow::BOKClick() {
+void ImportWindow::importLines() {
   std::vector<ImportMessage> messages;
   try {
     messages = session_->Confirm(progress("Salvestan sissekandeid..."));
@@ -311,7 +311,7 @@ void ImportWindow::BOKClick() {
     QDialog::reject();
 }
 
-void ImportWindow::BCancelClick() {
+void ImportWindow::cancelImport() {
   try {
     session_->Cancel();
   } catch (const db::DbError& e) {
@@ -322,10 +322,10 @@ void ImportWindow::BCancelClick() {
 }
 
 void ImportWindow::reject() {
-  if (!closing_) BCancelClick();
+  if (!closing_) cancelImport();
 }
 
-void ImportWindow::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void ImportWindow::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 void ImportWindow::done(int result) {
   if (isVisible()) SavePlacement(this, kSection);

@@ -74,19 +74,19 @@ class ImportWindow : public QDialog {
   using SplitRunner = std::function<bool(SplitDialog&)>;
   void SetSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
 
-  void BImportClick();
+  void chooseFile();
   // Reads the given file as "&Import" does after the file dialog.
   void ReadFile(const QString& fileName);
-  void GridClick(const QModelIndex& index);
+  void lineClicked(const QModelIndex& index);
   void ChooseCategory(int row);
-  void BBudgetClick();
-  void BankClick(int bank);
-  void BOKClick();
+  void editBudgetStructure();
+  void openBankSite(int bank);
+  void importLines();
   // What the other windows are told when the dialog has closed: entries were
   // written when the import was confirmed.
   std::vector<int> Changes() const;
-  void BCancelClick();
-  void BHelpClick();
+  void cancelImport();
+  void showHelp();
 
   void reject() override;  // Escape and the close box: Katkesta
   void done(int result) override;
@@ -98,7 +98,7 @@ class ImportWindow : public QDialog {
   QTableView* Grid = nullptr;
   QWidget* BottomPanel = nullptr;
   QTableWidget* StatementGrid = nullptr;
-  QPushButton* BImport = nullptr;
+  QPushButton* importButton = nullptr;
 
   void showStatement(const StatementTable& table);
   static void showMessages(const std::vector<ImportMessage>& messages);

@@ -208,24 +208,24 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
     b->setAutoRaise(true);
     return b;
   };
-  BExpand = tool("BExpand", "Kokku", "Ava või sulge nimekiri", ToolGlyph::Expand);
-  BExpand->setCheckable(true);
-  BAdd = tool("BAdd", "Lisa", "Lisa uus kulu- või tululiik", ToolGlyph::Add);
-  BDelete = tool("BDelete", "Kustuta", "Kustuta tulu- või kululiik", ToolGlyph::Delete);
+  expandButton = tool("BExpand", "Kokku", "Ava või sulge nimekiri", ToolGlyph::Expand);
+  expandButton->setCheckable(true);
+  addButton = tool("BAdd", "Lisa", "Lisa uus kulu- või tululiik", ToolGlyph::Add);
+  deleteButton = tool("BDelete", "Kustuta", "Kustuta tulu- või kululiik", ToolGlyph::Delete);
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
-  tools->addWidget(BExpand);
-  tools->addWidget(BAdd);
-  tools->addWidget(BDelete);
+  tools->addWidget(expandButton);
+  tools->addWidget(addButton);
+  tools->addWidget(deleteButton);
   tools->addStretch();
 
-  const DialogButtons buttonRow = MakeDialogButtons(this, "Button1", [this] { Button1Click(); });
-  BOK = buttonRow.ok;
-  BCancel = buttonRow.cancel;
-  Button1 = buttonRow.help;
+  const DialogButtons buttonRow = MakeDialogButtons(this, "Button1", [this] { showHelp(); });
+  okButton = buttonRow.ok;
+  cancelButton = buttonRow.cancel;
+  helpButton = buttonRow.help;
   // A click on a button leaves an open label edit open: OK and Katkesta end
   // the edit first and only a second click closes the window.
-  for (QPushButton* b : {BOK, BCancel, Button1}) b->setFocusPolicy(Qt::TabFocus);
+  for (QPushButton* b : {okButton, cancelButton, helpButton}) b->setFocusPolicy(Qt::TabFocus);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
@@ -236,13 +236,13 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
   Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
   Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return structure_->Rename(n, text); };
-  connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::BAddClick);
-  connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::BDeleteClick);
-  connect(BExpand, &QToolButton::toggled, this, &BudgetStructureDialog::BExpandClick);
-  connect(BAdd, &QToolButton::clicked, this, &BudgetStructureDialog::BAddClick);
-  connect(BDelete, &QToolButton::clicked, this, &BudgetStructureDialog::BDeleteClick);
-  connect(BOK, &QPushButton::clicked, this, &BudgetStructureDialog::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &BudgetStructureDialog::BCancelClick);
+  connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::addCategory);
+  connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::deleteCategory);
+  connect(expandButton, &QToolButton::toggled, this, &BudgetStructureDialog::toggleExpanded);
+  connect(addButton, &QToolButton::clicked, this, &BudgetStructureDialog::addCategory);
+  connect(deleteButton, &QToolButton::clicked, this, &BudgetStructureDialog::deleteCategory);
+  connect(okButton, &QPushButton::clicked, this, &BudgetStructureDialog::saveStructure);
+  connect(cancelButton, &QPushButton::clicked, this, &BudgetStructureDialog::cancelChanges);
 
   resize(420, 520);
 }
@@ -258,29 +258,29 @@ bool BudgetStructureDialog::OpenData() {
   }
   for (QTreeWidgetItem* n : TreeOrder(Tree))
     if (ExpenseStructure::CanRename(n)) n->setFlags(n->flags() | Qt::ItemIsEditable);
-  BExpand->setChecked(true);
-  BExpandClick();
+  expandButton->setChecked(true);
+  toggleExpanded();
   if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
   return true;
 }
 
-void BudgetStructureDialog::BExpandClick() {
-  if (BExpand->isChecked()) {
+void BudgetStructureDialog::toggleExpanded() {
+  if (expandButton->isChecked()) {
     Tree->expandAll();
-    BExpand->setText("Kokku");
+    expandButton->setText("Kokku");
   } else {
     Tree->collapseAll();
-    BExpand->setText("Lahti");
+    expandButton->setText("Lahti");
   }
 }
 
-void BudgetStructureDialog::BAddClick() {
+void BudgetStructureDialog::addCategory() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
   structure_->Add(selected.isEmpty() ? nullptr : selected.first(), askName_);
 }
 
-void BudgetStructureDialog::BDeleteClick() {
+void BudgetStructureDialog::deleteCategory() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
   structure_->Delete(selected.isEmpty() ? nullptr : selected.first());
@@ -290,7 +290,7 @@ void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* 
   structure_->Drop(dragged, target);
 }
 
-void BudgetStructureDialog::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void BudgetStructureDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 bool BudgetStructureDialog::Commit() {
   try {
@@ -305,7 +305,7 @@ bool BudgetStructureDialog::Commit() {
   return true;
 }
 
-void BudgetStructureDialog::BOKClick() {
+void BudgetStructureDialog::saveStructure() {
   if (Tree->IsEditing()) {
     Tree->EndEdit(true);
     return;
@@ -313,7 +313,7 @@ void BudgetStructureDialog::BOKClick() {
   if (Commit()) done(Accepted);
 }
 
-void BudgetStructureDialog::BCancelClick() { reject(); }
+void BudgetStructureDialog::cancelChanges() { reject(); }
 
 void BudgetStructureDialog::reject() {
   if (Tree->IsEditing()) {

@@ -71,12 +71,12 @@ class BudgetStructureDialog : public QDialog {
   // Where the name of a new item comes from; CategoryNameDialog unless replaced.
   void SetNameAsker(ExpenseStructure::NameAsker askName) { askName_ = std::move(askName); }
 
-  void BExpandClick();
-  void BAddClick();
-  void BDeleteClick();
-  void BOKClick();
-  void BCancelClick();
-  void Button1Click();
+  void toggleExpanded();
+  void addCategory();
+  void deleteCategory();
+  void saveStructure();
+  void cancelChanges();
+  void showHelp();
   // What a drop of one node on another does (the tree's drop calls it).
   void DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
 
@@ -98,12 +98,12 @@ class BudgetStructureDialog : public QDialog {
   TDModule& dm_;
   db::Transaction BTrans;
   ExpenseTreeView* Tree;
-  QToolButton* BExpand;
-  QToolButton* BAdd;
-  QToolButton* BDelete;
-  QPushButton* BOK;
-  QPushButton* BCancel;
-  QPushButton* Button1;
+  QToolButton* expandButton;
+  QToolButton* addButton;
+  QToolButton* deleteButton;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
+  QPushButton* helpButton;
   std::unique_ptr<ExpenseStructure> structure_;
   ExpenseStructure::NameAsker askName_;
   bool opened_ = false;

@@ -27,20 +27,20 @@ CategoryNameDialog::CategoryNameDialog(QWidget* parent) : QDialog(parent) {
   look.helpText = nullptr;  // F1 only
   const DialogButtons buttons = MakeDialogButtons(
       this, nullptr, [] { RunHelp(kHelpBaseName, HELP_CONTEXT, BudgetStructureDialog::kHelpContext); }, look);
-  OKBtn = buttons.ok;
-  CancelBtn = buttons.cancel;
+  okButton = buttons.ok;
+  cancelButton = buttons.cancel;
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(Edit);
   layout->addSpacing(6);
   layout->addLayout(buttons.row);
-  connect(OKBtn, &QPushButton::clicked, this, &CategoryNameDialog::OKBtnClick);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &CategoryNameDialog::acceptName);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString CategoryNameDialog::Name() const { return Edit->text().trimmed(); }
 
-void CategoryNameDialog::OKBtnClick() {
+void CategoryNameDialog::acceptName() {
   if (Edit->text().trimmed().isEmpty()) {
     ErrorMsg("Palun sisestage tekst");
     Edit->setFocus();

@@ -19,15 +19,15 @@ class CategoryNameDialog : public QDialog {
   QString Name() const;
   // OK: a name that is empty or that the database cannot hold is refused
   // with a message and the dialog stays open.
-  void OKBtnClick();
+  void acceptName();
 
   // Shows the dialog; the name, or none when cancelled.
   static std::optional<QString> Ask(QWidget* parent);
 
  private:
   QLineEdit* Edit;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 }  // namespace sentor

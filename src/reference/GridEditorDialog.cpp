@@ -191,19 +191,19 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
       deleteQuestion_(deleteQuestion) {
   auto* bars = new QHBoxLayout;
   bars->setSpacing(1);
-  BFirst = barButton(this, "BFirst", Glyph::First, "Esimene rida");
-  BPrior = barButton(this, "BPrior", Glyph::Prior, "Eelmine rida");
-  BNext = barButton(this, "BNext", Glyph::Next, "Järgmine rida");
-  BLast = barButton(this, "BLast", Glyph::Last, "Viimane rida");
-  BInsert = barButton(this, "BInsert", Glyph::Insert, "Lisa uus rida");
-  BDeleteRow = barButton(this, "BDeleteRow", Glyph::Delete, "Kustuta rida");
-  BEdit = barButton(this, "BEdit", Glyph::Edit, "Muuda");
-  BPost = barButton(this, "BPost", Glyph::Post, "Salvesta");
-  BCancelRow = barButton(this, "BCancelRow", Glyph::Cancel, "Katkesta");
-  BRefresh = barButton(this, "BRefresh", Glyph::Refresh, "Värskenda andmeid");
-  for (QToolButton* b : {BFirst, BPrior, BNext, BLast}) bars->addWidget(b);
+  firstButton = barButton(this, "BFirst", Glyph::First, "Esimene rida");
+  priorButton = barButton(this, "BPrior", Glyph::Prior, "Eelmine rida");
+  nextButton = barButton(this, "BNext", Glyph::Next, "Järgmine rida");
+  lastButton = barButton(this, "BLast", Glyph::Last, "Viimane rida");
+  insertButton = barButton(this, "BInsert", Glyph::Insert, "Lisa uus rida");
+  deleteRowButton = barButton(this, "BDeleteRow", Glyph::Delete, "Kustuta rida");
+  editButton = barButton(this, "BEdit", Glyph::Edit, "Muuda");
+  postButton = barButton(this, "BPost", Glyph::Post, "Salvesta");
+  cancelRowButton = barButton(this, "BCancelRow", Glyph::Cancel, "Katkesta");
+  refreshButton = barButton(this, "BRefresh", Glyph::Refresh, "Värskenda andmeid");
+  for (QToolButton* b : {firstButton, priorButton, nextButton, lastButton}) bars->addWidget(b);
   bars->addSpacing(14);
-  for (QToolButton* b : {BInsert, BDeleteRow, BEdit, BPost, BCancelRow, BRefresh}) bars->addWidget(b);
+  for (QToolButton* b : {insertButton, deleteRowButton, editButton, postButton, cancelRowButton, refreshButton}) bars->addWidget(b);
   bars->addStretch();
 
   Grid = new QTableView(this);
@@ -221,40 +221,40 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
   Grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Grid->setWordWrap(false);
 
-  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
-  BOK = buttonRow.ok;
-  BCancel = buttonRow.cancel;
-  BHelp = buttonRow.help;
+  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { showHelp(); });
+  okButton = buttonRow.ok;
+  cancelButton = buttonRow.cancel;
+  helpButton = buttonRow.help;
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bars);
   layout->addWidget(Grid, 1);
   layout->addLayout(buttonRow.row);
 
-  connect(BFirst, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->first(); });
-  connect(BPrior, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->prior(); });
-  connect(BNext, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->next(); });
-  connect(BLast, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->last(); });
-  connect(BInsert, &QToolButton::clicked, this, [this] {
+  connect(firstButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->first(); });
+  connect(priorButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->prior(); });
+  connect(nextButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->next(); });
+  connect(lastButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->last(); });
+  connect(insertButton, &QToolButton::clicked, this, [this] {
     FinishCellEdit();
     if (DSource->insert()) {
       Grid->setFocus();
       Grid->edit(DSource->index(DSource->currentRow(), 0));
     }
   });
-  connect(BDeleteRow, &QToolButton::clicked, this, [this] { FinishCellEdit(); DeleteRow(); });
-  connect(BEdit, &QToolButton::clicked, this, [this] {
+  connect(deleteRowButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DeleteRow(); });
+  connect(editButton, &QToolButton::clicked, this, [this] {
     FinishCellEdit();
     if (DSource->edit()) {
       Grid->setFocus();
       Grid->edit(Grid->currentIndex());
     }
   });
-  connect(BPost, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->post(); });
-  connect(BCancelRow, &QToolButton::clicked, this, [this] { DiscardCellEdit(); DSource->cancel(); });
-  connect(BRefresh, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
-  connect(BOK, &QPushButton::clicked, this, &GridEditorDialog::BOKClick);
-  connect(BCancel, &QPushButton::clicked, this, &GridEditorDialog::BCancelClick);
+  connect(postButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->post(); });
+  connect(cancelRowButton, &QToolButton::clicked, this, [this] { DiscardCellEdit(); DSource->cancel(); });
+  connect(refreshButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
+  connect(okButton, &QPushButton::clicked, this, &GridEditorDialog::saveChanges);
+  connect(cancelButton, &QPushButton::clicked, this, &GridEditorDialog::cancelChanges);
 
   resize(640, 360);
 }
@@ -311,16 +311,16 @@ void GridEditorDialog::UpdateBars() {
   const bool open = DSource->isOpen();
   const bool hasRow = DSource->currentRow() >= 0;
   const bool browse = st == RowState::Browse;
-  for (QToolButton* b : {BFirst, BPrior, BNext, BLast}) b->setEnabled(DSource->rows() > 0);
-  BInsert->setEnabled(open);
-  BDeleteRow->setEnabled(hasRow && st != RowState::Delete);
-  BEdit->setEnabled(hasRow && browse);
-  BPost->setEnabled(!browse);
-  BCancelRow->setEnabled(!browse);
-  BRefresh->setEnabled(open);
+  for (QToolButton* b : {firstButton, priorButton, nextButton, lastButton}) b->setEnabled(DSource->rows() > 0);
+  insertButton->setEnabled(open);
+  deleteRowButton->setEnabled(hasRow && st != RowState::Delete);
+  editButton->setEnabled(hasRow && browse);
+  postButton->setEnabled(!browse);
+  cancelRowButton->setEnabled(!browse);
+  refreshButton->setEnabled(open);
   // A pending deletion is carried out or given up with the same two buttons.
-  BPost->setToolTip(st == RowState::Delete ? "Kustuta" : "Salvesta");
-  BCancelRow->setToolTip("Katkesta");
+  postButton->setToolTip(st == RowState::Delete ? "Kustuta" : "Salvesta");
+  cancelRowButton->setToolTip("Katkesta");
 }
 
 void GridEditorDialog::FinishCellEdit() {
@@ -367,12 +367,12 @@ bool GridEditorDialog::CommitChanges() {
   return true;
 }
 
-void GridEditorDialog::BOKClick() {
+void GridEditorDialog::saveChanges() {
   FinishCellEdit();
   if (CommitChanges()) done(Accepted);
 }
 
-void GridEditorDialog::BCancelClick() { reject(); }
+void GridEditorDialog::cancelChanges() { reject(); }
 
 void GridEditorDialog::reject() {
   FinishCellEdit();
@@ -389,7 +389,7 @@ void GridEditorDialog::reject() {
   done(Rejected);
 }
 
-void GridEditorDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
+void GridEditorDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
 void GridEditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

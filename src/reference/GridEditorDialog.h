@@ -29,9 +29,9 @@ class GridEditorDialog : public QDialog {
   // Asks about and marks the current row for deletion.
   void DeleteRow();
 
-  void BOKClick();
-  void BCancelClick();
-  void BHelpClick();
+  void saveChanges();
+  void cancelChanges();
+  void showHelp();
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
@@ -67,20 +67,20 @@ class GridEditorDialog : public QDialog {
   QTableView* Grid = nullptr;
 
   // Navigation bar and edit bar.
-  QToolButton* BFirst = nullptr;
-  QToolButton* BPrior = nullptr;
-  QToolButton* BNext = nullptr;
-  QToolButton* BLast = nullptr;
-  QToolButton* BEdit = nullptr;
-  QToolButton* BInsert = nullptr;
-  QToolButton* BDeleteRow = nullptr;
-  QToolButton* BPost = nullptr;
-  QToolButton* BCancelRow = nullptr;
-  QToolButton* BRefresh = nullptr;
+  QToolButton* firstButton = nullptr;
+  QToolButton* priorButton = nullptr;
+  QToolButton* nextButton = nullptr;
+  QToolButton* lastButton = nullptr;
+  QToolButton* editButton = nullptr;
+  QToolButton* insertButton = nullptr;
+  QToolButton* deleteRowButton = nullptr;
+  QToolButton* postButton = nullptr;
+  QToolButton* cancelRowButton = nullptr;
+  QToolButton* refreshButton = nullptr;
 
-  QPushButton* BOK = nullptr;
-  QPushButton* BCancel = nullptr;
-  QPushButton* BHelp = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
+  QPushButton* helpButton = nullptr;
 
   GridDelegate* delegate_ = nullptr;
   int helpContext_;

@@ -14,33 +14,33 @@ AccountSelectDialog::AccountSelectDialog(db::Query& accounts, int currentAccount
     : QDialog(parent), accounts_(accounts), currentAccountId_(currentAccountId) {
   setObjectName("TFAccountSelect");
   setWindowTitle("Konto valik");
-  Label1 = new QLabel("Valige uus konto", this);
+  promptLabel = new QLabel("Valige uus konto", this);
   AccountCombo = new QComboBox(this);
   AccountCombo->setObjectName("AccountCombo");
   AccountCombo->setMinimumWidth(240);
-  Label1->setBuddy(AccountCombo);
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton("Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setAutoDefault(false);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  promptLabel->setBuddy(AccountCombo);
+  okButton = new QPushButton("OK", this);
+  okButton->setObjectName("OKBtn");
+  okButton->setDefault(true);
+  cancelButton = new QPushButton("Cancel", this);
+  cancelButton->setObjectName("CancelBtn");
+  cancelButton->setAutoDefault(false);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   auto* lay = new QVBoxLayout(this);
-  lay->addWidget(Label1);
+  lay->addWidget(promptLabel);
   lay->addWidget(AccountCombo);
   lay->addSpacing(8);
   lay->addLayout(buttons);
   setFixedSize(sizeHint());
 }
 
-void AccountSelectDialog::FormShow() {
+void AccountSelectDialog::loadAccounts() {
   AccountCombo->clear();
   db::Query& q = accounts_;
   q.close();
@@ -56,7 +56,7 @@ void AccountSelectDialog::FormShow() {
   }
   q.close();
   AccountCombo->setCurrentIndex(AccountCombo->count() > 0 ? 0 : -1);
-  OKBtn->setEnabled(AccountCombo->count() > 0);
+  okButton->setEnabled(AccountCombo->count() > 0);
 }
 
 int AccountSelectDialog::ChosenAccountId() const {

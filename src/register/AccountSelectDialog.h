@@ -23,17 +23,17 @@ class AccountSelectDialog : public QDialog {
 
   // Fills the chooser from the account list (in the database's order) and
   // selects the first account offered. Throws db::DbError.
-  void FormShow();
+  void loadAccounts();
   // The chosen account's id; -1 when none.
   int ChosenAccountId() const;
 
  private:
   db::Query& accounts_;
   int currentAccountId_;
-  QLabel* Label1;
+  QLabel* promptLabel;
   QComboBox* AccountCombo;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 }  // namespace sentor

@@ -75,11 +75,11 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
     g->addWidget(l, row, 0);
   };
 
-  Tree1 = new CategoryCombo(this);
-  Tree1->setObjectName("Tree1");
-  Tree1->setPopupSize(QSize(260, 300));
-  label("&Liigitus:", 0, Tree1);
-  g->addWidget(Tree1, 0, 1, 1, 4);
+  categoryCombo = new CategoryCombo(this);
+  categoryCombo->setObjectName("Tree1");
+  categoryCombo->setPopupSize(QSize(260, 300));
+  label("&Liigitus:", 0, categoryCombo);
+  g->addWidget(categoryCombo, 0, 1, 1, 4);
 
   CBenName = textModes(this, "CBenName");
   BenName = new QLineEdit(this);
@@ -101,20 +101,20 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   Period->setObjectName("Period");
   Period->addItems({"Eelmine kuu", "Eelmine nädal", "Eile", "Jooksev nädal", "Jooksev kuu", "Vaba"});
   Period->setCurrentIndex(-1);
-  Date1 = new OptionalDateEdit(this);
-  Date1->setObjectName("Date1");
-  Date2 = new OptionalDateEdit(this);
-  Date2->setObjectName("Date2");
+  fromDate = new OptionalDateEdit(this);
+  fromDate->setObjectName("Date1");
+  toDate = new OptionalDateEdit(this);
+  toDate->setObjectName("Date2");
   label("&Kuupäev:", 3, Period);
   g->addWidget(Period, 3, 1);
-  g->addLayout(range(Date1, new QLabel("-", this), Date2), 3, 2, 1, 3);
+  g->addLayout(range(fromDate, new QLabel("-", this), toDate), 3, 2, 1, 3);
 
   CAmount = new QComboBox(this);
   CAmount->setObjectName("CAmount");
   CAmount->addItems({"Väiksem kui", "Võrdne", "Suurem kui", "Vahemikus"});
   CAmount->setCurrentIndex(-1);
-  Amount1 = amountField(this, "Amount1");
-  Amount2 = amountField(this, "Amount2");
+  fromAmount = amountField(this, "Amount1");
+  toAmount = amountField(this, "Amount2");
   AmountDash = new QLabel("-", this);
   auto* clear = new QToolButton(this);
   clear->setObjectName("BClear");
@@ -122,7 +122,7 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   clear->setToolTip("Tühjenda filter");
   label("S&umma:", 4, CAmount);  // Alt+M is "Maksja/saaja"
   g->addWidget(CAmount, 4, 1);
-  QHBoxLayout* amounts = range(Amount1, AmountDash, Amount2);
+  QHBoxLayout* amounts = range(fromAmount, AmountDash, toAmount);
   amounts->addWidget(clear);
   g->addLayout(amounts, 4, 2, 1, 3);
   g->setColumnStretch(2, 1);
@@ -131,104 +131,104 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   look.helpText = "Spikker";
   look.autoDefault = false;
   look.f1AsKey = true;
-  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); }, look);
+  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { showHelp(); }, look);
 
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(g);
   lay->addSpacing(6);
   lay->addLayout(buttons.row);
 
-  connect(buttons.ok, &QPushButton::clicked, this, &FilterDialog::BOKClick);
+  connect(buttons.ok, &QPushButton::clicked, this, &FilterDialog::applyFilter);
   connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(clear, &QToolButton::clicked, this, &FilterDialog::BClearClick);
+  connect(clear, &QToolButton::clicked, this, &FilterDialog::clearFilter);
   // As in the original dialog, a new text mode also sets the dates again
   // from the period chosen.
   for (QComboBox* c : {Period, CBenName, CDetails})
-    connect(c, &QComboBox::currentIndexChanged, this, &FilterDialog::PeriodChange);
-  connect(Tree1, &CategoryCombo::changed, this, &FilterDialog::Date1Change);
-  connect(Date1, &OptionalDateEdit::changed, this, &FilterDialog::Date1Change);
-  connect(Date2, &OptionalDateEdit::changed, this, &FilterDialog::Date1Change);
-  connect(CAmount, &QComboBox::currentIndexChanged, this, &FilterDialog::CAmountChange);
+    connect(c, &QComboBox::currentIndexChanged, this, &FilterDialog::applyPeriod);
+  connect(categoryCombo, &CategoryCombo::changed, this, &FilterDialog::markPeriodFree);
+  connect(fromDate, &OptionalDateEdit::changed, this, &FilterDialog::markPeriodFree);
+  connect(toDate, &OptionalDateEdit::changed, this, &FilterDialog::markPeriodFree);
+  connect(CAmount, &QComboBox::currentIndexChanged, this, &FilterDialog::showAmountFields);
 
-  CAmountChange();
+  showAmountFields();
   setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 }
 
 void FilterDialog::showEvent(QShowEvent* event) {
   ReloadTree();
-  CAmountChange();
+  showAmountFields();
   QDialog::showEvent(event);
 }
 
 void FilterDialog::ReloadTree() {
   const bool keep = Computing;
   Computing = true;  // a reload is no choice of the user's
-  Tree1->Reload(categories_, 0);
+  categoryCombo->Reload(categories_, 0);
   Computing = keep;
 }
 
-void FilterDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void FilterDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-void FilterDialog::PeriodChange() {
+void FilterDialog::applyPeriod() {
   const int i = Period->currentIndex();
   const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
                                  today_.isValid() ? today_ : CurrentDate());
   if (!range) return;
   Computing = true;
-  Date1->setDate(range->first);
-  Date2->setDate(range->second);
+  fromDate->setDate(range->first);
+  toDate->setDate(range->second);
   Computing = false;
 }
 
-void FilterDialog::Date1Change() {
+void FilterDialog::markPeriodFree() {
   if (Computing) return;
   const QSignalBlocker block(Period);  // "Vaba" leaves the dates as they are
   Period->setCurrentIndex(static_cast<int>(FilterPeriod::Free));
 }
 
-void FilterDialog::CAmountChange() {
+void FilterDialog::showAmountFields() {
   const bool between = CAmount->currentIndex() == 3;
   AmountDash->setVisible(between);
-  Amount2->setVisible(between);
+  toAmount->setVisible(between);
 }
 
-void FilterDialog::BClearClick() {
+void FilterDialog::clearFilter() {
   Computing = true;
-  Date1->clear();
-  Date2->clear();
+  fromDate->clear();
+  toDate->clear();
   BenName->clear();
   Details->clear();
   for (QComboBox* c : {CBenName, CDetails, Period, CAmount}) c->setCurrentIndex(-1);
-  Tree1->clearChoice();
-  Amount1->clear();
-  Amount2->clear();
+  categoryCombo->clearChoice();
+  fromAmount->clear();
+  toAmount->clear();
   Computing = false;
 }
 
 FilterInput FilterDialog::Input() const {
   FilterInput in;
   // The roots stand for a whole branch, not a category of their own.
-  if (Tree1->chosenLevel() > 0) in.category = Tree1->categoryId();
+  if (categoryCombo->chosenLevel() > 0) in.category = categoryCombo->categoryId();
   in.payee = {BenName->text(), textMode(CBenName)};
   in.details = {Details->text(), textMode(CDetails)};
-  in.date1 = Date1->text();
-  in.date2 = Date2->text();
+  in.date1 = fromDate->text();
+  in.date2 = toDate->text();
   const int a = CAmount->currentIndex();
   in.amountMode = a >= 0 && a < 4 ? kAmountModes[a] : AmountMode::None;
-  in.amount1 = Amount1->text();
-  in.amount2 = Amount2->text();
+  in.amount1 = fromAmount->text();
+  in.amount2 = toAmount->text();
   return in;
 }
 
-void FilterDialog::BOKClick() {
+void FilterDialog::applyFilter() {
   const FilterReading r = ReadFilter(Input());
   if (!r.filter) {
     ErrorMsg(r.message);
     using Field = FilterReading::Field;
-    QWidget* w = r.field == Field::Date1 ? static_cast<QWidget*>(Date1)
-               : r.field == Field::Date2 ? static_cast<QWidget*>(Date2)
-               : r.field == Field::Amount2 ? Amount2
-               : Amount1;
+    QWidget* w = r.field == Field::Date1 ? static_cast<QWidget*>(fromDate)
+               : r.field == Field::Date2 ? static_cast<QWidget*>(toDate)
+               : r.field == Field::Amount2 ? toAmount
+               : fromAmount;
     w->setFocus();
     return;
   }

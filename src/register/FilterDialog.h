@@ -32,12 +32,12 @@ class FilterDialog : public QDialog {
   void SetToday(const QDate& day) { today_ = day; }
 
   // ---- Operations ----
-  void BOKClick();
-  void PeriodChange();
-  void Date1Change();
-  void CAmountChange();
-  void BClearClick();
-  void BHelpClick();
+  void applyFilter();
+  void applyPeriod();
+  void markPeriodFree();
+  void showAmountFields();
+  void clearFilter();
+  void showHelp();
   // The category tree as it is now (the choice stays when it is still there).
   void ReloadTree();
   // The fields as they stand, for reading.
@@ -49,18 +49,18 @@ class FilterDialog : public QDialog {
  private:
   QSortFilterProxyModel& categories_;
   // Controls; tests find them by their object names.
-  CategoryCombo* Tree1;
+  CategoryCombo* categoryCombo;
   QComboBox* CBenName;
   QLineEdit* BenName;
   QComboBox* CDetails;
   QLineEdit* Details;
   QComboBox* Period;
-  OptionalDateEdit* Date1;
-  OptionalDateEdit* Date2;
+  OptionalDateEdit* fromDate;
+  OptionalDateEdit* toDate;
   QComboBox* CAmount;
-  QLineEdit* Amount1;
+  QLineEdit* fromAmount;
   QLabel* AmountDash;
-  QLineEdit* Amount2;
+  QLineEdit* toAmount;
 
   RegisterFilter result_;
   QDate today_;

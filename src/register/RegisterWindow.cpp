@@ -67,7 +67,7 @@ class TabClickFilter : public QObject {
       const int released = bar_->tabAt(me->position().toPoint());
       const bool sameTab = released == pressed_ && pressed_ == current_ && bar_->currentIndex() == current_;
       pressed_ = -1;
-      if (sameTab) w_->PagesMouseUp();
+      if (sameTab) w_->tabClicked();
     }
     return QObject::eventFilter(o, e);
   }
@@ -108,18 +108,28 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(6, 6, 6, 6);
   lay->setSpacing(6);
+  lay->addLayout(buildTopPanel(setup));
+  lay->addWidget(buildList(), 1);
+  lay->addLayout(buildBalanceLine(setup));
+  lay->addWidget(buildTabs());
+  lay->addWidget(buildEditor(setup));
+  connectEditor();
+  showKindFields();
+  UpdateEditButtons();
+}
 
-  // Top panel: account chooser and tool buttons.
+// The account chooser and the tool buttons.
+QHBoxLayout* RegisterWindow::buildTopPanel(const RegisterSetup& setup) {
   auto* top = new QHBoxLayout;
-  KontoLabel = new QLabel("Konto: ", this);
-  KontoLabel->setObjectName("KontoLabel");
-  QFont bold = KontoLabel->font();
+  accountLabel = new QLabel("Konto: ", this);
+  accountLabel->setObjectName("KontoLabel");
+  QFont bold = accountLabel->font();
   bold.setBold(true);
-  KontoLabel->setFont(bold);
+  accountLabel->setFont(bold);
   AccountCombo = new QComboBox(this);
   AccountCombo->setObjectName("AccountCombo");
   AccountCombo->setMinimumWidth(240);
-  KontoLabel->setBuddy(AccountCombo);
+  accountLabel->setBuddy(AccountCombo);
   auto tool = [this](const QString& name, const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
@@ -130,23 +140,25 @@ void RegisterWindow::build(const RegisterSetup& setup) {
     b->setAutoRaise(true);
     return b;
   };
-  BFilter = tool("BFilter", "Filter", "Andmete valiku määramine", QStyle::SP_FileDialogContentsView);
-  BExport = tool("BExport", "Eksport", "Andmete eksport Excelisse", QStyle::SP_DialogSaveButton);
-  BHelp = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
-  connect(BFilter, &QToolButton::clicked, this, &RegisterWindow::BFilterClick);
-  connect(BExport, &QToolButton::clicked, this, &RegisterWindow::BExportClick);
-  BFilter->setVisible(setup.filterAndExport);
-  BExport->setVisible(setup.filterAndExport);
-  top->addWidget(KontoLabel);
+  filterButton = tool("BFilter", "Filter", "Andmete valiku määramine", QStyle::SP_FileDialogContentsView);
+  exportButton = tool("BExport", "Eksport", "Andmete eksport Excelisse", QStyle::SP_DialogSaveButton);
+  helpButton = tool("BHelp", "Spikker", "Abiteave", QStyle::SP_DialogHelpButton);
+  connect(filterButton, &QToolButton::clicked, this, &RegisterWindow::editFilter);
+  connect(exportButton, &QToolButton::clicked, this, &RegisterWindow::exportRows);
+  filterButton->setVisible(setup.filterAndExport);
+  exportButton->setVisible(setup.filterAndExport);
+  top->addWidget(accountLabel);
   top->addWidget(AccountCombo);
   top->addSpacing(12);
-  top->addWidget(BFilter);
-  top->addWidget(BExport);
-  top->addWidget(BHelp);
+  top->addWidget(filterButton);
+  top->addWidget(exportButton);
+  top->addWidget(helpButton);
   top->addStretch(1);
-  lay->addLayout(top);
+  return top;
 
-  // The list.
+}
+
+QWidget* RegisterWindow::buildList() {
   Model = &editor_->list();
   Grid = new RegisterView(this);
   Grid->setObjectName("Grid");
@@ -163,54 +175,59 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Grid->beforeLeave = [this] { return SaveIfEntered(); };
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
-            if (!refreshing_ && current.isValid()) QTransfersAfterScroll();
+            if (!refreshing_ && current.isValid()) showCurrentRow();
           });
-  PopupMenu1 = new QMenu(this);
-  Kustuta1 = PopupMenu1->addAction("&Kustuta");
-  Kustuta1->setObjectName("Kustuta1");
-  Kustuta1->setShortcut(QKeySequence(Qt::Key_Delete));
-  Kustuta1->setStatusTip("Kustuta valitud read");
-  Kustuta1->setToolTip("Kustuta valitud read");
-  Teisalda = PopupMenu1->addAction("&Teisalda teise konto alla");
-  Teisalda->setObjectName("Teisalda");
-  Teisalda->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  Teisalda->setStatusTip("Vaheta valitud ridade konto");
-  Teisalda->setToolTip("Vaheta valitud ridade konto");
+  rowMenu = new QMenu(this);
+  deleteAction = rowMenu->addAction("&Kustuta");
+  deleteAction->setObjectName("Kustuta1");
+  deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+  deleteAction->setStatusTip("Kustuta valitud read");
+  deleteAction->setToolTip("Kustuta valitud read");
+  moveAction = rowMenu->addAction("&Teisalda teise konto alla");
+  moveAction->setObjectName("Teisalda");
+  moveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  moveAction->setStatusTip("Vaheta valitud ridade konto");
+  moveAction->setToolTip("Vaheta valitud ridade konto");
   // Del and Ctrl+T act on the list only, never while typing in the editor.
-  Kustuta1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Teisalda->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Teisalda->setEnabled(false);  // until a second account is known
-  connect(Kustuta1, &QAction::triggered, this, &RegisterWindow::Kustuta1Click);
-  connect(Teisalda, &QAction::triggered, this, &RegisterWindow::TeisaldaClick);
-  Grid->addAction(Kustuta1);
-  Grid->addAction(Teisalda);
+  deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  moveAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  moveAction->setEnabled(false);  // until a second account is known
+  connect(deleteAction, &QAction::triggered, this, &RegisterWindow::deleteRows);
+  connect(moveAction, &QAction::triggered, this, &RegisterWindow::moveRows);
+  Grid->addAction(deleteAction);
+  Grid->addAction(moveAction);
   Grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Grid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { PopupMenu1->popup(Grid->viewport()->mapToGlobal(p)); });
-  lay->addWidget(Grid, 1);
+          [this](const QPoint& p) { rowMenu->popup(Grid->viewport()->mapToGlobal(p)); });
+  return Grid;
 
-  // Balance line, right under the amounts.
+}
+
+// Right under the amounts.
+QHBoxLayout* RegisterWindow::buildBalanceLine(const RegisterSetup& setup) {
   auto* balance = new QHBoxLayout;
   balance->addStretch(1);
-  acLabel1 = new QLabel("Jääk:", this);
-  acLabel1->setObjectName("acLabel1");
-  acLabel1->setFont(bold);
+  balanceLabel = new QLabel("Jääk:", this);
+  balanceLabel->setObjectName("acLabel1");
+  balanceLabel->setFont(accountLabel->font());
   Total = new QLineEdit(this);
   Total->setObjectName("Total");
   Total->setReadOnly(true);
   Total->setFocusPolicy(Qt::NoFocus);
   Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Total->setFont(bold);
-  Total->setFixedWidth(h->sectionSize(RegisterModel::colAmount));
-  balance->addWidget(acLabel1);
+  Total->setFont(accountLabel->font());
+  Total->setFixedWidth(Grid->horizontalHeader()->sectionSize(RegisterModel::colAmount));
+  balance->addWidget(balanceLabel);
   balance->addWidget(Total);
   balance->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
-  lay->addLayout(balance);
   balanceShown_ = setup.balance;
-  acLabel1->setVisible(balanceShown_);
+  balanceLabel->setVisible(balanceShown_);
   Total->setVisible(balanceShown_);
+  return balance;
+}
 
-  // The editor: a tab strip over one set of fields.
+// The editor is a tab strip over one set of fields.
+QWidget* RegisterWindow::buildTabs() {
   Pages = new QTabBar(this);
   Pages->setObjectName("Pages");
   Pages->setExpanding(false);
@@ -223,8 +240,10 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   Pages->setTabData(tabTransfer, kindTransfer);
   Pages->installEventFilter(new TabClickFilter(this, Pages));
   connect(Pages, &QTabBar::currentChanged, this, &RegisterWindow::onTabChanged);
-  lay->addWidget(Pages);
+  return Pages;
+}
 
+QWidget* RegisterWindow::buildEditor(const RegisterSetup& setup) {
   Editor = new QFrame(this);
   Editor->setObjectName("Editor");
   static_cast<QFrame*>(Editor)->setFrameShape(QFrame::StyledPanel);
@@ -235,11 +254,11 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   auto label = [this](const QString& text) { return new QLabel(text, Editor); };
 
   DateLabel = label("&Kuupäev:");
-  Date1 = new DateEdit(Editor);
-  Date1->setObjectName("Date1");
-  Date1->setToolTip("Sissetuleku kuupäev");
-  Date1->setFixedWidth(130);
-  DateLabel->setBuddy(Date1);
+  dateEdit = new DateEdit(Editor);
+  dateEdit->setObjectName("Date1");
+  dateEdit->setToolTip("Sissetuleku kuupäev");
+  dateEdit->setFixedWidth(130);
+  DateLabel->setBuddy(dateEdit);
   PeriodLabel = label("Pe&riood:");
   PeriodLabel->setObjectName("PeriodLabel");
   Period = new QComboBox(Editor);
@@ -251,90 +270,96 @@ void RegisterWindow::build(const RegisterSetup& setup) {
 
   CorrespLabel = label("&Maksja:");
   CorrespLabel->setObjectName("CorrespLabel");
-  Corresp1 = new CorrespEdit(Editor);
-  Corresp1->setObjectName("Corresp1");
-  Corresp1->setToolTip("Maksja nimi");
-  Corresp1->setMaxLength(100);
-  CorrespLabel->setBuddy(Corresp1);
-  Konto2Label = label("Ko&nto:");
-  Konto2 = new QComboBox(Editor);
-  Konto2->setObjectName("Konto2");
-  Konto2Label->setBuddy(Konto2);
+  correspondentEdit = new CorrespEdit(Editor);
+  correspondentEdit->setObjectName("Corresp1");
+  correspondentEdit->setToolTip("Maksja nimi");
+  correspondentEdit->setMaxLength(100);
+  CorrespLabel->setBuddy(correspondentEdit);
+  otherAccountLabel = label("Ko&nto:");
+  otherAccountCombo = new QComboBox(Editor);
+  otherAccountCombo->setObjectName("Konto2");
+  otherAccountLabel->setBuddy(otherAccountCombo);
 
   AmountLabel = label("S&umma:");
-  Amount1 = new MoneyEdit(Editor);
-  Amount1->setObjectName("Amount1");
-  Amount1->setToolTip("Sissetuleku suurus");
-  Amount1->setFixedWidth(160);
-  AmountLabel->setBuddy(Amount1);
+  amountEdit = new MoneyEdit(Editor);
+  amountEdit->setObjectName("Amount1");
+  amountEdit->setToolTip("Sissetuleku suurus");
+  amountEdit->setFixedWidth(160);
+  AmountLabel->setBuddy(amountEdit);
 
-  Label1 = label("&Liigitus:");
-  Tree1 = new CategoryCombo(Editor);
-  Tree1->setObjectName("Tree1");
-  Tree1->setToolTip("Sissetuleku liigitus");
-  Tree2 = new CategoryCombo(Editor);
-  Tree2->setObjectName("Tree2");
-  Tree2->setToolTip("Väljamineku liigitus");
-  BJaota = new QPushButton("Ja&ota", Editor);
-  BJaota->setObjectName("BJaota");
-  BJaota->setToolTip("Jaota summa erinevate liikide vahel ära");
-  BJaota->setAutoDefault(false);
+  categoryLabel = label("&Liigitus:");
+  incomeCategory = new CategoryCombo(Editor);
+  incomeCategory->setObjectName("Tree1");
+  incomeCategory->setToolTip("Sissetuleku liigitus");
+  expenseCategory = new CategoryCombo(Editor);
+  expenseCategory->setObjectName("Tree2");
+  expenseCategory->setToolTip("Väljamineku liigitus");
+  splitButton = new QPushButton("Ja&ota", Editor);
+  splitButton->setObjectName("BJaota");
+  splitButton->setToolTip("Jaota summa erinevate liikide vahel ära");
+  splitButton->setAutoDefault(false);
 
   DetailsLabel = label("S&elgitus:");
-  Details1 = new QLineEdit(Editor);
-  Details1->setObjectName("Details1");
-  Details1->setToolTip("Makse selgitus");
-  Details1->setMaxLength(250);
-  DetailsLabel->setBuddy(Details1);
+  detailsEdit = new QLineEdit(Editor);
+  detailsEdit->setObjectName("Details1");
+  detailsEdit->setToolTip("Makse selgitus");
+  detailsEdit->setMaxLength(250);
+  DetailsLabel->setBuddy(detailsEdit);
 
-  BOK1 = new QPushButton("OK", Editor);
-  BOK1->setObjectName("BOK1");
-  BOK1->setToolTip("Salvesta muudatused");
-  BOK1->setDefault(true);
-  BCancel1 = new QPushButton("Katkesta", Editor);
-  BCancel1->setObjectName("BCancel1");
-  BCancel1->setToolTip("Tühista muudatused");
-  BCancel1->setAutoDefault(false);
+  okButton = new QPushButton("OK", Editor);
+  okButton->setObjectName("BOK1");
+  okButton->setToolTip("Salvesta muudatused");
+  okButton->setDefault(true);
+  cancelButton = new QPushButton("Katkesta", Editor);
+  cancelButton->setObjectName("BCancel1");
+  cancelButton->setToolTip("Tühista muudatused");
+  cancelButton->setAutoDefault(false);
 
-  // Two columns: who and how much on the left, what for on the right.
+  layOutEditor(g);
+  return Editor;
+}
+
+// Two columns: who and how much on the left, what for on the right.
+void RegisterWindow::layOutEditor(QGridLayout* g) {
   g->addWidget(DateLabel, 0, 0);
-  g->addWidget(Date1, 0, 1, Qt::AlignLeft);
+  g->addWidget(dateEdit, 0, 1, Qt::AlignLeft);
   g->addWidget(PeriodLabel, 0, 3);
   g->addWidget(Period, 0, 4);
   g->addWidget(CorrespLabel, 1, 0);
-  g->addWidget(Corresp1, 1, 1);
-  g->addWidget(Konto2Label, 1, 0);
-  g->addWidget(Konto2, 1, 1);
+  g->addWidget(correspondentEdit, 1, 1);
+  g->addWidget(otherAccountLabel, 1, 0);
+  g->addWidget(otherAccountCombo, 1, 1);
   g->addWidget(AmountLabel, 2, 0);
-  g->addWidget(Amount1, 2, 1, Qt::AlignLeft);
-  g->addWidget(Label1, 1, 3);
-  g->addWidget(Tree1, 1, 4);
-  g->addWidget(Tree2, 1, 4);
-  g->addWidget(BJaota, 1, 5);
+  g->addWidget(amountEdit, 2, 1, Qt::AlignLeft);
+  g->addWidget(categoryLabel, 1, 3);
+  g->addWidget(incomeCategory, 1, 4);
+  g->addWidget(expenseCategory, 1, 4);
+  g->addWidget(splitButton, 1, 5);
   g->addWidget(DetailsLabel, 2, 3);
-  g->addWidget(Details1, 2, 4, 1, 2);
+  g->addWidget(detailsEdit, 2, 4, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(BOK1);
-  buttons->addWidget(BCancel1);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   g->addLayout(buttons, 3, 0, 1, 6);
   g->setColumnStretch(1, 2);
   g->setColumnMinimumWidth(2, 24);
   g->setColumnStretch(4, 3);
-  lay->addWidget(Editor);
 
-  setTabOrder(Date1, Period);
-  setTabOrder(Period, Corresp1);
-  setTabOrder(Corresp1, Konto2);
-  setTabOrder(Konto2, Amount1);
-  setTabOrder(Amount1, Tree1);
-  setTabOrder(Tree1, Tree2);
-  setTabOrder(Tree2, BJaota);
-  setTabOrder(BJaota, Details1);
-  setTabOrder(Details1, BOK1);
-  setTabOrder(BOK1, BCancel1);
+  setTabOrder(dateEdit, Period);
+  setTabOrder(Period, correspondentEdit);
+  setTabOrder(correspondentEdit, otherAccountCombo);
+  setTabOrder(otherAccountCombo, amountEdit);
+  setTabOrder(amountEdit, incomeCategory);
+  setTabOrder(incomeCategory, expenseCategory);
+  setTabOrder(expenseCategory, splitButton);
+  setTabOrder(splitButton, detailsEdit);
+  setTabOrder(detailsEdit, okButton);
+  setTabOrder(okButton, cancelButton);
+}
 
-  // The user's changes go to the editor; the window's own filling does not.
+// The user's changes go to the editor; the window's own filling does not.
+void RegisterWindow::connectEditor() {
   auto edited = [this](auto&& apply) {
     return [this, apply] {
       if (refreshing_) return;
@@ -343,29 +368,28 @@ void RegisterWindow::build(const RegisterSetup& setup) {
     };
   };
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-    if (!refreshing_) AccountComboChange();
+    if (!refreshing_) accountChosen();
   });
-  connect(Date1, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(Date1->text()); }));
-  connect(Corresp1, &QLineEdit::textChanged, this, edited([this] { editor_->SetCorresp(Corresp1->text()); }));
-  connect(Details1, &QLineEdit::textChanged, this, edited([this] { editor_->SetDetails(Details1->text()); }));
-  connect(Amount1, &MoneyEdit::changed, this, edited([this] { editor_->SetAmount(Amount1->text()); }));
-  for (CategoryCombo* tree : {Tree1, Tree2})
+  connect(dateEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(dateEdit->text()); }));
+  connect(correspondentEdit, &QLineEdit::textChanged, this,
+          edited([this] { editor_->SetCorresp(correspondentEdit->text()); }));
+  connect(detailsEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDetails(detailsEdit->text()); }));
+  connect(amountEdit, &MoneyEdit::changed, this, edited([this] { editor_->SetAmount(amountEdit->text()); }));
+  for (CategoryCombo* tree : {incomeCategory, expenseCategory})
     connect(tree, &CategoryCombo::changed, this, edited([this, tree] {
               if (tree == chooser()) editor_->SetCategory(tree->categoryId(), tree->text());
             }));
   connect(Period, qOverload<int>(&QComboBox::currentIndexChanged), this,
           edited([this] { editor_->SetPeriod(Period->currentIndex()); }));
   // The other account of a transfer is as much a part of it as its amount.
-  connect(Konto2, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          edited([this] { editor_->SetOtherAccount(Konto2->currentIndex()); }));
-  connect(Corresp1, &CorrespEdit::suggestionAccepted, this, &RegisterWindow::Corresp1Accept);
-  connect(BOK1, &QPushButton::clicked, this, [this] { BOK1Click(); });
-  connect(BCancel1, &QPushButton::clicked, this, &RegisterWindow::BCancel1Click);
-  connect(BJaota, &QPushButton::clicked, this, &RegisterWindow::BJaotaClick);
-  connect(BHelp, &QToolButton::clicked, this, &RegisterWindow::BHelpClick);
+  connect(otherAccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          edited([this] { editor_->SetOtherAccount(otherAccountCombo->currentIndex()); }));
+  connect(correspondentEdit, &CorrespEdit::suggestionAccepted, this, &RegisterWindow::takeSuggestion);
+  connect(okButton, &QPushButton::clicked, this, [this] { saveEntry(); });
+  connect(cancelButton, &QPushButton::clicked, this, &RegisterWindow::discardEntry);
+  connect(splitButton, &QPushButton::clicked, this, &RegisterWindow::editSplit);
+  connect(helpButton, &QToolButton::clicked, this, &RegisterWindow::showHelp);
 
-  PagesChange();
-  UpdateEditButtons();
 }
 
 // ---- Opening and accounts ------------------------------------------------------
@@ -374,7 +398,7 @@ void RegisterWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  loadContents();
 }
 
 bool RegisterWindow::MayOpen(TDModule& dm) {
@@ -383,7 +407,7 @@ bool RegisterWindow::MayOpen(TDModule& dm) {
   return false;
 }
 
-void RegisterWindow::FormShow() {
+void RegisterWindow::loadContents() {
   if (!dm_.IBConn.isOpen()) {
     ErrorMsg("Andmebaas ei ole avatud");
     closeWindow();
@@ -413,14 +437,14 @@ bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   }
   refreshing_ = true;
   AccountCombo->clear();
-  Konto2->clear();
+  otherAccountCombo->clear();
   for (const RegisterAccount& a : accounts) {
     AccountCombo->addItem(a.name, a.id);
-    Konto2->addItem(a.name, a.id);
+    otherAccountCombo->addItem(a.name, a.id);
   }
   refreshing_ = false;
   moveAllowed_ = accounts.size() > 1;
-  Teisalda->setEnabled(moveAllowed_);
+  moveAction->setEnabled(moveAllowed_);
   return true;
 }
 
@@ -432,7 +456,7 @@ void RegisterWindow::closeWindow() {
   });
 }
 
-void RegisterWindow::AccountComboChange() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
+void RegisterWindow::accountChosen() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
 void RegisterWindow::ReloadAccounts() {
   if (!dm_.IBConn.isOpen()) return;
@@ -454,8 +478,8 @@ void RegisterWindow::ReloadEntries() {
 
 void RegisterWindow::reloadChoosers() {
   QSortFilterProxyModel& categories = dm_.SortedCategories();
-  Tree1->Reload(categories, kindIncome);
-  Tree2->Reload(categories, kindExpense);
+  incomeCategory->Reload(categories, kindIncome);
+  expenseCategory->Reload(categories, kindExpense);
 }
 
 void RegisterWindow::ReloadExpenseTrees() {
@@ -482,29 +506,29 @@ void RegisterWindow::closeEvent(QCloseEvent* event) {
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
-  Corresp1->clearSuggestions();
+  correspondentEdit->clearSuggestions();
   QWidget::closeEvent(event);
 }
 
 void RegisterWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
-    BHelpClick();
+    showHelp();
     return;
   }
   // Enter saves and Escape discards, as OK and Katkesta of a dialog do.
   const bool inEditor = Editor->isAncestorOf(focusWidget());
-  if (inEditor && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BOK1->isEnabled()) {
-    BOK1Click();
+  if (inEditor && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && okButton->isEnabled()) {
+    saveEntry();
     return;
   }
-  if (inEditor && event->key() == Qt::Key_Escape && BCancel1->isEnabled()) {
-    BCancel1Click();
+  if (inEditor && event->key() == Qt::Key_Escape && cancelButton->isEnabled()) {
+    discardEntry();
     return;
   }
   QWidget::keyPressEvent(event);
 }
 
-void RegisterWindow::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
+void RegisterWindow::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpContext_); }
 
 // ---- Showing the editor's state ---------------------------------------------------------
 
@@ -525,13 +549,13 @@ void RegisterWindow::refresh() {
   const EditorFields& f = e.fields();
   refreshing_ = true;
   AccountCombo->setCurrentIndex(e.account());
-  Konto2->setCurrentIndex(f.otherAccount);
+  otherAccountCombo->setCurrentIndex(f.otherAccount);
   Pages->setCurrentIndex(tabOfKind(e.kind()));
-  PagesChange();
-  setText(Date1, f.date);
-  setText(Corresp1, f.corresp);
-  setText(Details1, f.details);
-  if (Amount1->text() != f.amount) Amount1->setText(f.amount);
+  showKindFields();
+  setText(dateEdit, f.date);
+  setText(correspondentEdit, f.corresp);
+  setText(detailsEdit, f.details);
+  if (amountEdit->text() != f.amount) amountEdit->setText(f.amount);
   if (e.kind() != kindTransfer) {
     CategoryCombo* c = chooser();
     if (f.categoryId > 0) {
@@ -542,7 +566,7 @@ void RegisterWindow::refresh() {
   }
   if (f.period != Period->currentIndex() && f.period < Period->count()) Period->setCurrentIndex(f.period);
   // The suggestions change only with a new entry, a save or a discard.
-  if (Corresp1->suggestions() != e.suggestions()) Corresp1->setSuggestions(e.suggestions());
+  if (correspondentEdit->suggestions() != e.suggestions()) correspondentEdit->setSuggestions(e.suggestions());
   // The list follows the row the editor shows; a new entry is no row of it yet.
   if (e.row() >= 0) {
     if (Grid->currentRow() != e.row()) Grid->goTo(e.row());
@@ -555,8 +579,8 @@ void RegisterWindow::refresh() {
 
 void RegisterWindow::focusNewEntry() {
   if (!editor_->isNew()) return;
-  if (editor_->kind() == kindTransfer) Konto2->setFocus();
-  else Corresp1->setFocus();
+  if (editor_->kind() == kindTransfer) otherAccountCombo->setFocus();
+  else correspondentEdit->setFocus();
 }
 
 // ---- Balance ----------------------------------------------------------------------
@@ -570,10 +594,10 @@ void RegisterWindow::ShowTotal() {
     return;
   }
   if (!b) return;
-  acLabel1->setText(b->filtered ? "Kokku:" : "Jääk:");
+  balanceLabel->setText(b->filtered ? "Kokku:" : "Jääk:");
   Total->setText(b->value.toText());
   // Split-line conditions leave no total that could be told correctly.
-  acLabel1->setVisible(b->shown && balanceShown_);
+  balanceLabel->setVisible(b->shown && balanceShown_);
   Total->setVisible(b->shown && balanceShown_);
 }
 
@@ -590,14 +614,14 @@ bool RegisterWindow::Modified() const { return editor_->modified(); }
 int RegisterWindow::CurrentKind() const { return editor_->kind(); }
 int RegisterWindow::CurrentAccountId() const { return editor_->accountId(); }
 
-CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? Tree1 : Tree2; }
+CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? incomeCategory : expenseCategory; }
 
-void RegisterWindow::QTransfersAfterScroll() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
+void RegisterWindow::showCurrentRow() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
 
 void RegisterWindow::UpdateEditButtons() {
   const bool modified = Modified();
-  BOK1->setEnabled(modified);
-  BCancel1->setEnabled(modified);
+  okButton->setEnabled(modified);
+  cancelButton->setEnabled(modified);
   AccountCombo->setEnabled(!modified);
 }
 
@@ -617,48 +641,48 @@ void RegisterWindow::onTabChanged(int tab) {
   focusNewEntry();
 }
 
-void RegisterWindow::PagesMouseUp() {
+void RegisterWindow::tabClicked() {
   showOutcome(editor_->ClickKind(), true);
   focusNewEntry();
 }
 
 void RegisterWindow::ClickTab(int tab) {
   if (tab != Pages->currentIndex()) Pages->setCurrentIndex(tab);
-  else PagesMouseUp();
+  else tabClicked();
 }
 
-void RegisterWindow::PagesChange() {
+void RegisterWindow::showKindFields() {
   const int kind = CurrentKind();
   const bool transfer = kind == kindTransfer;
   CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "Saa&ja:");
   CorrespLabel->setVisible(!transfer);
-  Corresp1->setVisible(!transfer);
-  Konto2Label->setVisible(transfer);
-  Konto2->setVisible(transfer);
-  Label1->setVisible(!transfer);
-  BJaota->setVisible(!transfer);
-  Tree1->setVisible(kind == kindIncome);
-  Tree2->setVisible(kind == kindExpense);
-  Label1->setBuddy(kind == kindIncome ? static_cast<QWidget*>(Tree1) : Tree2);
+  correspondentEdit->setVisible(!transfer);
+  otherAccountLabel->setVisible(transfer);
+  otherAccountCombo->setVisible(transfer);
+  categoryLabel->setVisible(!transfer);
+  splitButton->setVisible(!transfer);
+  incomeCategory->setVisible(kind == kindIncome);
+  expenseCategory->setVisible(kind == kindExpense);
+  categoryLabel->setBuddy(kind == kindIncome ? static_cast<QWidget*>(incomeCategory) : expenseCategory);
 }
 
 // ---- Editing --------------------------------------------------------------------------
 
-void RegisterWindow::Corresp1Accept(const Suggestion& s) {
+void RegisterWindow::takeSuggestion(const Suggestion& s) {
   editor_->AcceptSuggestion({s.name, s.expense, s.amount, s.details});
   refresh();
 }
 
-bool RegisterWindow::BOK1Click() {
-  BOK1->setEnabled(false);  // no second save of the same entry
+bool RegisterWindow::saveEntry() {
+  okButton->setEnabled(false);  // no second save of the same entry
   const RegisterEditor::Outcome saved = editor_->Save();
   showOutcome(saved, true);
   return saved.ok;
 }
 
-void RegisterWindow::BCancel1Click() { showOutcome(editor_->Discard()); }
+void RegisterWindow::discardEntry() { showOutcome(editor_->Discard()); }
 
-void RegisterWindow::BJaotaClick() {
+void RegisterWindow::editSplit() {
   try {
     SplitDialog split(dm_.SortedCategories(), this);
     split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));

@@ -14,6 +14,8 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -83,31 +85,31 @@ class RegisterWindow : public QWidget {
   }
 
   // ---- Operations ----
-  void FormShow();
-  void AccountComboChange();
-  void QTransfersAfterScroll();
+  void loadContents();
+  void accountChosen();
+  void showCurrentRow();
   // Saves a pending entry before it is left. True when it may be left: it was
   // saved, or nothing was entered into a begun entry (which is then dropped).
   bool SaveIfEntered();
-  void PagesChange();
-  void PagesMouseUp();
+  void showKindFields();
+  void tabClicked();
   void ShowTotal();
   void UpdateEditButtons();
   void ReloadExpenseTrees();
   void ReloadAccounts();
   void ReloadEntries();
-  bool BOK1Click();
-  void BCancel1Click();
-  void BJaotaClick();
-  void Corresp1Accept(const Suggestion& s);
-  void BHelpClick();
+  bool saveEntry();
+  void discardEntry();
+  void editSplit();
+  void takeSuggestion(const Suggestion& s);
+  void showHelp();
   // The filter, the row operations and the export.
-  void BFilterClick();
+  void editFilter();
   void ApplyFilter(const RegisterFilter& filter);
   const RegisterFilter& CurrentFilter() const;
-  void Kustuta1Click();
-  void TeisaldaClick();
-  void BExportClick();
+  void deleteRows();
+  void moveRows();
+  void exportRows();
 
   // ---- State, for the window's users and tests ----
   int CurrentKind() const;        // kind of the active tab
@@ -129,6 +131,14 @@ class RegisterWindow : public QWidget {
 
  private:
   void build(const RegisterSetup& setup);
+  // The parts of the window, top to bottom; each makes its controls.
+  QHBoxLayout* buildTopPanel(const RegisterSetup& setup);
+  QWidget* buildList();
+  QHBoxLayout* buildBalanceLine(const RegisterSetup& setup);
+  QWidget* buildTabs();
+  QWidget* buildEditor(const RegisterSetup& setup);
+  void layOutEditor(QGridLayout* g);
+  void connectEditor();
   bool readAccounts(std::vector<RegisterAccount>& accounts);
   // Shows what an operation of the editor left: its message, the fields, the
   // tab and the list row; with the balance line when it may have changed.
@@ -151,38 +161,38 @@ class RegisterWindow : public QWidget {
   FilterDialog* filter_ = nullptr;  // kept while the window lives, so it keeps its settings
 
   // Controls; tests find them by their object names.
-  QLabel* KontoLabel;
+  QLabel* accountLabel;
   QComboBox* AccountCombo;
-  QToolButton* BFilter;
-  QToolButton* BExport;
-  QToolButton* BHelp;
+  QToolButton* filterButton;
+  QToolButton* exportButton;
+  QToolButton* helpButton;
   RegisterView* Grid;
   RegisterModel* Model;
-  QMenu* PopupMenu1;
-  QAction* Kustuta1;
-  QAction* Teisalda;
-  QLabel* acLabel1;
+  QMenu* rowMenu;
+  QAction* deleteAction;
+  QAction* moveAction;
+  QLabel* balanceLabel;
   QLineEdit* Total;
   QTabBar* Pages;
   QWidget* Editor;
   QLabel* DateLabel;
-  DateEdit* Date1;
+  DateEdit* dateEdit;
   QLabel* PeriodLabel;
   QComboBox* Period;
   QLabel* CorrespLabel;
-  CorrespEdit* Corresp1;
-  QLabel* Konto2Label;
-  QComboBox* Konto2;
+  CorrespEdit* correspondentEdit;
+  QLabel* otherAccountLabel;
+  QComboBox* otherAccountCombo;
   QLabel* AmountLabel;
-  MoneyEdit* Amount1;
-  QLabel* Label1;
-  CategoryCombo* Tree1;
-  CategoryCombo* Tree2;
-  QPushButton* BJaota;
+  MoneyEdit* amountEdit;
+  QLabel* categoryLabel;
+  CategoryCombo* incomeCategory;
+  CategoryCombo* expenseCategory;
+  QPushButton* splitButton;
   QLabel* DetailsLabel;
-  QLineEdit* Details1;
-  QPushButton* BOK1;
-  QPushButton* BCancel1;
+  QLineEdit* detailsEdit;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
   QString exportDir_;
   bool moveAllowed_ = false;  // more than one account: rows may move to another

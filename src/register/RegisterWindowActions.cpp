@@ -37,7 +37,7 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 
 void RegisterWindow::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
-void RegisterWindow::BFilterClick() {
+void RegisterWindow::editFilter() {
   if (!filter_) return;
   if (runDialog(*filter_) == QDialog::Accepted) ApplyFilter(filter_->Result());
 }
@@ -81,7 +81,7 @@ void RegisterWindow::runRowOperation(int nearRow, const QString& context, const 
   showOutcome(editor_->RowsChanged(nearRow), true);
 }
 
-void RegisterWindow::Kustuta1Click() {
+void RegisterWindow::deleteRows() {
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
@@ -91,14 +91,14 @@ void RegisterWindow::Kustuta1Click() {
                   [&](RowOperations& rows) { return rows.Delete(chosenRows(ids)); });
 }
 
-void RegisterWindow::TeisaldaClick() {
+void RegisterWindow::moveRows() {
   if (!moveAllowed_) return;
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
   AccountSelectDialog dialog(dm_.QAccounts, CurrentAccountId(), this);
   try {
-    dialog.FormShow();
+    dialog.loadAccounts();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
@@ -109,7 +109,7 @@ void RegisterWindow::TeisaldaClick() {
                   [&](RowOperations& rows) { return rows.Move(chosenRows(ids), dialog.ChosenAccountId()); });
 }
 
-void RegisterWindow::BExportClick() {
+void RegisterWindow::exportRows() {
   if (CurrentAccountId() < 0) return;
   const QString file = AskSaveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter, WithWorkbookSuffix,
                                        {Settings().dbParams.path});

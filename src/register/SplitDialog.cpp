@@ -139,7 +139,7 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
 
   Leftover = new LeftoverLine(content_);
   Leftover->setObjectName("Leftover");
-  connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::LeftoverParamEditDone);
+  connect(Leftover, &LeftoverLine::editDone, this, &SplitDialog::takeLeftover);
 
   DialogButtonsLook look;
   look.helpText = "Spikker";
@@ -148,10 +148,10 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
   look.helpTip = "Abiteave";
   look.autoDefault = false;
   look.f1AsKey = true;
-  const DialogButtons buttons = MakeDialogButtons(this, "Button3", [this] { Button3Click(); }, look);
+  const DialogButtons buttons = MakeDialogButtons(this, "Button3", [this] { showHelp(); }, look);
   lay->addLayout(buttons.row);
-  connect(buttons.ok, &QPushButton::clicked, this, &SplitDialog::BOKClick);
-  connect(buttons.cancel, &QPushButton::clicked, this, &SplitDialog::BCancelClick);
+  connect(buttons.ok, &QPushButton::clicked, this, &SplitDialog::acceptSplit);
+  connect(buttons.cancel, &QPushButton::clicked, this, &SplitDialog::cancelSplit);
 
   resize(kButtonLeft + kButtonSize + 50, 280);
   layoutRows();
@@ -185,8 +185,8 @@ void SplitDialog::addControls() {
   Buttons.push_back(button);
   nameRows();
 
-  connect(tree, &CategoryCombo::left, this, [this, tree] { Amount1Exit(tree); });
-  connect(amountField, &MoneyEdit::left, this, [this, amountField] { Amount1Exit(amountField); });
+  connect(tree, &CategoryCombo::left, this, [this, tree] { amountLeft(tree); });
+  connect(amountField, &MoneyEdit::left, this, [this, amountField] { amountLeft(amountField); });
   connect(tree, &CategoryCombo::changed, this, [this, tree] {
     const int row = rowOf(tree);
     if (row >= 0) sheet_.SetCategory(row, tree->categoryId());
@@ -195,7 +195,7 @@ void SplitDialog::addControls() {
     const int row = rowOf(amountField);
     if (row >= 0) sheet_.SetAmount(row, amountField->money().value_or(Money()));
   });
-  connect(button, &QToolButton::clicked, this, [this, button] { DeleteRowClick(rowOf(button)); });
+  connect(button, &QToolButton::clicked, this, [this, button] { deleteRow(rowOf(button)); });
 
   tree->show();
   amountField->show();
@@ -248,7 +248,7 @@ void SplitDialog::showLeftover() {
   layoutRows();
 }
 
-void SplitDialog::Amount1Exit(QWidget* sender) {
+void SplitDialog::amountLeft(QWidget* sender) {
   const int row = rowOf(sender);
   if (row < 0) return;
   // Typing part of the amount into the last row offers a row for the rest.
@@ -260,7 +260,7 @@ void SplitDialog::Amount1Exit(QWidget* sender) {
   showLeftover();
 }
 
-void SplitDialog::DeleteRowClick(int row) {
+void SplitDialog::deleteRow(int row) {
   if (row < 0 || row >= RowCount()) return;
   if (!sheet_.DeleteRow(row)) {
     ErrorMsg("Viimast rida ei saa kustutada");
@@ -280,7 +280,7 @@ void SplitDialog::DeleteRowClick(int row) {
   showLeftover();
 }
 
-void SplitDialog::LeftoverParamEditDone(const QString& text) {
+void SplitDialog::takeLeftover(const QString& text) {
   const std::optional<Money> x = Money::parse(text);
   if (!x) {
     ErrorMsg("Summa on sisestatud vigaselt");
@@ -291,7 +291,7 @@ void SplitDialog::LeftoverParamEditDone(const QString& text) {
   showLeftover();
 }
 
-void SplitDialog::BOKClick() {
+void SplitDialog::acceptSplit() {
   showLeftover();
   int row = -1;
   SplitSheet::Closing check = sheet_.CheckClosing(row);
@@ -309,24 +309,24 @@ void SplitDialog::BOKClick() {
   QDialog::accept();
 }
 
-void SplitDialog::BCancelClick() {
+void SplitDialog::cancelSplit() {
   if (Modified() && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
   QDialog::reject();
 }
 
-void SplitDialog::reject() { BCancelClick(); }
+void SplitDialog::reject() { cancelSplit(); }
 
-void SplitDialog::Button3Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void SplitDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 void SplitDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  FormShow();
+  prepareRows();
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void SplitDialog::FormShow() {
+void SplitDialog::prepareRows() {
   Leftover->setValue(Money());
   if (RowCount() == 0) {
     AddRow(0, Money());

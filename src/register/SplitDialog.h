@@ -58,12 +58,12 @@ class SplitDialog : public QDialog {
   std::vector<SplitLine> ChosenRows() const { return sheet_.ChosenRows(); }
 
   // Operations, as the controls call them.
-  void Amount1Exit(QWidget* sender);
-  void DeleteRowClick(int row);
-  void LeftoverParamEditDone(const QString& text);
-  void BOKClick();
-  void BCancelClick();
-  void Button3Click();
+  void amountLeft(QWidget* sender);
+  void deleteRow(int row);
+  void takeLeftover(const QString& text);
+  void acceptSplit();
+  void cancelSplit();
+  void showHelp();
   // Lays the rows and the leftover line out again.
   void relayout() { layoutRows(); }
 
@@ -77,7 +77,7 @@ class SplitDialog : public QDialog {
   void reject() override;  // Escape and the window's close box go through Katkesta
 
  private:
-  void FormShow();
+  void prepareRows();
   void addControls();
   // The row of a control, -1 when it is none of theirs.
   int rowOf(const QWidget* control) const;

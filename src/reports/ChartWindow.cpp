@@ -36,12 +36,12 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
   chartView_->setRenderHint(QPainter::Antialiasing);
   SetMainWidget(chartView_);
 
-  connect(PrintButton(), &QToolButton::clicked, this, &ChartWindow::BPrintClick);
+  connect(PrintButton(), &QToolButton::clicked, this, &ChartWindow::printChart);
 }
 
 ChartWindow::~ChartWindow() = default;
 
-void ChartWindow::FormShow() {
+void ChartWindow::loadContents() {
   if (shown_) return;
   shown_ = true;
   FillYearCombo(yearCombo_);
@@ -96,7 +96,7 @@ ChartPrinter ChartWindow::MakePrinter() const {
   return ChartPrinter([this](QChart* chart) { Fill(chart); }, QPageLayout::Landscape);
 }
 
-void ChartWindow::BPrintClick() {
+void ChartWindow::printChart() {
   const ChartPrinter printer = MakePrinter();
   PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
                              [printer](const QString& file) { return printer.PrintToPdf(file); }},
@@ -106,7 +106,7 @@ void ChartWindow::BPrintClick() {
 
 void ChartWindow::showEvent(QShowEvent* e) {
   ReportFrame::showEvent(e);
-  FormShow();
+  loadContents();
 }
 
 void SetChartTitle(QChart* chart, const QStringList& lines) {

@@ -28,7 +28,7 @@ class ChartWindow : public ReportFrame {
   ~ChartWindow() override;
 
   // Runs once, when the window is first shown: fills the lists and draws.
-  void FormShow();
+  void loadContents();
   // Reads the month again and redraws; a database error is shown and the
   // window stays.
   void Redraw();
@@ -42,7 +42,7 @@ class ChartWindow : public ReportFrame {
   ChartPrinter MakePrinter() const;
   // "Prindi...": the print preview, from which the chart goes to the printer
   // or a PDF file.
-  void BPrintClick();
+  void printChart();
 
  protected:
   // Reads the month's figures in the window's transaction.

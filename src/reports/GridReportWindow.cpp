@@ -29,8 +29,8 @@ GridReportWindow::GridReportWindow(TDModule& dm, const QString& caption, int hel
   grid_->setWordWrap(false);
   SetMainWidget(grid_);
 
-  connect(PrintButton(), &QToolButton::clicked, this, &GridReportWindow::BPrintClick);
-  connect(setup_, &QToolButton::clicked, this, &GridReportWindow::BSetupClick);
+  connect(PrintButton(), &QToolButton::clicked, this, &GridReportWindow::printReport);
+  connect(setup_, &QToolButton::clicked, this, &GridReportWindow::editPrintSettings);
   printSettings_ = PrintSettings::Defaults(grid_->font());
 }
 
@@ -51,7 +51,7 @@ GridPrinter GridReportWindow::MakePrinter(const PrintSettings& settings) const {
   return p;
 }
 
-void GridReportWindow::BSetupClick() {
+void GridReportWindow::editPrintSettings() {
   PrintSettingsDialog dlg(printSettings_, [this](const PrintSettings& s) { return MakePrinter(s); }, HelpContext(),
                           this);
   if (dlg.exec() != QDialog::Accepted) return;
@@ -59,7 +59,7 @@ void GridReportWindow::BSetupClick() {
   printSettings_.Save(PrintIniFile(), printSection_);
 }
 
-void GridReportWindow::BPrintClick() {
+void GridReportWindow::printReport() {
   PrintPreview dlg(MakePrinter(), HelpContext(), this);
   dlg.exec();
 }

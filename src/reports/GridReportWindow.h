@@ -25,9 +25,9 @@ class GridReportWindow : public ReportFrame {
   GridPrinter MakePrinter() const;
   GridPrinter MakePrinter(const PrintSettings& settings) const;
   // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
-  void BSetupClick();
+  void editPrintSettings();
   // "Prindi...": the print preview.
-  void BPrintClick();
+  void printReport();
   // The line printed under the stored title lines; rebuilt at every print
   // and never stored.
   virtual QString PeriodLine() const = 0;

@@ -63,7 +63,7 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
 
 PayeeListWindow::~PayeeListWindow() = default;
 
-void PayeeListWindow::FormShow() {
+void PayeeListWindow::loadContents() {
   if (ready_) return;
   const QDate today = CurrentDate();
   date1_->setDate(QDate(today.year(), today.month(), 1));
@@ -136,7 +136,7 @@ void PayeeListWindow::SizeColumns() {
 
 void PayeeListWindow::showEvent(QShowEvent* e) {
   GridReportWindow::showEvent(e);
-  FormShow();
+  loadContents();
 }
 
 PayerListWindow::PayerListWindow(TDModule& dm, QWidget* parent) : PayeeListWindow(dm, PayeeListKind::Payers, parent) {}

@@ -27,7 +27,7 @@ class PayeeListWindow : public GridReportWindow {
 
   // Runs once, when the window is first shown: the dates, the owner list and
   // the print settings, then the first filling.
-  void FormShow();
+  void loadContents();
   // Every change of a date ("Date1", "Date2") or of the owner list: reads
   // the list again, largest amount first. A database error is shown and
   // ends the window.

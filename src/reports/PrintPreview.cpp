@@ -61,8 +61,8 @@ PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
     preview_->setCurrentPage(CurrentPage() + 1);
     ShowPageNumber();
   });
-  connect(printButton, &QPushButton::clicked, this, &PrintPreview::BPrintClick);
-  connect(pdfButton, &QPushButton::clicked, this, &PrintPreview::BPdfClick);
+  connect(printButton, &QPushButton::clicked, this, &PrintPreview::printPages);
+  connect(pdfButton, &QPushButton::clicked, this, &PrintPreview::saveAsPdf);
   connect(setupButton, &QPushButton::clicked, this, [this] {
     QPageSetupDialog dlg(printer_.get(), this);
     if (dlg.exec() == QDialog::Accepted) preview_->updatePreview();
@@ -106,7 +106,7 @@ void PrintPreview::ShowPageNumber() {
   next_->setEnabled(CurrentPage() < PageCount());
 }
 
-void PrintPreview::BPrintClick() {
+void PrintPreview::printPages() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
@@ -123,7 +123,7 @@ bool PrintPreview::PrintPages() {
   return false;
 }
 
-void PrintPreview::BPdfClick() {
+void PrintPreview::saveAsPdf() {
   const QString file =
       AskSaveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)", [](const QString& f) {
         return f.endsWith(".pdf", Qt::CaseInsensitive) ? f : f + ".pdf";

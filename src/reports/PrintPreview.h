@@ -35,9 +35,9 @@ class PrintPreview : public QDialog {
   int PageCount() const;
   int CurrentPage() const;
   // Asks for a file name and writes the pages there as PDF.
-  void BPdfClick();
+  void saveAsPdf();
   // The printer dialog, then printing.
-  void BPrintClick();
+  void printPages();
   // Prints on the printer as chosen; a printer or file that cannot be opened
   // is reported. Returns whether the pages went out.
   bool PrintPages();

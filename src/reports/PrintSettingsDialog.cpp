@@ -83,42 +83,66 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   setWindowTitle("Väljatrüki häälestus");
   PageList = new QListWidget(this);
   Pages = new QStackedWidget(this);
-  QFormLayout* f = nullptr;
+  addBordersPage(settings);
+  addGeneralPage(settings);
+  addFontsPage(settings);
+  addDateTimePage(settings);
+  addTitlePage(settings);
+  addPageNumberPage(settings);
+  addMarginsPage(settings);
+  addSpacingPage(settings);
+  addOrientationPage(settings);
+  QGroupBox* previewBox = buildPreview();
+  const DialogButtons buttons = MakeDialogButtons(
+      this, "BHelp", [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
+  connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+  nameControls();
+  layOut(previewBox, buttons.row);
+  // Every change redraws the preview.
+  connectPreview();
+  UpdatePreview();
+}
 
+void PrintSettingsDialog::addBordersPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
   QWidget* page = Page(PageList, Pages, "Äärised", f);
   BordersCombo = new QComboBox(page);
   for (const char* n : {"Ilma joonteta", "Kõik jooned", "Rõhtjooned", "Püstjooned", "Ümber", "Ümber ja rõhtjooned",
                         "Ümber ja püstjooned"})
     BordersCombo->addItem(QString::fromUtf8(n));
-  BordersCombo->setCurrentIndex(static_cast<int>(settings.borders));
+  BordersCombo->setCurrentIndex(static_cast<int>(s.borders));
   BorderStyleCombo = new QComboBox(page);
   BorderStyleCombo->addItem("Pidev", static_cast<int>(Qt::SolidLine));
   BorderStyleCombo->addItem("Kriipsjoon", static_cast<int>(Qt::DashLine));
   BorderStyleCombo->addItem("Punktiir", static_cast<int>(Qt::DotLine));
   BorderStyleCombo->addItem("Kriips-punkt", static_cast<int>(Qt::DashDotLine));
-  BorderStyleCombo->setCurrentIndex(std::max(0, BorderStyleCombo->findData(static_cast<int>(settings.borderStyle))));
+  BorderStyleCombo->setCurrentIndex(std::max(0, BorderStyleCombo->findData(static_cast<int>(s.borderStyle))));
   f->addRow("&Jooned:", BordersCombo);
   f->addRow("Joone s&tiil:", BorderStyleCombo);
+}
 
-  page = Page(PageList, Pages, "Üldine", f);
+void PrintSettingsDialog::addGeneralPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Üldine", f);
   CenteredCheck = new QCheckBox("Tabel lehe &keskele", page);
-  CenteredCheck->setChecked(settings.centered);
+  CenteredCheck->setChecked(s.centered);
   NoAutoSizeCheck = new QCheckBox("Veerud &ekraanil oleva laiusega", page);
-  NoAutoSizeCheck->setChecked(settings.noAutoSize);
+  NoAutoSizeCheck->setChecked(s.noAutoSize);
   FitCombo = new QComboBox(page);
   for (const char* n : {"Ei muuda suurust", "Suurenda lehe laiuseks", "Vähenda lehe laiuseks", "Alati lehe laiuseks"})
     FitCombo->addItem(QString::fromUtf8(n));
-  FitCombo->setCurrentIndex(static_cast<int>(settings.fitToPage));
+  FitCombo->setCurrentIndex(static_cast<int>(s.fitToPage));
   RepeatRowsCheck = new QCheckBox("&Päiseread igale lehele", page);
-  RepeatRowsCheck->setChecked(settings.repeatFixedRows);
+  RepeatRowsCheck->setChecked(s.repeatFixedRows);
   RepeatColsCheck = new QCheckBox("&Nimeveerud igale lehele", page);
-  RepeatColsCheck->setChecked(settings.repeatFixedCols);
+  RepeatColsCheck->setChecked(s.repeatFixedCols);
   UseFixedHeightCheck = new QCheckBox("Ühesugune &reakõrgus:", page);
-  UseFixedHeightCheck->setChecked(settings.useFixedHeight);
-  FixedHeightSpin = MmSpin(page, settings.fixedHeight, 100);
+  UseFixedHeightCheck->setChecked(s.useFixedHeight);
+  FixedHeightSpin = MmSpin(page, s.fixedHeight, 100);
   UseFixedWidthCheck = new QCheckBox("Ühesugune &veerulaius:", page);
-  UseFixedWidthCheck->setChecked(settings.useFixedWidth);
-  FixedWidthSpin = MmSpin(page, settings.fixedWidth, 300);
+  UseFixedWidthCheck->setChecked(s.useFixedWidth);
+  FixedWidthSpin = MmSpin(page, s.fixedWidth, 300);
   f->addRow(CenteredCheck);
   f->addRow(NoAutoSizeCheck);
   f->addRow("Lehe &laiusele:", FitCombo);
@@ -126,10 +150,13 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   f->addRow(RepeatColsCheck);
   f->addRow(UseFixedHeightCheck, FixedHeightSpin);
   f->addRow(UseFixedWidthCheck, FixedWidthSpin);
+}
 
-  page = Page(PageList, Pages, "Kirjad", f);
+void PrintSettingsDialog::addFontsPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Kirjad", f);
   UseDisplFontCheck = new QCheckBox("Tabelis &ekraani kiri", page);
-  UseDisplFontCheck->setChecked(settings.useDisplFont);
+  UseDisplFontCheck->setChecked(s.useDisplFont);
   FontSample = new QLabel(page);
   HeaderFontSample = new QLabel(page);
   FooterFontSample = new QLabel(page);
@@ -157,62 +184,82 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
     connect(bColor, &QPushButton::clicked, this, [this, pf, sample] { ChooseColor(*pf, sample); });
   }
   f->addRow(UseDisplFontCheck);
+}
 
-  page = Page(PageList, Pages, "Kuupäev ja kellaaeg", f);
-  DateCombo = PosCombo(page, settings.date);
-  DateFormatEdit = new QLineEdit(settings.dateFormat, page);
+void PrintSettingsDialog::addDateTimePage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Kuupäev ja kellaaeg", f);
+  DateCombo = PosCombo(page, s.date);
+  DateFormatEdit = new QLineEdit(s.dateFormat, page);
   DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd/mm/yyyy");
-  TimeCombo = PosCombo(page, settings.time);
+  TimeCombo = PosCombo(page, s.time);
   f->addRow("&Kuupäev:", DateCombo);
   f->addRow("Kuupäeva k&uju:", DateFormatEdit);
   f->addRow("K&ellaaeg:", TimeCombo);
+}
 
-  page = Page(PageList, Pages, "Pealkiri", f);
-  TitleCombo = PosCombo(page, settings.title);
-  TitleEdit = new QPlainTextEdit(settings.titleLines.join('\n'), page);
+void PrintSettingsDialog::addTitlePage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Pealkiri", f);
+  TitleCombo = PosCombo(page, s.title);
+  TitleEdit = new QPlainTextEdit(s.titleLines.join('\n'), page);
   TitleEdit->setMinimumSize(260, 90);
   f->addRow("&Asukoht:", TitleCombo);
   f->addRow("&Read:", TitleEdit);
+}
 
-  page = Page(PageList, Pages, "Leheküljed", f);
-  PageNrCombo = PosCombo(page, settings.pageNr);
-  PagePrefixEdit = new QLineEdit(settings.pagePrefix, page);
-  PageSuffixEdit = new QLineEdit(settings.pageSuffix, page);
-  PageNumSepEdit = new QLineEdit(settings.pageNumSep, page);
+void PrintSettingsDialog::addPageNumberPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Leheküljed", f);
+  PageNrCombo = PosCombo(page, s.pageNr);
+  PagePrefixEdit = new QLineEdit(s.pagePrefix, page);
+  PageSuffixEdit = new QLineEdit(s.pageSuffix, page);
+  PageNumSepEdit = new QLineEdit(s.pageNumSep, page);
   PageNumSepEdit->setToolTip("Kui see on antud, trükitakse ka lehtede arv, näiteks 2/5");
   f->addRow("Lehekülje &number:", PageNrCombo);
   f->addRow("&Ees:", PagePrefixEdit);
   f->addRow("&Taga:", PageSuffixEdit);
   f->addRow("Lehtede arvu eral&daja:", PageNumSepEdit);
+}
 
-  page = Page(PageList, Pages, "Veerised", f);
-  HeaderSpin = MmSpin(page, settings.headerSize, 200);
-  FooterSpin = MmSpin(page, settings.footerSize, 200);
-  LeftSpin = MmSpin(page, settings.leftSize, 200);
-  RightSpin = MmSpin(page, settings.rightSize, 200);
+void PrintSettingsDialog::addMarginsPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Veerised", f);
+  HeaderSpin = MmSpin(page, s.headerSize, 200);
+  FooterSpin = MmSpin(page, s.footerSize, 200);
+  LeftSpin = MmSpin(page, s.leftSize, 200);
+  RightSpin = MmSpin(page, s.rightSize, 200);
   f->addRow("Ü&lemine:", HeaderSpin);
   f->addRow("&Alumine:", FooterSpin);
   f->addRow("&Vasak:", LeftSpin);
   f->addRow("&Parem:", RightSpin);
+}
 
-  page = Page(PageList, Pages, "Vahed", f);
-  ColumnSpacingSpin = MmSpin(page, settings.columnSpacing, 50);
-  RowSpacingSpin = MmSpin(page, settings.rowSpacing, 50);
-  TitleSpacingSpin = MmSpin(page, settings.titleSpacing, 100);
+void PrintSettingsDialog::addSpacingPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Vahed", f);
+  ColumnSpacingSpin = MmSpin(page, s.columnSpacing, 50);
+  RowSpacingSpin = MmSpin(page, s.rowSpacing, 50);
+  TitleSpacingSpin = MmSpin(page, s.titleSpacing, 100);
   f->addRow("&Veergude vahe:", ColumnSpacingSpin);
   f->addRow("&Ridade vahe:", RowSpacingSpin);
   f->addRow("&Pealkirja ja tabeli vahe:", TitleSpacingSpin);
+}
 
-  page = Page(PageList, Pages, "Paigutus", f);
+void PrintSettingsDialog::addOrientationPage(const PrintSettings& s) {
+  QFormLayout* f = nullptr;
+  QWidget* page = Page(PageList, Pages, "Paigutus", f);
   PortraitRadio = new QRadioButton("&Püstpaigutus", page);
   LandscapeRadio = new QRadioButton("&Rõhtpaigutus", page);
-  (settings.orientation == QPageLayout::Portrait ? PortraitRadio : LandscapeRadio)->setChecked(true);
+  (s.orientation == QPageLayout::Portrait ? PortraitRadio : LandscapeRadio)->setChecked(true);
   UseDefOrientationCheck = new QCheckBox("Printeri &vaikepaigutus", page);
-  UseDefOrientationCheck->setChecked(settings.useDefOrientation);
+  UseDefOrientationCheck->setChecked(s.useDefOrientation);
   f->addRow(PortraitRadio);
   f->addRow(LandscapeRadio);
   f->addRow(UseDefOrientationCheck);
+}
 
+QGroupBox* PrintSettingsDialog::buildPreview() {
   auto* previewBox = new QGroupBox("Eelvaade", this);
   PreviewLabel = new QLabel(previewBox);
   PreviewLabel->setAlignment(Qt::AlignCenter);
@@ -223,12 +270,10 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   auto* pv = new QVBoxLayout(previewBox);
   pv->addWidget(PreviewLabel, 1);
   pv->addWidget(PreviewPageLabel);
+  return previewBox;
+}
 
-  const DialogButtons buttons = MakeDialogButtons(
-      this, "BHelp", [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
-  connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
-
+void PrintSettingsDialog::nameControls() {
   const std::pair<QWidget*, const char*> named[] = {
       {PageList, "PageList"},
       {Pages, "Pages"},
@@ -270,6 +315,9 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
       {PreviewPageLabel, "PreviewPageLabel"},
   };
   for (const auto& [w, name] : named) w->setObjectName(name);
+}
+
+void PrintSettingsDialog::layOut(QGroupBox* previewBox, QLayout* buttonRow) {
   PageList->setFixedWidth(PageList->sizeHintForColumn(0) + 24);
   connect(PageList, &QListWidget::currentRowChanged, Pages, &QStackedWidget::setCurrentIndex);
   PageList->setCurrentRow(0);
@@ -279,9 +327,10 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   top->addWidget(previewBox);
   auto* main = new QVBoxLayout(this);
   main->addLayout(top, 1);
-  main->addLayout(buttons.row);
+  main->addLayout(buttonRow);
+}
 
-  // Every change redraws the preview.
+void PrintSettingsDialog::connectPreview() {
   for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::UpdatePreview);
   for (auto* w : findChildren<QCheckBox*>()) connect(w, &QCheckBox::toggled, this, &PrintSettingsDialog::UpdatePreview);
   for (auto* w : findChildren<QRadioButton*>()) connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::UpdatePreview);
@@ -292,7 +341,6 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
     connect(w, &QLineEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
   }
   connect(TitleEdit, &QPlainTextEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
-  UpdatePreview();
 }
 
 PrintSettings PrintSettingsDialog::Settings() const {

@@ -12,7 +12,9 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -86,6 +88,21 @@ class PrintSettingsDialog : public QDialog {
 
   QLabel* PreviewLabel;
   QLabel* PreviewPageLabel;
+
+  // One page of the list each, in the list's order.
+  void addBordersPage(const PrintSettings& s);
+  void addGeneralPage(const PrintSettings& s);
+  void addFontsPage(const PrintSettings& s);
+  void addDateTimePage(const PrintSettings& s);
+  void addTitlePage(const PrintSettings& s);
+  void addPageNumberPage(const PrintSettings& s);
+  void addMarginsPage(const PrintSettings& s);
+  void addSpacingPage(const PrintSettings& s);
+  void addOrientationPage(const PrintSettings& s);
+  QGroupBox* buildPreview();
+  void nameControls();
+  void layOut(QGroupBox* previewBox, QLayout* buttonRow);
+  void connectPreview();
 
   void UpdatePreview();
   void ChooseFont(PrintFont& font, QLabel* sample);

@@ -48,7 +48,7 @@ ReportWindow::ReportWindow(TDModule& dm, const QString& caption, int helpContext
 
 ReportWindow::~ReportWindow() = default;
 
-void ReportWindow::FormShow() {
+void ReportWindow::loadContents() {
   if (shown_) return;
   shown_ = true;
   list_ = new DrillDownList(Module().IBConn, this, HelpContext());
@@ -176,7 +176,7 @@ void ReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
 
 void ReportWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  FormShow();
+  loadContents();
 }
 
 }  // namespace sentor

@@ -30,7 +30,7 @@ class ReportWindow : public GridReportWindow {
 
   // Runs once, when the window is first shown: makes the drill-down list,
   // fills the lists, loads the print settings and refreshes.
-  void FormShow();
+  void loadContents();
   // Rebuilds the grid from the database.
   virtual void Refresh() = 0;
 
@@ -39,7 +39,7 @@ class ReportWindow : public GridReportWindow {
   int ExpenseRootRow() const { return expenseRootRow_; }
   int TotalRow() const { return totalRow_; }
 
-  // The drill-down list (after FormShow).
+  // The drill-down list (after loadContents).
   DrillDownList* List() const { return list_; }
   // A click on a cell: opens the list when the cell has entry lines behind it.
   void GridClickCell(int col, int row);

@@ -53,13 +53,13 @@ StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, Q
   h->setSectionResizeMode(QHeaderView::ResizeToContents);
   h->setSectionResizeMode(cDetails, QHeaderView::Stretch);
 
-  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { BHelpClick(); });
+  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { showHelp(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Grid);
   layout->addLayout(buttons.row);
 
-  connect(buttons.ok, &QPushButton::clicked, this, &StandingPaymentDialog::BOKClick);
-  connect(buttons.cancel, &QPushButton::clicked, this, &StandingPaymentDialog::BCancelClick);
+  connect(buttons.ok, &QPushButton::clicked, this, &StandingPaymentDialog::confirmPayment);
+  connect(buttons.cancel, &QPushButton::clicked, this, &StandingPaymentDialog::cancelPayment);
   connect(Grid, &QTableWidget::itemChanged, this, &StandingPaymentDialog::cellChanged);
   connect(Grid, &QTableWidget::cellClicked, this, &StandingPaymentDialog::cellClicked);
 
@@ -170,7 +170,7 @@ void StandingPaymentDialog::SplitAmount(int row) {
   fillRow(row);
 }
 
-void StandingPaymentDialog::BOKClick() {
+void StandingPaymentDialog::confirmPayment() {
   try {
     payoff_->Confirm();
   } catch (const db::DbError& e) {
@@ -181,9 +181,9 @@ void StandingPaymentDialog::BOKClick() {
   accept();
 }
 
-void StandingPaymentDialog::BCancelClick() { reject(); }
+void StandingPaymentDialog::cancelPayment() { reject(); }
 
-void StandingPaymentDialog::BHelpClick() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
+void StandingPaymentDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
 void StandingPaymentDialog::reject() {
   try {

@@ -44,9 +44,9 @@ class StandingPaymentDialog : public QDialog {
   // A click on the amount of an income or expense: the split editor.
   void SplitAmount(int row);
 
-  void BOKClick();
-  void BCancelClick();
-  void BHelpClick();
+  void confirmPayment();
+  void cancelPayment();
+  void showHelp();
 
   // Runs the split editor; tests answer it without showing it.
   std::function<int(SplitDialog&)> ExecSplit;

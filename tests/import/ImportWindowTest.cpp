@@ -144,7 +144,7 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   AppSettings settings;
   settings.programDir = dir.path();
   SetSettings(settings);
-  f.BOKClick();
+  f.importLines();
   SetSettings(AppSettings());
   // The entries' index statistics follow the grown book.
   EXPECT_TRUE(QFile::exists(settings.statisticsStamp()));

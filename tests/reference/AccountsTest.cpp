@@ -75,7 +75,7 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
   ASSERT_TRUE(t.setText(row, AccountsTable::colName, "Pere hoius"));
   ASSERT_TRUE(t.setLookupId(row, AccountsTable::colType, 5));
   ASSERT_TRUE(t.setText(row, AccountsTable::colBalance, "-1 200,5"));
-  dlg.BOKClick();
+  dlg.saveChanges();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), 0);
   EXPECT_EQ(committed("select groupid from accounts where id=51").asInt(), 0);
@@ -118,7 +118,7 @@ TEST_F(AccountsEditor, EditingInTheGrid) {
   EXPECT_EQ(t.state(), RowState::Edit);
   EXPECT_EQ(t.value(row, "GROUPID").asInt(), 11);
   EXPECT_EQ(t.text(row, AccountsTable::colOwner), "Jaan");
-  dlg.BOKClick();
+  dlg.saveChanges();
   EXPECT_EQ(committed("select groupid from accounts where id=1").asInt(), 11);
   EXPECT_EQ(committed("select name from accounts where id=1").asString(), "Swedbank");
 }
@@ -164,7 +164,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     grid(dlg)->setCurrentIndex(t.index(0, 0));  // the grid comes back to it
     QCoreApplication::processEvents();
     EXPECT_EQ(grid(dlg)->currentIndex().row(), row);
-    dlg.BOKClick();                    // so would OK: the dialog stays
+    dlg.saveChanges();                    // so would OK: the dialog stays
     EXPECT_TRUE(dlg.isVisible());
     dlg.close();                       // and so would the close box
     EXPECT_TRUE(dlg.isVisible());
@@ -183,7 +183,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     EXPECT_TRUE(t.post());
     EXPECT_EQ(t.text(row, AccountsTable::colBalance), "100,00");
     ui->answers.push_back(mrYes);
-    dlg.BCancelClick();
+    dlg.cancelChanges();
   }
   EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
 }
@@ -211,7 +211,7 @@ TEST_F(AccountsEditor, IbanIsCheckedAsTyped) {
     }
   }
   EXPECT_TRUE(t.post());
-  dlg.BOKClick();
+  dlg.saveChanges();
   EXPECT_EQ(committed("select number from accounts where name='Hoius'").asString(), "EE28 7700 7710 0123 4567");
 }
 
@@ -344,7 +344,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   ui->answers.push_back(mrYes);
   dlg.DeleteRow();
   EXPECT_TRUE(t.post());
-  dlg.BOKClick();
+  dlg.saveChanges();
   EXPECT_EQ(committedCount("select count(*) from accounts where id=-2"), 1);
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 1);
 }

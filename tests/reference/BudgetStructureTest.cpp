@@ -129,7 +129,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
     EXPECT_EQ(row(dlg, id), c.stored.arg(id));
   }
   EXPECT_EQ(ui->count(), 0);
-  dlg.BOKClick();
+  dlg.saveStructure();
   EXPECT_EQ(committed("select name from expensetypes where id=62").asString(), "Laste' riided");
 
   // The next load shows every new item where it was put.
@@ -147,7 +147,7 @@ TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
   dlg.SetNameAsker([&] { ++asked; return std::optional<QString>(); });  // the name dialog cancelled
 
   tree(dlg)->clearSelection();
-  dlg.BAddClick();
+  dlg.addCategory();
   EXPECT_EQ(ui->lastText(), "Valige rida, kuhu uus eelarverida lisada.");
   EXPECT_EQ(asked, 0);
 
@@ -237,7 +237,7 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   // Adding.
   tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
   dlg.SetNameAsker([] { return std::optional<QString>("Rīgas māja"); });
-  dlg.BAddClick();
+  dlg.addCategory();
   EXPECT_EQ(ui->lastText(), message);
   EXPECT_EQ(node(tree(dlg), "Rīgas māja"), nullptr);
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
@@ -324,7 +324,7 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
     if (c.action == Add) {
       tree(dlg)->setCurrentItem(n);
       dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
-      dlg.BAddClick();
+      dlg.addCategory();
     } else {
       dlg.Structure().Rename(n, c.name);
     }
@@ -335,7 +335,7 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
       EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
     }
     if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
-    dlg.BCancelClick();
+    dlg.cancelChanges();
   }
 }
 
@@ -345,7 +345,7 @@ TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
   tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   for (const char* name : {"Elekter", "Toit"}) {
     dlg.SetNameAsker([&] { return std::optional<QString>(QString::fromUtf8(name)); });
-    dlg.BAddClick();
+    dlg.addCategory();
     tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   }
   ASSERT_EQ(node(tree(dlg), "Auto")->childCount(), 3);
@@ -362,7 +362,7 @@ TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
   dlg.DropNode(elekter, node(tree(dlg), "Väljaminekud"));  // no group of that name: it moves
   EXPECT_EQ(elekter->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(ui->count(), 2);
-  dlg.BOKClick();
+  dlg.saveStructure();
 }
 
 TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
@@ -413,7 +413,7 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
     if (c.node.isEmpty()) tree(dlg)->clearSelection();
     else tree(dlg)->setCurrentItem(node(tree(dlg), c.node));
     const int before = ui->count();
-    dlg.BDeleteClick();
+    dlg.deleteCategory();
     EXPECT_EQ(ui->count(), before + 1);  // no question asked
     EXPECT_EQ(ui->lastText(), c.message);
   }
@@ -443,11 +443,11 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
   EXPECT_TRUE(dlg.Structure().Rename(kodu->child(3), "Küte 2"));
   ui->answers.push_back(mrYes);
   tree(dlg)->setCurrentItem(kodu->child(2));
-  dlg.BDeleteClick();
+  dlg.deleteCategory();
   EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti, et (nimetu) nimekirjast kustutataks?");
   EXPECT_EQ(row(dlg, 45), "none");
   EXPECT_EQ(kodu->childCount(), 3);
-  dlg.BOKClick();
+  dlg.saveStructure();
 }
 
 TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
@@ -493,7 +493,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.Transaction(), "select income from movements where id=100").asDouble(),
                      -42.10);
     if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
-    dlg.BCancelClick();  // throws this case's changes away
+    dlg.cancelChanges();  // throws this case's changes away
   }
 }
 
@@ -538,7 +538,7 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
       const int id = stored.section(' ', 0, 0).toInt();
       EXPECT_EQ(QString("%1 %2").arg(id).arg(row(dlg, id)), stored);
     }
-    dlg.BOKClick();
+    dlg.saveStructure();
   }
   // The next load shows the moved group and its categories on the expense side.
   QTreeWidget fresh;
@@ -589,7 +589,7 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
     dlg.show();
     tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
     dlg.SetNameAsker([&] { return std::optional<QString>(name); });
-    dlg.BAddClick();
+    dlg.addCategory();
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {

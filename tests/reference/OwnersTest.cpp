@@ -45,7 +45,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   t.setText(t.currentRow(), 0, "Jaan Tamm");
   test::Control<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
   EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
-  dlg.BOKClick();
+  dlg.saveChanges();
 
   EXPECT_EQ(committed("select name from accgroups where id=51").asString(), "Ants");
   EXPECT_EQ(committed("select name from accgroups where id=11").asString(), "Jaan Tamm");

@@ -113,7 +113,7 @@ TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
          auto* tree = test::Control<ExpenseTreeView>(*dlg, "Tree");
          tree->setCurrentItem(tree->topLevelItem(1));
          dlg->SetNameAsker([] { return std::optional<QString>("Prügivedu"); });
-         dlg->BAddClick();
+         dlg->addCategory();
        },
        [](QDialog* d) {
          return !test::Control<ExpenseTreeView>(*d, "Tree")->findItems("Prügivedu", Qt::MatchRecursive).isEmpty();

@@ -141,7 +141,7 @@ TEST_F(RegisterRowsTest, AFailureStopsTheRunAndReReadsTheList) {
   // The window's transaction is usable again.
   w->UserMoveTo(0);
   Control<QLineEdit>(*w, "Details1")->setText("Palk");
-  EXPECT_TRUE(w->BOK1Click());
+  EXPECT_TRUE(w->saveEntry());
 }
 
 TEST_F(RegisterRowsTest, TheAccountChoiceOffersEveryOtherAccount) {

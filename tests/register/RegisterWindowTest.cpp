@@ -379,9 +379,9 @@ TEST_F(TransfersTest, SplittingAnExpense) {
     shownRows = s.RowCount();
     SplitRow<CategoryCombo>(s, "Trees", 0)->selectId(21);
     SplitRow<MoneyEdit>(s, "Amounts", 0)->setText("70");
-    s.Amount1Exit(SplitRow<MoneyEdit>(s, "Amounts", 0));
+    s.amountLeft(SplitRow<MoneyEdit>(s, "Amounts", 0));
     SplitRow<CategoryCombo>(s, "Trees", 1)->selectId(11);
-    s.BOKClick();
+    s.acceptSplit();
     return s.result();
   });
   w->ClickTab(RegisterWindow::tabExpense);
@@ -565,7 +565,7 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
     EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
   // The keys too are read a page at a time.
   model().setKeyPageSize(40);
-  w->AccountComboChange();
+  w->accountChosen();
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
   EXPECT_LT(model().loadedCount(), 100);
   for (int r : {0, 39, 40, 41, 179, 259})

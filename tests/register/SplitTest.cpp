@@ -112,7 +112,7 @@ class SplitTest : public RegisterDbTest {
   }
   static void type(SplitDialog& s, int row, const QString& amount) {
     SplitRow<MoneyEdit>(s, "Amounts", row)->setText(amount);
-    s.Amount1Exit(SplitRow<MoneyEdit>(s, "Amounts", row));
+    s.amountLeft(SplitRow<MoneyEdit>(s, "Amounts", row));
   }
 };
 
@@ -140,13 +140,13 @@ TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
   EXPECT_EQ(s->RowAmount(1), Cents(4000));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "0");
   EXPECT_TRUE(s->Modified());
-  s->Amount1Exit(SplitRow<MoneyEdit>(*s, "Amounts", 1));  // leaving the new row adds nothing more
+  s->amountLeft(SplitRow<MoneyEdit>(*s, "Amounts", 1));  // leaving the new row adds nothing more
   EXPECT_EQ(s->RowCount(), 2);
   // Only the lowest row's amount field offers a new row; a chooser never does.
   type(*s, 1, "30");
   EXPECT_EQ(s->RowCount(), 3);
   type(*s, 0, "50");
-  s->Amount1Exit(SplitRow<CategoryCombo>(*s, "Trees", 2));
+  s->amountLeft(SplitRow<CategoryCombo>(*s, "Trees", 2));
   EXPECT_EQ(s->RowCount(), 3);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
   EXPECT_FALSE(Control<LeftoverLine>(*s, "Leftover")->negative());
@@ -161,13 +161,13 @@ TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
   EXPECT_TRUE(Control<LeftoverLine>(*s, "Leftover")->link()->text().contains("#d00000"));
 
   ui->answers = {mrNo};
-  s->BOKClick();
+  s->acceptSplit();
   EXPECT_EQ(ui->lastText(), "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?");
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(s->TotalAmount(), Cents(10000));
 
   ui->answers = {mrYes};
-  s->BOKClick();
+  s->acceptSplit();
   EXPECT_EQ(s->result(), QDialog::Accepted);
   EXPECT_EQ(s->TotalAmount(), Cents(12000));
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
@@ -186,9 +186,9 @@ TEST_F(SplitTest, DeletingRows) {
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
   const MoneyEdit* second = SplitRow<MoneyEdit>(*s, "Amounts", 1);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), second->y() + second->height() + 4);
-  s->DeleteRowClick(1);
+  s->deleteRow(1);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "50");
-  s->DeleteRowClick(0);  // the last row stays
+  s->deleteRow(0);  // the last row stays
   EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
   EXPECT_EQ(s->RowCount(), 1);
   EXPECT_EQ(s->RowAmount(0), Cents(5000));
@@ -205,30 +205,30 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
   EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
 
-  s->LeftoverParamEditDone("kümme");
+  s->takeLeftover("kümme");
   EXPECT_EQ(ui->lastText(), "Summa on sisestatud vigaselt");
   EXPECT_EQ(s->TotalAmount(), Cents(11000));
-  s->LeftoverParamEditDone("12,5");
+  s->takeLeftover("12,5");
   EXPECT_EQ(s->TotalAmount(), Cents(11250));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "12,5");
 }
 
 TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
   auto s = open(Cents(10000), {{21, Cents(6000)}, {0, Cents(4000)}});
-  s->BOKClick();
+  s->acceptSplit();
   EXPECT_EQ(ui->lastText(), "Kõikidel ridadel ei ole liigitus määratud");
   EXPECT_TRUE(s->isVisible());
   // A row without an amount needs no category, and callers never see it.
   SplitRow<MoneyEdit>(*s, "Amounts", 1)->clear();
   s->SetTotalAmount(Cents(6000));
-  s->BOKClick();
+  s->acceptSplit();
   EXPECT_EQ(s->result(), QDialog::Accepted);
   EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(6000)}}));
 }
 
 TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
   auto untouched = open(Cents(10000), {{21, Cents(10000)}});
-  untouched->BCancelClick();
+  untouched->cancelSplit();
   EXPECT_EQ(ui->count(), 0);
   EXPECT_EQ(untouched->result(), QDialog::Rejected);
   EXPECT_FALSE(untouched->isVisible());
@@ -241,7 +241,7 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
   EXPECT_TRUE(s->isVisible());
   ui->answers = {mrYes};
-  s->BCancelClick();
+  s->cancelSplit();
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(s->result(), QDialog::Rejected);
 }

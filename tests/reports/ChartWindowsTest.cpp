@@ -30,7 +30,7 @@ namespace {
 template <typename W>
 std::unique_ptr<W> OpenChart(TDModule& dm, int year, int month) {
   auto w = std::make_unique<W>(dm);
-  w->FormShow();
+  w->loadContents();
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
   return w;
@@ -247,7 +247,7 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
       Control<QPushButton>(*p, "BPdf")->click();
       Control<QPushButton>(*p, "BClose")->click();
     });
-    c.w->BPrintClick();
+    c.w->printChart();
     EXPECT_EQ(pages, 1);
     const QString text = PdfText(pdf);
     for (const QString& t : c.texts) EXPECT_TRUE(text.contains(t) || text.contains(QString(t).replace(' ', QChar(0xA0)))) << t.toStdString() << "\n" << text.toStdString();

@@ -28,7 +28,7 @@ namespace {
 template <typename W>
 std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
   auto w = std::make_unique<W>(dm);
-  w->FormShow();
+  w->loadContents();
   Control<DateEdit>(*w, "Date1")->setDate(d1);
   Control<DateEdit>(*w, "Date2")->setDate(d2);
   return w;
@@ -251,7 +251,7 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
     Control<QPushButton>(*p, "BPdf")->click();
     Control<QPushButton>(*p, "BClose")->click();
   });
-  payees->BPrintClick();
+  payees->printReport();
   const QString text = PdfText(pdf);
   EXPECT_TRUE(text.contains(QRegularExpression("Saajate nimekiri[^\\n]*\\n\\s*01\\.03\\.2009 - 31\\.03\\.2009")))
       << text.toStdString();
@@ -268,7 +268,7 @@ TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
       Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kellele maksime");
       Control<QPushButton>(*d, "BOK")->click();
     });
-    payees->BSetupClick();
+    payees->editPrintSettings();
   }
   QSettings ini(dir.path() + "/print.ini", QSettings::IniFormat);
   EXPECT_TRUE(ini.childGroups().contains("COMPANYPRINTSETTINGS"));

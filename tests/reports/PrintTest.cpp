@@ -322,7 +322,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   PrintSettings chosen;
   {
     std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
-    w->FormShow();
+    w->loadContents();
     const PrintSettings before = w->PrintSetup();
     // The button row, and help from "&Spikker" and F1 on the report's topic;
     // Katkesta changes nothing.
@@ -341,7 +341,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
       Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(40);
       Control<QPushButton>(*d, "BCancel")->click();
     });
-    w->BSetupClick();
+    w->editPrintSettings();
     EXPECT_TRUE(w->PrintSetup() == before);
     EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
 
@@ -361,7 +361,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
       Control<QCheckBox>(*d, "RepeatRowsCheck")->setChecked(false);
       Control<QPushButton>(*d, "BOK")->click();
     });
-    w->BSetupClick();
+    w->editPrintSettings();
     chosen = w->PrintSetup();
     EXPECT_EQ(chosen.titleLines, (QStringList{"Kodu kulud", "märts"}));
     EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
@@ -371,10 +371,10 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   EXPECT_EQ(ini.value("MONTHPRINTSETTINGS/LeftSize").toDouble(), 25.0);
 
   std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow(dm));
-  again->FormShow();
+  again->loadContents();
   EXPECT_TRUE(again->PrintSetup() == chosen);
   std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow(dm));  // its own section, still the defaults
-  annual->FormShow();
+  annual->loadContents();
   EXPECT_EQ(annual->PrintSetup().titleLines, (QStringList{"Nimekiri", ""}));
   EXPECT_EQ(annual->PrintSetup().orientation, QPageLayout::Landscape);
 }
@@ -383,7 +383,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
 TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
-  w->FormShow();
+  w->loadContents();
   struct Case {
     const char* file;  // inside the test's folder
     bool printed;
@@ -400,7 +400,7 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
       EXPECT_TRUE(p->isVisible());
       Control<QPushButton>(*p, "BClose")->click();
     });
-    w->BPrintClick();
+    w->printReport();
   }
   EXPECT_EQ(ui->lastText(), QString("Printimist ei õnnestunud alustada: faili \"%1/puudub/aruanne.pdf\" ei saa kirjutada.")
                                 .arg(dir.path()));
@@ -413,7 +413,7 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(2);
-  w->FormShow();
+  w->loadContents();
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   const QString pdf = dir.path() + "/kuu";
   QStringList buttons;
@@ -428,7 +428,7 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
     EXPECT_TRUE(p->isVisible());  // stays open after printing
     Control<QPushButton>(*p, "BClose")->click();
   });
-  w->BPrintClick();
+  w->printReport();
   EXPECT_EQ(title, "Eelvaade");
   EXPECT_EQ(buttons, (QStringList{"Eelmine", "Järgmine", "Prindi", "Sulge"}));
   EXPECT_EQ(pages, 1);
@@ -462,7 +462,7 @@ TEST_F(ReportPrinting, EachWindowInItsOwnSectionOfPrintIni) {
     QFile::remove(file);
     std::unique_ptr<GridReportWindow> w(c.make());
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) { Control<QPushButton>(*d, "BOK")->click(); });
-    w->BSetupClick();
+    w->editPrintSettings();
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).childGroups(), QStringList{c.section});
   }
 }

@@ -58,7 +58,7 @@ class ReportSheets : public ReportDb {
 TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
-  w->FormShow();
+  w->loadContents();
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int month : {3, 2, 5}) {
@@ -81,7 +81,7 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
 TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
   start();
   std::unique_ptr<AnnualReportWindow> w(new AnnualReportWindow(dm));
-  w->FormShow();
+  w->loadContents();
   QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   for (int y : {year, year - 1}) {
     for (int owner = 0; owner < owners->count(); ++owner) {

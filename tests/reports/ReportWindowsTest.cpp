@@ -33,7 +33,7 @@ W* Open(TDModule& dm, int year, int month = 0) {
   auto* w = new W(dm);
   if constexpr (std::is_same_v<W, MonthlyReportWindow>)
     Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
-  w->FormShow();
+  w->loadContents();
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   return w;
 }

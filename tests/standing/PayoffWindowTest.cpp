@@ -83,7 +83,7 @@ TEST_F(PayoffWindowTest, ListsTheDueOrdersCheckedWithTheirAmounts) {
   ASSERT_EQ(ui->helpFiles().size(), 2);
   EXPECT_TRUE(ui->helpFiles()[0].endsWith("/60.html"));
   EXPECT_TRUE(ui->helpFiles()[1].endsWith("/60.html"));
-  w.BCancelClick();
+  w.cancelPayment();
 }
 
 TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
@@ -114,7 +114,7 @@ TEST_F(PayoffWindowTest, RefusedEditsShowTheirMessageAndPutTheCellBack) {
   }
   check(w, 0, true);
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cLater), "");
-  w.BCancelClick();
+  w.cancelPayment();
   EXPECT_EQ(count("movements"), 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
   };
   w.SplitAmount(1);  // cancelled: nothing changes
   EXPECT_EQ(cell(w, 1, StandingPaymentDialog::cAmount), "1 800,00");
-  w.BOKClick();
+  w.confirmPayment();
   EXPECT_EQ(value(QString("select income from movements where id=%1").arg(w.Payoff().rows()[0].entryId)).asDouble(),
             -500);
 }
@@ -157,7 +157,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
     grid(*w)->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*w, "BOK")->click();
   });
-  main.Timer1Timer();  // what the timer does half a second after the first show
+  main.checkDueOrders();  // what the timer does half a second after the first show
   EXPECT_TRUE(*ran);
   // Its size and place are kept under the name forms.ini has always known it by.
   EXPECT_EQ(QSettings(FormsIniFile(), QSettings::IniFormat).childGroups(), QStringList{"TFRepeatPayoff"});
@@ -176,7 +176,7 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='12.03.2024' where id=25");
     t.commit();
   }
-  main.Timer1Timer();
+  main.checkDueOrders();
   EXPECT_FALSE(*none);
   main.close();
   RegisterDialog(StandingPaymentDialog::staticMetaObject, nullptr);

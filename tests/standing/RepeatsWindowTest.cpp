@@ -232,7 +232,7 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   w->UserMoveTo(0);
   ASSERT_EQ(w->editor().list().entry(0).ttype, kindTransfer);
   ui->answers.push_back(mrYes);
-  w->Kustuta1Click();
+  w->deleteRows();
   EXPECT_EQ(ui->lastText(), "Kas soovite valitud ridu kustutada?");
   EXPECT_EQ(count("repeat", "ttype=0"), 0);
   EXPECT_EQ(count("repeat"), 2);
@@ -337,7 +337,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   main.show();
   // The payment offered at start is left for later.
   auto later = whenModal<StandingPaymentDialog>(press("BCancel"));
-  main.Timer1Timer();
+  main.checkDueOrders();
   ASSERT_TRUE(*later);
   main.MenuAction("&Püsimaksed...")->trigger();
   auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
@@ -365,7 +365,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
     db::ExecSql(dm->IBConn, t, "update repeat set mdate='05.03.2024' where id=20");
     t.commit();
   }
-  r->AccountComboChange();
+  r->accountChosen();
   auto putOff = whenModal<StandingPaymentDialog>([](StandingPaymentDialog* p) {
     Control<QTableWidget>(*p, "Grid")->item(0, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);
     Control<QPushButton>(*p, "BOK")->click();
@@ -401,7 +401,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
     MainWindow main(*dm);
     main.show();
     auto early = whenModal<StandingPaymentDialog>(press("BCancel"));
-    main.Timer1Timer();
+    main.checkDueOrders();
     EXPECT_FALSE(*early);  // nothing defined, nothing due
     main.MenuAction("&Püsimaksed...")->trigger();
     auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
@@ -430,7 +430,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
     grid->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*p, "BOK")->click();
   });
-  main.Timer1Timer();  // what the timer does half a second after the first show
+  main.checkDueOrders();  // what the timer does half a second after the first show
   ASSERT_TRUE(*ran);
   EXPECT_EQ(listed, (QStringList{"Üürileandja", "Tööandja", "Hoiukonto"}));
 
