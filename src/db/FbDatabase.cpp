@@ -427,14 +427,6 @@ void Transaction::commit() {
   tra_ = nullptr;
 }
 
-void Transaction::commitRetaining() {
-  if (!tra_) return;
-  guarded([&] {
-    Status st;
-    tra_->commitRetaining(&st);
-  });
-}
-
 void Transaction::rollback() {
   if (!tra_) return;
   closeCursors();

@@ -69,13 +69,11 @@ std::vector<ScriptStatement> SplitScript(const QString& script) {
   return out;
 }
 
-void ScriptRunner::fail(const QString& sql, const DbError& e) {
+void ScriptRunner::fail(const DbError& e) {
   if (!skip_) throw e;
-  ++skipped_;
-  if (onSkipped_) onSkipped_(sql, e);
 }
 
-void ScriptRunner::commitDdl(const QString& sql) {
+void ScriptRunner::commitDdl() {
   try {
     tra_.commit();
   } catch (const DbError& e) {
@@ -86,7 +84,7 @@ void ScriptRunner::commitDdl(const QString& sql) {
     } catch (const DbError& rollbackError) {
       LogError(QStringLiteral("rollback of a refused change"), rollbackError);
     }
-    fail(sql, e);
+    fail(e);
   }
   tra_.start();
 }
@@ -110,10 +108,10 @@ void ScriptRunner::run(const QString& script) {
           ddl = q.isDdl();
           q.execute();
         } catch (const DbError& e) {
-          fail(s.text, e);
+          fail(e);
           break;
         }
-        if (ddl && autoDdl_) commitDdl(s.text);
+        if (ddl && autoDdl_) commitDdl();
         break;
       }
     }
