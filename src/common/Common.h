@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-#include "common/TFile.h"
 #include "common/UiSeam.h"
 #include "common/Version.h"
 

@@ -428,6 +428,7 @@ void Transaction::commit() {
   announceChanges();
 }
 
+<<<<<<< HEAD
 void Transaction::commitRetaining() {
   if (!tra_) return;
   guarded([&] {
@@ -444,6 +445,8 @@ void Transaction::announceChanges() {
   conn_->announcer().announce(changes);
 }
 
+=======
+>>>>>>> wt-t
 void Transaction::rollback() {
   changes_ = BookChanges();
   if (!tra_) return;

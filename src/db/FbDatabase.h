@@ -190,13 +190,11 @@ class Transaction {
 
   void start();
   void commit();
-  void commitRetaining();
   void rollback();
   void rollbackRetaining();
   bool active() const { return tra_ != nullptr; }
   // Starts the transaction when it is not running; statements call this.
   void ensureStarted() { if (!tra_) start(); }
-  Isolation isolation() const { return iso_; }
   Access access() const { return access_; }
   Connection& connection() const { return *conn_; }
   Firebird::ITransaction* handle() const { return tra_; }

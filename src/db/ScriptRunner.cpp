@@ -67,20 +67,18 @@ std::vector<ScriptStatement> SplitScript(const QString& script) {
   return out;
 }
 
-void ScriptRunner::fail(const QString& sql, const DbError& e) {
+void ScriptRunner::fail(const DbError& e) {
   if (!skip_) throw e;
-  ++skipped_;
-  if (onSkipped_) onSkipped_(sql, e);
 }
 
-void ScriptRunner::commitDdl(const QString& sql) {
+void ScriptRunner::commitDdl() {
   // Much of the metadata work is checked only at commit; a refused change
   // leaves nothing behind.
   try {
     TransactionGuard guard(tra_);
     guard.commit();
   } catch (const DbError& e) {
-    fail(sql, e);
+    fail(e);
   }
   tra_.start();
 }
@@ -104,10 +102,10 @@ void ScriptRunner::run(const QString& script) {
           ddl = q.isDdl();
           q.execute();
         } catch (const DbError& e) {
-          fail(s.text, e);
+          fail(e);
           break;
         }
-        if (ddl && autoDdl_) commitDdl(s.text);
+        if (ddl && autoDdl_) commitDdl();
         break;
       }
     }

@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace sentor::db {
 
@@ -26,22 +25,17 @@ class ScriptRunner {
   ScriptRunner(Connection& conn, Transaction& tra) : conn_(conn), tra_(tra) {}
   // When set, a failing statement is skipped and the script goes on.
   void setSkipErrors(bool skip) { skip_ = skip; }
-  // Called for every error that was skipped (statement text, error).
-  void setOnSkippedError(std::function<void(const QString&, const DbError&)> f) { onSkipped_ = std::move(f); }
   // Runs the whole script; the work after the last "commit;" stays in the
   // transaction for the caller to commit.
   void run(const QString& script);
-  int skippedErrors() const { return skipped_; }
 
  private:
-  void commitDdl(const QString& sql);
-  void fail(const QString& sql, const DbError& e);
+  void commitDdl();
+  void fail(const DbError& e);
   Connection& conn_;
   Transaction& tra_;
   bool skip_ = false;
   bool autoDdl_ = false;
-  int skipped_ = 0;
-  std::function<void(const QString&, const DbError&)> onSkipped_;
 };
 
 }  // namespace sentor::db

@@ -54,7 +54,7 @@ QString StatementFormatRefused();
 extern const char* const kStatementFileFilter;
 
 // Far above any real statement ("Import"/"MaxFileSize" in MiB changes it).
-constexpr qint64 kStatementMaxBytes = 64 * 1024 * 1024;
+constexpr qint64 kStatementMaxBytes = qint64{64} * 1024 * 1024;
 
 struct StatementFileRules {
   QStringList keepOff;                   // never read as a statement (the book)

@@ -143,12 +143,6 @@ RowState EditableTable::rowState(int row) const {
   return row >= 0 && row < rows() ? rows_[row].state : RowState::Browse;
 }
 
-int EditableTable::columnOf(const QString& field) const {
-  for (size_t c = 0; c < columns_.size(); ++c)
-    if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
-  return -1;
-}
-
 QString EditableTable::text(int row, int column) const {
   if (row < 0 || row >= rows() || column < 0 || column >= columnCount()) return QString();
   const Row& r = rows_[row];

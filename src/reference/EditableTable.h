@@ -78,7 +78,6 @@ class EditableTable : public QAbstractTableModel {
   RowState rowState(int row) const;
   // The text a cell shows.
   QString text(int row, int column) const;
-  int columnOf(const QString& field) const;  // visible column of a field, -1 when hidden
 
   // ---- Navigation and editing (the current row) ------------------------
   int currentRow() const { return current_; }

@@ -30,17 +30,6 @@ void RegisterModel::load(EntryList& list, int accountId, const RegisterFilter& f
           [l](const std::vector<qint64>& ids) { return l->RowsById(ids); });
 }
 
-void RegisterModel::setKeys(std::vector<qint64> keys, Loader loader) {
-  beginResetModel();
-  keys_ = std::move(keys);
-  keyKnown_.assign(keys_.size(), 1);
-  keyLoader_ = nullptr;
-  loader_ = std::move(loader);
-  rows_.assign(keys_.size(), EntryRow());
-  loaded_.assign(keys_.size(), 0);
-  endResetModel();
-}
-
 void RegisterModel::setRows(std::vector<EntryRow> rows) {
   beginResetModel();
   keys_.clear();

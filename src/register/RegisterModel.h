@@ -37,8 +37,6 @@ class RegisterModel : public QAbstractTableModel {
   // (which must outlive the model's use of it). Throws db::DbError when the
   // rows cannot be counted.
   void load(EntryList& list, int accountId, const RegisterFilter& filter);
-  // The list by its keys in list order; rows are read as they are needed.
-  void setKeys(std::vector<qint64> keys, Loader loader);
   void setKeyPageSize(int n) { keyPage_ = n; }
   // The list with every row at hand.
   void setRows(std::vector<EntryRow> rows);

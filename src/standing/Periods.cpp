@@ -13,12 +13,6 @@ const std::array<Period, 8> kPeriods{{{"Iga päev", 1},
                                       {"Iga poolaasta", 600},
                                       {"Iga aasta", 1000}}};
 
-int PeriodIndex(int code) {
-  for (int i = 0; i < static_cast<int>(kPeriods.size()); ++i)
-    if (kPeriods[i].code == code) return i;
-  return -1;
-}
-
 QDate NextDueDate(const QDate& due, int code) {
   switch (code) {
     case 1:

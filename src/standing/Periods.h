@@ -16,9 +16,6 @@ struct Period {
 // In the chooser's order; a new order starts on the first.
 extern const std::array<Period, 8> kPeriods;
 
-// Position of the code in kPeriods; -1 when no period has it.
-int PeriodIndex(int code);
-
 // The due date after a payment on due. Days are counted for 1, 7 and 14;
 // months for the others (a day past the end of a shorter month becomes its
 // last day). An unknown code leaves the date as it is.

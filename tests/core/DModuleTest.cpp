@@ -1,3 +1,4 @@
+#include "ModelTester.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "TreeText.h"
@@ -220,6 +221,7 @@ TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
 TEST_F(DataModule, ExpenseTreeIsReadOnceForEachChange) {
   addCategories(db);
   ASSERT_TRUE(start());
+  const auto tester = test::TestModel(&dm.CategoryItems());
   QTreeWidget tree;
   dm.FillExpenseTree(&tree, -1);
   db.reconnect();

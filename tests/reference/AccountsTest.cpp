@@ -1,3 +1,4 @@
+#include "ModelTester.h"
 #include "ReferenceFixture.h"
 #include "reference/AccountsDialog.h"
 
@@ -40,6 +41,7 @@ TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   EXPECT_EQ(dlg.windowTitle(), "Kontode haldus");
   EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Rahakott", "Swedbank arvelduskonto"}));  // no deleted account
   const int card = rowOf(t, "Krediitkaart");
@@ -63,6 +65,7 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   test::Control<QToolButton>(dlg, "BInsert")->click();
   ASSERT_EQ(t.state(), RowState::Insert);
   const int row = t.currentRow();
@@ -87,6 +90,7 @@ TEST_F(AccountsEditor, EditingInTheGrid) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   const int row = rowOf(t, "Swedbank arvelduskonto");
 
   // Enter ends a cell edit and leaves the dialog open.
@@ -150,6 +154,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     AccountsDialog dlg(dm);
     dlg.show();
     AccountsTable& t = dlg.Accounts();
+    const auto tester = test::TestModel(&t);
     ASSERT_TRUE(t.insert());
     const int row = t.currentRow();
     t.setText(row, AccountsTable::colName, c.name);
@@ -193,6 +198,7 @@ TEST_F(AccountsEditor, IbanIsCheckedAsTyped) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.insert());
   const int row = t.currentRow();
   t.setText(row, AccountsTable::colName, "Hoius");
@@ -222,6 +228,7 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
   dlg.show();
   QApplication::setActiveWindow(&dlg);
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   test::Control<QToolButton>(dlg, "BInsert")->click();
   auto* line = grid(dlg)->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
@@ -288,6 +295,7 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
 
   ui->answers.push_back(mrNo);  // a No leaves the row alone
@@ -329,6 +337,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   AccountsDialog dlg(dm);
   dlg.show();
   AccountsTable& t = dlg.Accounts();
+  const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
   ui->answers.push_back(mrYes);
   dlg.DeleteRow();

@@ -1,3 +1,4 @@
+#include "ModelTester.h"
 #include "ReferenceFixture.h"
 #include "reference/OwnersDialog.h"
 #include "reference/AccountsDialog.h"
@@ -27,6 +28,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   OwnersDialog dlg(dm);
   dlg.show();
   OwnersTable& t = dlg.Owners();
+  const auto tester = test::TestModel(&t);
   EXPECT_EQ(dlg.windowTitle(), "Kontode omanikud");
   EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), "Nimi");
   EXPECT_EQ(names(t), (QStringList{"Jaan", "Mari"}));
@@ -57,6 +59,7 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     OwnersDialog dlg(dm);
     dlg.show();
     OwnersTable& t = dlg.Owners();
+    const auto tester = test::TestModel(&t);
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     ui->answers.push_back(mrYes);
     test::Control<QToolButton>(dlg, "BDeleteRow")->click();

@@ -4,6 +4,7 @@
 // a split expense, a transfer to Rahakott (opening balance 50) and two plain
 // expenses, one of them to a payee with a quote in the name.
 
+#include "ModelTester.h"
 #include "RegisterFixture.h"
 #include "register/RegisterModel.h"
 #include "register/RegisterWindow.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <memory>
 
 namespace sentor::test {
 
@@ -24,6 +26,7 @@ class RegisterWindowTest : public RegisterDbTest {
   }
   void TearDown() override {
     RegisterWindow::SetDialogRunner(nullptr);
+    tester.reset();
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -38,6 +41,7 @@ class RegisterWindowTest : public RegisterDbTest {
     w = new RegisterWindow(*dm);
     w->resize(900, 600);
     w->show();
+    tester = TestModel(&model());
   }
   // Shortcuts reach only the active window.
   void activate() {
@@ -57,6 +61,7 @@ class RegisterWindowTest : public RegisterDbTest {
   // The list the window shows.
   RegisterModel& model() const { return w->editor().list(); }
   QPointer<RegisterWindow> w;
+  std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 }  // namespace sentor::test

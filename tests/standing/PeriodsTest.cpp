@@ -13,10 +13,7 @@ TEST(PeriodsTest, EightPeriodsInTheChoosersOrderAndTheirCodes) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(QString::fromUtf8(kPeriods[i].text), expected[i].first);
     EXPECT_EQ(kPeriods[i].code, expected[i].second);
-    EXPECT_EQ(PeriodIndex(expected[i].second), static_cast<int>(i));
   }
-  EXPECT_EQ(PeriodIndex(0), -1);
-  EXPECT_EQ(PeriodIndex(300), -1);
 }
 
 TEST(PeriodsTest, NextDueDate) {
