@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "common/SafeFile.h"
 #include "db/Upgrade.h"
+#include "register/EntryWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,10 +72,8 @@ const std::vector<Shop> kShops = {
 class Builder {
  public:
   Builder(db::Connection& conn, db::Transaction& tra, const DemoOptions& o)
-      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed),
-        entry_(conn, tra, "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
-                          "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-        line_(conn, tra, "insert into movement_details (expense, id, master_id, amount) values (?, ?, ?, ?)") {}
+      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed), entries_(conn, tra, EntryTables::Movements()),
+        orders_(conn, tra, EntryTables::Repeats()), entryBatch_(entries_), orderBatch_(orders_) {}
 
   DemoSummary run() {
     owners();
@@ -89,7 +88,6 @@ class Builder {
     db::ExecSql(conn_, tra_, QString("set generator GEN_TRANSFER to %1").arg(nextId_));
     db::ExecSql(conn_, tra_, QString("set generator ID to %1").arg(nextPair_));
     db::ExecSql(conn_, tra_, QString("set generator EXPENSE_ID to %1").arg(nextCategory_));
-    tra_.commit();
     return sum_;
   }
 
@@ -164,23 +162,11 @@ class Builder {
     Money total;
     for (const auto& l : split) total += l.second;
     const int id = ++nextId_;
-    entry_.setParam(0, id);
-    entry_.setParam(1, account);
-    entry_.setParam(2, day);
-    entry_.setParam(3, who);
-    entry_.setParam(4, details);
-    entry_.setParam(5, text(kind > 0 ? total : -total));
-    entry_.setParam(6, kind);
-    entry_.setParam(7, 0);
-    entry_.execute();
+    entryBatch_.Insert({id, account, day, who, details, kind > 0 ? total : -total, kind, 0, std::nullopt}, QString());
     balance_[account] += kind > 0 ? total : -total;
     ++sum_.entries;
     for (const auto& [expense, amount] : split) {
-      line_.setParam(0, expense);
-      line_.setParam(1, ++nextId_);
-      line_.setParam(2, id);
-      line_.setParam(3, text(amount));
-      line_.execute();
+      entryBatch_.InsertLine(++nextId_, id, {expense, amount});
       ++sum_.lines;
     }
   }
@@ -191,15 +177,8 @@ class Builder {
     const int pair = ++nextPair_;
     const struct { int acc; QString other; Money income; } legs[] = {{from, toName, -amount}, {to, fromName, amount}};
     for (const auto& leg : legs) {
-      entry_.setParam(0, ++nextId_);
-      entry_.setParam(1, leg.acc);
-      entry_.setParam(2, day);
-      entry_.setParam(3, leg.other);
-      entry_.setParam(4, details);
-      entry_.setParam(5, text(leg.income));
-      entry_.setParam(6, 0);
-      entry_.setParam(7, pair);
-      entry_.execute();
+      entryBatch_.Insert({++nextId_, leg.acc, day, leg.other, details, leg.income, kindTransfer, pair, std::nullopt},
+                         QString());
       balance_[leg.acc] += leg.income;
       ++sum_.entries;
     }
@@ -345,9 +324,6 @@ class Builder {
   }
 
   void standingOrders(const QDate& last) {
-    db::Query order(conn_, tra_, "insert into repeat (id, accid, mdate, benname, details, income, ttype, pair, period) "
-                                 "values (?, 1, ?, ?, ?, ?, -1, 0, ?)");
-    db::Query line(conn_, tra_, "insert into repeat_details (id, master_id, amount, expense) values (?, ?, ?, ?)");
     struct R { const char* who; const char* details; const char* category; qint64 cents; int period; int day; };
     const R list[] = {{"Swedbank", "Kodulaenu makse", "Kodulaen", 65000, 100, 15},
                       {"Elisa", "Internet ja telefon", "Internet", 3990, 100, 22},
@@ -356,18 +332,10 @@ class Builder {
       const int id = ++nextId_;
       QDate next(last.year(), last.month(), std::min(r.day, last.daysInMonth()));
       if (next <= last) next = next.addMonths(r.period == 1000 ? 12 : 1);
-      order.setParam(0, id);
-      order.setParam(1, next);
-      order.setParam(2, QString::fromUtf8(r.who));
-      order.setParam(3, QString::fromUtf8(r.details));
-      order.setParam(4, text(-Money::fromUnits(r.cents)));
-      order.setParam(5, r.period);
-      order.execute();
-      line.setParam(0, ++nextId_);
-      line.setParam(1, id);
-      line.setParam(2, text(Money::fromUnits(r.cents)));
-      line.setParam(3, category(r.category));
-      line.execute();
+      orderBatch_.Insert({id, 1, next, QString::fromUtf8(r.who), QString::fromUtf8(r.details), -Money::fromUnits(r.cents),
+                          kindExpense, 0, r.period},
+                         QString());
+      orderBatch_.InsertLine(++nextId_, id, {category(r.category), Money::fromUnits(r.cents)});
       ++sum_.standingOrders;
     }
   }
@@ -400,8 +368,10 @@ class Builder {
   db::Transaction& tra_;
   DemoOptions o_;
   std::mt19937 rnd_;
-  db::Query entry_;
-  db::Query line_;
+  EntryWriter entries_;
+  EntryWriter orders_;
+  EntryWriter::Batch entryBatch_;
+  EntryWriter::Batch orderBatch_;
   std::vector<std::pair<QString, int>> categoryIds_;
   std::vector<std::pair<int, int>> leafIds_;  // categories that take entries, with INOUT
   static constexpr int kCreditCard = 3;
@@ -427,11 +397,18 @@ QString EstonianIban(int bankCode, qint64 account) {
 
 DemoSummary FillDemoBook(db::Connection& conn, const DemoOptions& options) {
   db::Transaction tra(conn);
+  db::TransactionGuard guard(tra);
   if (db::QueryValue(conn, tra, "select count(*) from accounts").asInt() > 0 ||
       db::QueryValue(conn, tra, "select count(*) from expensetypes where id<>0").asInt() > 0)
     throw db::DbError(QString::fromUtf8("Näidisandmed saab lisada ainult tühja andmebaasi."));
-  Builder b(conn, tra, options);
-  return b.run();
+  // The entries and orders name themselves as they are written; the rest of
+  // the book is made here by hand.
+  for (db::BookPart part : {db::BookPart::Owners, db::BookPart::Accounts, db::BookPart::Categories,
+                            db::BookPart::Budget})
+    guard.changed(part);
+  const DemoSummary sum = Builder(conn, tra, options).run();
+  guard.commit();
+  return sum;
 }
 
 DemoSummary CreateDemoBook(const QString& programDir, const DemoOptions& options) {

@@ -1,6 +1,5 @@
 #include "import/ImportSession.h"
 
-#include "common/Log.h"
 #include "core/AppSettings.h"
 
 #include <algorithm>
@@ -17,28 +16,14 @@ constexpr int kProgressStep = 250;
 }  // namespace
 
 ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
-    : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted) {
-  auto q = [this](const char* sql) { return std::make_unique<db::Query>(conn_, tra_, QString::fromUtf8(sql)); };
-  insert_ = q("INSERT INTO MOVEMENTS( ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR,BREF) "
-              "VALUES ( :ID, :ACCID, :MDATE, :BENNAME, :DETAILS, :INCOME, :TTYPE, :PAIR,:BREF)");
-  insertLine_ = q("INSERT INTO MOVEMENT_DETAILS (ID, MASTER_ID, AMOUNT, EXPENSE) VALUES (:ID, :MASTER_ID, :AMOUNT, :EXPENSE)");
-  deleteLines_ = q("delete from movement_details where master_ID=:ID");
-  deleteRow_ = q("delete from movements where id=:ID");
-  deletePair_ = q("delete from movements where PAIR=:PID and ID<>:ID");
-  updateIncome_ = q("update movements set income=:AMOUNT where id=:ID");
-  learn_ = q("EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE");
-  tra_.start();
+    : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted),
+      entries_(conn, tra_, EntryTables::Movements()), batch_(entries_),
+      learn_(std::make_unique<db::Query>(conn_, tra_, "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE")) {
+  guard_.emplace(tra_);
 }
 
-ImportSession::~ImportSession() {
-  if (!tra_.active()) return;
-  try {
-    tra_.rollback();
-  } catch (const db::DbError& e) {
-    // The engine rolls back a transaction whose connection goes away.
-    LogError(QStringLiteral("rollback of the import"), e);
-  }
-}
+// The guard rolls back whatever was not confirmed.
+ImportSession::~ImportSession() = default;
 
 QString ImportSession::CashChoiceMessage() { return QStringLiteral("Sularaha väljavõtul ei ole kulujaotust"); }
 
@@ -78,8 +63,8 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
     entries += 1 + (l.Cash && l.CashAccount.id ? 1 : 0) + (l.ProposalId ? 1 : 0);
     pairs += l.Cash && l.CashAccount.id ? 1 : 0;
   }
-  qint64 nextId = entries ? db::GenId(conn_, tra_, "GEN_TRANSFER", entries) - entries + 1 : 0;
-  qint64 nextPair = pairs ? db::GenId(conn_, tra_, "ID", pairs) - pairs + 1 : 0;
+  qint64 nextId = entries_.TakeIds(entries);
+  qint64 nextPair = entries_.TakePairs(pairs);
 
   account_ = read.account;
   rows_.reserve(read.lines.size());
@@ -87,7 +72,9 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
   try {
     for (int i = 0; i < total; ++i) {
       if (i % kProgressStep == 0 && !report(progress, i, total)) {
-        tra_.rollbackRetaining();
+        // Undone at once; the next file is read in a write of its own.
+        guard_.reset();
+        guard_.emplace(tra_);
         reset();
         result.outcome = ReadOutcome::Cancelled;
         return result;
@@ -120,27 +107,13 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
 void ImportSession::writeLine(Row& row, qint64 lineId) {
   ImportLine& l = row.line;
   const bool transfer = row.pair != 0;
-  auto insert = [&](qint64 id, qint64 accid, const QString& benName, const QString& details, Money income, int ttype) {
-    insert_->setParam("ID", id);
-    insert_->setParam("ACCID", accid);
-    insert_->setParam("MDATE", l.Date);
-    insert_->setParam("BENNAME", benName);
-    insert_->setParam("DETAILS", details);
-    insert_->setParam("INCOME", income);
-    insert_->setParam("TTYPE", ttype);
-    insert_->setParam("PAIR", transfer ? db::SqlValue(row.pair) : db::SqlValue(0));
-    insert_->setParam("BREF", l.Reference.isEmpty() ? db::SqlValue() : db::SqlValue(l.Reference));
-    insert_->execute();
-    tra_.entriesChanged(static_cast<int>(accid));
+  auto insert = [&](qint64 id, int accid, const QString& benName, const QString& details, Money income, int ttype) {
+    batch_.Insert({id, accid, l.Date, benName, details, income, ttype, row.pair, std::nullopt}, l.Reference);
   };
   if (!transfer) {
     insert(l.EntryId, account_.id, l.Correspondent, l.Details, l.Amount, l.Kind);
     if (l.ProposalId && l.Cash == 0) {
-      insertLine_->setParam("ID", lineId);
-      insertLine_->setParam("MASTER_ID", l.EntryId);
-      insertLine_->setParam("AMOUNT", l.Amount.abs());
-      insertLine_->setParam("EXPENSE", l.ProposalId);
-      insertLine_->execute();
+      batch_.InsertLine(lineId, l.EntryId, {l.ProposalId, l.Amount.abs()});
       l.CategoryText = l.ProposalName;
       l.CategoryId = l.ProposalId;
     }
@@ -175,18 +148,6 @@ QString ImportSession::categoryName(int id) {
   return db::QueryValue(conn_, tra_, "select name from expensetypes where id=:ID", {{"ID", id}}).asString();
 }
 
-void ImportSession::storeLines(qint64 masterId, const std::vector<SplitLine>& lines) {
-  deleteLines_->setParam("ID", masterId);
-  deleteLines_->execute();
-  for (const SplitLine& s : lines) {
-    insertLine_->setParam("ID", db::GenId(conn_, tra_, "GEN_TRANSFER", 1));
-    insertLine_->setParam("MASTER_ID", masterId);
-    insertLine_->setParam("AMOUNT", s.amount);
-    insertLine_->setParam("EXPENSE", s.expense);
-    insertLine_->execute();
-  }
-}
-
 void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLine>& chosen) {
   if (CanChoose(index) != Choice::Allowed) return;
   Row& row = rows_.at(static_cast<size_t>(index));
@@ -198,11 +159,9 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
   const QString firstName = chosen.empty() ? QString() : categoryName(chosen.front().expense);
 
   const Money income = total.abs() * l.Kind;
-  updateIncome_->setParam("AMOUNT", income);
-  updateIncome_->setParam("ID", l.EntryId);
-  updateIncome_->execute();
+  entries_.SetIncome(l.EntryId, account_.id, income);
   l.Amount = income;
-  storeLines(l.EntryId, written);
+  batch_.StoreLines(l.EntryId, account_.id, written);
   l.CategoryText = chosen.size() >= 2 ? QString::fromUtf8(kSplitText) : firstName;
   l.CategoryId = written.empty() ? 0 : written.front().expense;
 
@@ -215,7 +174,7 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
     if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || o.Correspondent != l.Correspondent ||
         CanChoose(static_cast<int>(i)) != Choice::Allowed)
       continue;
-    storeLines(o.EntryId, {{carried, o.Amount.abs()}});
+    batch_.StoreLines(o.EntryId, account_.id, {{carried, o.Amount.abs()}});
     o.CategoryText = firstName;
     o.CategoryId = carried;
   }
@@ -239,17 +198,7 @@ std::vector<ImportMessage> ImportSession::Confirm(const Progress& progress) {
     const Row& row = rows_[static_cast<size_t>(i)];
     const ImportLine& l = row.line;
     if (!l.Import || l.CategoryText.isEmpty()) {
-      if (l.EntryId) {
-        deleteLines_->setParam("ID", l.EntryId);
-        deleteLines_->execute();
-        if (row.pair) {
-          deletePair_->setParam("PID", row.pair);
-          deletePair_->setParam("ID", l.EntryId);
-          deletePair_->execute();
-        }
-        deleteRow_->setParam("ID", l.EntryId);
-        deleteRow_->execute();
-      }
+      if (l.EntryId) batch_.Delete(l.EntryId, account_.id, row.pair, l.CashAccount.id);
       if (messages.empty()) messages.push_back({MsgKind::Information, QString::fromUtf8(kNoCategory)});
       continue;
     }
@@ -260,13 +209,14 @@ std::vector<ImportMessage> ImportSession::Confirm(const Progress& progress) {
     }
   }
   report(progress, total, total);
-  tra_.commit();
+  guard_->commit();
+  guard_.reset();
   confirmed_ = true;
   return messages;
 }
 
 void ImportSession::Cancel() {
-  if (tra_.active()) tra_.rollback();
+  guard_.reset();
   reset();
 }
 

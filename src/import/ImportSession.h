@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/Money.h"
@@ -93,19 +94,16 @@ class ImportSession {
   };
   void reset();
   void writeLine(Row& row, qint64 lineId);
-  void storeLines(qint64 masterId, const std::vector<SplitLine>& lines);
   QString categoryName(int id);
   bool report(const Progress& progress, int done, int total) const;
 
   db::Connection& conn_;
   ImportOptions options_;
   db::Transaction tra_;
-  std::unique_ptr<db::Query> insert_;
-  std::unique_ptr<db::Query> insertLine_;
-  std::unique_ptr<db::Query> deleteLines_;
-  std::unique_ptr<db::Query> deleteRow_;
-  std::unique_ptr<db::Query> deletePair_;
-  std::unique_ptr<db::Query> updateIncome_;
+  // The whole import is one write, from the session's start to OK or Cancel.
+  std::optional<db::TransactionGuard> guard_;
+  EntryWriter entries_;
+  EntryWriter::Batch batch_;
   std::unique_ptr<db::Query> learn_;
   std::vector<Row> rows_;
   AccountRef account_;

@@ -44,6 +44,13 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
                   .arg(lower);
   t.delRow = QString("delete from %1 where ID=:ID").arg(lower);
   t.moveRow = QString("update %1 set accid=:accid where ID=:ID").arg(lower);
+  t.setIncome = QString("update %1 set income=:INCOME where id=:ID").arg(lower);
+  t.setDate = QString("update %1 set mdate=:MDATE where ID=:ID").arg(lower);
+  t.delPairLegs = QString("delete from %1 where PAIR=:PID and ID<>:ID").arg(lower);
+  t.insertWithRef = period ? t.insert
+                           : QString("INSERT INTO %1(%2, BREF) VALUES (:ID, :ACCID, :MDATE, :BENNAME, :DETAILS, "
+                                     ":INCOME, :TTYPE, :PAIR, :BREF)")
+                                 .arg(master, cols);
   t.hasPeriod = period;
   t.standingOrders = period;
   return t;
@@ -273,6 +280,98 @@ void EntryWriter::MoveRow(const EntryRow& row, int accountId) {
   q.execute();
   noteChanged(row.accid);
   noteChanged(accountId);
+}
+
+void EntryWriter::DeleteRow(qint64 id, int accountId) {
+  // The split lines go first, so that none is left behind whatever the schema does.
+  db::Query lines(conn_, tra_, tables_.delSub);
+  lines.setParam("ID", id);
+  lines.execute();
+  db::Query row(conn_, tra_, tables_.delRow);
+  row.setParam("ID", id);
+  row.execute();
+  noteChanged(accountId);
+}
+
+void EntryWriter::SetIncome(qint64 id, int accountId, Money income) {
+  db::Query q(conn_, tra_, tables_.setIncome);
+  q.setParam("INCOME", income);
+  q.setParam("ID", id);
+  q.execute();
+  noteChanged(accountId);
+}
+
+void EntryWriter::SetDate(qint64 id, int accountId, const QDate& date) {
+  db::Query q(conn_, tra_, tables_.setDate);
+  q.setParam("MDATE", date);
+  q.setParam("ID", id);
+  // Named before the write: an order held elsewhere fails the write, and
+  // the payment that took it is rolled back either way.
+  noteChanged(accountId);
+  q.execute();
+}
+
+qint64 EntryWriter::TakeIds(int count) {
+  return count > 0 ? db::GenId(conn_, tra_, "GEN_TRANSFER", count) - count + 1 : 0;
+}
+
+qint64 EntryWriter::TakePairs(int count) { return count > 0 ? db::GenId(conn_, tra_, "ID", count) - count + 1 : 0; }
+
+EntryWriter::Batch::Batch(EntryWriter& writer)
+    : writer_(writer),
+      insert_(writer.conn_, writer.tra_, writer.tables_.insertWithRef),
+      insertLine_(writer.conn_, writer.tra_, writer.tables_.insertLine),
+      deleteLines_(writer.conn_, writer.tra_, writer.tables_.delSub),
+      deleteRow_(writer.conn_, writer.tra_, writer.tables_.delRow),
+      deletePair_(writer.conn_, writer.tra_, writer.tables_.delPairLegs) {}
+
+EntryWriter::Batch::~Batch() = default;
+
+void EntryWriter::Batch::Insert(const EntryRow& row, const QString& bankRef) {
+  insert_.setParam("ID", row.id);
+  insert_.setParam("ACCID", row.accid);
+  insert_.setParam("MDATE", row.date.isValid() ? db::SqlValue(row.date) : db::SqlValue());
+  insert_.setParam("BENNAME", row.benName);
+  insert_.setParam("DETAILS", row.details);
+  insert_.setParam("INCOME", row.income);
+  insert_.setParam("TTYPE", row.ttype);
+  insert_.setParam("PAIR", db::SqlValue(row.pair));
+  if (writer_.tables_.hasPeriod)
+    insert_.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
+  else
+    insert_.setParam("BREF", bankRef.isEmpty() ? db::SqlValue() : db::SqlValue(bankRef));
+  insert_.execute();
+  writer_.noteChanged(row.accid);
+}
+
+void EntryWriter::Batch::InsertLine(qint64 id, qint64 masterId, const SplitLine& line) {
+  insertLine_.setParam("ID", id);
+  insertLine_.setParam("MASTER_ID", masterId);
+  insertLine_.setParam("AMOUNT", line.amount);
+  insertLine_.setParam("EXPENSE", line.expense);
+  insertLine_.execute();
+}
+
+void EntryWriter::Batch::StoreLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines) {
+  deleteLines_.setParam("ID", masterId);
+  deleteLines_.execute();
+  for (const SplitLine& l : lines)
+    if (!l.amount.isZero()) InsertLine(writer_.TakeIds(1), masterId, l);
+  writer_.noteChanged(accountId);
+}
+
+void EntryWriter::Batch::Delete(qint64 id, int accountId, qint64 pair, int pairAccountId) {
+  deleteLines_.setParam("ID", id);
+  deleteLines_.execute();
+  if (pair) {
+    deletePair_.setParam("PID", pair);
+    deletePair_.setParam("ID", id);
+    deletePair_.execute();
+    writer_.noteChanged(pairAccountId);
+  }
+  deleteRow_.setParam("ID", id);
+  deleteRow_.execute();
+  writer_.noteChanged(accountId);
 }
 
 void EntryWriter::noteChanged(int accountId) {

@@ -1,8 +1,10 @@
 #pragma once
 // The one way entries are stored: an income or an expense is one row with its
 // split lines, a transfer two rows tied by PAIR. The register, the standing
-// orders and the import all write through EntryWriter; the statements are data
-// (EntryTables), so the same code runs on MOVEMENTS or on REPEAT.
+// orders, their payment, the import and the demo book all write through
+// EntryWriter, which names on the transaction what each write changed; the
+// statements are data (EntryTables), so the same code runs on MOVEMENTS or on
+// REPEAT.
 
 #include "common/Money.h"
 #include "db/FbDatabase.h"
@@ -44,6 +46,10 @@ struct EntryTables {
   QString partner;       // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
   QString delRow;        // :ID
   QString moveRow;       // :accid, :ID
+  QString setIncome;     // :INCOME, :ID
+  QString setDate;       // :MDATE, :ID
+  QString delPairLegs;   // the rows of :PID but :ID
+  QString insertWithRef;  // insert with the bank's reference :BREF; orders have none, so it is insert
   bool hasPeriod = false;  // rows carry PERIOD
   bool standingOrders = false;  // the rows are standing orders, not entries
 
@@ -155,6 +161,43 @@ class EntryWriter {
   void DeleteEntry(qint64 id);
   // Moves the row, given as stored, to another account.
   void MoveRow(const EntryRow& row, int accountId);
+  // Deletes the row and its split lines, nothing else; accountId is its account.
+  void DeleteRow(qint64 id, int accountId);
+  // The amount alone, signed as INCOME.
+  void SetIncome(qint64 id, int accountId, Money income);
+  // The date alone: a standing order's due date.
+  void SetDate(qint64 id, int accountId, const QDate& date);
+
+  // A block of new keys, one generator call for many rows: the first of
+  // count consecutive entry ids (TakeIds) or transfer pairs (TakePairs).
+  qint64 TakeIds(int count);
+  qint64 TakePairs(int count);
+
+  // Many rows written one after another (the import): the statements are
+  // prepared once, and the rows come with ids from TakeIds.
+  class Batch {
+   public:
+    explicit Batch(EntryWriter& writer);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // A new row under its own row.id, with the bank's reference (none when
+    // empty; orders take none); PAIR is stored as given, 0 included.
+    void Insert(const EntryRow& row, const QString& bankRef);
+    void InsertLine(qint64 id, qint64 masterId, const SplitLine& line);
+    // Replaces the stored lines of the row, as EntryWriter::StoreLines does.
+    void StoreLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines);
+    // Deletes the row with its lines and, for pair, the other rows of that PAIR.
+    void Delete(qint64 id, int accountId, qint64 pair = 0, int pairAccountId = 0);
+
+   private:
+    EntryWriter& writer_;
+    db::Query insert_;
+    db::Query insertLine_;
+    db::Query deleteLines_;
+    db::Query deleteRow_;
+    db::Query deletePair_;
+  };
 
   std::vector<Suggestion> ReadCorrespondents(int kind);
 

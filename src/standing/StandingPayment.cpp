@@ -1,6 +1,5 @@
 #include "standing/StandingPayment.h"
 
-#include "common/Log.h"
 #include "core/DueOrders.h"
 #include "standing/Periods.h"
 
@@ -25,24 +24,19 @@ bool heldElsewhere(const db::DbError& e) {
 
 StandingPayment::StandingPayment(db::Connection& conn, const QDate& today)
     : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted),
-      entries_(conn, tra_, EntryTables::Movements()), today_(today) {}
+      entries_(conn, tra_, EntryTables::Movements()), orders_(conn, tra_, EntryTables::Repeats()), today_(today) {}
 
-StandingPayment::~StandingPayment() {
-  try {
-    Cancel();
-  } catch (const db::DbError& e) {
-    LogError(QStringLiteral("cancelling the payment"), e);
-  }
-}
+// The guard rolls back what was not confirmed.
+StandingPayment::~StandingPayment() = default;
 
 void StandingPayment::Open() {
   rows_.clear();
-  tra_.start();
+  guard_.emplace(tra_);
   try {
     readDue();
   } catch (const db::DbError& e) {
     rows_.clear();
-    if (tra_.active()) tra_.rollback();
+    guard_.reset();
     if (heldElsewhere(e)) throw db::DbError(kBusy, e.codes());
     throw;
   }
@@ -69,7 +63,7 @@ void StandingPayment::readDue() {
     r.period = static_cast<int>(f[8].asInt());
     // Taken for this payment: another window or program that holds the order
     // is reported at once instead of being waited for.
-    setDue(r.repeatId, r.due);
+    setDue(r.repeatId, r.accid, r.due);
     std::vector<SplitLine> split;
     QString otherBen;
     int otherAcc = 0;
@@ -81,8 +75,9 @@ void StandingPayment::readDue() {
         if (!legs.empty()) {
           r.otherRepeatId = legs[0][0].asInt();
           otherAcc = static_cast<int>(legs[0][1].asInt());
+          r.otherAccid = otherAcc;
           otherBen = legs[0][2].asString();
-          setDue(r.otherRepeatId, r.due);
+          setDue(r.otherRepeatId, otherAcc, r.due);
         }
       }
     } else {
@@ -127,8 +122,8 @@ QString StandingPayment::SetTransferAmount(int row, const QString& text) {
   std::optional<Money> v = Money::parse(text);
   if (!v) return kBadNumber;
   if (*v > Money()) v = -*v;
-  setIncome(r.entryId, *v);
-  if (r.otherEntryId) setIncome(r.otherEntryId, -*v);
+  entries_.SetIncome(r.entryId, r.accid, *v);
+  if (r.otherEntryId) entries_.SetIncome(r.otherEntryId, r.otherAccid, -*v);
   r.amount = *v;
   return QString();
 }
@@ -139,7 +134,7 @@ void StandingPayment::Resplit(int row, Money total, const std::vector<SplitLine>
   PayoffRow& r = rows_.at(row);
   const Money amount = total.abs() * r.ttype;
   entries_.StoreLines(r.entryId, lines);
-  setIncome(r.entryId, amount);
+  entries_.SetIncome(r.entryId, r.accid, amount);
   r.amount = amount;
 }
 
@@ -148,17 +143,18 @@ void StandingPayment::Confirm() {
     for (const PayoffRow& r : rows_) {
       if (r.pay) {
         const QDate next = NextDueDate(r.due, r.period);
-        setDue(r.repeatId, next);
-        if (r.otherRepeatId) setDue(r.otherRepeatId, next);
+        setDue(r.repeatId, r.accid, next);
+        if (r.otherRepeatId) setDue(r.otherRepeatId, r.otherAccid, next);
         continue;
       }
       const QDate later = r.putOff.value_or(today_.addDays(1));
-      deleteEntry(r.entryId);
-      setDue(r.repeatId, later);
-      if (r.otherEntryId) deleteEntry(r.otherEntryId);
-      if (r.otherRepeatId) setDue(r.otherRepeatId, later);
+      entries_.DeleteRow(r.entryId, r.accid);
+      setDue(r.repeatId, r.accid, later);
+      if (r.otherEntryId) entries_.DeleteRow(r.otherEntryId, r.otherAccid);
+      if (r.otherRepeatId) setDue(r.otherRepeatId, r.otherAccid, later);
     }
-    tra_.commit();
+    if (guard_) guard_->commit();
+    guard_.reset();
   } catch (const db::DbError& e) {
     if (heldElsewhere(e)) throw db::DbError(kBusy, e.codes());
     throw;
@@ -166,32 +162,11 @@ void StandingPayment::Confirm() {
 }
 
 void StandingPayment::Cancel() {
-  if (tra_.active()) tra_.rollback();
+  guard_.reset();
 }
 
-void StandingPayment::setDue(qint64 repeatId, const QDate& date) {
-  db::Query q(conn_, tra_, "update repeat set mdate=:MDATE where ID=:ID");
-  q.setParam("MDATE", date);
-  q.setParam("ID", repeatId);
-  tra_.changed(db::BookPart::StandingOrders);
-  q.execute();
-}
-
-void StandingPayment::deleteEntry(qint64 id) {
-  // The split lines go first, so that none is left behind whatever the schema does.
-  db::Query lines(conn_, tra_, "delete from movement_details where master_ID=:ID");
-  lines.setParam("ID", id);
-  lines.execute();
-  db::Query entry(conn_, tra_, "delete from movements where id=:ID");
-  entry.setParam("ID", id);
-  entry.execute();
-}
-
-void StandingPayment::setIncome(qint64 id, Money amount) {
-  db::Query q(conn_, tra_, "update movements set income=:AMOUNT where id=:ID");
-  q.setParam("AMOUNT", amount);
-  q.setParam("ID", id);
-  q.execute();
+void StandingPayment::setDue(qint64 repeatId, int accountId, const QDate& date) {
+  orders_.SetDate(repeatId, accountId, date);
 }
 
 }  // namespace sentor

@@ -32,6 +32,7 @@ struct PayoffRow {
   int period = 0;
   qint64 otherEntryId = 0;      // transfer: the receiving leg's entry
   qint64 otherRepeatId = 0;     // transfer: the receiving leg's order
+  int otherAccid = 0;           // transfer: the receiving leg's account
 
   bool isTransfer() const { return ttype == kindTransfer; }
 };
@@ -80,13 +81,14 @@ class StandingPayment {
  private:
   void readDue();
   void writeEntries(PayoffRow& row, const std::vector<SplitLine>& lines, const QString& otherBen, int otherAcc);
-  void setDue(qint64 repeatId, const QDate& date);
-  void deleteEntry(qint64 id);
-  void setIncome(qint64 id, Money amount);
+  void setDue(qint64 repeatId, int accountId, const QDate& date);
 
   db::Connection& conn_;
   db::Transaction tra_;
+  // Lives from Open to Confirm or Cancel: the whole payment is one write.
+  std::optional<db::TransactionGuard> guard_;
   EntryWriter entries_;
+  EntryWriter orders_;
   QDate today_;
   std::vector<PayoffRow> rows_;
 };

@@ -16,6 +16,8 @@
 #include <QCryptographicHash>
 
 #include <csignal>
+#include <set>
+#include <vector>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -448,6 +450,26 @@ TEST(DemoBookTest, SameOptionsSameBookAndAFamilysShape) {
   FillDemoBook(c.conn(), other);
   EXPECT_NE(dumpTables(a.conn()), dumpTables(c.conn()));
   EXPECT_THROW(FillDemoBook(a.conn(), smallBook()), db::DbError);  // only into an empty book
+}
+
+// Windows open on the book follow a fill like any other write: one
+// announcement after the commit, naming every account with entries and the
+// standing orders; a refused fill announces nothing.
+TEST(DemoBookTest, AFillAnnouncesItsEntriesAndOrdersOnceARefusedOneNothing) {
+  test::TestDb a;
+  std::vector<db::BookChanges> heard;
+  QObject listener;
+  QObject::connect(&a.conn().announcer(), &db::BookAnnouncer::changed, &listener,
+                   [&](const db::BookChanges& changes) { heard.push_back(changes); });
+  FillDemoBook(a.conn(), smallBook());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].accounts(), (std::set<int>{1, 2, 3, 4, 5}));
+  for (db::BookPart part : {db::BookPart::Entries, db::BookPart::StandingOrders, db::BookPart::Accounts,
+                            db::BookPart::Owners, db::BookPart::Categories, db::BookPart::Budget})
+    EXPECT_TRUE(heard[0].has(part)) << static_cast<unsigned>(part);
+  heard.clear();
+  EXPECT_THROW(FillDemoBook(a.conn(), smallBook()), db::DbError);
+  EXPECT_TRUE(heard.empty());
 }
 
 TEST(DemoBookTest, IbanCheckDigits) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <set>
 
 #include "TestDb.h"
 #include "import/ImportSession.h"
@@ -262,6 +264,66 @@ TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
   }
   db.reconnect();
   EXPECT_EQ(book(), before);
+}
+
+// OK announces once, after its commit, the accounts whose entries the import
+// wrote: the statement's and, for a cash withdrawal, the cash account's.
+// Whatever ends without OK announces nothing.
+TEST_F(ImportSessionTest, OkAnnouncesTheAccountsWrittenAndAnImportNotConfirmedNothing) {
+  const QString withoutCash = write(QByteArray(kHeader) + line("03.01.2008", "ELION", "Arve 1", "350,00", "D", "E1"));
+  struct Case {
+    const char* what;
+    std::function<void(ImportSession&)> work;
+    std::set<int> accounts;  // empty: nothing heard
+  };
+  const std::vector<Case> cases = {
+      {"OK", [&](ImportSession& s) {
+         s.ReadFile(statement());
+         s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
+         s.Confirm();
+       }, {1, 2}},
+      {"OK of a statement without cash", [&](ImportSession& s) {
+         s.ReadFile(withoutCash);
+         s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
+         s.Confirm();
+       }, {1}},
+      {"OK after a cancelled reading", [&](ImportSession& s) {
+         s.ReadFile(statement(), [](int, int) { return false; });
+         s.ReadFile(withoutCash);
+         s.Confirm();
+       }, {1}},
+      {"Cancel", [&](ImportSession& s) {
+         s.ReadFile(statement());
+         s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
+         s.Cancel();
+       }, {}},
+      {"OK cancelled by its progress", [&](ImportSession& s) {
+         s.ReadFile(statement());
+         s.Confirm([](int, int) { return false; });
+       }, {}},
+      {"closed without OK", [&](ImportSession& s) { s.ReadFile(statement()); }, {}},
+  };
+  for (const Case& c : cases) {
+    // Every round's lines are new to the book.
+    db.exec("delete from movement_details");
+    db.exec("delete from movements");
+    std::vector<db::BookChanges> heard;
+    QObject listener;
+    QObject::connect(&db.conn().announcer(), &db::BookAnnouncer::changed, &listener,
+                     [&](const db::BookChanges& changes) { heard.push_back(changes); });
+    {
+      ImportSession s(db.conn());
+      c.work(s);
+    }
+    if (c.accounts.empty()) {
+      EXPECT_TRUE(heard.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u) << c.what;
+    EXPECT_EQ(heard[0].accounts(), c.accounts) << c.what;
+    EXPECT_TRUE(heard[0].has(db::BookPart::Entries)) << c.what;
+    EXPECT_FALSE(heard[0].has(db::BookPart::StandingOrders)) << c.what;
+  }
 }
 
 TEST_F(ImportSessionTest, CancellingTheProgressRollsBackAndAnotherFileMayBeRead) {

@@ -328,7 +328,12 @@ TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
 // Every kind of write announces, after its commit, the accounts whose rows
 // it changed, and nothing else; a refused or failed write announces nothing.
 TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
-  AddAccount(db, 3, "Kaart", 0);
+  // The test book is shut once the data module has started: write through the module's connection.
+  auto exec = [this](const QString& sql) {
+    db::ExecSql(dm->IBConn, *tra, sql);
+    tra->commit();
+  };
+  exec("insert into accounts (id, name, atype, number, balance) values (3, 'Kaart', 1, '', 0)");
   struct Case {
     const char* what;
     std::function<bool()> write;
@@ -358,8 +363,8 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
        {}, true},
   };
   for (const Case& c : cases) {
-    db.exec("delete from movement_details");
-    db.exec("delete from movements");
+    exec("delete from movement_details");
+    exec("delete from movements");
     // The rows that the delete and the move work on.
     if (QString(c.what).startsWith("deleting")) {
       ASSERT_TRUE(save(transfer("7", 2)).ok);

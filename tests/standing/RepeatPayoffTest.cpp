@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <set>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -302,6 +304,69 @@ TEST_F(RepeatPayoffTest, CancelAndDroppingTheWindowLeaveTheBookAsItWas) {
     p->SetTransferAmount(1, "10");
   }  // closed without OK
   EXPECT_EQ(book(), before);
+}
+
+// OK announces once, after the commit, the accounts whose entries it wrote or
+// removed and the orders it moved on; Cancel and dropping the payment
+// announce nothing, though entries were written and orders taken.
+TEST_F(RepeatPayoffTest, OkAnnouncesTheAccountsAndTheOrdersCancelNothing) {
+  AddAccount(db, 3, "Kaart");
+  struct Case {
+    const char* what;
+    std::function<void(StandingPayment&)> finish;
+    bool announced;
+  };
+  const std::vector<Case> cases = {
+      {"paying all", [](StandingPayment& p) { p.Confirm(); }, true},
+      {"an amount and a split, then OK",
+       [](StandingPayment& p) {
+         p.SetTransferAmount(1, "10");
+         p.Resplit(0, Cents(10000), {{12, Cents(10000)}});
+         p.Confirm();
+       },
+       true},
+      {"putting everything off", [](StandingPayment& p) {
+         for (int i = 0; i < 3; ++i) p.SetPay(i, false);
+         p.Confirm();
+       }, true},
+      {"Cancel", [](StandingPayment& p) {
+         p.SetTransferAmount(1, "10");
+         p.Cancel();
+       }, false},
+      {"dropped without OK", [](StandingPayment&) {}, false},
+  };
+  for (const Case& c : cases) {
+    db.exec("delete from movement_details");
+    db.exec("delete from movements");
+    db.exec("delete from repeat_details");
+    db.exec("delete from repeat");
+    AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
+    AddOrderLine(db, 21, 20, 300, 12);
+    AddSavingsTransfer(db, {2024, 3, 5});
+    AddOrder(db, 40, 3, {2024, 3, 6}, "Tööandja", 1500, 1, 100);
+    std::vector<db::BookChanges> heard;
+    QObject listener;
+    QObject::connect(&db.conn().announcer(), &db::BookAnnouncer::changed, &listener,
+                     [&](const db::BookChanges& changes) { heard.push_back(changes); });
+    {
+      auto p = open();
+      ASSERT_EQ(p->rows().size(), 3u) << c.what;
+      c.finish(*p);
+      // Nothing is heard before the payment's own commit.
+      if (!c.announced) {
+        EXPECT_TRUE(heard.empty()) << c.what;
+      }
+    }
+    if (!c.announced) {
+      EXPECT_TRUE(heard.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u) << c.what;
+    EXPECT_EQ(heard[0].accounts(), (std::set<int>{1, 2, 3})) << c.what;
+    EXPECT_TRUE(heard[0].has(db::BookPart::Entries)) << c.what;
+    EXPECT_TRUE(heard[0].has(db::BookPart::StandingOrders)) << c.what;
+    EXPECT_FALSE(heard[0].has(db::BookPart::Accounts)) << c.what;
+  }
 }
 
 TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFor) {
