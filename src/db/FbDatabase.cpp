@@ -428,16 +428,6 @@ void Transaction::commit() {
   announceChanges();
 }
 
-<<<<<<< HEAD
-void Transaction::commitRetaining() {
-  if (!tra_) return;
-  guarded([&] {
-    Status st;
-    tra_->commitRetaining(&st);
-  });
-  announceChanges();
-}
-
 void Transaction::announceChanges() {
   // Cleared first: a listener may well write again on this transaction.
   BookChanges changes;
@@ -445,8 +435,6 @@ void Transaction::announceChanges() {
   conn_->announcer().announce(changes);
 }
 
-=======
->>>>>>> wt-t
 void Transaction::rollback() {
   changes_ = BookChanges();
   if (!tra_) return;
