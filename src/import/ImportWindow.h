@@ -81,9 +81,6 @@ class ImportWindow : public QDialog {
   void BBudgetClick();
   void BankClick(int bank);
   void BOKClick();
-  // What the other windows are told when the dialog has closed: entries were
-  // written when the import was confirmed.
-  std::vector<int> Changes() const;
   void BCancelClick();
   void BHelpClick();
 
