@@ -501,8 +501,10 @@ TEST_F(TransfersTest, RereadsOnlyWhenItsOwnAccountsEntriesChanged) {
   openWindow();
   ASSERT_EQ(w->CurrentAccountId(), 1);
   const int before = model().size();
-  AddEntry(db, 50, 1, QDate(2008, 3, 12), "Kiosk", 5, 1);  // written unannounced, as the test's own
-  AddLine(db, 150, 50, 5, 2);
+  // Written unannounced, as only a test writes.
+  ExecCommitted(dm->IBConn, "insert into movements (id, accid, mdate, benname, income, ttype) "
+                            "values (50, 1, '12.03.2008', 'Kiosk', 5, 1)");
+  ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (150, 50, 5, 2)");
   const auto announce = [&](int accountId) {
     db::BookChanges changes;
     changes.addEntries(accountId);
