@@ -365,7 +365,7 @@ TEST_F(MainForm, DialogsRunOnTheMainWindowsModule) {
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(runs, 1) << c.what;
     EXPECT_EQ(ui->count() - before, c.shown.isEmpty() ? 0 : 1) << c.what;
-    if (!c.shown.isEmpty()) EXPECT_EQ(ui->lastText(), c.shown) << c.what;
+    EXPECT_EQ(c.shown.isEmpty() ? QString() : ui->lastText(), c.shown) << c.what;
   }
   for (const QMetaObject* mo :
        {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject, &TFAccountGroups::staticMetaObject})
