@@ -153,8 +153,8 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   EXPECT_EQ(f.result(), QDialog::Accepted);
   // Open registers of the account read their rows again.
   ASSERT_EQ(announced.seen.size(), 1u);
-  EXPECT_EQ(announced.seen[0].accounts(),
-            std::set<int>{static_cast<int>(value("select accid from movements where bref='R1'").asInt())});
+  EXPECT_EQ(announced.seen[0].accounts(), (std::set<int>{1, 2}));  // the withdrawal's other leg is the cash account's
+  EXPECT_EQ(count("movements", "accid not in (1, 2)"), 0);
   EXPECT_EQ(ui->lastText(), "Ilma kulujaotiseta ridu ei impordita");
   EXPECT_EQ(count("movements", "bref='R1'"), 1);
   EXPECT_EQ(count("movements", "bref='R2'"), 0);
