@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                 form.Model()->rowCount());
     t.restart();
     cpu = CpuClock();
-    form.BOKClick();
+    form.importLines();
     std::printf("OK (deletes, learning, commit): %8.1f ms, %8.1f ms processor time\n", ms(t), cpu.ms());
   }
 

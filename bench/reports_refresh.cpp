@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         }));
 
   MonthlyReportWindow monthly(dm);
-  monthly.FormShow();
+  monthly.loadContents();
   Control<QComboBox>(monthly, "YearCombo")->setCurrentText(QString::number(year));
   Print("Monthly report refresh (Kuu kokkuvõte)", Time([&](int i) {
           {
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
           monthly.Refresh();
         }));
   AnnualReportWindow annual(dm);
-  annual.FormShow();
+  annual.loadContents();
   Print("Annual summary refresh (Aasta kokkuvõte)", Time([&](int i) {
           {
             auto* years = Control<QComboBox>(annual, "YearCombo");
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
           payees.close();
         }));
   PayeeListWindow payeeList(dm);
-  payeeList.FormShow();
+  payeeList.loadContents();
   auto* date1 = Control<QDateEdit>(payeeList, "Date1");
   auto* date2 = Control<QDateEdit>(payeeList, "Date2");
   Print("Payee list refresh, one year (Saajate nimekiri)", Time([&](int i) {
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         }));
   auto drawing = [&](ChartWindow& w) {
     w.resize(900, 660);
-    w.FormShow();
+    w.loadContents();
     Control<QComboBox>(w, "YearCombo")->setCurrentText(QString::number(year));
     auto* months = Control<QComboBox>(w, "MonthCombo");
     auto* view = Control<QChartView>(w, "Chart");

@@ -248,9 +248,10 @@ bool BudgetSheet::LoadBudget(int year) {
 bool BudgetSheet::SaveBudget() {
   if (loadedYear_ == 0) return true;
   try {
-    // A fresh snapshot, so the year is written against what is there now.
-    if (BTrans.active()) BTrans.commit();
+    // A fresh snapshot (each write ends its own), so the year is written
+    // against what is there now.
     db::TransactionGuard guard(BTrans);
+    guard.changed(db::BookPart::Budget);
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
     for (int r = 1; r < RowCount(); ++r) {
@@ -284,6 +285,7 @@ bool BudgetSheet::ChangeYear(int year) {
 bool BudgetSheet::runAndReload(const std::function<void()>& write) {
   try {
     db::TransactionGuard guard(BTrans);
+    guard.changed(db::BookPart::Budget);
     write();
     guard.commit();
   } catch (const db::DbError& e) {

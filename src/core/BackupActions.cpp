@@ -89,7 +89,8 @@ bool RunRestoreDialog(MainWindow* main) {
     if (!s->isHidden()) return true;
   TDModule& dm = main->Module();
   try {
-    dm.Trans.commit();
+    db::TransactionGuard reader(dm.Trans);
+    reader.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return true;

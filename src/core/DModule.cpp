@@ -1,6 +1,7 @@
 #include "core/DModule.h"
 
 #include "common/Common.h"
+#include "common/Log.h"
 #include "common/SafeFile.h"
 #include "core/CategoryModel.h"
 #include "core/ExpenseTree.h"
@@ -17,6 +18,15 @@ TDModule::TDModule(QObject* parent)
     : QObject(parent), categoryItems_(new CategoryModel(this)), sortedCategories_(new QSortFilterProxyModel(this)) {
   sortedCategories_->setSourceModel(categoryItems_);
   sortedCategories_->sort(0, Qt::AscendingOrder);
+  // Connected before any window: the choosers read the new tree when they hear of it.
+  connect(&IBConn.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
+    if (!changes.has(db::BookPart::Categories)) return;
+    try {
+      CategoriesChanged();
+    } catch (const db::DbError& e) {
+      LogError(QStringLiteral("budget structure"), e);  // the next use reads it again
+    }
+  });
 }
 
 TDModule::~TDModule() = default;

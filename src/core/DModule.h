@@ -75,6 +75,7 @@ class TDModule : public QObject {
   const CategoryTree& Categories();
   // The budget structure has changed: reads it again at once, and every view
   // of the shared model follows. Throws DbError (the next use tries again).
+  // Called on every announcement of a change of the categories.
   void CategoriesChanged();
   // The one item model over the tree, for every category chooser, and the
   // same sorted by name, as the choosers show it.

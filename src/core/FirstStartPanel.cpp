@@ -2,7 +2,6 @@
 
 #include "common/Log.h"
 #include "core/DModule.h"
-#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 
 #include <QEvent>
@@ -49,6 +48,9 @@ QString FirstStartPanel::Text() {
 FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
     : QWidget(area->viewport()), guide_(dm.IBConn, dm.Trans), area_(area) {
   setObjectName("FirstStartGuide");
+  connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
+    if (changes.has(db::BookPart::Accounts)) Refresh();
+  });
 
   auto* card = new QFrame(this);
   card->setObjectName("GuideCard");
@@ -109,14 +111,6 @@ void FirstStartPanel::follow() {
   const bool show = guide_.Wanted() && area_->subWindowList().isEmpty();
   setVisible(show);
   if (show) lower();
-}
-
-bool FirstStartPanel::event(QEvent* e) {
-  if (e->type() == NotifyEvent::eventType()) {
-    if (static_cast<NotifyEvent*>(e)->message() == AccountsChanged) Refresh();
-    return true;
-  }
-  return QWidget::event(e);
 }
 
 bool FirstStartPanel::eventFilter(QObject* watched, QEvent* e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The first-start guide as the main window shows it: over the frame of the
 // child windows, while the book has no account and no child window is open.
-// It learns of new accounts as the child windows do, by AccountsChanged.
+// It follows the book's announcements of changed accounts.
 
 #include "core/FirstStartGuide.h"
 
@@ -24,7 +24,6 @@ class FirstStartPanel : public QWidget {
   static QString Text();
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

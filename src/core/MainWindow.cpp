@@ -8,7 +8,6 @@
 #include "core/DModule.h"
 #include "core/FirstStartPanel.h"
 #include "core/FormPlacement.h"
-#include "core/Notifications.h"
 #include "core/PasswordDialogs.h"
 #include "core/SplashScreen.h"
 #include "core/UpdateCheck.h"
@@ -94,11 +93,9 @@ MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
     move(avail.center() - rect().center());
   }
   RestorePlacement(this, kPlacementSection);
-
-  SetChildNotifier([this](int message) { NotifyChildren(message); });
 }
 
-MainWindow::~MainWindow() { SetChildNotifier(nullptr); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenu() {
   const std::map<QString, std::function<void()>> commands{
@@ -202,31 +199,13 @@ void MainWindow::RunDialog(const QString& key) {
   if (!run) return;
   const MenuItem* item = MenuItemFor(key);
   const bool quiet = item && item->quiet;
-  Notices notices;
   try {
-    notices = run(dm_, this);
+    run(dm_, this);
   } catch (const db::DbError& e) {
     if (!quiet) ErrorMsg(e.text());
   } catch (const std::exception& e) {
     if (!quiet) ErrorMsg(QString::fromUtf8(e.what()));
   }
-  // The other windows hear only of what the dialog did.
-  for (const int message : notices) NotifyChildren(message);
-}
-
-void MainWindow::NotifyChildren(int message) {
-  // A child may close itself on the news; later ones still get it.
-  QList<QPointer<QWidget>> targets;
-  const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
-  for (auto it = subs.crbegin(); it != subs.crend(); ++it)
-    if ((*it)->widget()) targets << (*it)->widget();
-  for (const QPointer<QWidget>& w : targets) {
-    if (!w) continue;
-    NotifyEvent ev(message);
-    QCoreApplication::sendEvent(w, &ev);
-  }
-  NotifyEvent ev(message);
-  QCoreApplication::sendEvent(guide_, &ev);
 }
 
 void MainWindow::checkDueOrders() {

@@ -59,12 +59,9 @@ class MainWindow : public QMainWindow {
   // maximised. Returns it (nullptr when the key is not registered or the
   // window could not be made).
   QWidget* OpenChild(const QString& key);
-  // Runs the modal dialog of the key with this window as its owner, then
-  // sends the child windows the notifications that the dialog's work calls
-  // for (nothing after a failure).
+  // Runs the modal dialog of the key with this window as its owner; the
+  // other windows follow what its writes announce.
   void RunDialog(const QString& key);
-  // Sends a NotifyEvent to every child window, from the last to the first.
-  void NotifyChildren(int message);
 
   void checkDueOrders();
   void ShowAbout();

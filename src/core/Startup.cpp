@@ -93,15 +93,12 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
 
 void EndRun(TDModule& dm) {
   // The shared reader holds no work of the user's: ending it is tidiness.
+  if (!dm.Trans.active()) return;
   try {
-    dm.Trans.commit();
+    db::TransactionGuard reader(dm.Trans);
+    reader.commit();  // a failed one is rolled back by the guard
   } catch (const db::DbError& e) {
     LogError(QStringLiteral("ending the shared transaction"), e);
-    try {
-      dm.Trans.rollback();
-    } catch (const db::DbError& gone) {
-      LogError(QStringLiteral("ending the shared transaction"), gone);
-    }
   }
 }
 

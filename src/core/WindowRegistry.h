@@ -48,15 +48,12 @@ QString WindowKey(const QMetaObject& mo);
 // Whether the class, or one it derives from, has this key.
 bool HasWindowKey(const QMetaObject& mo, const QString& key);
 
-// The notifications (Notifications.h) that a dialog's work calls for, in the
-// order to send them; empty when the dialog changed nothing.
-using Notices = std::vector<int>;
 // Makes a child window for the main window's document area (not yet shown),
 // working on the given data module's database.
 using ChildFactory = std::function<QWidget*(TDModule& dm)>;
 // Shows a modal dialog owned by the given window and working on the given
 // data module's database; returns when it has closed.
-using DialogRunner = std::function<Notices(TDModule& dm, QWidget* owner)>;
+using DialogRunner = std::function<void(TDModule& dm, QWidget* owner)>;
 
 // Register the window of a class; throw std::logic_error when no menu item
 // of that kind names the class's key, or when the class is not derived from
@@ -71,14 +68,12 @@ void RegisterChild(ChildFactory factory = [](TDModule& dm) -> QWidget* { return 
 }
 
 // The dialog D(TDModule&, QWidget* owner) is made with the main window as
-// owner, shown modally and destroyed; `changed` reads from the closed dialog
-// what it did.
+// owner, shown modally and destroyed.
 template <class D>
-void RegisterModal(std::function<Notices(const D&)> changed = {}) {
-  RegisterDialog(D::staticMetaObject, [changed](TDModule& dm, QWidget* owner) {
+void RegisterModal() {
+  RegisterDialog(D::staticMetaObject, [](TDModule& dm, QWidget* owner) {
     D dialog(dm, owner);
     dialog.exec();
-    return changed ? changed(dialog) : Notices{};
   });
 }
 

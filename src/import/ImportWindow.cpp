@@ -25,7 +25,6 @@
 #include "core/Startup.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
-#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "register/SplitDialog.h"
 
@@ -332,12 +331,8 @@ void ImportWindow::done(int result) {
   QDialog::done(result);
 }
 
-std::vector<int> ImportWindow::Changes() const {
-  return session_->Confirmed() ? std::vector<int>{EntriesChanged} : std::vector<int>{};
-}
-
 void RegisterImportWindows() {
-  RegisterModal<ImportWindow>([](const ImportWindow& f) { return f.Changes(); });
+  RegisterModal<ImportWindow>();
 }
 
 }  // namespace sentor

@@ -82,9 +82,6 @@ class ImportWindow : public QDialog {
   void editBudgetStructure();
   void openBankSite(int bank);
   void importLines();
-  // What the other windows are told when the dialog has closed: entries were
-  // written when the import was confirmed.
-  std::vector<int> Changes() const;
   void cancelImport();
   void showHelp();
 

@@ -29,6 +29,7 @@ AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject
       "update ACCOUNTS set NAME=:NAME, ATYPE=:ATYPE, NUMBER=:NUMBER, BALANCE=:BALANCE, GROUPID=:GROUPID "
       "where ID=:OLD_ID",
       "UPDATE ACCOUNTS SET ID=-ID where ID = :OLD_ID");
+  setBookPart(db::BookPart::Accounts);
   // A new account belongs to the whole family and starts from nought.
   setDefaults({{"GROUPID", 0}, {"BALANCE", 0.0}});
   validate = [](const EditableTable& t, int row) {

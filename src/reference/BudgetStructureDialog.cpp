@@ -190,6 +190,7 @@ void ExpenseTreeView::dropEvent(QDropEvent* event) {
 
 BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
     : QDialog(parent), dm_(dm), BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot) {
+  work_.emplace(BTrans);
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
@@ -294,14 +295,18 @@ void BudgetStructureDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kH
 
 bool BudgetStructureDialog::Commit() {
   try {
-    const bool changes = structure_->HasChanges();
-    if (BTrans.active()) BTrans.commit();
-    if (changes) structureChanged_ = true;
+    if (work_) work_->commit();  // announces the new structure
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
   structure_->ForgetChanges();
+  // The editing may go on (No to the discard question): in a write of its own.
+  try {
+    work_.emplace(BTrans);
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
+  }
   return true;
 }
 
@@ -326,11 +331,7 @@ void BudgetStructureDialog::reject() {
       return;
     }
   }
-  try {
-    BTrans.rollback();
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-  }
+  work_.reset();  // rolls back
   structure_->ForgetChanges();
   done(Rejected);
 }
@@ -356,14 +357,6 @@ void BudgetStructureDialog::done(int result) {
     closed_ = true;
     if (opened_) SavePlacement(this, WindowKey(*metaObject()));
     dm_.QExpenseTypes.close();
-    // Every other window reads the structure from the data module's copy.
-    if (structureChanged_) {
-      try {
-        dm_.CategoriesChanged();
-      } catch (const db::DbError& e) {
-        ErrorMsg(e.text());
-      }
-    }
   }
   QDialog::done(result);
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QToolButton;
@@ -82,9 +83,6 @@ class BudgetStructureDialog : public QDialog {
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
-  // Whether a commit of this dialog kept a change (OK, the close box, No to
-  // the discard question).
-  bool Saved() const { return structureChanged_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -97,6 +95,8 @@ class BudgetStructureDialog : public QDialog {
 
   TDModule& dm_;
   db::Transaction BTrans;
+  // The editing under way: kept by Commit(), rolled back when given up.
+  std::optional<db::TransactionGuard> work_;
   ExpenseTreeView* Tree;
   QToolButton* expandButton;
   QToolButton* addButton;
@@ -108,7 +108,6 @@ class BudgetStructureDialog : public QDialog {
   ExpenseStructure::NameAsker askName_;
   bool opened_ = false;
   bool closed_ = false;
-  bool structureChanged_ = false;  // something was committed
 };
 
 }  // namespace sentor

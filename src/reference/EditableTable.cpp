@@ -262,6 +262,7 @@ bool EditableTable::execute(const QString& sql, const Row& row) {
       q.setParam(name, old ? row.original[f] : row.values[f]);
     }
     q.execute();
+    if (part_) tra_.changed(*part_);
     return true;
   } catch (const db::DbError& e) {
     if (postError && postError(e, st)) {

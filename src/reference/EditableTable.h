@@ -15,6 +15,7 @@
 #include <QMap>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace sentor {
@@ -48,6 +49,8 @@ class EditableTable : public QAbstractTableModel {
   void setColumns(std::vector<TableColumn> columns) { columns_ = std::move(columns); }
   const std::vector<TableColumn>& columns() const { return columns_; }
   void setStatements(const QString& insertSql, const QString& updateSql, const QString& deleteSql);
+  // What the statements change in the book, named on the transaction for its announcement.
+  void setBookPart(db::BookPart part) { part_ = part; }
   void setKey(const QString& keyField, const QString& generator);
   // Values a new row starts with (besides the key from the generator).
   void setDefaults(std::map<QString, db::SqlValue> defaults) { defaults_ = std::move(defaults); }
@@ -149,6 +152,7 @@ class EditableTable : public QAbstractTableModel {
   std::map<QString, db::SqlValue> defaults_;
   QString insertSql_, updateSql_, deleteSql_;
   QString keyField_, generator_;
+  std::optional<db::BookPart> part_;
   std::vector<QString> fields_;
   std::vector<Row> rows_;
   int current_ = -1;

@@ -4,7 +4,6 @@
 #include "common/Common.h"
 #include "core/CategoryTree.h"
 #include "core/ExpenseTree.h"
-#include "core/Notifications.h"
 
 #include <QTreeWidget>
 
@@ -62,6 +61,7 @@ void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlV
   for (const auto& [name, value] : params) DSQL.setParam(name, value);
   DSQL.execute();
   changes_ = true;
+  tra_.changed(db::BookPart::Categories);
 }
 
 QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAsker& askName) {
@@ -142,13 +142,15 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",
                             "delete from expensetypes where id=:ID"})
       Exec(sql, {{"ID", id}});
+    // Its entries and standing orders lost their lines, whichever account they are on.
+    if (lines > 0) tra_.changed(db::BookPart::Entries);
+    tra_.changed(db::BookPart::StandingOrders);
   } catch (const db::DbError& e) {
     CMovement.close();
     ErrorMsg(e.text());
     return false;
   }
   delete node;  // takes itself out of the tree
-  NotifyChildWindows(ExpenseTypesChanged);
   return true;
 }
 

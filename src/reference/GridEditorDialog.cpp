@@ -189,6 +189,7 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
       BTrans(conn, db::Transaction::Isolation::Snapshot),
       helpContext_(helpContext),
       deleteQuestion_(deleteQuestion) {
+  work_.emplace(BTrans);
   auto* bars = new QHBoxLayout;
   bars->setSpacing(1);
   firstButton = barButton(this, "BFirst", Glyph::First, "Esimene rida");
@@ -355,14 +356,13 @@ void GridEditorDialog::DeleteRow() {
 
 bool GridEditorDialog::CommitChanges() {
   if (!DSource->post()) return false;
-  const bool changes = DSource->hasChanges();
   try {
-    if (BTrans.active()) BTrans.commit();
+    if (work_) work_->commit();  // announces what the rows changed
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
-  saved_ = saved_ || changes;
+  work_.reset();
   DSource->forgetPosted();
   return true;
 }
@@ -380,11 +380,7 @@ void GridEditorDialog::reject() {
     if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
     DSource->cancel();
   }
-  try {
-    BTrans.rollback();
-  } catch (const db::DbError& e) {
-    ErrorMsg(e.text());
-  }
+  work_.reset();  // rolls back
   if (DSource) DSource->forgetPosted();
   done(Rejected);
 }

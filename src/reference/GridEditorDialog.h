@@ -7,6 +7,7 @@
 #include "reference/EditableTable.h"
 
 #include <QDialog>
+#include <optional>
 
 class QPushButton;
 class QTableView;
@@ -24,8 +25,6 @@ class GridEditorDialog : public QDialog {
   GridEditorDialog(db::Connection& conn, int helpContext, const QString& deleteQuestion, QWidget* parent);
   ~GridEditorDialog() override;
 
-  // Whether a commit of this dialog kept a change (OK, the close box).
-  bool Saved() const { return saved_; }
   // Asks about and marks the current row for deletion.
   void DeleteRow();
 
@@ -63,6 +62,8 @@ class GridEditorDialog : public QDialog {
   void DiscardCellEdit();
 
   db::Transaction BTrans;
+  // The editing under way: kept by OK or the close box, rolled back otherwise.
+  std::optional<db::TransactionGuard> work_;
   EditableTable* DSource = nullptr;  // made by the derived editor
   QTableView* Grid = nullptr;
 
@@ -88,7 +89,6 @@ class GridEditorDialog : public QDialog {
   bool opened_ = false;
   bool closed_ = false;
   bool syncing_ = false;
-  bool saved_ = false;
 };
 
 }  // namespace sentor

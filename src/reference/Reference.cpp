@@ -1,6 +1,5 @@
 #include "reference/Reference.h"
 
-#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "reference/AccountsDialog.h"
 #include "reference/BudgetStructureDialog.h"
@@ -9,12 +8,9 @@
 namespace sentor {
 
 void RegisterReferenceWindows() {
-  // The windows that show accounts or categories hear of a change only when
-  // the editor kept one.
-  RegisterModal<AccountsDialog>([](const AccountsDialog& d) { return d.Saved() ? Notices{AccountsChanged} : Notices{}; });
+  RegisterModal<AccountsDialog>();
   RegisterModal<OwnersDialog>();
-  RegisterModal<BudgetStructureDialog>(
-      [](const BudgetStructureDialog& d) { return d.Saved() ? Notices{ExpenseTypesChanged} : Notices{}; });
+  RegisterModal<BudgetStructureDialog>();
 }
 
 }  // namespace sentor

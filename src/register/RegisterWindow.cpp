@@ -5,7 +5,6 @@
 #include "common/Log.h"
 #include "core/DModule.h"
 #include "core/CategoryTree.h"
-#include "core/Notifications.h"
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
@@ -99,6 +98,9 @@ RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* paren
     return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
   });
   build(setup);
+  const bool orders = setup.tables.standingOrders;
+  connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed, this,
+          [this, orders](const db::BookChanges& changes) { follow(changes, orders); });
 }
 
 // The list's model belongs to the editor, which goes before the child widgets.
@@ -489,15 +491,19 @@ void RegisterWindow::ReloadExpenseTrees() {
   refresh();
 }
 
-bool RegisterWindow::event(QEvent* event) {
-  if (event->type() == NotifyEvent::eventType()) {
-    const int message = static_cast<NotifyEvent*>(event)->message();
-    if (message == ExpenseTypesChanged) ReloadExpenseTrees();
-    else if (message == AccountsChanged) ReloadAccounts();
-    else if (message == EntriesChanged) ReloadEntries();
-    return true;
+void RegisterWindow::follow(const db::BookChanges& changes, bool standingOrders) {
+  // Heard in the middle of somebody's commit: a failure to read stays here.
+  try {
+    if (changes.has(db::BookPart::Categories)) ReloadExpenseTrees();
+    if (changes.has(db::BookPart::Accounts)) {
+      ReloadAccounts();  // reads the rows again as well
+      return;
+    }
+    if (standingOrders ? changes.has(db::BookPart::StandingOrders) : changes.touchesEntriesOf(CurrentAccountId()))
+      ReloadEntries();
+  } catch (const db::DbError& e) {
+    ErrorMsg(e.text());
   }
-  return QWidget::event(event);
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 // RegisterEditor, which decides and writes; its tables and periods are data,
 // so the standing orders window runs this same window on its own tables.
 
+#include "db/BookChanges.h"
 #include "register/RegisterEditor.h"
 
 #include <QWidget>
@@ -124,7 +125,6 @@ class RegisterWindow : public QWidget {
   void ClickTab(int tab);
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -139,6 +139,8 @@ class RegisterWindow : public QWidget {
   QWidget* buildEditor(const RegisterSetup& setup);
   void layOutEditor(QGridLayout* g);
   void connectEditor();
+  // Reads again what a committed write changed of what the window shows.
+  void follow(const db::BookChanges& changes, bool standingOrders);
   bool readAccounts(std::vector<RegisterAccount>& accounts);
   // Shows what an operation of the editor left: its message, the fields, the
   // tab and the list row; with the balance line when it may have changed.

@@ -7,7 +7,6 @@
 #include "common/Log.h"
 #include "core/DModule.h"
 #include "core/FormPlacement.h"
-#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "register/SplitDialog.h"
 #include "standing/StandingOrdersWindow.h"
@@ -198,10 +197,8 @@ void StandingPaymentDialog::reject() {
 void RegisterStandingWindows() {
   RegisterChild<StandingOrdersWindow>(
       [](TDModule& dm) -> QWidget* { return RegisterWindow::Make<StandingOrdersWindow>(dm); });
-  // The open registers and standing orders read the moved dates and the new entries.
-  RegisterDialog(StandingPaymentDialog::staticMetaObject, [](TDModule& dm, QWidget* owner) {
-    return StandingPaymentDialog::Run(dm, owner) ? Notices{EntriesChanged} : Notices{};
-  });
+  RegisterDialog(StandingPaymentDialog::staticMetaObject,
+                 [](TDModule& dm, QWidget* owner) { StandingPaymentDialog::Run(dm, owner); });
 }
 
 }  // namespace sentor

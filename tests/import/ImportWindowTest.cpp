@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "Controls.h"
-#include "core/Notifications.h"
+#include "Announcements.h"
 #include "core/WindowRegistry.h"
 #include "import/ImportWindow.h"
 #include "register/RegisterFixture.h"
@@ -144,13 +144,17 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   AppSettings settings;
   settings.programDir = dir.path();
   SetSettings(settings);
+  test::Announcements announced(dm->IBConn);
   f.importLines();
   SetSettings(AppSettings());
   // The entries' index statistics follow the grown book.
   EXPECT_TRUE(QFile::exists(settings.statisticsStamp()));
   EXPECT_GT(value("select rdb$statistics from rdb$indices where rdb$index_name='MOVEMENTS_PK'").asDouble(), 0.0);
   EXPECT_EQ(f.result(), QDialog::Accepted);
-  EXPECT_EQ(f.Changes(), std::vector<int>{EntriesChanged});  // open registers read their rows again
+  // Open registers of the account read their rows again.
+  ASSERT_EQ(announced.seen.size(), 1u);
+  EXPECT_EQ(announced.seen[0].accounts(), (std::set<int>{1, 2}));  // the withdrawal's other leg is the cash account's
+  EXPECT_EQ(count("movements", "accid not in (1, 2)"), 0);
   EXPECT_EQ(ui->lastText(), "Ilma kulujaotiseta ridu ei impordita");
   EXPECT_EQ(count("movements", "bref='R1'"), 1);
   EXPECT_EQ(count("movements", "bref='R2'"), 0);
@@ -160,6 +164,7 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
 
 TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
+    test::Announcements announced(dm->IBConn);
     ImportWindow f(*dm);
     open(f);
     f.SetSplitRunner([](SplitDialog& split) {
@@ -172,7 +177,7 @@ TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
     else
       Control<QPushButton>(f, "BCancel")->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
-    EXPECT_TRUE(f.Changes().empty()) << close;
+    EXPECT_TRUE(announced.seen.empty()) << close;
     EXPECT_EQ(count("movements"), 0) << close;
     EXPECT_EQ(count("movement_details"), 0) << close;
     EXPECT_EQ(count("importcompanies"), 0) << close;

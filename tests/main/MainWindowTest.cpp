@@ -8,7 +8,6 @@
 #include "core/DModule.h"
 #include "core/FirstStartGuide.h"
 #include "core/MainWindow.h"
-#include "core/Notifications.h"
 #include "core/SingleInstance.h"
 #include "core/SplashScreen.h"
 #include "core/Startup.h"
@@ -35,19 +34,11 @@
 // Stand-ins for the child windows of other modules, with the same class
 // names and the same derivations.
 namespace {
-QStringList notes;  // "<class> <message>" for every notification received
 
 class Child : public QWidget {
  public:
   Child() = default;
   explicit Child(sentor::TDModule&) {}
-  bool event(QEvent* e) override {
-    if (e->type() == sentor::NotifyEvent::eventType()) {
-      notes << QString("%1 %2").arg(metaObject()->className()).arg(static_cast<sentor::NotifyEvent*>(e)->message());
-      return true;
-    }
-    return QWidget::event(e);
-  }
   bool refuseClose = false;
 
  protected:
@@ -181,7 +172,6 @@ class MainForm : public ::testing::Test {
  protected:
   void SetUp() override {
     registerFakeChildren();
-    notes.clear();
   }
   test::ScopedSettings settings;
   ScopedScriptedUi ui;
@@ -324,7 +314,7 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
 
   EXPECT_THROW(RegisterChild<Child>(), std::logic_error);               // no item opens it
   EXPECT_THROW(RegisterChild<TFRepeatPayoff>(), std::logic_error);      // a dialog, not a child window
-  EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](TDModule&, QWidget*) { return Notices{}; }),
+  EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](TDModule&, QWidget*) {}),
                std::logic_error);  // a child window, not a dialog
   EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);      // passed by the payee item, not derived from it
 
@@ -343,49 +333,40 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   RegisterChild<TFRepeats>();
 }
 
-// After a dialog, the child windows hear what its work calls for, from the
-// last window to the first; a dialog that kept nothing, or failed, sends nothing.
-TEST_F(MainForm, NotificationsFollowWhatTheDialogDid) {
+// A dialog runs with the main window as owner on its module; a failure is
+// shown, and the other windows hear only of what was committed.
+TEST_F(MainForm, DialogsRunOnTheMainWindowsModule) {
   struct Case {
     const char* what;
     const char* caption;
-    std::function<Notices()> outcome;
-    QStringList notes;
+    std::function<void()> outcome;
+    QString shown;
   };
-  const QStringList accounts{"TFCompanyRaport 1026", "TFRepeats 1026", "TFTransfers 1026"};
-  const QStringList categories{"TFCompanyRaport 1025", "TFRepeats 1025", "TFTransfers 1025"};
   const Case cases[] = {
-      {"accounts kept", "&Kontode haldus...", [] { return Notices{AccountsChanged}; }, accounts},
-      {"accounts editor cancelled", "&Kontode haldus...", [] { return Notices{}; }, {}},
-      {"categories kept", "Eelarve &struktuur...", [] { return Notices{ExpenseTypesChanged}; }, categories},
-      {"categories editor failed", "Eelarve &struktuur...",
-       []() -> Notices { throw db::DbError("Andmebaas ei vasta"); }, {}},
-      {"owners kept", "Kontode &omanikud...", [] { return Notices{}; }, {}},
+      {"accounts kept", "&Kontode haldus...", [] {}, QString()},
+      {"categories editor failed", "Eelarve &struktuur...", [] { throw db::DbError("Andmebaas ei vasta"); },
+       "Andmebaas ei vasta"},
+      {"owners kept", "Kontode &omanikud...", [] {}, QString()},
   };
   MainWindow main(*dm);
-  for (const char* key : {"TFTransfers", "TFRepeats", "TFCompanyRaport"}) main.OpenChild(key);
   for (const Case& c : cases) {
     int runs = 0;
     const DialogRunner runner = [&](TDModule& module, QWidget* owner) {
       ++runs;
       EXPECT_EQ(owner, &main);
       EXPECT_EQ(&module, dm.get());  // the main window's module, not a global
-      return c.outcome();
+      c.outcome();
     };
     for (const QMetaObject* mo : {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject,
                                   &TFAccountGroups::staticMetaObject})
       RegisterDialog(*mo, runner);
     main.UpdateMenuState();  // as when the menu opens
-    notes.clear();
+    const int before = ui->count();
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(runs, 1) << c.what;
-    EXPECT_EQ(notes, c.notes) << c.what;
+    EXPECT_EQ(ui->count() - before, c.shown.isEmpty() ? 0 : 1) << c.what;
+    EXPECT_EQ(c.shown.isEmpty() ? QString() : ui->lastText(), c.shown) << c.what;
   }
-  EXPECT_EQ(ui->lastText(), "Andmebaas ei vasta");
-
-  notes.clear();
-  NotifyChildWindows(ExpenseTypesChanged);  // as the budget structure editor sends it while open
-  EXPECT_EQ(notes, categories);
   for (const QMetaObject* mo :
        {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject, &TFAccountGroups::staticMetaObject})
     RegisterDialog(*mo, nullptr);
@@ -400,7 +381,7 @@ TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
   for (const Case c : {Case{&TFRepeatPayoff::staticMetaObject, "Püsimaksete maksmine...", false},
                        Case{&TFImportForm::staticMetaObject, "Toimingute &import", false},
                        Case{&TFAccountGroups::staticMetaObject, "Kontode &omanikud...", true}}) {
-    RegisterDialog(*c.dialog, [](TDModule&, QWidget*) -> Notices { throw std::runtime_error("Faili ei saa lugeda"); });
+    RegisterDialog(*c.dialog, [](TDModule&, QWidget*) { throw std::runtime_error("Faili ei saa lugeda"); });
     MainWindow main(*dm);
     const int before = ui->count();
     main.MenuAction(QString::fromUtf8(c.caption))->trigger();
@@ -504,7 +485,7 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
       test::ExecCommitted(dm.IBConn,
                           "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)",
                           {{"D", today.addDays(c.daysFromToday)}});
-    if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](TDModule&, QWidget*) { ++payments; return Notices{}; });
+    if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](TDModule&, QWidget*) { ++payments; });
     else RegisterDialog(TFRepeatPayoff::staticMetaObject, nullptr);
     payments = 0;
 
@@ -631,8 +612,12 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
   // The accounts dialog closed without saving leaves it; the first account saved ends it.
   int round = 0;
   RegisterDialog(TFAndmeloend::staticMetaObject, [&](TDModule& m, QWidget*) {
-    if (++round == 2) test::ExecCommitted(m.IBConn, "insert into accounts (id, name, atype) values (1, 'Pank', 1)");
-    return Notices{AccountsChanged};
+    if (++round < 2) return;
+    db::Transaction t(m.IBConn);
+    db::TransactionGuard write(t);
+    db::ExecSql(m.IBConn, t, "insert into accounts (id, name, atype) values (1, 'Pank', 1)");
+    write.changed(db::BookPart::Accounts);
+    write.commit();
   });
   main.RunDialog("TFAndmeloend");
   EXPECT_TRUE(guide->isVisible());

@@ -1,6 +1,7 @@
 #include "ModelTester.h"
 #include "ReferenceFixture.h"
 #include "reference/AccountsDialog.h"
+#include "Announcements.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -264,8 +265,10 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
       {EscapeKey, mrNo, true, false},      {CloseBox, mrNone, false, true},   {OkButton, mrNone, false, true},
   };
   int n = 0;
+  test::Announcements announced(dm.IBConn);
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
+    announced.seen.clear();
     const QString name = QString("Uus konto %1").arg(++n);
     AccountsDialog dlg(dm);
     dlg.show();
@@ -279,16 +282,18 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
       EXPECT_EQ(dlg.Accounts().value(dlg.Accounts().currentRow(), "NAME").asString(), name);
     }
     EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
-    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
+    EXPECT_EQ(announced.seen, c.kept ? std::vector<db::BookChanges>{test::Announcements::of({db::BookPart::Accounts})}
+                                     : std::vector<db::BookChanges>{});
   }
   // Nothing changed: Katkesta closes without asking.
+  announced.seen.clear();
   AccountsDialog dlg(dm);
   dlg.show();
   const int before = ui->count();
   test::Control<QPushButton>(dlg, "BCancel")->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
-  EXPECT_FALSE(dlg.Saved());
+  EXPECT_TRUE(announced.seen.empty());
 }
 
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {

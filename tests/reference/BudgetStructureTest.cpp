@@ -1,7 +1,6 @@
 #include "ReferenceFixture.h"
 #include "TreeText.h"
 #include "core/ExpenseTree.h"
-#include "core/Notifications.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/CategoryNameDialog.h"
 
@@ -53,11 +52,8 @@ class ExpenseTypesEditor : public ReferenceTest {
     db.exec("insert into importcompanies (id, name, expense, used) values (1, 'EESTI ENERGIA AS', 21, 3)");
     db.exec("set generator EXPENSE_ID to 60");
     start();
-    SetChildNotifier([this](int message) { notified.push_back(message); });
-  }
-  void TearDown() override {
-    SetChildNotifier(nullptr);
-    ReferenceTest::TearDown();
+    QObject::connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed,
+                     [this](const db::BookChanges& changes) { announced.push_back(changes); });
   }
 
   // A row as the editor's own transaction sees it: "name inout master".
@@ -72,7 +68,7 @@ class ExpenseTypesEditor : public ReferenceTest {
     return db::QueryValue(dm.IBConn, dlg.Transaction(), sql).asInt();
   }
 
-  std::vector<int> notified;
+  std::vector<db::BookChanges> announced;  // what the commits announced, in order
 };
 
 TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
@@ -418,7 +414,7 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
     EXPECT_EQ(ui->lastText(), c.message);
   }
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 12);
-  EXPECT_TRUE(notified.empty());
+  EXPECT_TRUE(announced.empty());
 }
 
 // Rows an older book holds under names the tree once hid can now be found,
@@ -468,7 +464,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString() + " " + std::to_string(c.answers.size()));
-    notified.clear();
+    announced.clear();
     BudgetStructureDialog dlg(dm);
     dlg.show();
     QTreeWidgetItem* n = node(tree(dlg), c.node);
@@ -481,7 +477,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
       EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
     EXPECT_EQ(node(tree(dlg), c.node) == nullptr, c.deleted);
-    EXPECT_EQ(notified, c.deleted ? std::vector<int>{ExpenseTypesChanged} : std::vector<int>{});
+    EXPECT_TRUE(announced.empty());  // nothing is told before the commit
     const QString where = QString(" where expense=%1").arg(id);
     const qint64 uses = inEditor(dlg, "select count(*) from movement_details" + where) +
                         inEditor(dlg, "select count(*) from repeat_details" + where) +
@@ -494,6 +490,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
                      -42.10);
     if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
     dlg.cancelChanges();  // throws this case's changes away
+    EXPECT_TRUE(announced.empty());  // and nobody hears of them
   }
 }
 
@@ -596,7 +593,10 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
       EXPECT_NE(node(tree(dlg), name), nullptr);
     }
     EXPECT_EQ(committedCount("select count(*) from expensetypes where name='" + name + "'"), c.kept ? 1 : 0);
-    EXPECT_EQ(dlg.Saved(), c.kept);  // what the other windows are told
+    db::BookChanges categories;
+    categories.add(db::BookPart::Categories);
+    EXPECT_EQ(announced, c.kept ? std::vector<db::BookChanges>{categories} : std::vector<db::BookChanges>{});
+    announced.clear();
   }
   // Thrown-away additions still used up their ids.
   EXPECT_EQ(committed("select gen_id(EXPENSE_ID, 0) from rdb$database").asInt(), 60 + n);
@@ -607,5 +607,24 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   button(dlg, "BCancel")->click();
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(ui->count(), before);
-  EXPECT_FALSE(dlg.Saved());
+  EXPECT_TRUE(announced.empty());
+}
+
+// A kept deletion of a category in use tells the entries and the standing
+// orders as well: their lines under it are gone.
+TEST_F(ExpenseTypesEditor, KeptDeletionAnnouncesWhatItTouched) {
+  BudgetStructureDialog dlg(dm);
+  dlg.show();
+  tree(dlg)->setCurrentItem(node(tree(dlg), "Elekter"));
+  ui->answers = {mrYes, mrYes};
+  dlg.deleteCategory();
+  ASSERT_EQ(node(tree(dlg), "Elekter"), nullptr);
+  EXPECT_TRUE(announced.empty());
+  dlg.saveStructure();
+  db::BookChanges expected;
+  for (db::BookPart part : {db::BookPart::Categories, db::BookPart::Entries, db::BookPart::StandingOrders})
+    expected.add(part);
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0], expected);
+  EXPECT_TRUE(announced[0].touchesEntriesOf(1));
 }

@@ -2,6 +2,7 @@
 #include "ReferenceFixture.h"
 #include "reference/OwnersDialog.h"
 #include "reference/AccountsDialog.h"
+#include "Announcements.h"
 
 #include <QToolButton>
 
@@ -25,6 +26,7 @@ class OwnersEditor : public ReferenceTest {
 };
 
 TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
+  test::Announcements announced(dm.IBConn);
   OwnersDialog dlg(dm);
   dlg.show();
   OwnersTable& t = dlg.Owners();
@@ -47,7 +49,9 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   t.setText(t.currentRow(), 0, "Jaan Tamm");
   test::Control<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
   EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
+  EXPECT_TRUE(announced.seen.empty());  // posted is not yet kept
   dlg.saveChanges();
+  EXPECT_EQ(announced.seen, std::vector<db::BookChanges>{test::Announcements::of({db::BookPart::Owners})});
 
   EXPECT_EQ(committed("select name from accgroups where id=51").asString(), "Ants");
   EXPECT_EQ(committed("select name from accgroups where id=11").asString(), "Jaan Tamm");
@@ -82,4 +86,19 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   accounts.show();
   const int card = names(accounts.Accounts()).indexOf("Krediitkaart");
   EXPECT_EQ(accounts.Accounts().text(card, AccountsTable::colOwner), "Kogu pere");
+}
+
+TEST_F(OwnersEditor, CancelledEditorAnnouncesNothing) {
+  test::Announcements announced(dm.IBConn);
+  {
+    OwnersDialog dlg(dm);
+    dlg.show();
+    OwnersTable& t = dlg.Owners();
+    ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
+    t.setText(t.currentRow(), 0, "Mari Mets");
+    ASSERT_TRUE(t.post());
+    CloseAndExpectQuestion(dlg, CancelButton, mrYes, *ui);
+  }
+  EXPECT_TRUE(announced.seen.empty());
+  EXPECT_EQ(committed("select name from accgroups where id=10").asString(), "Mari");
 }

@@ -1,7 +1,6 @@
 // The register window against a real database: opening, following the list,
 // change tracking, saving on leaving, tabs, splits, suggestions, notifications.
 #include "RegisterFixture.h"
-#include "core/Notifications.h"
 #include "register/CategoryCombo.h"
 #include "register/CorrespEdit.h"
 #include "register/DateEdit.h"
@@ -459,7 +458,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(4520));
 }
 
-TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
+TEST_F(TransfersTest, AnnouncementsRefillTreesAndAccounts) {
   addBook();
   start();
   openWindow();
@@ -468,18 +467,18 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (4, 1, 'Lisatasu', 1)");
   db::ExecSql(dm->IBConn, t, "insert into accounts (id, name, atype, balance) values (3, 'Hoius', 1, 0)");
   db::ExecSql(dm->IBConn, t, "update accounts set balance=2000 where id=1");
+  t.changed(db::BookPart::Categories);  // the accounts are announced below, on their own
   t.commit();
 
-  dm->CategoriesChanged();  // as the budget structure editor does before the news goes out
-  NotifyEvent trees(ExpenseTypesChanged);
-  QCoreApplication::sendEvent(w, &trees);
   EXPECT_FALSE(w->Modified());
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Põhipalk");  // the row's category stays shown
   EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->selectId(4));
   Control<QPushButton>(*w, "BCancel1")->click();
+  EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 2);
 
-  NotifyEvent accounts(AccountsChanged);
-  QCoreApplication::sendEvent(w, &accounts);
+  db::BookChanges accounts;
+  accounts.add(db::BookPart::Accounts);
+  dm->IBConn.announcer().announce(accounts);
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 3);
   EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->count(), 3);
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
@@ -488,10 +487,39 @@ TEST_F(TransfersTest, NotificationsRefillTreesAndAccounts) {
   // The account shown is deleted elsewhere: the window moves to the first one left.
   db::Transaction t2(dm->IBConn);
   db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+  t2.changed(db::BookPart::Accounts);
   t2.commit();
-  QCoreApplication::sendEvent(w, &accounts);
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott");
   EXPECT_EQ(model().size(), 1);
+}
+
+// A register reads its rows again when a commit announces entries of its
+// own account (an import, a payment, another window), not for another one's.
+TEST_F(TransfersTest, RereadsOnlyWhenItsOwnAccountsEntriesChanged) {
+  addBook();
+  start();
+  openWindow();
+  ASSERT_EQ(w->CurrentAccountId(), 1);
+  const int before = model().size();
+  // Written unannounced, as only a test writes.
+  ExecCommitted(dm->IBConn, "insert into movements (id, accid, mdate, benname, income, ttype) "
+                            "values (50, 1, '12.03.2008', 'Kiosk', 5, 1)");
+  ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (150, 50, 5, 2)");
+  const auto announce = [&](int accountId) {
+    db::BookChanges changes;
+    changes.addEntries(accountId);
+    dm->IBConn.announcer().announce(changes);
+  };
+  announce(2);
+  EXPECT_EQ(model().size(), before);  // Rahakott's entries: not read again
+  db::BookChanges others;
+  others.add(db::BookPart::Owners);
+  others.add(db::BookPart::Budget);
+  dm->IBConn.announcer().announce(others);
+  EXPECT_EQ(model().size(), before);
+  announce(1);
+  EXPECT_EQ(model().size(), before + 1);
+  EXPECT_GE(rowOf(50), 0);
 }
 
 // An edit pending on an account that is deleted meanwhile is dropped with a
@@ -515,12 +543,13 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
         Control<QLineEdit>(*w, "Details1")->setText("Muudetud");
       },
   };
-  NotifyEvent accounts(AccountsChanged);
+  db::BookChanges accounts;
+  accounts.add(db::BookPart::Accounts);
   for (size_t i = 0; i < edits.size(); ++i) {
     db::Transaction t(dm->IBConn);
     db::ExecSql(dm->IBConn, t, "update accounts set id=1 where id=-1");
     t.commit();
-    QCoreApplication::sendEvent(w, &accounts);
+    dm->IBConn.announcer().announce(accounts);
     Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(0);
     ASSERT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
     ui->calls.clear();
@@ -528,8 +557,8 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
     ASSERT_TRUE(w->Modified()) << i;
     db::Transaction t2(dm->IBConn);
     db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+    t2.changed(db::BookPart::Accounts);
     t2.commit();
-    QCoreApplication::sendEvent(w, &accounts);
     EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
     EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott") << i;
     EXPECT_FALSE(w->Modified()) << i;

@@ -282,9 +282,10 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (22, 20, 'Kohvik', -1)");
   db::ExecSql(dm->IBConn, t, "update expensetypes set name='Turg' where id=21");
   db::ExecSql(dm->IBConn, t, "delete from expensetypes where id=2");
-  t.commit();
   QSignalSpy changed(&expense, &CategoryCombo::changed);
-  dm->CategoriesChanged();
+  EXPECT_NE(expense.text(), "Turg");  // nothing is read before the commit announces it
+  t.changed(db::BookPart::Categories);
+  t.commit();
   EXPECT_EQ(expense.categoryId(), 21);
   EXPECT_EQ(expense.text(), "Turg");
   EXPECT_FALSE(income.hasCategory());
