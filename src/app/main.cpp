@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
 #include "core/DModule.h"
+#include "core/ExpenseTree.h"
 #include "core/MainWindow.h"
 #include "core/PasswordDialogs.h"
 #include "core/SignalQuit.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   RegisterReportWindows();
   RegisterStandingWindows();
   TDModule dm;
+  dm.SetCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });
   MainWindow main(dm);
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::BringToFront);
   main.ShowSplash();

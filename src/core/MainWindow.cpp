@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/BackupActions.h"
 #include "core/DModule.h"
+#include "core/DueOrders.h"
 #include "core/FirstStartPanel.h"
 #include "core/FormPlacement.h"
 #include "core/Notifications.h"
@@ -57,11 +58,10 @@ QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, cons
 }
 
 bool StandingOrdersDue(TDModule& dm, const QDate& today) {
-  dm.QIsRepeat.setParam("DATE", today);
-  dm.QIsRepeat.open();
-  const bool due = !dm.QIsRepeat.eof();
-  dm.QIsRepeat.close();
-  return due;
+  db::Query q(dm.IBConn, dm.Trans, "select first 1 repeat.id from repeat where " + DueOrdersCondition());
+  q.setParam("DATE", today);
+  q.open();
+  return !q.eof();
 }
 
 MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {

@@ -251,7 +251,7 @@ BudgetStructureDialog::~BudgetStructureDialog() = default;
 
 bool BudgetStructureDialog::OpenData() {
   try {
-    dm_.FillExpenseTree(Tree, 0);
+    FillExpenseTree(dm_.Categories(), Tree, 0);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -355,7 +355,6 @@ void BudgetStructureDialog::done(int result) {
   if (!closed_) {
     closed_ = true;
     if (opened_) SavePlacement(this, WindowKey(*metaObject()));
-    dm_.QExpenseTypes.close();
     // Every other window reads the structure from the data module's copy.
     if (structureChanged_) {
       try {

@@ -134,7 +134,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
 
   // The next load shows every new item where it was put.
   QTreeWidget fresh;
-  dm.FillExpenseTree(&fresh, 0);
+  FillExpenseTree(dm.Categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Laste' riided")->parent()->text(0), "Kodu");
   EXPECT_EQ(node(&fresh, "Üür")->parent()->text(0), "Sissetulekud");
   EXPECT_EQ(node(&fresh, "Tervis")->parent()->text(0), "Väljaminekud");
@@ -542,7 +542,7 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
   }
   // The next load shows the moved group and its categories on the expense side.
   QTreeWidget fresh;
-  dm.FillExpenseTree(&fresh, 0);
+  FillExpenseTree(dm.Categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Palk")->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(NodeImageIndex(node(&fresh, "Preemia")), imgExpenseCategory);
   EXPECT_EQ(node(&fresh, "Elekter")->parent()->text(0), "Sissetulekud");
