@@ -6,6 +6,7 @@
 #include "core/EditingDelegate.h"
 #include "core/ExpenseTree.h"
 #include "core/FormPlacement.h"
+#include "core/Notifications.h"
 #include "core/WindowRegistry.h"
 #include "reference/CategoryNameDialog.h"
 #include "reference/EnterLineEdit.h"
@@ -193,7 +194,7 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
-  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans, Tree);
+  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans);
   askName_ = [this] { return CategoryNameDialog::Ask(this); };
 
   auto tool = [this](const char* name, const QString& text, const QString& hint, ToolGlyph g) {
@@ -232,10 +233,12 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   layout->addWidget(Tree, 1);
   layout->addLayout(buttonRow.row);
 
-  Tree->canDrag = [](QTreeWidgetItem* n) { return ExpenseStructure::CanDrag(n); };
-  Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
+  Tree->canDrag = [](QTreeWidgetItem* n) { return n && ExpenseStructure::CanDrag(NodeOf(n)); };
+  Tree->canDrop = [this](QTreeWidgetItem* t, QTreeWidgetItem* d) {
+    return t && d && structure_->CanDropOn(NodeOf(t), NodeOf(d));
+  };
   Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
-  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return structure_->Rename(n, text); };
+  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return RenameNode(n, text); };
   connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::BAddClick);
   connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::BDeleteClick);
   connect(BExpand, &QToolButton::toggled, this, &BudgetStructureDialog::BExpandClick);
@@ -249,15 +252,27 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
 
 BudgetStructureDialog::~BudgetStructureDialog() = default;
 
+StructureNode BudgetStructureDialog::NodeOf(const QTreeWidgetItem* item) {
+  return StructureNode{NodeLevel(item) == 0, NodeInt(item)};
+}
+
+QTreeWidgetItem* BudgetStructureDialog::ItemOf(StructureNode node) const {
+  for (QTreeWidgetItem* n : TreeOrder(Tree))
+    if (NodeOf(n) == node) return n;
+  return nullptr;
+}
+
 bool BudgetStructureDialog::OpenData() {
   try {
-    FillExpenseTree(dm_.Categories(), Tree, 0);
+    const CategoryTree& categories = dm_.Categories();
+    FillExpenseTree(categories, Tree, 0);
+    structure_->Load(categories);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
   for (QTreeWidgetItem* n : TreeOrder(Tree))
-    if (ExpenseStructure::CanRename(n)) n->setFlags(n->flags() | Qt::ItemIsEditable);
+    if (ExpenseStructure::CanRename(NodeOf(n))) n->setFlags(n->flags() | Qt::ItemIsEditable);
   BExpand->setChecked(true);
   BExpandClick();
   if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
@@ -277,17 +292,45 @@ void BudgetStructureDialog::BExpandClick() {
 void BudgetStructureDialog::BAddClick() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  structure_->Add(selected.isEmpty() ? nullptr : selected.first(), askName_);
+  const std::optional<StructureNode> added =
+      structure_->Add(selected.isEmpty() ? std::nullopt : std::optional(NodeOf(selected.first())), askName_);
+  QTreeWidgetItem* place = added ? ItemOf(*structure_->Parent(*added)) : nullptr;
+  if (!place) return;
+  QTreeWidgetItem* node = NewNode(structure_->Name(*added), added->id, structure_->Image(*added));
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  place->addChild(node);
+  place->setExpanded(true);
+  Tree->setCurrentItem(node);
 }
 
 void BudgetStructureDialog::BDeleteClick() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  structure_->Delete(selected.isEmpty() ? nullptr : selected.first());
+  QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
+  if (!structure_->Delete(node ? std::optional(NodeOf(node)) : std::nullopt)) return;
+  delete node;  // takes itself out of the tree
+  NotifyChildWindows(ExpenseTypesChanged);
+}
+
+bool BudgetStructureDialog::RenameNode(QTreeWidgetItem* node, const QString& text) {
+  if (!node || !structure_->Rename(NodeOf(node), text)) return false;
+  node->setText(0, text);
+  SetNodeName(node, text);
+  return true;
 }
 
 void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-  structure_->Drop(dragged, target);
+  if (!dragged || !target || !structure_->Drop(NodeOf(dragged), NodeOf(target))) return;
+  const bool wasExpanded = dragged->isExpanded();
+  QTreeWidgetItem* from = dragged->parent();
+  from->takeChild(from->indexOfChild(dragged));
+  target->addChild(dragged);
+  const int image = NodeImageIndex(target) + 2;
+  SetNodeImage(dragged, image);
+  for (int i = 0; i < dragged->childCount(); ++i) SetNodeImage(dragged->child(i), image + 2);
+  target->setExpanded(true);
+  dragged->setExpanded(wasExpanded);
+  Tree->setCurrentItem(dragged);
 }
 
 void BudgetStructureDialog::Button1Click() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
