@@ -4,7 +4,7 @@
 #include "BenchBook.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "db/FbDatabase.h"
 #include "db/IndexStatistics.h"
 #include "reports/AnnualReportWindow.h"

@@ -1,13 +1,13 @@
 #include "reference/BudgetStructureDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "core/DModule.h"
-#include "core/EditingDelegate.h"
-#include "core/ExpenseTree.h"
-#include "core/FormPlacement.h"
+#include "widgets/EditingDelegate.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/FormPlacement.h"
 #include "core/Notifications.h"
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/CategoryNameDialog.h"
 #include "reference/EnterLineEdit.h"
 

@@ -1,7 +1,7 @@
 #include "reference/Reference.h"
 
 #include "core/Notifications.h"
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/AccountsDialog.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/OwnersDialog.h"

@@ -2,9 +2,9 @@
 #include "Controls.h"
 
 #include "budget/BudgetDialog.h"
-#include "core/FormPlacement.h"
-#include "core/ReportGrid.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/ReportGrid.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "core/AppSettings.h"
 #include "core/CategoryModel.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
-#include "core/ReportGrid.h"
-#include "core/Startup.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/ReportGrid.h"
+#include "main/Startup.h"
 #include "db/Upgrade.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "TestDb.h"
 #include "budget/BudgetSheet.h"
 #include "core/DModule.h"
-#include "core/Password.h"
+#include "main/Password.h"
 #include "register/RegisterEditor.h"
 
 #include <QCoreApplication>

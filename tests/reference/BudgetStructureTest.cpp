@@ -1,6 +1,6 @@
 #include "ReferenceFixture.h"
 #include "TreeText.h"
-#include "core/ExpenseTree.h"
+#include "widgets/ExpenseTree.h"
 #include "core/Notifications.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/CategoryNameDialog.h"

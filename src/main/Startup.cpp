@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "main/Startup.h"
 
 #include "common/Common.h"
 #include "common/Log.h"
