@@ -4,7 +4,7 @@
 #include "BenchBook.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "db/FbDatabase.h"
 #include "db/IndexStatistics.h"
 #include "reports/AnnualReportWindow.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   // selectivity at its next start, as the entries have grown.
   // Until then the chart query walks every split line.
   {
-    db::Query spending(dm.IBConn, dm.Trans, dm.QExpenseGraphFilter.sql());
+    db::Query spending(dm.IBConn, dm.Trans, kSpendingSql);
     QElapsedTimer t;
     t.start();
     ReadSpending(spending, MonthStart(year, 3), MonthEnd(year, 3), OwnerRange{});
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
 
   // The charts of a month: the bare spending query, then reading, building
   // and painting the chart (900 x 600).
-  db::Query spending(dm.IBConn, dm.Trans, dm.QExpenseGraphFilter.sql());
+  db::Query spending(dm.IBConn, dm.Trans, kSpendingSql);
   Print("SQL of the charts, one month", Time([&](int i) {
           ReadSpending(spending, MonthStart(year, 1 + i % 12), MonthEnd(year, 1 + i % 12), OwnerRange{});
         }));

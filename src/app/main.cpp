@@ -1,14 +1,15 @@
 // Sentor: the household's money records.
 #include "budget/BudgetDialog.h"
-#include "common/QtUi.h"
+#include "widgets/QtUi.h"
 #include "core/AppSettings.h"
-#include "core/BackupActions.h"
+#include "main/BackupActions.h"
 #include "core/DModule.h"
-#include "core/MainWindow.h"
-#include "core/PasswordDialogs.h"
-#include "core/SignalQuit.h"
-#include "core/SingleInstance.h"
-#include "core/Startup.h"
+#include "widgets/ExpenseTree.h"
+#include "main/MainWindow.h"
+#include "main/PasswordDialogs.h"
+#include "main/SignalQuit.h"
+#include "main/SingleInstance.h"
+#include "main/Startup.h"
 #include "db/EngineFolder.h"
 #include "import/ImportWindow.h"
 #include "reference/Reference.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   RegisterReportWindows();
   RegisterStandingWindows();
   TDModule dm;
+  dm.SetCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });
   MainWindow main(dm);
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::BringToFront);
   main.ShowSplash();

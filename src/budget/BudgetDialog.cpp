@@ -2,13 +2,13 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "common/Formats.h"
-#include "core/EditingDelegate.h"
-#include "core/ExpenseTree.h"
-#include "core/FormPlacement.h"
-#include "core/ReportGrid.h"
-#include "core/WindowRegistry.h"
+#include "widgets/EditingDelegate.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/ReportGrid.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "core/DModule.h"
+#include "reports/ReportQuery.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -63,6 +64,7 @@ BudgetSheet::BudgetSheet(TDModule& dm)
       SQLDelete(dm.IBConn, BTrans, "delete from budget where byear=:year"),
       SQLAdd(dm.IBConn, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
       CopyProc(dm.IBConn, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
+      CBudget(dm.IBConn, dm.Trans, kBudgetSql),
       dm_(dm) {}
 
 BudgetSheet::~BudgetSheet() = default;
@@ -221,7 +223,7 @@ bool BudgetSheet::LoadBudget(int year) {
       const int id = layout_.rows[r].id;
       if (id > 0 && !rowOfId.contains(id)) rowOfId.insert(id, r);
     }
-    db::Query& c = dm_.CBudget;
+    db::Query& c = CBudget;
     c.close();
     c.setParam("YEAR", year);
     c.open();
@@ -234,7 +236,7 @@ bool BudgetSheet::LoadBudget(int year) {
     }
     c.close();
   } catch (const db::DbError& e) {
-    dm_.CBudget.close();
+    CBudget.close();
     // Nothing trustworthy is on screen: saving must not overwrite the year.
     cells_.assign(layout_.rows.size(), Cells{});
     loadedYear_ = 0;

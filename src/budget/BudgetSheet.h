@@ -140,6 +140,8 @@ class BudgetSheet {
   db::Query SQLDelete;
   db::Query SQLAdd;
   db::Query CopyProc;
+  // Reads a year's figures in the shared reader.
+  db::Query CBudget;
 
  private:
   using Cells = std::array<std::optional<BudgetMoney>, kColCount - kFirstMonthCol>;

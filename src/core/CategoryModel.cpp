@@ -1,6 +1,5 @@
 #include "core/CategoryModel.h"
 
-#include "core/ExpenseTree.h"
 
 namespace sentor {
 
@@ -48,7 +47,7 @@ QVariant CategoryModel::data(const QModelIndex& index, int role) const {
   const CategoryNode& n = tree_.Node(static_cast<int>(index.internalId()));
   switch (role) {
     case Qt::DisplayRole: return n.label;
-    case Qt::DecorationRole: return NodeIcon(n.image());
+    case Qt::DecorationRole: return icon ? icon(n.image()) : QVariant();
     case IdRole: return n.id;
     case ImageRole: return n.image();
     case NameRole: return n.name;

@@ -7,6 +7,7 @@
 #include "core/CategoryTree.h"
 
 #include <QAbstractItemModel>
+#include <functional>
 
 namespace sentor {
 
@@ -20,6 +21,10 @@ class CategoryModel : public QAbstractItemModel {
   };
 
   explicit CategoryModel(QObject* parent = nullptr);
+
+  // The picture of a node by its image (0..5); pictures are drawn by the
+  // windows, so the model asks them. Without one, nodes have none.
+  std::function<QVariant(int image)> icon;
 
   // Replaces the whole tree; views see a reset.
   void SetTree(const CategoryTree& tree);

@@ -4,10 +4,8 @@
 #include "common/Log.h"
 #include "common/SafeFile.h"
 #include "core/CategoryModel.h"
-#include "core/ExpenseTree.h"
 #include "db/Upgrade.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSortFilterProxyModel>
@@ -62,56 +60,28 @@ bool TDModule::Start(const db::ConnectParams& params) {
   }
   {
     db::Transaction upgrade(IBConn);
-    scriptsRun_ = db::UpgradeDatabase(IBConn, upgrade, db::UpgradeScripts(), [] {
-      if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    scriptsRun_ = db::UpgradeDatabase(IBConn, upgrade, db::UpgradeScripts(), [this] {
+      if (beforeUpgradeQuestion) beforeUpgradeQuestion();
     });
   }
   const QString stored = StoredPassword();
   if (!stored.isEmpty()) {
     if (!loginCheck || !loginCheck(*this, stored)) return false;
   }
-  YearQuestion();
   return true;
 }
 
 QString TDModule::StoredPassword() {
-  QPassword.open();
-  const QString p = QPassword.eof() ? QString() : QPassword.field("PASSW").asString();
-  QPassword.close();
-  return p;
-}
-
-int TDModule::YearQuestion() {
-  CBudget.setParam("YEAR", 0);
-  CBudget.open();
-  const bool undated = !CBudget.eof();
-  CBudget.close();
-  if (!undated) return 0;
-  const int answer = MsgBox(1,
-      "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
-      "või 2007 aasta omad (Ei)");
-  const int year = answer == mrYes ? 2006 : 2007;
-  db::Transaction write(IBConn);
-  db::TransactionGuard guard(write);
-  db::Query update(IBConn, write, "update budget set byear=:YEAR");
-  update.setParam("YEAR", year);
-  update.execute();
-  guard.commit();
-  return year;
+  db::Query q(IBConn, Trans, "SELECT PASSW FROM VERSION for update");
+  q.open();
+  return q.eof() ? QString() : q.field("PASSW").asString();
 }
 
 void TDModule::readCategories() {
   categoriesRead_ = false;
-  QExpenseTypes.close();
-  CategoryTree tree;
-  try {
-    QExpenseTypes.open();
-    tree = CategoryTree::Read(QExpenseTypes);
-  } catch (...) {
-    QExpenseTypes.close();
-    throw;
-  }
-  QExpenseTypes.close();
+  db::Query q(IBConn, Trans, CategoryTree::kSql);
+  q.open();
+  const CategoryTree tree = CategoryTree::Read(q);
   categoriesRead_ = true;  // before the views hear of it: they read it at once
   categoryItems_->SetTree(tree);
 }
@@ -133,10 +103,6 @@ QSortFilterProxyModel& TDModule::SortedCategories() {
   return *sortedCategories_;
 }
 
-void TDModule::FillExpenseTree(QTreeWidget* tree, int filter) { sentor::FillExpenseTree(Categories(), tree, filter); }
-
-void TDModule::FillExpenseGrid(ReportGrid* grid, int& expenseRootRow, int& totalRow) {
-  sentor::FillExpenseGrid(Categories(), grid, expenseRootRow, totalRow);
-}
+void TDModule::SetCategoryIcons(std::function<QVariant(int image)> icon) { categoryItems_->icon = std::move(icon); }
 
 }  // namespace sentor

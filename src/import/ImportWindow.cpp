@@ -18,14 +18,14 @@
 #include <cmath>
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "common/Formats.h"
 #include "common/UiSeam.h"
 #include "core/AppSettings.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/DModule.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "register/SplitDialog.h"
 
 namespace sentor {

@@ -1,12 +1,12 @@
 #include "reference/BudgetStructureDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "core/DModule.h"
-#include "core/EditingDelegate.h"
-#include "core/ExpenseTree.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/EditingDelegate.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/CategoryNameDialog.h"
 #include "reference/EnterLineEdit.h"
 
@@ -194,7 +194,7 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
-  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans, Tree);
+  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans);
   askName_ = [this] { return CategoryNameDialog::Ask(this); };
 
   auto tool = [this](const char* name, const QString& text, const QString& hint, ToolGlyph g) {
@@ -233,10 +233,12 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   layout->addWidget(Tree, 1);
   layout->addLayout(buttonRow.row);
 
-  Tree->canDrag = [](QTreeWidgetItem* n) { return ExpenseStructure::CanDrag(n); };
-  Tree->canDrop = [](QTreeWidgetItem* t, QTreeWidgetItem* d) { return ExpenseStructure::CanDropOn(t, d); };
+  Tree->canDrag = [](QTreeWidgetItem* n) { return n && ExpenseStructure::CanDrag(NodeOf(n)); };
+  Tree->canDrop = [this](QTreeWidgetItem* t, QTreeWidgetItem* d) {
+    return t && d && structure_->CanDropOn(NodeOf(t), NodeOf(d));
+  };
   Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
-  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return structure_->Rename(n, text); };
+  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return RenameNode(n, text); };
   connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::addCategory);
   connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::deleteCategory);
   connect(expandButton, &QToolButton::toggled, this, &BudgetStructureDialog::toggleExpanded);
@@ -250,15 +252,27 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
 
 BudgetStructureDialog::~BudgetStructureDialog() = default;
 
+StructureNode BudgetStructureDialog::NodeOf(const QTreeWidgetItem* item) {
+  return StructureNode{NodeLevel(item) == 0, NodeInt(item)};
+}
+
+QTreeWidgetItem* BudgetStructureDialog::ItemOf(StructureNode node) const {
+  for (QTreeWidgetItem* n : TreeOrder(Tree))
+    if (NodeOf(n) == node) return n;
+  return nullptr;
+}
+
 bool BudgetStructureDialog::OpenData() {
   try {
-    dm_.FillExpenseTree(Tree, 0);
+    const CategoryTree& categories = dm_.Categories();
+    FillExpenseTree(categories, Tree, 0);
+    structure_->Load(categories);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
   for (QTreeWidgetItem* n : TreeOrder(Tree))
-    if (ExpenseStructure::CanRename(n)) n->setFlags(n->flags() | Qt::ItemIsEditable);
+    if (ExpenseStructure::CanRename(NodeOf(n))) n->setFlags(n->flags() | Qt::ItemIsEditable);
   expandButton->setChecked(true);
   toggleExpanded();
   if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
@@ -278,17 +292,45 @@ void BudgetStructureDialog::toggleExpanded() {
 void BudgetStructureDialog::addCategory() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  structure_->Add(selected.isEmpty() ? nullptr : selected.first(), askName_);
+  const std::optional<StructureNode> added =
+      structure_->Add(selected.isEmpty() ? std::nullopt : std::optional(NodeOf(selected.first())), askName_);
+  QTreeWidgetItem* place = added ? ItemOf(*structure_->Parent(*added)) : nullptr;
+  if (!place) return;
+  QTreeWidgetItem* node = NewNode(structure_->Name(*added), added->id, structure_->Image(*added));
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  place->addChild(node);
+  place->setExpanded(true);
+  Tree->setCurrentItem(node);
 }
 
 void BudgetStructureDialog::deleteCategory() {
   Tree->EndEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
-  structure_->Delete(selected.isEmpty() ? nullptr : selected.first());
+  QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
+  if (!structure_->Delete(node ? std::optional(NodeOf(node)) : std::nullopt)) return;
+  delete node;  // takes itself out of the tree
+  NotifyChildWindows(ExpenseTypesChanged);
+}
+
+bool BudgetStructureDialog::RenameNode(QTreeWidgetItem* node, const QString& text) {
+  if (!node || !structure_->Rename(NodeOf(node), text)) return false;
+  node->setText(0, text);
+  SetNodeName(node, text);
+  return true;
 }
 
 void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-  structure_->Drop(dragged, target);
+  if (!dragged || !target || !structure_->Drop(NodeOf(dragged), NodeOf(target))) return;
+  const bool wasExpanded = dragged->isExpanded();
+  QTreeWidgetItem* from = dragged->parent();
+  from->takeChild(from->indexOfChild(dragged));
+  target->addChild(dragged);
+  const int image = NodeImageIndex(target) + 2;
+  SetNodeImage(dragged, image);
+  for (int i = 0; i < dragged->childCount(); ++i) SetNodeImage(dragged->child(i), image + 2);
+  target->setExpanded(true);
+  dragged->setExpanded(wasExpanded);
+  Tree->setCurrentItem(dragged);
 }
 
 void BudgetStructureDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
@@ -356,7 +398,6 @@ void BudgetStructureDialog::done(int result) {
   if (!closed_) {
     closed_ = true;
     if (opened_) SavePlacement(this, WindowKey(*metaObject()));
-    dm_.QExpenseTypes.close();
   }
   QDialog::done(result);
 }

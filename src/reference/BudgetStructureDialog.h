@@ -80,6 +80,10 @@ class BudgetStructureDialog : public QDialog {
   void showHelp();
   // What a drop of one node on another does (the tree's drop calls it).
   void DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+  // Renames a node (the end of a label edit); false when the name is refused.
+  bool RenameNode(QTreeWidgetItem* node, const QString& text);
+  // The structure's name of a node of the tree.
+  static StructureNode NodeOf(const QTreeWidgetItem* item);
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
@@ -92,6 +96,7 @@ class BudgetStructureDialog : public QDialog {
   // Loads the tree (done on the first show); false after an error, shown.
   bool OpenData();
   bool Commit();
+  QTreeWidgetItem* ItemOf(StructureNode node) const;
 
   TDModule& dm_;
   db::Transaction BTrans;

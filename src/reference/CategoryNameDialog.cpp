@@ -1,7 +1,7 @@
 #include "reference/CategoryNameDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/ExpenseStructure.h"
 

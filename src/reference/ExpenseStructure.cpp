@@ -2,57 +2,104 @@
 
 #include "common/Charset.h"
 #include "common/Common.h"
-#include "core/CategoryTree.h"
-#include "core/ExpenseTree.h"
 
-#include <QTreeWidget>
+#include <algorithm>
 
 namespace sentor {
 
 namespace {
-bool isRoot(const QTreeWidgetItem* n) { return NodeLevel(n) == 0; }
-bool isGroup(const QTreeWidgetItem* n) { return NodeLevel(n) == 1; }
-
 const char* const kEmptyName = "Palun sisestage tekst";
 const char* const kGroupsName = "Liigil ei saa olla sama nimetus mis tema grupil.";
 const char* const kCategorysName = "Grupil ei saa olla sama nimetus mis tema liigil.";
 }  // namespace
 
-ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra, QTreeWidget* tree)
+ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra)
     : DSQL(conn, tra),
       CMovement(conn, tra, "select count(1) as nr from movement_details where expense=:NR"),
       conn_(conn),
-      tra_(tra),
-      tree_(tree) {}
+      tra_(tra) {}
 
-bool ExpenseStructure::CanRename(const QTreeWidgetItem* node) { return node && node->parent(); }
+void ExpenseStructure::Load(const CategoryTree& tree) {
+  items_.clear();
+  const auto nodeOf = [&](const CategoryNode& n) { return StructureNode{n.level == 0, n.id}; };
+  for (const CategoryNode& n : tree.Nodes()) {
+    Item item;
+    item.node = nodeOf(n);
+    item.level = n.level;
+    item.direction = n.direction;
+    item.name = n.name;
+    item.label = n.label;
+    if (n.parent >= 0) item.parent = nodeOf(tree.Node(n.parent));
+    for (const int child : n.children) item.children.push_back(nodeOf(tree.Node(child)));
+    items_.push_back(std::move(item));
+  }
+}
+
+const ExpenseStructure::Item* ExpenseStructure::find(StructureNode node) const {
+  for (const Item& item : items_)
+    if (item.node == node) return &item;
+  return nullptr;
+}
+
+ExpenseStructure::Item* ExpenseStructure::find(StructureNode node) {
+  return const_cast<Item*>(static_cast<const ExpenseStructure*>(this)->find(node));
+}
+
+QString ExpenseStructure::Label(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->label : QString();
+}
+
+QString ExpenseStructure::Name(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->name : QString();
+}
+
+int ExpenseStructure::Level(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->level : -1;
+}
+
+int ExpenseStructure::Image(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->level * 2 + (item->direction < 0 ? 1 : 0) : -1;
+}
+
+std::optional<StructureNode> ExpenseStructure::Parent(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->parent : std::nullopt;
+}
+
+std::vector<StructureNode> ExpenseStructure::Children(StructureNode node) const {
+  const Item* item = find(node);
+  return item ? item->children : std::vector<StructureNode>{};
+}
 
 QString ExpenseStructure::NameProblem(const QString& name) {
   return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
 }
 
-std::optional<QString> ExpenseStructure::NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
-                                                     const QString& name) {
+std::optional<QString> ExpenseStructure::NameRefusal(StructureNode parent, std::optional<StructureNode> self,
+                                                     const QString& name) const {
   if (name.trimmed().isEmpty()) return QString::fromUtf8(kEmptyName);
   if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
-  if (!parent) return std::nullopt;
-  if (isGroup(parent) && CategoryTree::SameName(NodeName(parent), name)) return QString::fromUtf8(kGroupsName);
-  for (int i = 0; i < parent->childCount(); ++i) {
-    const QTreeWidgetItem* sibling = parent->child(i);
-    if (sibling == self || !CategoryTree::SameName(NodeName(sibling), name)) continue;
-    if (isGroup(parent))
-      return QString::fromUtf8("Grupis \"%1\" on juba liik nimetusega \"%2\".").arg(parent->text(0), name.trimmed());
+  const Item* place = find(parent);
+  if (!place) return std::nullopt;
+  const bool group = place->level == 1;
+  if (group && CategoryTree::SameName(place->name, name)) return QString::fromUtf8(kGroupsName);
+  for (const StructureNode sibling : place->children) {
+    if ((self && sibling == *self) || !CategoryTree::SameName(Name(sibling), name)) continue;
+    if (group)
+      return QString::fromUtf8("Grupis \"%1\" on juba liik nimetusega \"%2\".").arg(place->label, name.trimmed());
     return QString::fromUtf8("Grupp nimetusega \"%1\" on juba olemas.").arg(name.trimmed());
   }
   return std::nullopt;
 }
 
-bool ExpenseStructure::CanDrag(const QTreeWidgetItem* node) { return node && !isRoot(node); }
-
-bool ExpenseStructure::CanDropOn(const QTreeWidgetItem* target, const QTreeWidgetItem* dragged) {
-  if (!target || target == dragged) return false;
-  const int image = NodeImageIndex(target);
-  return image >= imgIncomeRoot && image <= imgExpenseGroup;
+bool ExpenseStructure::CanDropOn(StructureNode target, StructureNode dragged) const {
+  if (target == dragged) return false;
+  const Item* t = find(target);
+  return t && t->level <= 1;
 }
 
 void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlValue>& params) {
@@ -64,73 +111,80 @@ void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlV
   tra_.changed(db::BookPart::Categories);
 }
 
-QTreeWidgetItem* ExpenseStructure::Add(QTreeWidgetItem* selected, const NameAsker& askName) {
-  if (!selected) {
+std::optional<StructureNode> ExpenseStructure::Add(std::optional<StructureNode> selected, const NameAsker& askName) {
+  const Item* chosen = selected ? find(*selected) : nullptr;
+  if (!chosen) {
     ErrorMsg("Valige rida, kuhu uus eelarverida lisada.");
-    return nullptr;
+    return std::nullopt;
   }
   // A category selected: the new item goes beside it, into its group.
-  QTreeWidgetItem* place = NodeLevel(selected) == 2 ? selected->parent() : selected;
+  const StructureNode place = chosen->level == 2 ? *chosen->parent : chosen->node;
   try {
     const std::optional<QString> name = askName();
-    if (!name) return nullptr;
-    if (const auto refused = NameRefusal(place, nullptr, *name)) {
+    if (!name) return std::nullopt;
+    if (const auto refused = NameRefusal(place, std::nullopt, *name)) {
       ErrorMsg(*refused);
-      return nullptr;
+      return std::nullopt;
     }
     const int id = static_cast<int>(db::GenId(conn_, tra_, "EXPENSE_ID", 1));
-    const bool atRoot = isRoot(place);
-    const int direction = atRoot ? NodeInt(place) : NodeInt(place->parent());
-    const int master = atRoot ? id : NodeInt(place);
+    const bool atRoot = place.root;
+    const int direction = atRoot ? place.id : find(place)->parent->id;
+    const int master = atRoot ? id : place.id;
     Exec("insert into expensetypes(id,name,inout,master) values(:ID,:NAME,:INOUT,:MASTER)",
          {{"ID", id}, {"NAME", *name}, {"INOUT", direction}, {"MASTER", master}});
-    const int image = (atRoot ? imgIncomeGroup : imgIncomeCategory) + (direction == -1 ? 1 : 0);
-    QTreeWidgetItem* node = NewNode(*name, id, image);
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    place->addChild(node);
-    place->setExpanded(true);
-    if (tree_) tree_->setCurrentItem(node);
-    return node;
+    Item item;
+    item.node = StructureNode{false, id};
+    item.level = atRoot ? 1 : 2;
+    item.direction = direction;
+    item.name = *name;
+    item.label = *name;
+    item.parent = place;
+    find(place)->children.push_back(item.node);
+    items_.push_back(std::move(item));
+    return StructureNode{false, id};
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
-    return nullptr;
+    return std::nullopt;
   }
 }
 
-bool ExpenseStructure::Rename(QTreeWidgetItem* node, const QString& text) {
+bool ExpenseStructure::Rename(StructureNode node, const QString& text) {
   if (!CanRename(node)) return false;
-  std::optional<QString> refused = NameRefusal(node->parent(), node, text);
-  for (int i = 0; !refused && isGroup(node) && i < node->childCount(); ++i)
-    if (CategoryTree::SameName(NodeName(node->child(i)), text)) refused = QString::fromUtf8(kCategorysName);
+  Item* item = find(node);
+  if (!item || !item->parent) return false;
+  std::optional<QString> refused = NameRefusal(*item->parent, node, text);
+  for (size_t i = 0; !refused && item->level == 1 && i < item->children.size(); ++i)
+    if (CategoryTree::SameName(Name(item->children[i]), text)) refused = QString::fromUtf8(kCategorysName);
   if (refused) {
     ErrorMsg(*refused);
     return false;
   }
   try {
-    Exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", NodeInt(node)}});
+    Exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", node.id}});
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
-  node->setText(0, text);
-  SetNodeName(node, text);
+  item->name = text;
+  item->label = text;
   return true;
 }
 
-bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
-  if (!node || isRoot(node)) {
+bool ExpenseStructure::Delete(std::optional<StructureNode> node) {
+  const Item* item = node ? find(*node) : nullptr;
+  if (!item || item->level == 0) {
     ErrorMsg("Valige kustutatav eelarverida");
     return false;
   }
   // Every row of the table has its node, so the tree's children are all.
-  if (node->childCount() > 0) {
+  if (!item->children.empty()) {
     ErrorMsg("Alamliike omavat eelarverida ei saa kustutada");
     return false;
   }
+  const int id = item->node.id;
   try {
-    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes)
+    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + item->label + " nimekirjast kustutataks?") != mrYes)
       return false;
-    const int id = NodeInt(node);
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
@@ -150,29 +204,34 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
     ErrorMsg(e.text());
     return false;
   }
-  delete node;  // takes itself out of the tree
+  const StructureNode gone = *node;
+  if (Item* parent = find(*item->parent))
+    parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), gone), parent->children.end());
+  items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Item& i) { return i.node == gone; }), items_.end());
   return true;
 }
 
-bool ExpenseStructure::Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+bool ExpenseStructure::Drop(StructureNode dragged, StructureNode target) {
   if (!CanDrag(dragged) || !CanDropOn(target, dragged)) return false;
-  const bool toGroup = isGroup(target);
-  if (toGroup && dragged->childCount() > 0) {
+  Item* d = find(dragged);
+  const Item* t = find(target);
+  if (!d || !t || !d->parent) return false;
+  const bool toGroup = t->level == 1;
+  if (toGroup && !d->children.empty()) {
     ErrorMsg("Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.");
     return false;
   }
   // An empty name from an older book may still move; a clash it may not make.
-  const QString name = NodeName(dragged);
-  if (!name.trimmed().isEmpty()) {
-    if (const auto refused = NameRefusal(target, dragged, name)) {
+  if (!d->name.trimmed().isEmpty()) {
+    if (const auto refused = NameRefusal(target, dragged, d->name)) {
       ErrorMsg(*refused);
       return false;
     }
   }
+  const int id = dragged.id;
+  const int direction = toGroup ? t->parent->id : target.id;
   try {
-    const int id = NodeInt(dragged);
-    const int master = toGroup ? NodeInt(target) : id;
-    const int direction = toGroup ? NodeInt(target->parent()) : NodeInt(target);
+    const int master = toGroup ? target.id : id;
     Exec("update expensetypes set master=:MASTER, INOUT=:INOUT where id=:ID",
          {{"MASTER", master}, {"INOUT", direction}, {"ID", id}});
     // A group's categories follow it to the other side.
@@ -181,16 +240,14 @@ bool ExpenseStructure::Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
     ErrorMsg(e.text());
     return false;
   }
-  const bool wasExpanded = dragged->isExpanded();
-  QTreeWidgetItem* from = dragged->parent();
-  from->takeChild(from->indexOfChild(dragged));
-  target->addChild(dragged);
-  const int image = NodeImageIndex(target) + 2;
-  SetNodeImage(dragged, image);
-  for (int i = 0; i < dragged->childCount(); ++i) SetNodeImage(dragged->child(i), image + 2);
-  target->setExpanded(true);
-  dragged->setExpanded(wasExpanded);
-  if (tree_) tree_->setCurrentItem(dragged);
+  Item* from = find(*d->parent);
+  from->children.erase(std::remove(from->children.begin(), from->children.end(), dragged), from->children.end());
+  d = find(dragged);
+  d->parent = target;
+  d->level = t->level + 1;
+  d->direction = direction;
+  for (const StructureNode child : d->children) find(child)->direction = direction;
+  find(target)->children.push_back(dragged);
   return true;
 }
 

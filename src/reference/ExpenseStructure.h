@@ -1,79 +1,109 @@
 #pragma once
 // What the budget structure editor decides and writes: where a new item goes
 // and what it becomes, renaming and the names it refuses, the checks and
-// statements of a deletion, and what a drop does. Works on a category tree as
-// FillExpenseTree fills it (the roots carry 1 and -1, groups and categories
-// their ids) and writes every change at once in the given transaction; names
-// travel as parameters.
+// statements of a deletion, and what a drop does. Keeps the structure as the
+// editor shows it, loaded from a category tree and changed with each step;
+// nodes are named by their ids (a root by its direction). Writes every change
+// at once in the given transaction; names travel as parameters.
 
+#include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QTreeWidget;
-class QTreeWidgetItem;
+#include <vector>
 
 namespace sentor {
+
+// A node of the structure: a root by its direction (1 income, -1 expense),
+// a group or category by its row id. The two are apart: a row may have id 1.
+struct StructureNode {
+  bool root = false;
+  int id = 0;
+  bool operator==(const StructureNode& o) const { return root == o.root && id == o.id; }
+  bool operator!=(const StructureNode& o) const { return !(*this == o); }
+};
 
 class ExpenseStructure {
  public:
   static constexpr int kNameLength = 60;  // EXPENSETYPES.NAME
 
-  ExpenseStructure(db::Connection& conn, db::Transaction& tra, QTreeWidget* tree);
+  ExpenseStructure(db::Connection& conn, db::Transaction& tra);
 
   // One reusable statement for the changes, and the count of split lines.
   db::Query DSQL;
   db::Query CMovement;
 
+  // Takes the structure as the tree has it, every node as its label shows it.
+  void Load(const CategoryTree& tree);
+
+  // What the editor shows of a node.
+  QString Label(StructureNode node) const;
+  QString Name(StructureNode node) const;
+  int Level(StructureNode node) const;  // 0 root, 1 group, 2 category; -1 when there is none
+  int Image(StructureNode node) const;  // 0..5 as in the category tree
+  std::optional<StructureNode> Parent(StructureNode node) const;
+  std::vector<StructureNode> Children(StructureNode node) const;
+
   // Asks for the name of a new item; none when the user gives up.
   using NameAsker = std::function<std::optional<QString>()>;
 
   // Adds a group (a root selected) or a category (a group or a category
-  // selected) as the last child of its place. Returns the new node, selected;
-  // nullptr when nothing was added (the reason shown, if any).
-  QTreeWidgetItem* Add(QTreeWidgetItem* selected, const NameAsker& askName);
+  // selected) as the last child of its place. Returns the new node; none when
+  // nothing was added (the reason shown, if any).
+  std::optional<StructureNode> Add(std::optional<StructureNode> selected, const NameAsker& askName);
 
   // Why the database cannot hold a name; empty when it can.
   static QString NameProblem(const QString& name);
 
   // Groups and categories can be renamed; the roots not.
-  static bool CanRename(const QTreeWidgetItem* node);
-  // Stores the new name and shows it on the node, unless the name is refused
-  // (the reason shown). A group's name may not be one of its categories' either.
-  bool Rename(QTreeWidgetItem* node, const QString& text);
+  static bool CanRename(StructureNode node) { return !node.root; }
+  // Stores the new name, unless it is refused (the reason shown). A group's
+  // name may not be one of its categories' either.
+  bool Rename(StructureNode node, const QString& text);
 
   // Why an item under parent (a root or a group) cannot have the name, self
-  // being the item itself or nullptr for a new one; none when it can. Refused:
+  // being the item itself or none for a new one; none when it can. Refused:
   // an empty name, one the database cannot hold, the group's own name and a
   // sibling's name, which would leave two rows that nobody can tell apart.
-  static std::optional<QString> NameRefusal(const QTreeWidgetItem* parent, const QTreeWidgetItem* self,
-                                            const QString& name);
+  std::optional<QString> NameRefusal(StructureNode parent, std::optional<StructureNode> self,
+                                     const QString& name) const;
 
   // Asks, deletes the item with its split lines, standing-order lines and
-  // remembered payees, removes the node and tells the open windows. Returns
-  // whether it was deleted.
-  bool Delete(QTreeWidgetItem* node);
+  // remembered payees, and tells the open windows. Returns whether it was
+  // deleted.
+  bool Delete(std::optional<StructureNode> node);
 
-  static bool CanDrag(const QTreeWidgetItem* node);
+  static bool CanDrag(StructureNode node) { return !node.root; }
   // A drop lands on a root or a group, never on a category or on itself.
-  static bool CanDropOn(const QTreeWidgetItem* target, const QTreeWidgetItem* dragged);
+  bool CanDropOn(StructureNode target, StructureNode dragged) const;
   // Makes the dragged node the last child of the target: a group on a root,
   // a category in a group; not where its name would be refused. Returns
   // whether it moved.
-  bool Drop(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+  bool Drop(StructureNode dragged, StructureNode target);
 
   // Something was written since the last commit or rollback.
   bool HasChanges() const { return changes_; }
   void ForgetChanges() { changes_ = false; }
 
  private:
+  struct Item {
+    StructureNode node;
+    int level = 0;
+    int direction = 1;
+    QString name;
+    QString label;
+    std::optional<StructureNode> parent;
+    std::vector<StructureNode> children;
+  };
+  const Item* find(StructureNode node) const;
+  Item* find(StructureNode node);
   void Exec(const QString& sql, const std::map<QString, db::SqlValue>& params);
 
   db::Connection& conn_;
   db::Transaction& tra_;
-  QTreeWidget* tree_;
+  std::vector<Item> items_;  // tree order of the load, added items at the end
   bool changes_ = false;
 };
 

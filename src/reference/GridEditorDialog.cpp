@@ -1,10 +1,10 @@
 #include "reference/GridEditorDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
-#include "core/EditingDelegate.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/DialogButtons.h"
+#include "widgets/EditingDelegate.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/EnterLineEdit.h"
 
 #include <QCloseEvent>

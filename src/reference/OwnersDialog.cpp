@@ -4,9 +4,10 @@
 
 namespace sentor {
 
-OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* query, QObject* parent)
-    : EditableTable(conn, tra, parent) {
-  setQuery(query);
+OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, QObject* parent)
+    : EditableTable(conn, tra, parent),
+      QAccGroups(conn, tra, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update") {
+  setQuery(&QAccGroups);
   setColumns({{"NAME", "Nimi", TableColumn::Text, QString(), 50, 300}});
   setKey("ID", "ID");
   setStatements("insert into ACCGROUPS (ID, NAME) values (:ID, :NAME)",
@@ -21,25 +22,13 @@ OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* 
 
 OwnersDialog::OwnersDialog(TDModule& dm, QWidget* parent)
     : GridEditorDialog(dm.IBConn, 150,
-                       "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.", parent),
-      dm_(dm) {
+                       "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.", parent) {
   setWindowTitle("Kontode omanikud");
-  owners_ = new OwnersTable(dm.IBConn, Transaction(), &dm.QAccGroups, this);
+  owners_ = new OwnersTable(dm.IBConn, Transaction(), this);
   AttachSource(owners_);
   resize(420, 360);
 }
 
-OwnersDialog::~OwnersDialog() { GiveQueryBack(); }
-
-void OwnersDialog::BindData() { dm_.QAccGroups.setTransaction(Transaction()); }
-
-void OwnersDialog::CloseData() {
-  GridEditorDialog::CloseData();
-  GiveQueryBack();
-}
-
-// The shared owner list serves the reports afterwards: it must not be left on
-// this dialog's transaction, which ends with the dialog.
-void OwnersDialog::GiveQueryBack() { dm_.QAccGroups.setTransaction(dm_.Trans); }
+OwnersDialog::~OwnersDialog() = default;
 
 }  // namespace sentor

@@ -7,12 +7,14 @@
 
 namespace sentor {
 
-// The owners as an editable table over the given query (the data module's
-// shared owner list), posting in the query's transaction.
+// The owners as an editable table, reading and posting in the given transaction.
 class OwnersTable : public EditableTable {
   Q_OBJECT
  public:
-  OwnersTable(db::Connection& conn, db::Transaction& tra, db::Query* query, QObject* parent = nullptr);
+  OwnersTable(db::Connection& conn, db::Transaction& tra, QObject* parent = nullptr);
+
+ private:
+  db::Query QAccGroups;
 };
 
 class TDModule;
@@ -27,14 +29,7 @@ class OwnersDialog : public GridEditorDialog {
 
   OwnersTable& Owners() { return *owners_; }
 
- protected:
-  void BindData() override;
-  void CloseData() override;
-
  private:
-  void GiveQueryBack();
-
-  TDModule& dm_;
   OwnersTable* owners_;
 };
 

@@ -1,6 +1,6 @@
 #include "reference/Reference.h"
 
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/AccountsDialog.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/OwnersDialog.h"

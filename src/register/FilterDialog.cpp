@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "register/CategoryCombo.h"
 #include "register/OptionalDateEdit.h"
 

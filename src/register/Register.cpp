@@ -1,6 +1,6 @@
 #include "register/Register.h"
 
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "register/RegisterWindow.h"
 
 namespace sentor {

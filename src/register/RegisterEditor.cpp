@@ -40,6 +40,13 @@ RegisterEditor::~RegisterEditor() = default;
 
 const char* const RegisterEditor::kNoAccounts = "Palun sisestage enne oma kontod";
 
+const char* const RegisterEditor::kAccountsSql = "SELECT * FROM ACCOUNTS where id>-1 for update";
+
+std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Connection& conn, db::Transaction& tra) {
+  db::Query q(conn, tra, kAccountsSql);
+  return ReadAccounts(q);
+}
+
 std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Query& q) {
   std::vector<RegisterAccount> out;
   q.close();

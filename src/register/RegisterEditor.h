@@ -66,8 +66,12 @@ class RegisterEditor {
   RegisterEditor(const RegisterEditor&) = delete;
   RegisterEditor& operator=(const RegisterEditor&) = delete;
 
+  // The account list every register chooses from (id > -1).
+  static const char* const kAccountsSql;
   // The accounts as the account query returns them (id > -1), in its order.
   static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
+  // The same, read with kAccountsSql in the given transaction.
+  static std::vector<RegisterAccount> ReadAccounts(db::Connection& conn, db::Transaction& tra);
   // What a register says when there is no account to show.
   static const char* const kNoAccounts;
 

@@ -3,8 +3,6 @@
 #include "common/Formats.h"
 #include "common/Log.h"
 
-#include <QBrush>
-#include <QColor>
 #include <algorithm>
 #include <unordered_map>
 
@@ -137,10 +135,8 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
       if (index.column() == colAmount) return int(Qt::AlignRight | Qt::AlignVCenter);
       return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-      if (isShaded(index.row())) return QBrush(QColor(232, 238, 246));
-      break;
     case Qt::ForegroundRole:
-      if (index.column() == colAmount && r.income.isNegative()) return QBrush(QColor(150, 30, 30));
+      if (colours) return colours(r, index.row(), index.column(), role);
       break;
   }
   return QVariant();

@@ -47,6 +47,9 @@ class RegisterModel : public QAbstractTableModel {
   int loadedCount() const;      // rows read so far
   // Whether a row is painted in the shading colour: every second row.
   static bool isShaded(int row) { return row % 2 == 1; }
+  // A cell's colours (Qt::BackgroundRole, Qt::ForegroundRole) come from the
+  // view that paints them; without one the cells have none.
+  std::function<QVariant(const EntryRow& entry, int row, int column, int role)> colours;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

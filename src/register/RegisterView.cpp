@@ -2,6 +2,8 @@
 
 #include "register/RegisterModel.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +25,13 @@ RegisterView::RegisterView(QWidget* parent) : QTableView(parent) {
 
 void RegisterView::setRegisterModel(RegisterModel* model) {
   model_ = model;
+  // Every second row shaded; a negative amount in red.
+  model->colours = [](const EntryRow& entry, int row, int column, int role) -> QVariant {
+    if (role == Qt::BackgroundRole && RegisterModel::isShaded(row)) return QBrush(QColor(232, 238, 246));
+    if (role == Qt::ForegroundRole && column == RegisterModel::colAmount && entry.income.isNegative())
+      return QBrush(QColor(150, 30, 30));
+    return QVariant();
+  };
   setModel(model);
   connect(model, &QAbstractItemModel::modelReset, this, [this] { ++resets_; });
 }

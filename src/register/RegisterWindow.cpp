@@ -404,7 +404,7 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 bool RegisterWindow::MayOpen(TDModule& dm) {
-  if (!dm.IBConn.isOpen() || !RegisterEditor::ReadAccounts(dm.QAccounts).empty()) return true;
+  if (!dm.IBConn.isOpen() || !RegisterEditor::ReadAccounts(dm.IBConn, dm.Trans).empty()) return true;
   ErrorMsg(RegisterEditor::kNoAccounts);
   return false;
 }
@@ -432,7 +432,7 @@ void RegisterWindow::loadContents() {
 // Accounts in the database's order, into both choosers.
 bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   try {
-    accounts = RegisterEditor::ReadAccounts(dm_.QAccounts);
+    accounts = RegisterEditor::ReadAccounts(dm_.IBConn, dm_.Trans);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;

@@ -96,7 +96,8 @@ void RegisterWindow::moveRows() {
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  AccountSelectDialog dialog(dm_.QAccounts, CurrentAccountId(), this);
+  db::Query accounts(dm_.IBConn, dm_.Trans, RegisterEditor::kAccountsSql);
+  AccountSelectDialog dialog(accounts, CurrentAccountId(), this);
   try {
     dialog.loadAccounts();
   } catch (const db::DbError& e) {

@@ -1,7 +1,7 @@
 #include "register/SplitDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "common/Formats.h"
 #include "register/CategoryCombo.h"
 #include "register/MoneyEdit.h"

@@ -2,7 +2,7 @@
 
 #include "common/Common.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QComboBox>
 

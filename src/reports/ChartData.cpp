@@ -16,6 +16,17 @@ qint64 DivRound(qint64 a, qint64 b) {
 
 }  // namespace
 
+const char* const kSpendingSql =
+    "SELECT mmonth,expensetypes.id,expensetypes.NAME,v_movements.master,sum(amount) as total from v_movements "
+    "join expensetypes on expensetypes.ID=expense join accounts on accounts.id=accid "
+    "where mdate between :DATE1 and :DATE2 and inout<0 and groupid between :GR1 and :GR2 "
+    "group by mmonth,expensetypes.id,expensetypes.NAME,v_movements.master order by 5 desc";
+const char* const kGroupSpendingSql =
+    "SELECT mmonth,v_movements.master,sum(amount) as total from v_movements "
+    "join expensetypes on expensetypes.ID=expense join accounts on accounts.id=accid "
+    "where mdate between :DATE1 and :DATE2 and inout<0 and groupid between :GR1 and :GR2 "
+    "group by mmonth,v_movements.master order by 3 desc";
+
 std::vector<Spending> ReadSpending(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
   std::vector<Spending> out;
   q.close();

@@ -30,8 +30,13 @@ struct Spending {
   Money total;
 };
 
-// Runs a spending query (QExpenseGraphFilter or QMasterExpenseGraphFilter)
-// for the period and owners. Opens, reads and closes q.
+// Spending per month and category (with its name and group), largest first,
+// and per month and group only; parameters DATE1, DATE2, GR1, GR2.
+extern const char* const kSpendingSql;
+extern const char* const kGroupSpendingSql;
+
+// Runs a spending query (kSpendingSql or kGroupSpendingSql) for the period
+// and owners. Opens, reads and closes q.
 std::vector<Spending> ReadSpending(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners);
 
 // Half away from zero: 149.50 gives 150, -0.50 gives -1.

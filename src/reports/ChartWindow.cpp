@@ -19,7 +19,7 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
       title_(title),
       Trans_(std::make_unique<db::Transaction>(dm.IBConn, db::Transaction::Isolation::Snapshot,
                                                db::Transaction::Access::ReadOnly)),
-      QExpenseGraphFilter(OwnQuery(dm.QExpenseGraphFilter.sql())) {
+      QExpenseGraphFilter(OwnQuery(kSpendingSql)) {
   monthLabel_ = new QLabel("K&uu:", this);
   monthCombo_ = new QComboBox(this);
   monthCombo_->setObjectName("MonthCombo");

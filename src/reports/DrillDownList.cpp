@@ -3,8 +3,8 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "common/Log.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "reports/ReportData.h"
 
 #include <QGuiApplication>

@@ -15,7 +15,7 @@ namespace sentor {
 
 ExpenseChartWindow::ExpenseChartWindow(TDModule& dm, QWidget* parent)
     : ChartWindow(dm, "Kulude jaotus", 100, "Kulude jaotus, %%", parent),
-      QMasterExpenseGraphFilter(OwnQuery(dm.QMasterExpenseGraphFilter.sql())) {
+      QMasterExpenseGraphFilter(OwnQuery(kGroupSpendingSql)) {
   setObjectName("FPieGraph");
   groups_ = new QCheckBox("&Üldkulud", this);
   groups_->setObjectName("Check");

@@ -1,6 +1,6 @@
 #include "reports/GridPrinter.h"
 
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "reports/GridReportWindow.h"
 
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "reports/GridPrinter.h"
 #include "reports/PrintPreview.h"
 #include "reports/PrintSettingsDialog.h"

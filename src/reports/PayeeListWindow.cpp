@@ -3,7 +3,7 @@
 #include "common/Clock.h"
 #include "common/Common.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "register/DateEdit.h"
 #include "reports/ReportHeaderView.h"
 

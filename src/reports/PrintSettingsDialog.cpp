@@ -1,7 +1,7 @@
 #include "reports/PrintSettingsDialog.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "reports/GridPrinter.h"
 
 #include <QCheckBox>

@@ -9,11 +9,9 @@ namespace sentor {
 
 OwnerFilter OwnerFilter::Load(TDModule& dm) {
   std::vector<Item> owners;
-  dm.QAccGroups.close();
-  dm.QAccGroups.open();
-  for (; !dm.QAccGroups.eof(); dm.QAccGroups.next())
-    owners.push_back({dm.QAccGroups.field("NAME").asString(), static_cast<int>(dm.QAccGroups.field("ID").asInt())});
-  dm.QAccGroups.close();
+  db::Query q(dm.IBConn, dm.Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name");
+  for (q.open(); !q.eof(); q.next())
+    owners.push_back({q.field("NAME").asString(), static_cast<int>(q.field("ID").asInt())});
   return FromOwners(owners);
 }
 
@@ -43,23 +41,23 @@ void OwnerFilter::FillCombo(QComboBox* combo, QLabel* label) const {
 }
 
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month) {
-  dm.CMonBudget.close();
-  dm.CMonBudget.setParam("MON", month);
-  dm.CMonBudget.setParam("YEAR", year);
-  return ReadIdAmounts(dm.CMonBudget);
+  db::Query q(dm.IBConn, dm.Trans, kMonthBudgetSql);
+  q.setParam("MON", month);
+  q.setParam("YEAR", year);
+  return ReadIdAmounts(q);
 }
 
 std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow) {
-  dm.CYearBudget.close();
-  dm.CYearBudget.setParam("MON", monthBelow);
-  dm.CYearBudget.setParam("YEAR", year);
-  return ReadIdAmounts(dm.CYearBudget);
+  db::Query q(dm.IBConn, dm.Trans, kYearBudgetSql);
+  q.setParam("MON", monthBelow);
+  q.setParam("YEAR", year);
+  return ReadIdAmounts(q);
 }
 
 std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
-  dm.CBudget.close();
-  dm.CBudget.setParam("YEAR", year);
-  return ReadMonthAmounts(dm.CBudget);
+  db::Query q(dm.IBConn, dm.Trans, kBudgetSql);
+  q.setParam("YEAR", year);
+  return ReadMonthAmounts(q);
 }
 
 }  // namespace sentor

@@ -26,7 +26,7 @@ class OwnerFilter {
     int value = 0;
   };
 
-  // Reads the owners through the data module's QAccGroups.
+  // Reads the owners in the data module's shared reader.
   static OwnerFilter Load(TDModule& dm);
   // Only "Kõik" when there are no owners.
   static OwnerFilter FromOwners(const std::vector<Item>& owners);
@@ -45,11 +45,11 @@ class OwnerFilter {
   std::vector<Item> items_;
 };
 
-// The budget of one month (CMonBudget).
+// The budget of one month (kMonthBudgetSql).
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month);
-// The budget summed over the months before monthBelow (CYearBudget).
+// The budget summed over the months before monthBelow (kYearBudgetSql).
 std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow);
-// Every budget row of a year (CBudget).
+// Every budget row of a year (kBudgetSql).
 std::vector<MonthAmount> ReadBudget(TDModule& dm, int year);
 
 }  // namespace sentor

@@ -1,6 +1,6 @@
 #include "reports/ReportHeaderView.h"
 
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QPainter>
 #include <QStyleOptionHeader>

@@ -3,8 +3,8 @@
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
-#include "core/ReportGrid.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/ReportGrid.h"
 #include "reports/DrillDownList.h"
 #include "reports/ReportHeaderView.h"
 

@@ -1,6 +1,6 @@
 #include "reports/Reports.h"
 
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/BudgetChartWindow.h"
 #include "reports/ExpenseChartWindow.h"

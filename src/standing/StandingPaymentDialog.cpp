@@ -2,12 +2,12 @@
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "common/Formats.h"
 #include "common/Log.h"
 #include "core/DModule.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "register/SplitDialog.h"
 #include "standing/StandingOrdersWindow.h"
 

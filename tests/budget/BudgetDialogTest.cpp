@@ -2,9 +2,9 @@
 #include "Controls.h"
 
 #include "budget/BudgetDialog.h"
-#include "core/FormPlacement.h"
-#include "core/ReportGrid.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/ReportGrid.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,10 +117,11 @@ TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
 // After a year that could not be read the grid takes nothing, so OK has no
 // typed figures to lose.
 TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
-  budget(thisYear, idElekter, 1, "40");
-  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  budget(thisYear + 1, idElekter, 1, "40");
   BudgetDialog w(dm);
+  w.Sheet().CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
   w.show();
+  years(w)->setCurrentText(QString::number(thisYear + 1));  // the year that cannot be read
   ASSERT_EQ(ui->count(), 1);
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
   for (int row = 1; row < grid(w)->RowCount(); ++row) {
@@ -134,7 +135,7 @@ TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
   QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(ui->count(), 1);
-  EXPECT_EQ(stored(thisYear, idElekter, 1), A(40));
+  EXPECT_EQ(stored(thisYear + 1, idElekter, 1), A(40));
 }
 
 TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {

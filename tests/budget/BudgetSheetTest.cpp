@@ -304,8 +304,8 @@ TEST_F(BudgetSheetTest, FailedSaveKeepsTheRowsAndTheEdits) {
 // lost by an OK that has no year to save it under.
 TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
   budget(2030, idElekter, 1, "40");
-  const QString readBudget = dm.CBudget.sql();
-  dm.CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  const QString readBudget = sheet->CBudget.sql();
+  sheet->CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
   EXPECT_FALSE(sheet->LoadBudget(2030));
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
   ui->calls.clear();
@@ -322,7 +322,7 @@ TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
   EXPECT_EQ(ui->count(), 0);
   EXPECT_EQ(stored(2030, idElekter, 1), A(40));
   // Read again once the database answers: the year takes figures again.
-  dm.CBudget.setSql(readBudget);
+  sheet->CBudget.setSql(readBudget);
   ASSERT_TRUE(sheet->LoadBudget(2030));
   EXPECT_TRUE(sheet->CanEdit(kJan, rElekter));
   EXPECT_EQ(at(kJan, rElekter), A(40));

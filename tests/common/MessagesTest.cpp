@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "common/Common.h"
-#include "common/QtUi.h"
+#include "widgets/QtUi.h"
 #include "support/ScriptedUi.h"
 
 namespace sentor {

@@ -5,9 +5,9 @@
 #include "core/AppSettings.h"
 #include "core/CategoryModel.h"
 #include "core/DModule.h"
-#include "core/ExpenseTree.h"
-#include "core/ReportGrid.h"
-#include "core/Startup.h"
+#include "widgets/ExpenseTree.h"
+#include "widgets/ReportGrid.h"
+#include "main/Startup.h"
 #include "db/Upgrade.h"
 
 #include <QFile>
@@ -132,6 +132,8 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     answers->answers.push_back(c.answer);
     TDModule m;
     ASSERT_TRUE(m.Start(old.params()));
+    EXPECT_EQ(answers->count(), 0);  // the start-up code asks, not the data module
+    EXPECT_EQ(BudgetYearQuestion(m), c.year);
     ASSERT_EQ(answers->count(), 1);
     EXPECT_EQ(answers->lastText(),
               "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad "
@@ -160,6 +162,7 @@ TEST_F(DataModule, StartLeavesOnlyTheReadOnlySharedTransaction) {
 TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
   db.exec("insert into budget (byear, expense, amount, mon) values (2008, 5, 100, 1)");
   ASSERT_TRUE(start());
+  EXPECT_EQ(BudgetYearQuestion(dm), 0);
   EXPECT_EQ(ui->count(), 0);
 }
 
@@ -181,16 +184,16 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   addCategories(db);
   ASSERT_TRUE(start());
   QTreeWidget tree;
-  dm.FillExpenseTree(&tree, 0);
+  FillExpenseTree(dm.Categories(), &tree, 0);
   // The reserved row 0 stays in the table but is no node.
   ASSERT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from expensetypes where id=0").asInt(), 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
 
-  dm.FillExpenseTree(&tree, 1);
+  FillExpenseTree(dm.Categories(), &tree, 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
-  dm.FillExpenseTree(&tree, -1);
+  FillExpenseTree(dm.Categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
 
   EXPECT_EQ(FindNodeById(&tree, 5)->text(0), "Elekter");
@@ -207,12 +210,12 @@ TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
   db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
   ASSERT_TRUE(start());
   QTreeWidget tree;
-  dm.FillExpenseTree(&tree, 0);
+  FillExpenseTree(dm.Categories(), &tree, 0);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
   // Each can be chosen by its id, and the stored name stays with the node.
-  dm.FillExpenseTree(&tree, -1);
+  FillExpenseTree(dm.Categories(), &tree, -1);
   EXPECT_EQ(FindNodeById(&tree, 7)->text(0), "Vesi (2)");
   EXPECT_EQ(NodeName(FindNodeById(&tree, 7)), "Vesi");
   EXPECT_EQ(NodeName(FindNodeById(&tree, 10)), "");
@@ -223,13 +226,13 @@ TEST_F(DataModule, ExpenseTreeIsReadOnceForEachChange) {
   ASSERT_TRUE(start());
   const auto tester = test::TestModel(&dm.CategoryItems());
   QTreeWidget tree;
-  dm.FillExpenseTree(&tree, -1);
+  FillExpenseTree(dm.Categories(), &tree, -1);
   db.reconnect();
   db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
-  dm.FillExpenseTree(&tree, -1);
+  FillExpenseTree(dm.Categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
   dm.CategoriesChanged();
-  dm.FillExpenseTree(&tree, -1);
+  FillExpenseTree(dm.Categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5", "  Vesi 6 5"}));
   EXPECT_EQ(dm.CategoryItems().rowCount(dm.CategoryItems().RootIndex(-1)), 1);
   EXPECT_EQ(dm.CategoryItems().IndexOfId(6).data().toString(), "Vesi");
@@ -246,7 +249,7 @@ TEST_F(DataModule, ExpenseGridLayout) {
   ReportGrid grid;
   grid.SetColCount(17);
   int expenseRow = 0, totalRow = 0;
-  dm.FillExpenseGrid(&grid, expenseRow, totalRow);
+  FillExpenseGrid(dm.Categories(), &grid, expenseRow, totalRow);
   ASSERT_EQ(grid.RowCount(), 9);
   EXPECT_EQ(expenseRow, 5);
   EXPECT_EQ(totalRow, 8);

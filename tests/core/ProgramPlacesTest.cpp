@@ -2,7 +2,7 @@
 // the XDG folders pointed at a temporary folder.
 #include "core/AppSettings.h"
 #include "core/CommandLine.h"
-#include "core/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 
 #include "Controls.h"
 #include "Announcements.h"
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 #include "import/ImportWindow.h"
 #include "register/RegisterFixture.h"
 #include "register/SplitDialog.h"

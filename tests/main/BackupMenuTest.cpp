@@ -5,7 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
-#include "core/MainWindow.h"
+#include "main/MainWindow.h"
 
 #include <QAction>
 #include <QDir>

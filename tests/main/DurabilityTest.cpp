@@ -5,7 +5,7 @@
 #include "TestDb.h"
 #include "budget/BudgetSheet.h"
 #include "core/DModule.h"
-#include "core/Password.h"
+#include "main/Password.h"
 #include "register/RegisterEditor.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ const std::vector<SaveCase>& Saves() {
       {"entry",
        [](TDModule& dm) {
          auto* ed = new RegisterEditor(dm.IBConn, EntryTables::Movements());  // dies with the process
-         const RegisterEditor::Outcome opened = ed->Open(RegisterEditor::ReadAccounts(dm.QAccounts));
+         const RegisterEditor::Outcome opened = ed->Open(RegisterEditor::ReadAccounts(dm.IBConn, dm.Trans));
          if (!opened.ok) return opened.message;
          ed->ChooseKind(kindExpense);
          ed->SetCorresp("Kiosk");

@@ -3,15 +3,15 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "common/Common.h"
-#include "common/QtUi.h"
-#include "core/AboutBox.h"
+#include "widgets/QtUi.h"
+#include "main/AboutBox.h"
 #include "core/DModule.h"
 #include "core/FirstStartGuide.h"
-#include "core/MainWindow.h"
-#include "core/SingleInstance.h"
-#include "core/SplashScreen.h"
-#include "core/Startup.h"
-#include "core/WindowRegistry.h"
+#include "main/MainWindow.h"
+#include "main/SingleInstance.h"
+#include "main/SplashScreen.h"
+#include "main/Startup.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 #include "ScriptedUi.h"
 #include "TestDb.h"
 #include "core/DModule.h"
-#include "core/MainWindow.h"
-#include "core/Password.h"
-#include "core/PasswordDialogs.h"
+#include "main/MainWindow.h"
+#include "main/Password.h"
+#include "main/PasswordDialogs.h"
 
 #include <QLineEdit>
 #include <QPushButton>

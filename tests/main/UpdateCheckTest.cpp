@@ -1,6 +1,6 @@
 #include "MainTestSupport.h"
 #include "ScriptedUi.h"
-#include "core/UpdateCheck.h"
+#include "main/UpdateCheck.h"
 
 #include <QNetworkReply>
 #include <gtest/gtest.h>

@@ -326,7 +326,7 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);
   EXPECT_EQ(committedCount("select count(*) from movements where accid=-3"), 1);  // the entry stays...
   EXPECT_EQ(committedCount("select count(*) from v_movements"), 0);               // ...out of every report
-  EXPECT_EQ(dm.QAccounts.fetchAll().size(), 2u);                                 // and out of the account lists
+  EXPECT_EQ(db::Query(dm.IBConn, dm.Trans, "SELECT * FROM ACCOUNTS where id>-1").fetchAll().size(), 2u);                                // and out of the account lists
 }
 
 TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {

@@ -1,6 +1,6 @@
 #include "ReferenceFixture.h"
 #include "TreeText.h"
-#include "core/ExpenseTree.h"
+#include "widgets/ExpenseTree.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/CategoryNameDialog.h"
 
@@ -130,7 +130,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
 
   // The next load shows every new item where it was put.
   QTreeWidget fresh;
-  dm.FillExpenseTree(&fresh, 0);
+  FillExpenseTree(dm.Categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Laste' riided")->parent()->text(0), "Kodu");
   EXPECT_EQ(node(&fresh, "Üür")->parent()->text(0), "Sissetulekud");
   EXPECT_EQ(node(&fresh, "Tervis")->parent()->text(0), "Väljaminekud");
@@ -322,7 +322,7 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
       dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
       dlg.addCategory();
     } else {
-      dlg.Structure().Rename(n, c.name);
+      dlg.RenameNode(n, c.name);
     }
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
     EXPECT_EQ(dlg.Structure().HasChanges(), c.message.isEmpty());
@@ -433,10 +433,10 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
   QTreeWidgetItem* riided = node(tree(dlg), "Riided")->child(0);
   ASSERT_NE(riided, nullptr);
 
-  EXPECT_TRUE(dlg.Structure().Rename(riided, "Laste riided"));
+  EXPECT_TRUE(dlg.RenameNode(riided, "Laste riided"));
   EXPECT_EQ(row(dlg, 44), "Laste riided -1 43");
-  EXPECT_FALSE(dlg.Structure().Rename(kodu->child(3), "Küte"));  // still its sibling's
-  EXPECT_TRUE(dlg.Structure().Rename(kodu->child(3), "Küte 2"));
+  EXPECT_FALSE(dlg.RenameNode(kodu->child(3), "Küte"));  // still its sibling's
+  EXPECT_TRUE(dlg.RenameNode(kodu->child(3), "Küte 2"));
   ui->answers.push_back(mrYes);
   tree(dlg)->setCurrentItem(kodu->child(2));
   dlg.deleteCategory();
@@ -539,7 +539,7 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
   }
   // The next load shows the moved group and its categories on the expense side.
   QTreeWidget fresh;
-  dm.FillExpenseTree(&fresh, 0);
+  FillExpenseTree(dm.Categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Palk")->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(NodeImageIndex(node(&fresh, "Preemia")), imgExpenseCategory);
   EXPECT_EQ(node(&fresh, "Elekter")->parent()->text(0), "Sissetulekud");
@@ -549,15 +549,15 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   auto n = [&](const char* text) { return node(tree(dlg), text); };
-  EXPECT_FALSE(ExpenseStructure::CanDrag(n("Sissetulekud")));
-  EXPECT_FALSE(ExpenseStructure::CanDrag(n("Väljaminekud")));
-  EXPECT_TRUE(ExpenseStructure::CanDrag(n("Kodu")));
-  EXPECT_TRUE(ExpenseStructure::CanDrag(n("Elekter")));
-  EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Väljaminekud"), n("Elekter")));
-  EXPECT_TRUE(ExpenseStructure::CanDropOn(n("Toit"), n("Elekter")));
-  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Küte"), n("Elekter")));  // not on a category
-  EXPECT_FALSE(ExpenseStructure::CanDropOn(n("Toit"), n("Toit")));     // not on itself
-  EXPECT_FALSE(ExpenseStructure::CanDropOn(nullptr, n("Elekter")));    // outside every node
+  EXPECT_FALSE(tree(dlg)->canDrag(n("Sissetulekud")));
+  EXPECT_FALSE(tree(dlg)->canDrag(n("Väljaminekud")));
+  EXPECT_TRUE(tree(dlg)->canDrag(n("Kodu")));
+  EXPECT_TRUE(tree(dlg)->canDrag(n("Elekter")));
+  EXPECT_TRUE(tree(dlg)->canDrop(n("Väljaminekud"), n("Elekter")));
+  EXPECT_TRUE(tree(dlg)->canDrop(n("Toit"), n("Elekter")));
+  EXPECT_FALSE(tree(dlg)->canDrop(n("Küte"), n("Elekter")));  // not on a category
+  EXPECT_FALSE(tree(dlg)->canDrop(n("Toit"), n("Toit")));     // not on itself
+  EXPECT_FALSE(tree(dlg)->canDrop(nullptr, n("Elekter")));    // outside every node
   // A refused drop changes nothing.
   const QStringList before = test::DescribeTree(tree(dlg));
   dlg.DropNode(n("Sissetulekud"), n("Väljaminekud"));

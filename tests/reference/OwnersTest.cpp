@@ -78,8 +78,8 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 0);
   EXPECT_EQ(committed("select groupid from accounts where id=3").asInt(), 0);
 
-  // The shared owner list serves the other windows again afterwards.
-  const auto owners = dm.QAccGroups.fetchAll();
+  // The owner list the other windows read afterwards.
+  const auto owners = db::Query(dm.IBConn, dm.Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name").fetchAll();
   ASSERT_EQ(owners.size(), 1u);
   EXPECT_EQ(owners[0][1].asString(), "Jaan");
   AccountsDialog accounts(dm);

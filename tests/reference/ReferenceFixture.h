@@ -5,7 +5,7 @@
 #include "Controls.h"
 #include "ScriptedUi.h"
 #include "TestDb.h"
-#include "common/QtUi.h"
+#include "widgets/QtUi.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 

@@ -1,6 +1,6 @@
 #include "ReferenceFixture.h"
-#include "core/FormPlacement.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/WindowRegistry.h"
 #include "reference/AccountsDialog.h"
 #include "reference/BudgetStructureDialog.h"
 #include "reference/OwnersDialog.h"

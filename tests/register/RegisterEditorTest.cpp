@@ -38,7 +38,7 @@ class RegisterEditorTest : public RegisterDbTest {
     });
     opened = ed->Open(accounts());
   }
-  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->QAccounts); }
+  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->IBConn, dm->Trans); }
   // A change made elsewhere, committed.
   void exec(const QString& sql) {
     db::Transaction t(dm->IBConn);

@@ -157,8 +157,6 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   bars->Redraw();
   EXPECT_EQ(Bars(*bars), (QStringList{"Kodu|Elekter 0/10", "Kodu|Vesi 0/7"}));
   EXPECT_EQ(Slices(*pie), (QStringList{"Kodu, Elekter 81,1\u00A0%", "Kodu, Vesi 18,9\u00A0%"}));
-  // The data module's shared queries stay on its own transaction.
-  EXPECT_EQ(&dm.QExpenseGraphFilter.transaction(), &dm.Trans);
 }
 
 TEST_F(PieChart, SharesInThePaletteOrder) {

@@ -1,7 +1,7 @@
 // The payee and payer lists against real embedded databases: what counts in
 // which list, the order, the printed title and the window's failures.
 #include "ReportFixture.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "register/DateEdit.h"
 #include "reports/PayeeListWindow.h"
 #include "reports/GridPrinter.h"

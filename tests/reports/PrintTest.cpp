@@ -1,7 +1,7 @@
 // Printing of report grids: settings in print.ini, the page layout, the
 // settings dialog and the preview of the report windows, and a real PDF.
 #include "ReportFixture.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/GridPrinter.h"

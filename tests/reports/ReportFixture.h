@@ -15,7 +15,7 @@
 #include "TestDb.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QApplication>
 #include <QDate>

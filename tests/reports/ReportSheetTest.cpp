@@ -2,7 +2,7 @@
 // sentor-cli prints) against what the windows show on the same database.
 #include "ReportFixture.h"
 #include "common/Money.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
 #include "reports/ReportSheet.h"

@@ -1,9 +1,9 @@
 // The monthly report, the annual summary and the drill-down list against
 // real embedded databases.
 #include "ReportFixture.h"
-#include "core/FormPlacement.h"
-#include "core/ReportGrid.h"
-#include "core/WindowRegistry.h"
+#include "widgets/FormPlacement.h"
+#include "widgets/ReportGrid.h"
+#include "widgets/WindowRegistry.h"
 #include "reports/DrillDownList.h"
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"

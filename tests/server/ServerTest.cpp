@@ -6,7 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "db/Upgrade.h"
 #include "register/EntryWriter.h"
 #include "reports/ReportData.h"

@@ -1,6 +1,6 @@
 #include "TreeText.h"
 
-#include "core/ExpenseTree.h"
+#include "widgets/ExpenseTree.h"
 
 #include <QTreeWidget>
 

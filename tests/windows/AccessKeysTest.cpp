@@ -9,15 +9,16 @@
 
 #include "budget/BudgetDialog.h"
 #include "common/Clock.h"
-#include "core/AboutBox.h"
-#include "core/MainWindow.h"
-#include "core/PasswordDialogs.h"
-#include "core/ReportGrid.h"
-#include "core/WindowRegistry.h"
+#include "main/AboutBox.h"
+#include "main/MainWindow.h"
+#include "main/PasswordDialogs.h"
+#include "widgets/ReportGrid.h"
+#include "widgets/WindowRegistry.h"
 #include "import/ImportWindow.h"
 #include "reference/CategoryNameDialog.h"
 #include "reference/Reference.h"
 #include "register/AccountSelectDialog.h"
+#include "register/RegisterEditor.h"
 #include "register/FilterDialog.h"
 #include "register/MoneyEdit.h"
 #include "register/Register.h"
@@ -209,10 +210,11 @@ TEST_F(AccessKeys, EveryDialogHasEachKeyOnce) {
   EXPECT_EQ(seen.size(), 7);
 
   // The small dialogs the windows open.
+  db::Query accounts(dm->IBConn, dm->Trans, RegisterEditor::kAccountsSql);
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> dialogs;
   dialogs.emplace_back("split", std::make_unique<SplitDialog>(dm->SortedCategories(), &main));
   dialogs.emplace_back("filter", std::make_unique<FilterDialog>(dm->SortedCategories(), &main));
-  dialogs.emplace_back("account choice", std::make_unique<AccountSelectDialog>(dm->QAccounts, 1, &main));
+  dialogs.emplace_back("account choice", std::make_unique<AccountSelectDialog>(accounts, 1, &main));
   dialogs.emplace_back("calculator", std::make_unique<CalcDialog>(Money(), &main));
   dialogs.emplace_back("drill-down", std::make_unique<DrillDownList>(dm->IBConn, &main, 120));
   dialogs.emplace_back("category name", std::make_unique<CategoryNameDialog>(&main));

@@ -24,7 +24,7 @@
 #include <algorithm>
 
 #include "common/Common.h"
-#include "common/QtUi.h"
+#include "widgets/QtUi.h"
 
 namespace sentor {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/SignalQuit.h"
+#include "main/SignalQuit.h"
 
 #include <QApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

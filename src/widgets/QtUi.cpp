@@ -1,4 +1,4 @@
-#include "common/QtUi.h"
+#include "widgets/QtUi.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,18 +1,19 @@
-#include "core/MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "common/Clock.h"
 #include "common/Common.h"
-#include "core/AboutBox.h"
+#include "main/AboutBox.h"
 #include "core/AppSettings.h"
-#include "core/BackupActions.h"
+#include "main/BackupActions.h"
 #include "core/DModule.h"
-#include "core/FirstStartPanel.h"
-#include "core/FormPlacement.h"
-#include "core/PasswordDialogs.h"
-#include "core/SplashScreen.h"
-#include "core/UpdateCheck.h"
-#include "core/Startup.h"
-#include "core/WindowRegistry.h"
+#include "core/DueOrders.h"
+#include "main/FirstStartPanel.h"
+#include "widgets/FormPlacement.h"
+#include "main/PasswordDialogs.h"
+#include "main/SplashScreen.h"
+#include "main/UpdateCheck.h"
+#include "main/Startup.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,11 +57,10 @@ QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, cons
 }
 
 bool StandingOrdersDue(TDModule& dm, const QDate& today) {
-  dm.QIsRepeat.setParam("DATE", today);
-  dm.QIsRepeat.open();
-  const bool due = !dm.QIsRepeat.eof();
-  dm.QIsRepeat.close();
-  return due;
+  db::Query q(dm.IBConn, dm.Trans, "select first 1 repeat.id from repeat where " + DueOrdersCondition());
+  q.setParam("DATE", today);
+  q.open();
+  return !q.eof();
 }
 
 MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {

@@ -1,4 +1,4 @@
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>

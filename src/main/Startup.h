@@ -29,7 +29,12 @@ int AnswerWithoutWindow(int& argc, char** argv, const StartOptions& o);
 // Declined: the login was refused or no new database was wanted.
 enum class StartResult { Ok, Declined, Failed };
 
-// Connects, upgrades and checks the login. A database error is shown with the
+// Asks which year an undated budget (from before budgets had years) belongs
+// to, when there is one, and stores the answer at once. Returns the year
+// given, or 0 when nothing was asked.
+int BudgetYearQuestion(TDModule& dm);
+
+// Connects, upgrades, checks the login and asks the budget year question. A database error is shown with the
 // client's own text and gives Failed; the caller then ends the program.
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings);
 

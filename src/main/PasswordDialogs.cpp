@@ -1,9 +1,9 @@
-#include "core/PasswordDialogs.h"
+#include "main/PasswordDialogs.h"
 
 #include "common/Common.h"
-#include "common/DialogButtons.h"
+#include "widgets/DialogButtons.h"
 #include "common/Log.h"
-#include "core/Password.h"
+#include "main/Password.h"
 #include "db/FbDatabase.h"
 
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "main/Startup.h"
 
 #include "common/Common.h"
 #include "common/Log.h"
@@ -64,7 +64,30 @@ void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings) {
   }
 }
 
+int BudgetYearQuestion(TDModule& dm) {
+  {
+    db::Query undated(dm.IBConn, dm.Trans, "select first 1 expense from budget where byear=0");
+    undated.open();
+    if (undated.eof()) return 0;
+  }
+  const int answer = MsgBox(1,
+      "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
+      "või 2007 aasta omad (Ei)");
+  const int year = answer == mrYes ? 2006 : 2007;
+  db::Transaction write(dm.IBConn);
+  db::TransactionGuard guard(write);
+  db::Query update(dm.IBConn, write, "update budget set byear=:YEAR");
+  update.setParam("YEAR", year);
+  update.execute();
+  guard.commit();
+  return year;
+}
+
 StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
+  // An upgrade script may ask something: the busy cursor would hide the question.
+  dm.beforeUpgradeQuestion = [] {
+    if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  };
   try {
     bool ok = false;
     try {
@@ -81,6 +104,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
       ok = dm.Start(settings.dbParams);
     }
     if (!ok) return StartResult::Declined;
+    BudgetYearQuestion(dm);
     MakeBookPrivate(settings.dbParams, settings.programDir);
     KeepStatisticsFresh(dm.IBConn, settings);
     return StartResult::Ok;

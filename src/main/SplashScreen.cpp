@@ -1,4 +1,4 @@
-#include "core/SplashScreen.h"
+#include "main/SplashScreen.h"
 
 #include "common/Version.h"
 

@@ -27,7 +27,7 @@ class TDModule;
 QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, const QString& skipKey = QString());
 
 // Whether a standing order is due on the given day or earlier (the data
-// module's QIsRepeat), by the rule the payment window pays by.
+// module's reader), by the rule the payment window pays by.
 bool StandingOrdersDue(TDModule& dm, const QDate& today);
 
 class MainWindow : public QMainWindow {

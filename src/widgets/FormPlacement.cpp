@@ -1,7 +1,7 @@
-#include "core/FormPlacement.h"
+#include "widgets/FormPlacement.h"
 
 #include "core/AppSettings.h"
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QDir>
 #include <QGuiApplication>

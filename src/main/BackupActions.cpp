@@ -1,4 +1,4 @@
-#include "core/BackupActions.h"
+#include "main/BackupActions.h"
 
 #include "common/Common.h"
 #include "common/Log.h"
@@ -6,8 +6,8 @@
 #include "core/AppSettings.h"
 #include "core/Backup.h"
 #include "core/DModule.h"
-#include "core/MainWindow.h"
-#include "core/Startup.h"
+#include "main/MainWindow.h"
+#include "main/Startup.h"
 
 #include <QApplication>
 #include <QDir>

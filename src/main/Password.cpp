@@ -1,4 +1,4 @@
-#include "core/Password.h"
+#include "main/Password.h"
 
 #include "core/DModule.h"
 

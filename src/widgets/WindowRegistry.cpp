@@ -1,4 +1,4 @@
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QMetaClassInfo>
 

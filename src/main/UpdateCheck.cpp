@@ -1,4 +1,4 @@
-#include "core/UpdateCheck.h"
+#include "main/UpdateCheck.h"
 
 #include "common/Common.h"
 

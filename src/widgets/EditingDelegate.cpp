@@ -1,4 +1,4 @@
-#include "core/EditingDelegate.h"
+#include "widgets/EditingDelegate.h"
 
 namespace sentor {
 

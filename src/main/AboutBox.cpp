@@ -1,7 +1,7 @@
-#include "core/AboutBox.h"
+#include "main/AboutBox.h"
 
 #include "common/Version.h"
-#include "core/SplashScreen.h"
+#include "main/SplashScreen.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

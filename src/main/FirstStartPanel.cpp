@@ -1,8 +1,8 @@
-#include "core/FirstStartPanel.h"
+#include "main/FirstStartPanel.h"
 
 #include "common/Log.h"
 #include "core/DModule.h"
-#include "core/WindowRegistry.h"
+#include "widgets/WindowRegistry.h"
 
 #include <QEvent>
 #include <QFrame>

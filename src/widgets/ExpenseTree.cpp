@@ -1,7 +1,7 @@
-#include "core/ExpenseTree.h"
+#include "widgets/ExpenseTree.h"
 
 #include "core/CategoryTree.h"
-#include "core/ReportGrid.h"
+#include "widgets/ReportGrid.h"
 
 #include <QPainter>
 #include <QPainterPath>
