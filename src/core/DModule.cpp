@@ -36,8 +36,8 @@ bool TDModule::Start(const db::ConnectParams& params) {
     // A missing file elsewhere is a mistyped folder or a drive not there:
     // an empty book in its place would look as if the family's data were gone.
     if (!IsFirstStart(Settings().programDir, params.path) &&
-        MsgBox(msYesNo, QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
-            mrYes)
+        Ask(Choices::YesNo, QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
+            Answer::Yes)
       return false;
     // The installed empty database; the upgrade does the rest.
     try {
@@ -77,10 +77,10 @@ int TDModule::YearQuestion() {
   const bool undated = !CBudget.eof();
   CBudget.close();
   if (!undated) return 0;
-  const int answer = MsgBox(1,
+  const Answer answer = Ask(Choices::YesNo,
       "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
       "või 2007 aasta omad (Ei)");
-  const int year = answer == mrYes ? 2006 : 2007;
+  const int year = answer == Answer::Yes ? 2006 : 2007;
   db::Transaction write(IBConn);
   db::TransactionGuard guard(write);
   db::Query update(IBConn, write, "update budget set byear=:YEAR");

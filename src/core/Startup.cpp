@@ -72,7 +72,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
     } catch (const db::DbError& e) {
       // A new book on a server is made by the server, so that its own user owns the file.
       if (!missingOnServer(e, settings.dbParams)) throw;
-      if (MsgBox(msYesNo, e.text() + QString::fromUtf8("\n\nKas luua serveris uus tühi andmebaas?")) != mrYes)
+      if (Ask(Choices::YesNo, e.text() + QString::fromUtf8("\n\nKas luua serveris uus tühi andmebaas?")) != Answer::Yes)
         return StartResult::Failed;
       {
         db::Connection conn;

@@ -128,7 +128,7 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
     return false;
   }
   try {
-    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != mrYes)
+    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kindlasti, et " + node->text(0) + " nimekirjast kustutataks?") != Answer::Yes)
       return false;
     const int id = NodeInt(node);
     CMovement.setParam("NR", id);
@@ -136,7 +136,7 @@ bool ExpenseStructure::Delete(QTreeWidgetItem* node) {
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
     if (lines > 0 &&
-        MsgBox(msYesNo, mrNo, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
+        Ask(Choices::YesNo, Answer::No, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != Answer::Yes)
       return false;
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",

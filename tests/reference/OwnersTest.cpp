@@ -58,10 +58,10 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     dlg.show();
     OwnersTable& t = dlg.Owners();
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
-    ui->answers.push_back(mrYes);
+    ui->answers.push_back(Answer::Yes);
     test::Control<QToolButton>(dlg, "BDeleteRow")->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
-    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
     test::Control<QToolButton>(dlg, "BPost")->click();
