@@ -278,7 +278,7 @@ bool BudgetSheet::SaveBudget() {
 }
 
 bool BudgetSheet::ChangeYear(int year) {
-  if (changed_ && MsgBox(msYesNo, "Kas soovite jooksva aasta muudatused salvestada?") == mrYes) {
+  if (changed_ && Ask(Choices::YesNo, "Kas soovite jooksva aasta muudatused salvestada?") == Answer::Yes) {
     if (!SaveBudget()) return false;
   }
   return LoadBudget(year);
@@ -304,7 +304,7 @@ bool BudgetSheet::writeFailed(const db::DbError& e) {
 
 bool BudgetSheet::ImportPreviousYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != mrYes) {
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != Answer::Yes) {
     return false;
   }
   return runAndReload([&] {
@@ -315,7 +315,7 @@ bool BudgetSheet::ImportPreviousYear() {
 
 bool BudgetSheet::DeleteYear() {
   if (loadedYear_ == 0) return false;
-  if (MsgBox(msYesNo, mrNo, "Kas soovite selle aasta eelarve kustutada?") != mrYes) return false;
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite selle aasta eelarve kustutada?") != Answer::Yes) return false;
   return runAndReload([&] {
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
@@ -324,19 +324,19 @@ bool BudgetSheet::DeleteYear() {
 
 bool BudgetSheet::ConfirmOk() {
   if (SaveBudget()) return true;
-  return MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes;
+  return Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") == Answer::Yes;
 }
 
 bool BudgetSheet::ConfirmCancel() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, mrNo, "Kas soovite viimati tehtud muudatused tühistada?") != mrYes) return false;
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite viimati tehtud muudatused tühistada?") != Answer::Yes) return false;
   changed_ = false;
   return true;
 }
 
 bool BudgetSheet::ConfirmClose() {
   if (!changed_) return true;
-  if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") == mrYes) return true;
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") == Answer::Yes) return true;
   return ConfirmOk();
 }
 

@@ -38,27 +38,27 @@ std::string vformat(const char* fmt, va_list args) {
   return std::string(big.data(), static_cast<size_t>(needed));
 }
 
-int showBox(int style, const QString& text, int defaultButton = mrNone) {
+Answer showBox(Choices choices, const QString& text, Answer defaultButton = Answer::None) {
   MsgButtons b;
   b.defaultButton = defaultButton;
   MsgKind kind = MsgKind::Information;
   QString shown = text;
-  switch (style) {
-    case msYesNoCancel:
+  switch (choices) {
+    case Choices::YesNoCancel:
       kind = MsgKind::Confirmation;
       b.yes = b.no = b.cancel = true;
       break;
-    case msYesNo:
+    case Choices::YesNo:
       kind = MsgKind::Confirmation;
       b.yes = b.no = true;
       break;
-    case msOkCancel:
+    case Choices::OkCancel:
       b.ok = b.cancel = true;
       break;
-    case msAbortRetry:
+    case Choices::AbortRetry:
       b.abort = b.retry = true;
       break;
-    case msOk:
+    case Choices::Ok:
       b.ok = true;
       break;
     default:
@@ -97,17 +97,21 @@ void ErrorMsg(const QString& text) {
 
 void ErrorMsg(const std::string& text) { ErrorMsg(QString::fromStdString(text)); }
 
-int MsgBox(int style, const char* fmt, ...) {
+Answer Ask(Choices choices, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
   const std::string text = vformat(fmt, args);
   va_end(args);
-  return showBox(style, QString::fromStdString(text));
+  return showBox(choices, QString::fromStdString(text));
 }
 
-int MsgBox(int style, const QString& text) { return showBox(style, text); }
+Answer Ask(Choices choices, const QString& text) { return showBox(choices, text); }
 
-int MsgBox(int style, MsgResult defaultButton, const QString& text) { return showBox(style, text, defaultButton); }
+Answer Ask(Choices choices, Answer defaultButton, const QString& text) {
+  return showBox(choices, text, defaultButton);
+}
+
+void ShowMessage(const QString& text) { showBox(Choices::Ok, text); }
 
 QString AskSaveFileName(const QString& caption, const QString& dir, const QString& filter,
                         const std::function<QString(const QString&)>& complete, const QStringList& keepOff) {
@@ -121,7 +125,7 @@ QString AskSaveFileName(const QString& caption, const QString& dir, const QStrin
       ErrorMsg(e.text());
       continue;
     }
-    if (!QFileInfo::exists(file) || MsgBox(msYesNo, mrNo, "Fail on juba olemas. Kas kirjutame üle?") == mrYes)
+    if (!QFileInfo::exists(file) || Ask(Choices::YesNo, Answer::No, "Fail on juba olemas. Kas kirjutame üle?") == Answer::Yes)
       return file;
   }
 }

@@ -23,13 +23,13 @@ namespace sentor {
 
 // ---- Messages -------------------------------------------------------------
 
-// Message box styles of MsgBox.
-enum MsgStyle {
-  msYesNoCancel = 0,  // confirmation: Yes, No, Cancel
-  msYesNo = 1,        // confirmation: Yes, No (every yes/no question)
-  msOkCancel = 2,     // information: OK, Cancel
-  msAbortRetry = 3,   // information: Abort, Retry
-  msOk = 4,           // information: OK (notices)
+// The buttons a box of Ask offers.
+enum class Choices {
+  YesNoCancel,  // confirmation: Yes, No, Cancel
+  YesNo,        // confirmation: Yes, No (every yes/no question)
+  OkCancel,     // information: OK, Cancel
+  AbortRetry,   // information: Abort, Retry
+  Ok,           // information: OK (notices)
 };
 
 // Captions of the boxes, by kind.
@@ -43,14 +43,16 @@ void ErrorMsg(const char* fmt, ...) SENTOR_PRINTF(1, 2);
 void ErrorMsg(const QString& text);
 void ErrorMsg(const std::string& text);
 
-// Modal box of the given MsgStyle; returns the MsgResult of the button pressed
-// (6 Yes, 7 No, 1 OK, 2 Cancel, 3 Abort, 4 Retry). An unknown style shows
-// "SYSTEM: Wrong MsgBox style" with Abort and Retry instead of the text.
-int MsgBox(int style, const char* fmt, ...) SENTOR_PRINTF(2, 3);
-int MsgBox(int style, const QString& text);
+// Modal box offering the given choices; returns the button pressed. A value
+// outside Choices shows "SYSTEM: Wrong MsgBox style" with Abort and Retry
+// instead of the text.
+Answer Ask(Choices choices, const char* fmt, ...) SENTOR_PRINTF(2, 3);
+Answer Ask(Choices choices, const QString& text);
 // The same with the button Enter presses named: a question whose Yes throws
 // work away has No as its default, so a hasty Enter keeps the work.
-int MsgBox(int style, MsgResult defaultButton, const QString& text);
+Answer Ask(Choices choices, Answer defaultButton, const QString& text);
+// A notice with one OK button.
+void ShowMessage(const QString& text);
 
 // Name of a file to write, chosen through the seam. `complete` gives the
 // chosen name its suffix. A name that may not be written (one of `keepOff`,

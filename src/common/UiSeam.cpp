@@ -9,15 +9,15 @@ namespace {
 // must never wait for an answer nobody can give.
 class ConsoleUi : public UiSeam {
  public:
-  int message(MsgKind, const QString& caption, const QString& text, const MsgButtons& b) override {
+  Answer message(MsgKind, const QString& caption, const QString& text, const MsgButtons& b) override {
     std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-    if (b.no) return mrNo;
-    if (b.cancel) return mrCancel;
-    if (b.ok) return mrOk;
-    if (b.abort) return mrAbort;
-    if (b.yes) return mrYes;
-    if (b.retry) return mrRetry;
-    return mrNone;
+    if (b.no) return Answer::No;
+    if (b.cancel) return Answer::Cancel;
+    if (b.ok) return Answer::Ok;
+    if (b.abort) return Answer::Abort;
+    if (b.yes) return Answer::Yes;
+    if (b.retry) return Answer::Retry;
+    return Answer::None;
   }
   QString openFileName(const QString&, const QString&, const QString&) override { return QString(); }
   QString saveFileName(const QString&, const QString&, const QString&) override { return QString(); }

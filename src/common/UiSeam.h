@@ -9,23 +9,23 @@
 
 namespace sentor {
 
-// Results as the rest of the program tests them (Yes 6, No 7, ...).
-enum MsgResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+// The button a message box was answered with; None when it offered none.
+enum class Answer { None, Ok, Cancel, Abort, Retry, Yes, No };
 
 enum class MsgKind { Error, Confirmation, Information };
 
-// Buttons offered, as a set of MsgResult values.
+// Buttons offered.
 struct MsgButtons {
   bool ok = false, cancel = false, yes = false, no = false, abort = false, retry = false;
-  // The button Enter presses (a MsgResult); mrNone: the first one offered.
-  int defaultButton = mrNone;
+  // The button Enter presses; None: the first one offered.
+  Answer defaultButton = Answer::None;
 };
 
 class UiSeam {
  public:
   virtual ~UiSeam() = default;
-  // Shows a modal message box and returns the MsgResult of the button pressed.
-  virtual int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) = 0;
+  // Shows a modal message box and returns the button pressed.
+  virtual Answer message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) = 0;
   // File chooser; empty result when cancelled.
   virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
   virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;

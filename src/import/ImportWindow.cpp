@@ -214,7 +214,7 @@ void ImportWindow::showMessages(const std::vector<ImportMessage>& messages) {
     if (m.kind == MsgKind::Error)
       ErrorMsg(m.text);
     else
-      MsgBox(msOk, m.text);
+      ShowMessage(m.text);
   }
 }
 

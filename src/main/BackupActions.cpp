@@ -71,7 +71,7 @@ void RunBackupDialog(QWidget* owner) {
     ErrorMsg(e.text());
     return;
   }
-  MsgBox(msOk, QString::fromUtf8("Varukoopia on tehtud:\n%1").arg(QDir::toNativeSeparators(file)));
+  ShowMessage(QString::fromUtf8("Varukoopia on tehtud:\n%1").arg(QDir::toNativeSeparators(file)));
 }
 
 bool RunRestoreDialog(MainWindow* main) {
@@ -81,7 +81,7 @@ bool RunRestoreDialog(MainWindow* main) {
                                              "varukoopia omadega; need jäävad alles kõrvalfailina.")
                                .arg(QDir::toNativeSeparators(file));
   // Yes replaces the open book: a hasty Enter must not.
-  if (MsgBox(msYesNo, mrNo, question) != mrYes) return true;
+  if (Ask(Choices::YesNo, Answer::No, question) != Answer::Yes) return true;
   // Open windows hold the book's data; they close first, or nothing happens.
   QMdiArea* mdi = main->MdiArea();
   mdi->closeAllSubWindows();
@@ -109,7 +109,7 @@ bool RunRestoreDialog(MainWindow* main) {
     ErrorMsg(failure);
     return true;
   }
-  MsgBox(msOk, QString::fromUtf8("Andmed on taastatud varukoopiast\n%1.\n\nEndised andmed on alles failina\n%2")
+  ShowMessage(QString::fromUtf8("Andmed on taastatud varukoopiast\n%1.\n\nEndised andmed on alles failina\n%2")
                    .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
   return true;
 }

@@ -70,10 +70,10 @@ int BudgetYearQuestion(TDModule& dm) {
     undated.open();
     if (undated.eof()) return 0;
   }
-  const int answer = MsgBox(1,
+  const Answer answer = Ask(Choices::YesNo,
       "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
       "või 2007 aasta omad (Ei)");
-  const int year = answer == mrYes ? 2006 : 2007;
+  const int year = answer == Answer::Yes ? 2006 : 2007;
   db::Transaction write(dm.IBConn);
   db::TransactionGuard guard(write);
   db::Query update(dm.IBConn, write, "update budget set byear=:YEAR");
@@ -95,7 +95,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
     } catch (const db::DbError& e) {
       // A new book on a server is made by the server, so that its own user owns the file.
       if (!missingOnServer(e, settings.dbParams)) throw;
-      if (MsgBox(msYesNo, e.text() + QString::fromUtf8("\n\nKas luua serveris uus tühi andmebaas?")) != mrYes)
+      if (Ask(Choices::YesNo, e.text() + QString::fromUtf8("\n\nKas luua serveris uus tühi andmebaas?")) != Answer::Yes)
         return StartResult::Failed;
       {
         db::Connection conn;

@@ -181,12 +181,12 @@ void show(const UpdateOutcome& o) {
   using K = UpdateOutcome::Kind;
   if (o.kind == K::NewRelease) {
     if (o.page.isEmpty()) {
-      MsgBox(msOk, o.message);
-    } else if (MsgBox(msYesNo, o.message) == mrYes && !Browser()(o.page)) {
+      ShowMessage(o.message);
+    } else if (Ask(Choices::YesNo, o.message) == Answer::Yes && !Browser()(o.page)) {
       ErrorMsg(QString("Veebilehitsejat ei õnnestunud avada. Uue versiooni lehekülg:\n%1").arg(o.page.toString()));
     }
   } else if (o.kind == K::UpToDate) {
-    MsgBox(msOk, o.message);
+    ShowMessage(o.message);
   } else {
     ErrorMsg(o.message);
   }

@@ -368,7 +368,7 @@ void BudgetStructureDialog::reject() {
     return;
   }
   if (structure_->HasChanges()) {
-    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) {
+    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") != Answer::Yes) {
       Commit();  // No keeps what was done so far
       return;
     }

@@ -183,14 +183,14 @@ bool ExpenseStructure::Delete(std::optional<StructureNode> node) {
   }
   const int id = item->node.id;
   try {
-    if (MsgBox(msYesNo, mrNo, "Kas soovite kindlasti, et " + item->label + " nimekirjast kustutataks?") != mrYes)
+    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kindlasti, et " + item->label + " nimekirjast kustutataks?") != Answer::Yes)
       return false;
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
     if (lines > 0 &&
-        MsgBox(msYesNo, mrNo, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != mrYes)
+        Ask(Choices::YesNo, Answer::No, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != Answer::Yes)
       return false;
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",

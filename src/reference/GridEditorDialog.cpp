@@ -351,7 +351,7 @@ void GridEditorDialog::DeleteRow() {
     DSource->cancel();
     return;
   }
-  if (deleteQuestion_.isEmpty() || MsgBox(msYesNo, mrNo, deleteQuestion_) == mrYes) DSource->markDelete();
+  if (deleteQuestion_.isEmpty() || Ask(Choices::YesNo, Answer::No, deleteQuestion_) == Answer::Yes) DSource->markDelete();
 }
 
 bool GridEditorDialog::CommitChanges() {
@@ -377,7 +377,7 @@ void GridEditorDialog::cancelChanges() { reject(); }
 void GridEditorDialog::reject() {
   FinishCellEdit();
   if (DSource && DSource->hasChanges()) {
-    if (MsgBox(msYesNo, mrNo, "Kas soovite kõik tehtud muudatused tühistada?") != mrYes) return;
+    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") != Answer::Yes) return;
     DSource->cancel();
   }
   work_.reset();  // rolls back

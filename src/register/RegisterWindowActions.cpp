@@ -85,7 +85,7 @@ void RegisterWindow::deleteRows() {
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  if (MsgBox(msYesNo, mrNo, "Kas soovite valitud ridu kustutada?") != mrYes) return;
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite valitud ridu kustutada?") != Answer::Yes) return;
   if (!SaveIfEntered()) return;
   runRowOperation(nearRow, QStringLiteral("deleting entries"), "Viga kirjete kustutamisel",
                   [&](RowOperations& rows) { return rows.Delete(chosenRows(ids)); });
@@ -127,7 +127,7 @@ void RegisterWindow::exportRows() {
   }
   QApplication::restoreOverrideCursor();
   if (failure.isEmpty()) {
-    MsgBox(msOk, "Eksport lõppes edukalt.");
+    ShowMessage("Eksport lõppes edukalt.");
   } else {
     LogError(QStringLiteral("export"), failure);
     ErrorMsg("Viga eksportimisel.");

@@ -296,7 +296,7 @@ void SplitDialog::acceptSplit() {
   int row = -1;
   SplitSheet::Closing check = sheet_.CheckClosing(row);
   if (check == SplitSheet::Closing::TotalDiffers) {
-    if (MsgBox(msYesNo, "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?") != mrYes) return;
+    if (Ask(Choices::YesNo, "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?") != Answer::Yes) return;
     sheet_.TotalFollowsRows();
     showLeftover();
     check = sheet_.CheckClosing(row);
@@ -310,7 +310,7 @@ void SplitDialog::acceptSplit() {
 }
 
 void SplitDialog::cancelSplit() {
-  if (Modified() && MsgBox(msYesNo, mrNo, "Kas soovite oma muudatused tühistada?") != mrYes) return;
+  if (Modified() && Ask(Choices::YesNo, Answer::No, "Kas soovite oma muudatused tühistada?") != Answer::Yes) return;
   QDialog::reject();
 }
 

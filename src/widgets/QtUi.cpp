@@ -126,15 +126,15 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
   const struct {
     bool offered;
     QMessageBox::StandardButton button;
-    int result;
+    Answer result;
     const char* text;
   } order[] = {
-      {buttons.yes, QMessageBox::Yes, mrYes, "&Jah"},
-      {buttons.no, QMessageBox::No, mrNo, "&Ei"},
-      {buttons.ok, QMessageBox::Ok, mrOk, "OK"},
-      {buttons.cancel, QMessageBox::Cancel, mrCancel, "Loobu"},
-      {buttons.abort, QMessageBox::Abort, mrAbort, "&Katkesta"},
-      {buttons.retry, QMessageBox::Retry, mrRetry, "&Proovi uuesti"},
+      {buttons.yes, QMessageBox::Yes, Answer::Yes, "&Jah"},
+      {buttons.no, QMessageBox::No, Answer::No, "&Ei"},
+      {buttons.ok, QMessageBox::Ok, Answer::Ok, "OK"},
+      {buttons.cancel, QMessageBox::Cancel, Answer::Cancel, "Loobu"},
+      {buttons.abort, QMessageBox::Abort, Answer::Abort, "&Katkesta"},
+      {buttons.retry, QMessageBox::Retry, Answer::Retry, "&Proovi uuesti"},
   };
   QPushButton* first = nullptr;
   QPushButton* named = nullptr;
@@ -162,18 +162,18 @@ std::unique_ptr<QMessageBox> QtUi::makeMessageBox(MsgKind kind, const QString& c
   return box;
 }
 
-int QtUi::message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) {
+Answer QtUi::message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) {
   const std::unique_ptr<QMessageBox> box = makeMessageBox(kind, caption, text, buttons, dialogParent());
   box->exec();
   // Escape picks the box's escape button; a box closed otherwise counts as Cancel.
   switch (box->standardButton(box->clickedButton())) {
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    case QMessageBox::Ok: return mrOk;
-    case QMessageBox::Cancel: return mrCancel;
-    case QMessageBox::Abort: return mrAbort;
-    case QMessageBox::Retry: return mrRetry;
-    default: return mrCancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    default: return Answer::Cancel;
   }
 }
 

@@ -16,7 +16,7 @@ namespace sentor {
 
 class QtUi : public UiSeam {
  public:
-  int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
+  Answer message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
   // Shows the page in the help window, opening it when needed. Asked for

@@ -216,19 +216,19 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
 
 TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
   enum How { Ok, Cancel, Esc, CloseButton };
-  struct Case { How how; bool edit; std::deque<int> answers; QString question; bool closed; bool stored; };
+  struct Case { How how; bool edit; std::deque<Answer> answers; QString question; bool closed; bool stored; };
   const QString dropAll = "Kas soovite kõik tehtud muudatused tühistada?";
   const QString dropLast = "Kas soovite viimati tehtud muudatused tühistada?";
   const Case cases[] = {
       {Ok, true, {}, "", true, true},
       {Ok, false, {}, "", true, false},
       {Cancel, false, {}, "", true, false},
-      {Cancel, true, {mrNo}, dropLast, false, false},
-      {Cancel, true, {mrYes}, dropLast, true, false},
-      {Esc, true, {mrYes}, dropLast, true, false},
+      {Cancel, true, {Answer::No}, dropLast, false, false},
+      {Cancel, true, {Answer::Yes}, dropLast, true, false},
+      {Esc, true, {Answer::Yes}, dropLast, true, false},
       {CloseButton, false, {}, "", true, false},
-      {CloseButton, true, {mrYes}, dropAll, true, false},
-      {CloseButton, true, {mrNo}, dropAll, true, true},
+      {CloseButton, true, {Answer::Yes}, dropAll, true, false},
+      {CloseButton, true, {Answer::No}, dropAll, true, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -247,7 +247,7 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
     }
     EXPECT_EQ(ui->count() ? ui->lastText() : QString(), c.question);
     if (ui->count()) {
-      EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+      EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
     }
     EXPECT_EQ(!w.isVisible(), c.closed);
     EXPECT_EQ(stored(thisYear, idAuto, 1), c.stored ? A(25) : -1);
@@ -264,12 +264,12 @@ TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   typeInto(w, kJan, rAuto, "25");
   db::Transaction other(dm.IBConn);
   db::ExecSql(dm.IBConn, other, "update budget set amount=6");
-  ui->answers.push_back(mrNo);
+  ui->answers.push_back(Answer::No);
   QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   ASSERT_EQ(ui->count(), 2);
   EXPECT_EQ(ui->calls[0].msgKind, MsgKind::Error);
   EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "25,00");
   other.rollback();
@@ -283,7 +283,7 @@ TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
   BudgetDialog w(dm);
   w.show();
   typeInto(w, kJan, rAuto, "25");
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   years(w)->setCurrentText(QString::number(thisYear - 1));
   EXPECT_EQ(ui->lastText(), "Kas soovite jooksva aasta muudatused salvestada?");
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
@@ -295,7 +295,7 @@ TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
   typeInto(w, kJan, rAuto, "7");
   db::Transaction other(dm.IBConn);
   db::ExecSql(dm.IBConn, other, "update budget set amount=6");
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   years(w)->setCurrentText(QString::number(thisYear));
   EXPECT_EQ(years(w)->currentText(), QString::number(thisYear - 1));
   EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
@@ -310,11 +310,11 @@ TEST_F(BudgetWindow, ImportAndDeleteButtons) {
   EXPECT_EQ(button(w, "BImport")->toolTip(), "Eelmise aasta eelarve import");
   EXPECT_EQ(button(w, "BDelete")->text(), "Eelarve kustutamine");
   EXPECT_EQ(button(w, "BDelete")->toolTip(), "Jooksva eelarve kustutamine");
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   button(w, "BImport")->click();
   EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "12,34");
   EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "");
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   button(w, "BDelete")->click();
   EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "");
   EXPECT_EQ(rows(QString("byear=%1").arg(thisYear)), 0);

@@ -329,9 +329,9 @@ TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
 }
 
 TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
-  struct Case { int answer; bool copied; };
-  for (const Case& c : {Case{mrNo, false}, Case{mrYes, true}}) {
-    SCOPED_TRACE(c.answer);
+  struct Case { Answer answer; bool copied; };
+  for (const Case& c : {Case{Answer::No, false}, Case{Answer::Yes, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
     test::ExecCommitted(dm.IBConn, "delete from budget");
     budget(2029, idPohipalk, 1, "1234.56");
     budget(2029, idElekter, 3, "0.005");
@@ -342,7 +342,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
     ui->answers.push_back(c.answer);
     EXPECT_EQ(sheet->ImportPreviousYear(), c.copied);
     EXPECT_EQ(ui->lastText(), "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?");
-    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
     if (!c.copied) {
       EXPECT_EQ(at(kJan, rAuto), A(10));
       EXPECT_EQ(stored(2030, idKyte, 2), A(80));
@@ -364,7 +364,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
 TEST_F(BudgetSheetTest, ImportFromAnEmptyYearEmptiesTheYear) {
   budget(2030, idKyte, 2, "80");
   ASSERT_TRUE(sheet->LoadBudget(2030));
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   ASSERT_TRUE(sheet->ImportPreviousYear());
   EXPECT_EQ(rows("byear=2030"), 0);
   EXPECT_EQ(at(kFeb, rKodu), 0);
@@ -374,21 +374,21 @@ TEST_F(BudgetSheetTest, DeleteRemovesOnlyTheLoadedYear) {
   budget(2030, idKyte, 2, "80");
   budget(2031, idKyte, 2, "90");
   ASSERT_TRUE(sheet->LoadBudget(2030));
-  ui->answers = {mrNo, mrYes};
+  ui->answers = {Answer::No, Answer::Yes};
   EXPECT_FALSE(sheet->DeleteYear());
   EXPECT_EQ(rows("byear=2030"), 1);
   EXPECT_TRUE(sheet->DeleteYear());
   EXPECT_EQ(ui->lastText(), "Kas soovite selle aasta eelarve kustutada?");
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_EQ(rows("byear=2030"), 0);
   EXPECT_EQ(rows("byear=2031"), 1);
   EXPECT_FALSE(sheet->Value(kFeb, rKyte));
 }
 
 TEST_F(BudgetSheetTest, ChangingTheYearAsksAboutUnsavedEdits) {
-  struct Case { int answer; bool storedUnderOldYear; };
-  for (const Case& c : {Case{mrYes, true}, Case{mrNo, false}}) {
-    SCOPED_TRACE(c.answer);
+  struct Case { Answer answer; bool storedUnderOldYear; };
+  for (const Case& c : {Case{Answer::Yes, true}, Case{Answer::No, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
     test::ExecCommitted(dm.IBConn, "delete from budget");
     budget(2031, idAuto, 1, "5");
     ASSERT_TRUE(sheet->LoadBudget(2030));
@@ -415,7 +415,7 @@ TEST_F(BudgetSheetTest, YearChangeStaysWhenTheEditsCannotBeSaved) {
   type(kJan, rAuto, "10");
   db::Transaction other(dm.IBConn);
   db::ExecSql(dm.IBConn, other, "update budget set amount=6 where byear=2030");
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   EXPECT_FALSE(sheet->ChangeYear(2031));
   EXPECT_EQ(sheet->LoadedYear(), 2030);
   EXPECT_TRUE(sheet->Changed());

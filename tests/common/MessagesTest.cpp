@@ -1,4 +1,4 @@
-// ErrorMsg and MsgBox: what reaches the seam, and what comes back from the
+// ErrorMsg, Ask and ShowMessage: what reaches the seam, and what comes back from the
 // real message box.
 #include <gtest/gtest.h>
 
@@ -15,8 +15,11 @@
 namespace sentor {
 namespace {
 
+// A value outside Choices, as a damaged caller could pass.
+constexpr Choices kUnknown = static_cast<Choices>(9);
+
 struct StyleCase {
-  int style;
+  Choices style;
   MsgKind kind;
   const char* caption;
   const char* buttons;  // letters: Y N O C A R
@@ -34,20 +37,20 @@ QString letters(const MsgButtons& b) {
   return s;
 }
 
-TEST(MsgBox, EveryStyleOffersItsButtons) {
+TEST(Ask, EveryStyleOffersItsButtons) {
   const StyleCase cases[] = {
-      {msYesNoCancel, MsgKind::Confirmation, "Kinnitus", "YNC", false},
-      {msYesNo, MsgKind::Confirmation, "Kinnitus", "YN", false},
-      {msOkCancel, MsgKind::Information, "Teade", "OC", false},
-      {msAbortRetry, MsgKind::Information, "Teade", "AR", false},
-      {msOk, MsgKind::Information, "Teade", "O", false},
-      {9, MsgKind::Information, "Teade", "AR", true},
-      {-1, MsgKind::Information, "Teade", "AR", true},
+      {Choices::YesNoCancel, MsgKind::Confirmation, "Kinnitus", "YNC", false},
+      {Choices::YesNo, MsgKind::Confirmation, "Kinnitus", "YN", false},
+      {Choices::OkCancel, MsgKind::Information, "Teade", "OC", false},
+      {Choices::AbortRetry, MsgKind::Information, "Teade", "AR", false},
+      {Choices::Ok, MsgKind::Information, "Teade", "O", false},
+      {kUnknown, MsgKind::Information, "Teade", "AR", true},
+      {static_cast<Choices>(-1), MsgKind::Information, "Teade", "AR", true},
   };
   for (const StyleCase& c : cases) {
-    SCOPED_TRACE(c.style);
+    SCOPED_TRACE(static_cast<int>(c.style));
     ScopedScriptedUi scripted;
-    MsgBox(c.style, "Konto %s on %d korda", "Pank", 3);
+    Ask(c.style, "Konto %s on %d korda", "Pank", 3);
     ASSERT_EQ(scripted->count(), 1);
     const UiCall& call = *scripted->lastMessage();
     EXPECT_EQ(call.msgKind, c.kind);
@@ -57,27 +60,27 @@ TEST(MsgBox, EveryStyleOffersItsButtons) {
   }
 }
 
-// The real box: each button of each style, and Escape, give the number the
-// callers test (6 Yes, 7 No, 1 OK, 2 Cancel, 3 Abort, 4 Retry).
-TEST(MsgBox, ReturnsTheButtonPressed) {
+// The real box: each button of each set of choices, and Escape, give the
+// answer the callers test.
+TEST(Ask, ReturnsTheButtonPressed) {
   constexpr auto kEscape = QMessageBox::NoButton;
   const struct {
-    int style;
+    Choices style;
     QMessageBox::StandardButton press;  // kEscape: the Escape key
-    int result;
+    Answer result;
   } cases[] = {
-      {msYesNoCancel, QMessageBox::Yes, 6}, {msYesNoCancel, QMessageBox::No, 7},
-      {msYesNoCancel, QMessageBox::Cancel, 2}, {msYesNoCancel, kEscape, 2},
-      {msYesNo, QMessageBox::Yes, 6},        {msYesNo, QMessageBox::No, 7},
-      {msYesNo, kEscape, 7},                 {msOkCancel, QMessageBox::Ok, 1},
-      {msOkCancel, QMessageBox::Cancel, 2},  {msOkCancel, kEscape, 2},
-      {msAbortRetry, QMessageBox::Abort, 3}, {msAbortRetry, QMessageBox::Retry, 4},
-      {msOk, QMessageBox::Ok, 1},            {msOk, kEscape, 1},
-      {9, QMessageBox::Retry, 4},
+      {Choices::YesNoCancel, QMessageBox::Yes, Answer::Yes}, {Choices::YesNoCancel, QMessageBox::No, Answer::No},
+      {Choices::YesNoCancel, QMessageBox::Cancel, Answer::Cancel}, {Choices::YesNoCancel, kEscape, Answer::Cancel},
+      {Choices::YesNo, QMessageBox::Yes, Answer::Yes},        {Choices::YesNo, QMessageBox::No, Answer::No},
+      {Choices::YesNo, kEscape, Answer::No},                 {Choices::OkCancel, QMessageBox::Ok, Answer::Ok},
+      {Choices::OkCancel, QMessageBox::Cancel, Answer::Cancel},  {Choices::OkCancel, kEscape, Answer::Cancel},
+      {Choices::AbortRetry, QMessageBox::Abort, Answer::Abort}, {Choices::AbortRetry, QMessageBox::Retry, Answer::Retry},
+      {Choices::Ok, QMessageBox::Ok, Answer::Ok},            {Choices::Ok, kEscape, Answer::Ok},
+      {kUnknown, QMessageBox::Retry, Answer::Retry},
   };
   std::unique_ptr<UiSeam> previous = setUi(std::make_unique<QtUi>());
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style " << c.style << ", button " << c.press);
+    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << ", button " << c.press);
     bool pressed = false;
     // Runs once the box's own event loop is going.
     QTimer::singleShot(0, [&] {
@@ -94,28 +97,31 @@ TEST(MsgBox, ReturnsTheButtonPressed) {
       }
       pressed = true;
     });
-    EXPECT_EQ(MsgBox(c.style, "Kas jätkata?"), c.result);
+    EXPECT_EQ(Ask(c.style, "Kas jätkata?"), c.result);
     EXPECT_TRUE(pressed);
   }
   setUi(std::move(previous));
 }
 
-TEST(MsgBox, UnscriptedQuestionIsRefusedAndNoted) {
+TEST(Ask, UnscriptedQuestionIsRefusedAndNoted) {
   ScopedScriptedUi scripted;
-  EXPECT_EQ(MsgBox(msYesNo, "Kustutada?"), mrNo);
-  EXPECT_EQ(MsgBox(msOkCancel, "Jätkata?"), mrCancel);
+  EXPECT_EQ(Ask(Choices::YesNo, "Kustutada?"), Answer::No);
+  EXPECT_EQ(Ask(Choices::OkCancel, "Jätkata?"), Answer::Cancel);
   EXPECT_EQ(scripted->defaultedCount(), 2);
-  scripted->defaultAnswer = mrYes;
-  EXPECT_EQ(MsgBox(msYesNo, "Kustutada?"), mrYes);
+  scripted->defaultAnswer = Answer::Yes;
+  EXPECT_EQ(Ask(Choices::YesNo, "Kustutada?"), Answer::Yes);
 }
 
-TEST(MsgBox, SingleButtonBoxesDoNotTakeScriptedAnswers) {
+TEST(Ask, SingleButtonBoxesDoNotTakeScriptedAnswers) {
   ScopedScriptedUi scripted;
-  scripted->answers.push_back(mrYes);
+  scripted->answers.push_back(Answer::Yes);
   ErrorMsg("Viga andmetes");
-  EXPECT_EQ(MsgBox(msOk, "Valmis"), mrOk);
-  EXPECT_EQ(MsgBox(msYesNo, "Kustutada?"), mrYes);
-  EXPECT_EQ(scripted->texts(), QStringList({"Viga andmetes", "Valmis", "Kustutada?"}));
+  EXPECT_EQ(Ask(Choices::Ok, "Valmis"), Answer::Ok);
+  ShowMessage("Tehtud");
+  EXPECT_EQ(scripted->lastMessage()->msgKind, MsgKind::Information);
+  EXPECT_EQ(letters(scripted->lastMessage()->buttons), QString("O"));
+  EXPECT_EQ(Ask(Choices::YesNo, "Kustutada?"), Answer::Yes);
+  EXPECT_EQ(scripted->texts(), QStringList({"Viga andmetes", "Valmis", "Tehtud", "Kustutada?"}));
 }
 
 TEST(ErrorMsg, ShowsErrorBoxWithOneOkButton) {
@@ -132,7 +138,7 @@ TEST(ErrorMsg, LongTextsArriveWhole) {
   const std::string body(5000, 'x');
   ScopedScriptedUi scripted;
   ErrorMsg("<%s>", body.c_str());
-  MsgBox(msOk, "%s|", body.c_str());
+  Ask(Choices::Ok, "%s|", body.c_str());
   ErrorMsg(std::string(4000, 'y'));
   const QStringList texts = scripted->texts();
   ASSERT_EQ(texts.size(), 3);
@@ -145,7 +151,7 @@ TEST(ErrorMsg, TextOverloadsShowPercentSignsVerbatim) {
   ScopedScriptedUi scripted;
   ErrorMsg(QString("100% %s %d"));
   ErrorMsg(std::string("50% %n"));
-  MsgBox(msOk, QString("%s"));
+  Ask(Choices::Ok, QString("%s"));
   EXPECT_EQ(scripted->texts(), QStringList({"100% %s %d", "50% %n", "%s"}));
 }
 
@@ -162,11 +168,11 @@ TEST(UiSeam, ScopedInstallRestoresThePreviousSeam) {
 
 TEST(UiSeam, ConsoleDefaultNeverSaysYes) {
   std::unique_ptr<UiSeam> previous = setUi(nullptr);  // a fresh console seam
-  EXPECT_EQ(MsgBox(msYesNo, "Kustutada?"), mrNo);
-  EXPECT_EQ(MsgBox(msYesNoCancel, "Salvestada?"), mrNo);
-  EXPECT_EQ(MsgBox(msOkCancel, "Jätkata?"), mrCancel);
-  EXPECT_EQ(MsgBox(msAbortRetry, "Uuesti?"), mrAbort);
-  EXPECT_EQ(MsgBox(msOk, "Teade"), mrOk);
+  EXPECT_EQ(Ask(Choices::YesNo, "Kustutada?"), Answer::No);
+  EXPECT_EQ(Ask(Choices::YesNoCancel, "Salvestada?"), Answer::No);
+  EXPECT_EQ(Ask(Choices::OkCancel, "Jätkata?"), Answer::Cancel);
+  EXPECT_EQ(Ask(Choices::AbortRetry, "Uuesti?"), Answer::Abort);
+  EXPECT_EQ(Ask(Choices::Ok, "Teade"), Answer::Ok);
   EXPECT_TRUE(ui().openFileName("Ava", "", "").isEmpty());
   setUi(std::move(previous));
 }

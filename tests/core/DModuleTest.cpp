@@ -79,14 +79,14 @@ TEST_F(DataModule, MissingDatabaseOutsideAFirstStartIsAskedAbout) {
     const char* programDir;  // inside the temporary folder
     bool dataFolder;         // the program folder has DATA already
     const char* dbPath;      // inside the temporary folder
-    int answer;
+    Answer answer;
     bool started;
   };
   const Case cases[] = {
-      {"DATA there, file gone, Yes", "pere", true, "pere/DATA/sentor.fdb", mrYes, true},
-      {"DATA there, file gone, No", "pere", true, "pere/DATA/sentor.fdb", mrNo, false},
-      {"mistyped folder", "pree", false, "pree/DATA/sentor.fdb", mrNo, false},
-      {"configured elsewhere", "pere", false, "ketas/sentor.fdb", mrNo, false},
+      {"DATA there, file gone, Yes", "pere", true, "pere/DATA/sentor.fdb", Answer::Yes, true},
+      {"DATA there, file gone, No", "pere", true, "pere/DATA/sentor.fdb", Answer::No, false},
+      {"mistyped folder", "pree", false, "pree/DATA/sentor.fdb", Answer::No, false},
+      {"configured elsewhere", "pere", false, "ketas/sentor.fdb", Answer::No, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,8 +121,8 @@ TEST(Startup, EmptyVersionTableStopsWithAMessage) {
 }
 
 TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
-  struct Case { int answer; int year; };
-  for (const Case c : {Case{mrYes, 2006}, Case{mrNo, 2007}, Case{mrCancel, 2007}}) {
+  struct Case { Answer answer; int year; };
+  for (const Case c : {Case{Answer::Yes, 2006}, Case{Answer::No, 2007}, Case{Answer::Cancel, 2007}}) {
     test::TestDb old(test::AtVersion{7});
     old.exec("insert into budget (expense, amount, mon) values (5, 100, 1)");
     old.exec("insert into budget (expense, amount, mon) values (6, 50, 1)");
@@ -142,7 +142,7 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     EXPECT_EQ(letters(answers->lastMessage()->buttons), "YN");
     // The answer is kept at once, not only when the program ends.
     old.reconnect();
-    EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << c.answer;
+    EXPECT_EQ(old.count("budget", QString("byear=%1").arg(c.year)), 2) << static_cast<int>(c.answer);
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(BackupMenu, BackupThenRestoreThroughTheMenu) {
   addAccount();
   ASSERT_EQ(accounts(), 2);
   scripted->fileNames.push_back(file + ".fbk");
-  scripted->answers.push_back(mrYes);
+  scripted->answers.push_back(Answer::Yes);
   choose("Taasta varukoopiast...");
   EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8("Andmed on taastatud varukoopiast")))
       << scripted->lastText().toStdString();
@@ -91,13 +91,13 @@ TEST_F(BackupMenu, RestoreRefusedOrFailedLeavesTheBookOpenAndAsItWas) {
   struct Case {
     const char* what;
     QStringList files;
-    int answer;
+    Answer answer;
     QString message;  // start of the last message; empty: none shown
   };
   const std::vector<Case> cases = {
-      {"no file chosen", {}, mrYes, QString()},
-      {"the question answered No", {junk}, mrNo, QString::fromUtf8("Kas taastada andmed varukoopiast")},
-      {"not a backup", {junk}, mrYes, QString::fromUtf8("Faili \"%1\" ei saanud taastada").arg(junk)},
+      {"no file chosen", {}, Answer::Yes, QString()},
+      {"the question answered No", {junk}, Answer::No, QString::fromUtf8("Kas taastada andmed varukoopiast")},
+      {"not a backup", {junk}, Answer::Yes, QString::fromUtf8("Faili \"%1\" ei saanud taastada").arg(junk)},
   };
   for (const Case& c : cases) {
     ScopedScriptedUi scripted;
@@ -156,7 +156,7 @@ TEST_F(BackupMenu, QuestionsThatReplaceDataDefaultToNo) {
     choose(c.command);  // unscripted: every question is answered No
     ASSERT_EQ(scripted->count(), 1) << scripted->texts().join('|').toStdString();
     EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8(c.question))) << scripted->lastText().toStdString();
-    EXPECT_EQ(scripted->lastMessage()->buttons.defaultButton, mrNo);
+    EXPECT_EQ(scripted->lastMessage()->buttons.defaultButton, Answer::No);
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "vana");

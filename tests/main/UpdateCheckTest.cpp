@@ -126,7 +126,7 @@ TEST(UpdateCheck, WholeCommand) {
     const char* what;
     const char* ini;
     FetchResult reply;
-    int answer;        // to the question, when there is one
+    Answer answer;        // to the question, when there is one
     bool fetched;
     bool pageOpened;
     MsgKind shownAs;
@@ -134,22 +134,22 @@ TEST(UpdateCheck, WholeCommand) {
   };
   const QByteArray newer = "[Release]\nNumber=9\nDescription=Versioon 2.1\nPage=https://example.ee/2.1\n";
   const Case cases[] = {
-      {"no address set", "[Type]\nMarvik=0\n", ok(newer), mrNone, false, false, MsgKind::Error, "määramata"},
-      {"plain http refused", "[Update]\nUrl=http://uuendus.example.ee/r.ini\n", ok(newer), mrNone, false, false,
+      {"no address set", "[Type]\nMarvik=0\n", ok(newer), Answer::None, false, false, MsgKind::Error, "määramata"},
+      {"plain http refused", "[Update]\nUrl=http://uuendus.example.ee/r.ini\n", ok(newer), Answer::None, false, false,
        MsgKind::Error, "https://"},
-      {"newer, user opens the page", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok(newer), mrYes, true,
+      {"newer, user opens the page", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok(newer), Answer::Yes, true,
        true, MsgKind::Confirmation, "Kas avada"},
-      {"newer, user declines", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok(newer), mrNo, true, false,
+      {"newer, user declines", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok(newer), Answer::No, true, false,
        MsgKind::Confirmation, "Kas avada"},
-      {"up to date", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok("[Release]\nNumber=8\n"), mrNone, true,
+      {"up to date", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok("[Release]\nNumber=8\n"), Answer::None, true,
        false, MsgKind::Information, "Uuendusi ei ole"},
       {"server unreachable", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", {S::HostUnreachable, {}, {}},
-       mrNone, true, false, MsgKind::Error, "ei saanud ühendust"},
+       Answer::None, true, false, MsgKind::Error, "ei saanud ühendust"},
   };
   for (const Case& c : cases) {
     test::ScopedSettings settings(c.ini);
     ScopedScriptedUi ui;
-    if (c.answer != mrNone) ui->answers.push_back(c.answer);
+    if (c.answer != Answer::None) ui->answers.push_back(c.answer);
     CannedNetwork net(c.reply);
     bool finished = false;
     RunUpdateCheck(settings.iniFile(), [&] { finished = true; });

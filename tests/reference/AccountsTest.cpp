@@ -188,7 +188,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     t.setText(row, AccountsTable::colBalance, "100");
     EXPECT_TRUE(t.post());
     EXPECT_EQ(t.text(row, AccountsTable::colBalance), "100,00");
-    ui->answers.push_back(mrYes);
+    ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();
   }
   EXPECT_EQ(committedCount("select count(*) from accounts where name='Hoius'"), 0);
@@ -257,12 +257,12 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
 TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   struct Case {
     Way way;
-    int answer;        // to the cancel question; mrNone when none is expected
+    Answer answer;        // to the cancel question; Answer::None when none is expected
     bool staysOpen, kept;
   };
   const Case cases[] = {
-      {CancelButton, mrYes, false, false}, {CancelButton, mrNo, true, false}, {EscapeKey, mrYes, false, false},
-      {EscapeKey, mrNo, true, false},      {CloseBox, mrNone, false, true},   {OkButton, mrNone, false, true},
+      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, false}, {EscapeKey, Answer::Yes, false, false},
+      {EscapeKey, Answer::No, true, false},      {CloseBox, Answer::None, false, true},   {OkButton, Answer::None, false, true},
   };
   int n = 0;
   test::Announcements announced(dm.IBConn);
@@ -303,14 +303,14 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
 
-  ui->answers.push_back(mrNo);  // a No leaves the row alone
+  ui->answers.push_back(Answer::No);  // a No leaves the row alone
   test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(ui->lastText(),
             "Kas soovite kindlasti seda kontot kustutada? Kõik selle kontoga seotud tehingud lähevad kaduma.");
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_EQ(t.state(), RowState::Browse);
 
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   test::Control<QToolButton>(dlg, "BDeleteRow")->click();
   EXPECT_EQ(t.state(), RowState::Delete);
   EXPECT_EQ(test::Control<QToolButton>(dlg, "BPost")->toolTip(), "Kustuta");
@@ -344,7 +344,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   AccountsTable& t = dlg.Accounts();
   const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   dlg.DeleteRow();
   const int before = ui->count();
   EXPECT_FALSE(t.post());
@@ -355,7 +355,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
 
   // An account without entries still goes.
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Rahakott")));
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   dlg.DeleteRow();
   EXPECT_TRUE(t.post());
   dlg.saveChanges();

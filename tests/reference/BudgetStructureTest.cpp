@@ -330,7 +330,7 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
       EXPECT_EQ(test::DescribeTree(tree(dlg)), before);
       EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
     }
-    if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
+    if (dlg.Structure().HasChanges()) ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();
   }
 }
@@ -437,7 +437,7 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
   EXPECT_EQ(row(dlg, 44), "Laste riided -1 43");
   EXPECT_FALSE(dlg.RenameNode(kodu->child(3), "Küte"));  // still its sibling's
   EXPECT_TRUE(dlg.RenameNode(kodu->child(3), "Küte 2"));
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   tree(dlg)->setCurrentItem(kodu->child(2));
   dlg.deleteCategory();
   EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti, et (nimetu) nimekirjast kustutataks?");
@@ -449,18 +449,18 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
 TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
   struct Case {
     QString node;
-    std::vector<int> answers;
+    std::vector<Answer> answers;
     QStringList questions;
     bool deleted;
   };
   const QString sure = "Kas soovite kindlasti, et Elekter nimekirjast kustutataks?";
   const QString inUse = "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?";
   const Case cases[] = {
-      {"Toit", {mrNo}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, false},
-      {"Toit", {mrYes}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, true},
-      {"Elekter", {mrNo}, {sure}, false},
-      {"Elekter", {mrYes, mrNo}, {sure, inUse}, false},
-      {"Elekter", {mrYes, mrYes}, {sure, inUse}, true},
+      {"Toit", {Answer::No}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, false},
+      {"Toit", {Answer::Yes}, {"Kas soovite kindlasti, et Toit nimekirjast kustutataks?"}, true},
+      {"Elekter", {Answer::No}, {sure}, false},
+      {"Elekter", {Answer::Yes, Answer::No}, {sure, inUse}, false},
+      {"Elekter", {Answer::Yes, Answer::Yes}, {sure, inUse}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString() + " " + std::to_string(c.answers.size()));
@@ -475,7 +475,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     QTest::keyClick(tree(dlg), Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
     for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)
-      EXPECT_EQ(ui->calls[i].buttons.defaultButton, mrNo) << ui->calls[i].text.toStdString();
+      EXPECT_EQ(ui->calls[i].buttons.defaultButton, Answer::No) << ui->calls[i].text.toStdString();
     EXPECT_EQ(node(tree(dlg), c.node) == nullptr, c.deleted);
     EXPECT_TRUE(announced.empty());  // nothing is told before the commit
     const QString where = QString(" where expense=%1").arg(id);
@@ -488,7 +488,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     // The entry keeps its amount.
     EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.Transaction(), "select income from movements where id=100").asDouble(),
                      -42.10);
-    if (dlg.Structure().HasChanges()) ui->answers.push_back(mrYes);
+    if (dlg.Structure().HasChanges()) ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();  // throws this case's changes away
     EXPECT_TRUE(announced.empty());  // and nobody hears of them
   }
@@ -571,12 +571,12 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
 TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
   struct Case {
     Way way;
-    int answer;  // mrNone when no question is expected
+    Answer answer;  // Answer::None when no question is expected
     bool staysOpen, kept;
   };
   const Case cases[] = {
-      {CancelButton, mrYes, false, false}, {CancelButton, mrNo, true, true}, {EscapeKey, mrYes, false, false},
-      {CloseBox, mrNone, false, true},     {OkButton, mrNone, false, true},
+      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, true}, {EscapeKey, Answer::Yes, false, false},
+      {CloseBox, Answer::None, false, true},     {OkButton, Answer::None, false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -616,7 +616,7 @@ TEST_F(ExpenseTypesEditor, KeptDeletionAnnouncesWhatItTouched) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   tree(dlg)->setCurrentItem(node(tree(dlg), "Elekter"));
-  ui->answers = {mrYes, mrYes};
+  ui->answers = {Answer::Yes, Answer::Yes};
   dlg.deleteCategory();
   ASSERT_EQ(node(tree(dlg), "Elekter"), nullptr);
   EXPECT_TRUE(announced.empty());

@@ -65,10 +65,10 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
     OwnersTable& t = dlg.Owners();
     const auto tester = test::TestModel(&t);
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
-    ui->answers.push_back(mrYes);
+    ui->answers.push_back(Answer::Yes);
     test::Control<QToolButton>(dlg, "BDeleteRow")->click();
     EXPECT_EQ(ui->lastText(), "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.");
-    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+    EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
     EXPECT_EQ(t.state(), RowState::Delete);  // marked; the post button carries it out
     EXPECT_EQ(committedCount("select count(*) from accgroups where id=10"), 1);
     test::Control<QToolButton>(dlg, "BPost")->click();
@@ -97,7 +97,7 @@ TEST_F(OwnersEditor, CancelledEditorAnnouncesNothing) {
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     t.setText(t.currentRow(), 0, "Mari Mets");
     ASSERT_TRUE(t.post());
-    CloseAndExpectQuestion(dlg, CancelButton, mrYes, *ui);
+    CloseAndExpectQuestion(dlg, CancelButton, Answer::Yes, *ui);
   }
   EXPECT_TRUE(announced.seen.empty());
   EXPECT_EQ(committed("select name from accgroups where id=10").asString(), "Mari");

@@ -27,22 +27,22 @@ namespace sentor {
 // The ways a user ends an editor dialog.
 enum Way { OkButton, CancelButton, EscapeKey, CloseBox };
 
-// Ends the dialog that way, answering the cancel question with answer (mrNone
+// Ends the dialog that way, answering the cancel question with answer (Answer::None
 // when no question is expected), and checks the question was asked just then.
 template <class Dialog>
-void CloseAndExpectQuestion(Dialog& dlg, Way way, int answer, ScriptedUi& ui) {
+void CloseAndExpectQuestion(Dialog& dlg, Way way, Answer answer, ScriptedUi& ui) {
   const int before = ui.count();
-  if (answer != mrNone) ui.answers.push_back(answer);
+  if (answer != Answer::None) ui.answers.push_back(answer);
   switch (way) {
     case OkButton: test::Control<QPushButton>(dlg, "BOK")->click(); break;
     case CancelButton: test::Control<QPushButton>(dlg, "BCancel")->click(); break;
     case EscapeKey: QTest::keyClick(&dlg, Qt::Key_Escape); break;
     case CloseBox: dlg.close(); break;
   }
-  EXPECT_EQ(ui.count() - before, answer != mrNone ? 1 : 0);
-  if (answer != mrNone) {
+  EXPECT_EQ(ui.count() - before, answer != Answer::None ? 1 : 0);
+  if (answer != Answer::None) {
     EXPECT_EQ(ui.lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
-    EXPECT_EQ(ui.lastMessage()->buttons.defaultButton, mrNo);  // a hasty Enter keeps the work
+    EXPECT_EQ(ui.lastMessage()->buttons.defaultButton, Answer::No);  // a hasty Enter keeps the work
   }
 }
 

@@ -85,10 +85,10 @@ TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   }
   // No: the file dialog again; cancelled there, nothing is written.
   ui->fileNames.push_back(old);
-  ui->answers.push_back(mrNo);
+  ui->answers.push_back(Answer::No);
   Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Fail on juba olemas. Kas kirjutame üle?"});
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);  // the old file is safe from a hasty Enter
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);  // the old file is safe from a hasty Enter
   int dialogs = 0;
   for (const UiCall& c : ui->calls) dialogs += c.kind == UiCall::SaveFile;
   EXPECT_EQ(dialogs, 2);
@@ -97,7 +97,7 @@ TEST_F(RegisterExportTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   // Yes: written over; the next dialog starts in the same folder.
   ui->calls.clear();
   ui->fileNames.push_back(old);
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   Control<QToolButton>(*w, "BExport")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Fail on juba olemas. Kas kirjutame üle?", "Eksport lõppes edukalt."}));
   const XlsxSheet s = ReadXlsx(old);

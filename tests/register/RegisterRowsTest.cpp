@@ -51,10 +51,10 @@ TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
   start();
   openWindow();
   w->UserMoveTo(model().findId(3));
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 5, 6}));
   EXPECT_EQ(count("movements", "pair=7"), 0);
   EXPECT_EQ(total(), "Jääk: 2 369,50");
@@ -69,7 +69,7 @@ TEST_F(RegisterRowsTest, ThreeSelectedRowsGoAfterOneQuestion) {
   openWindow();
   activate();
   select({1, 2, 5});
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   Control<RegisterView>(*w, "Grid")->setFocus();
   QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Delete);
   EXPECT_EQ(ui->count(), 1);
@@ -85,7 +85,7 @@ TEST_F(RegisterRowsTest, NoLeavesEverything) {
   start();
   openWindow();
   select({1, 3});
-  ui->answers.push_back(mrNo);
+  ui->answers.push_back(Answer::No);
   Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
   EXPECT_EQ(count("movements"), 6);
@@ -114,7 +114,7 @@ TEST_F(RegisterRowsTest, PendingEditIsSavedBeforeTheRowsGo) {
   w->UserMoveTo(model().findId(5));
   Control<QLineEdit>(*w, "Details1")->setText("Leib");
   select({1});
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(value("select details from movements where id=5").asString(), "Leib");
   EXPECT_EQ(count("movements", "id=1"), 0);
@@ -132,7 +132,7 @@ TEST_F(RegisterRowsTest, AFailureStopsTheRunAndReReadsTheList) {
   openWindow();
   // Taken from the last selected to the first: 5, then 6, which fails, so 1 stays.
   select({1, 6, 5});
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->lastText(), "Viga kirjete kustutamisel");
   EXPECT_EQ(count("movements", "id in (1, 5, 6)"), 2);

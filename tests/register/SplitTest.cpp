@@ -160,13 +160,13 @@ TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
   EXPECT_TRUE(Control<LeftoverLine>(*s, "Leftover")->negative());
   EXPECT_TRUE(Control<LeftoverLine>(*s, "Leftover")->link()->text().contains("#d00000"));
 
-  ui->answers = {mrNo};
+  ui->answers = {Answer::No};
   s->acceptSplit();
   EXPECT_EQ(ui->lastText(), "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?");
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(s->TotalAmount(), Cents(10000));
 
-  ui->answers = {mrYes};
+  ui->answers = {Answer::Yes};
   s->acceptSplit();
   EXPECT_EQ(s->result(), QDialog::Accepted);
   EXPECT_EQ(s->TotalAmount(), Cents(12000));
@@ -235,12 +235,12 @@ TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
 
   auto s = open(Cents(10000), {{21, Cents(10000)}});
   SplitRow<CategoryCombo>(*s, "Trees", 0)->selectId(11);
-  ui->answers = {mrNo};
+  ui->answers = {Answer::No};
   QTest::keyClick(s.get(), Qt::Key_Escape);
   EXPECT_EQ(ui->lastText(), "Kas soovite oma muudatused tühistada?");
-  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, mrNo);
+  EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_TRUE(s->isVisible());
-  ui->answers = {mrYes};
+  ui->answers = {Answer::Yes};
   s->cancelSplit();
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(s->result(), QDialog::Rejected);

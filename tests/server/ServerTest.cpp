@@ -64,7 +64,7 @@ void addAccountAndCategories(db::Connection& conn) {
 
 TEST(Server, NewBookEntryReportAndBackupThroughTheServer) {
   ScopedScriptedUi scripted;
-  scripted->answers.push_back(mrYes);  // make the missing book
+  scripted->answers.push_back(Answer::Yes);  // make the missing book
   QTemporaryDir home;
   const db::ConnectParams book = test::Server().params(newBookName());
   const AppSettings settings = settingsFor(book, home.path());
@@ -129,7 +129,7 @@ TEST(Server, FaultsGiveOneEstonianMessageAndNoBook) {
   QTemporaryDir home;
   for (const Case& c : cases) {
     ScopedScriptedUi scripted;
-    scripted->defaultAnswer = mrNo;
+    scripted->defaultAnswer = Answer::No;
     TDModule dm;
     EXPECT_EQ(StartDatabase(dm, settingsFor(c.params, home.path())), StartResult::Failed) << c.what;
     ASSERT_GE(scripted->count(), 1) << c.what;

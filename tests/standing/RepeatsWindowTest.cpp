@@ -231,7 +231,7 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   w->UserMoveTo(0);
   ASSERT_EQ(w->editor().list().entry(0).ttype, kindTransfer);
-  ui->answers.push_back(mrYes);
+  ui->answers.push_back(Answer::Yes);
   w->deleteRows();
   EXPECT_EQ(ui->lastText(), "Kas soovite valitud ridu kustutada?");
   EXPECT_EQ(count("repeat", "ttype=0"), 0);
@@ -251,7 +251,7 @@ TEST_F(RepeatsWindowTest, NoAccountsMessageComesBeforeAnyWindow) {
   main.show();
   struct WatchingUi : ScriptedUi {
     QStringList windowsAtMessage;  // register windows that existed when a box showed
-    int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override {
+    Answer message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override {
       for (QWidget* w : QApplication::allWidgets())
         if (qobject_cast<RegisterWindow*>(w)) windowsAtMessage << WindowKey(*w->metaObject());
       return ScriptedUi::message(kind, caption, text, buttons);

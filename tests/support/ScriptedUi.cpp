@@ -5,27 +5,27 @@ namespace {
 
 int offeredCount(const MsgButtons& b) { return b.ok + b.cancel + b.yes + b.no + b.abort + b.retry; }
 
-int onlyButton(const MsgButtons& b) {
-  if (b.ok) return mrOk;
-  if (b.cancel) return mrCancel;
-  if (b.yes) return mrYes;
-  if (b.no) return mrNo;
-  if (b.abort) return mrAbort;
-  if (b.retry) return mrRetry;
-  return mrNone;
+Answer onlyButton(const MsgButtons& b) {
+  if (b.ok) return Answer::Ok;
+  if (b.cancel) return Answer::Cancel;
+  if (b.yes) return Answer::Yes;
+  if (b.no) return Answer::No;
+  if (b.abort) return Answer::Abort;
+  if (b.retry) return Answer::Retry;
+  return Answer::None;
 }
 
-int refusingButton(const MsgButtons& b) {
-  if (b.no) return mrNo;
-  if (b.cancel) return mrCancel;
-  if (b.abort) return mrAbort;
-  if (b.ok) return mrOk;
+Answer refusingButton(const MsgButtons& b) {
+  if (b.no) return Answer::No;
+  if (b.cancel) return Answer::Cancel;
+  if (b.abort) return Answer::Abort;
+  if (b.ok) return Answer::Ok;
   return onlyButton(b);
 }
 
 }  // namespace
 
-int ScriptedUi::message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) {
+Answer ScriptedUi::message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) {
   UiCall call;
   call.kind = UiCall::Message;
   call.msgKind = kind;
@@ -39,7 +39,7 @@ int ScriptedUi::message(MsgKind kind, const QString& caption, const QString& tex
     answers.pop_front();
   } else {
     call.defaulted = true;
-    call.result = defaultAnswer != mrNone ? defaultAnswer : refusingButton(buttons);
+    call.result = defaultAnswer != Answer::None ? defaultAnswer : refusingButton(buttons);
   }
   calls.push_back(call);
   return call.result;

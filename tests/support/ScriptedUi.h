@@ -3,7 +3,7 @@
 // then look at what would have been shown.
 //
 //   ScopedScriptedUi scripted;              // installed until the end of scope
-//   scripted->answers.push_back(mrYes);     // the next question is answered Yes
+//   scripted->answers.push_back(Answer::Yes);  // the next question is answered Yes
 //   ...
 //   EXPECT_EQ(scripted->lastText(), "Kas kustutada?");
 //
@@ -30,22 +30,22 @@ struct UiCall {
   QString text;     // message text; dir for file dialogs; page for Help; address for Url
   QString filter;   // file dialogs only
   MsgButtons buttons;
-  int result = mrNone;      // what the box was answered
+  Answer result = Answer::None;  // what the box was answered
   bool defaulted = false;   // a question answered by defaultAnswer
   QString fileResult;       // file dialogs only
 };
 
 class ScriptedUi : public UiSeam {
  public:
-  std::deque<int> answers;        // next answers to questions (MsgResult values)
+  std::deque<Answer> answers;     // next answers to questions
   std::deque<QString> fileNames;  // next answers to file dialogs; empty queue = cancelled
-  // Answer to a question when answers is empty. mrNone means the box's
+  // Answer to a question when answers is empty. Answer::None means the box's
   // refusing button: No, else Cancel, else Abort, else OK.
-  int defaultAnswer = mrNone;
+  Answer defaultAnswer = Answer::None;
   bool helpShown = true;  // what showHelp reports
   std::vector<UiCall> calls;  // every call, in order
 
-  int message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
+  Answer message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
   bool showHelp(const QString& htmlFile) override;

@@ -47,9 +47,9 @@ TEST(QtUi, MessageBoxesSpeakEstonian) {
       {{false, false, false, false, true, true}, {"&Katkesta", "&Proovi uuesti"}, "&Katkesta"},
       {{}, {"OK"}, "OK"},  // a box always has a way out
       // A question that throws work away names its safe answer.
-      {{false, false, true, true, false, false, mrNo}, {"&Ei", "&Jah"}, "&Ei"},
-      {{false, true, true, true, false, false, mrCancel}, {"&Ei", "&Jah", "Loobu"}, "Loobu"},
-      {{false, false, true, true, false, false, mrRetry}, {"&Ei", "&Jah"}, "&Jah"},  // not offered: the first
+      {{false, false, true, true, false, false, Answer::No}, {"&Ei", "&Jah"}, "&Ei"},
+      {{false, true, true, true, false, false, Answer::Cancel}, {"&Ei", "&Jah", "Loobu"}, "Loobu"},
+      {{false, false, true, true, false, false, Answer::Retry}, {"&Ei", "&Jah"}, "&Jah"},  // not offered: the first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaultText);
@@ -112,7 +112,7 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
       box->button(QMessageBox::No)->click();
     }
   });
-  EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), mrNo);
+  EXPECT_EQ(qtUi.message(MsgKind::Confirmation, "Kinnitus", "Kas kustutada?", yesNo), Answer::No);
   EXPECT_EQ(seenText, "Kas kustutada?");
 }
 
@@ -120,11 +120,11 @@ TEST(QtUi, MessageReturnsTheClickedButton) {
 // default one, so a hasty Enter gives the answer the question names as safe.
 TEST(QtUi, EnterGivesTheDefaultAnswer) {
   const struct {
-    int defaultButton;
-    int result;
-  } cases[] = {{mrNone, mrYes}, {mrNo, mrNo}, {mrYes, mrYes}};
+    Answer defaultButton;
+    Answer result;
+  } cases[] = {{Answer::None, Answer::Yes}, {Answer::No, Answer::No}, {Answer::Yes, Answer::Yes}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.defaultButton);
+    SCOPED_TRACE(static_cast<int>(c.defaultButton));
     QtUi qtUi;
     MsgButtons yesNo;
     yesNo.yes = yesNo.no = true;
