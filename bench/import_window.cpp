@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
   std::printf("demo book of %d entries and a statement of %d lines built in %.0f ms\n", book.entries, kLines, ms(t));
 
   TDModule dm;
-  dm.IBConn.open(p);
-  db::Connection& conn = dm.IBConn;
+  dm.connection.open(p);
+  db::Connection& conn = dm.connection;
   {
     ImportWindow form(dm);
     form.resize(1000, 600);

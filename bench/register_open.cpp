@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
 
   TDModule dm;
   if (!dm.Start(p)) return 1;
-  db::RecomputeStatistics(dm.IBConn);  // as the program does at start for a grown book
+  db::RecomputeStatistics(dm.connection);  // as the program does at start for a grown book
 
   {
-    db::Transaction tra(dm.IBConn);
-    EntryList w(dm.IBConn, tra, EntryTables::Movements());
+    db::Transaction tra(dm.connection);
+    EntryList w(dm.connection, tra, EntryTables::Movements());
     t.restart();
     const int n = w.Count(1);
     const std::vector<qint64> tail = w.Keys(1, {}, n - 1024, 1024);
@@ -114,6 +114,6 @@ int main(int argc, char** argv) {
   std::printf("goal: list on screen under 200 ms -> %s\n", open < 200 ? "met" : "not met at this load");
   win->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  dm.Trans.commit();
+  dm.reader.commit();
   return 0;
 }

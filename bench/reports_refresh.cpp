@@ -92,19 +92,19 @@ int main(int argc, char** argv) {
   // selectivity at its next start, as the entries have grown.
   // Until then the chart query walks every split line.
   {
-    db::Query spending(dm.IBConn, dm.Trans, kSpendingSql);
+    db::Query spending(dm.connection, dm.reader, kSpendingSql);
     QElapsedTimer t;
     t.start();
     ReadSpending(spending, MonthStart(year, 3), MonthEnd(year, 3), OwnerRange{});
     std::printf("SQL of the charts, one month, index statistics as built: %.1f ms\n", Ms(t));
     t.restart();
-    const int indexes = db::RecomputeStatistics(dm.IBConn);
+    const int indexes = db::RecomputeStatistics(dm.connection);
     std::printf("Index statistics recomputed as at the next start (%d indexes): %.1f ms\n", indexes, Ms(t));
   }
   std::printf("Times in ms over %d runs:                      min   median      max\n", kRuns);
 
   // The bare report query, read to the end.
-  db::Query q(dm.IBConn, dm.Trans, kMovementsRepSql);
+  db::Query q(dm.connection, dm.reader, kMovementsRepSql);
   Print("SQL of the report, one month", Time([&](int i) {
           const int m = 1 + i % 12;
           ReadMovements(q, MonthStart(year, m), MonthEnd(year, m), OwnerRange{});
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
 
   // The payee list of a whole year: the bare query read to the end, then the
   // window's refresh (query, sorting, grid).
-  db::Query payees(dm.IBConn, dm.Trans, PayeeList(PayeeListKind::Payees).sql);
+  db::Query payees(dm.connection, dm.reader, PayeeList(PayeeListKind::Payees).sql);
   Print("SQL of the payee list, one year", Time([&](int i) {
           payees.close();
           BindPeriod(payees, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
 
   // The charts of a month: the bare spending query, then reading, building
   // and painting the chart (900 x 600).
-  db::Query spending(dm.IBConn, dm.Trans, kSpendingSql);
+  db::Query spending(dm.connection, dm.reader, kSpendingSql);
   Print("SQL of the charts, one month", Time([&](int i) {
           ReadSpending(spending, MonthStart(year, 1 + i % 12), MonthEnd(year, 1 + i % 12), OwnerRange{});
         }));

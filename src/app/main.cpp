@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   const bool ended = rc == 0;
   EndRun(dm);
   if (ended) {
-    dm.IBConn.close();
+    dm.connection.close();
     BackupAtEnd();
   }
   return rc;

@@ -60,11 +60,11 @@ BudgetLayout LayoutFromTree(const CategoryTree& tree) {
 }
 
 BudgetSheet::BudgetSheet(TDModule& dm)
-    : BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot),
-      SQLDelete(dm.IBConn, BTrans, "delete from budget where byear=:year"),
-      SQLAdd(dm.IBConn, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
-      CopyProc(dm.IBConn, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
-      CBudget(dm.IBConn, dm.Trans, kBudgetSql),
+    : BTrans(dm.connection, db::Transaction::Isolation::Snapshot),
+      SQLDelete(dm.connection, BTrans, "delete from budget where byear=:year"),
+      SQLAdd(dm.connection, BTrans, "insert into budget(mon,expense,amount,byear) values(:MON,:EXPENSE,:AMOUNT,:YEAR)"),
+      CopyProc(dm.connection, BTrans, "EXECUTE PROCEDURE COPY_BUDGET ?OYEAR"),
+      CBudget(dm.connection, dm.reader, kBudgetSql),
       dm_(dm) {}
 
 BudgetSheet::~BudgetSheet() = default;

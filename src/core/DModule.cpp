@@ -17,7 +17,7 @@ TDModule::TDModule(QObject* parent)
   sortedCategories_->setSourceModel(categoryItems_);
   sortedCategories_->sort(0, Qt::AscendingOrder);
   // Connected before any window: the choosers read the new tree when they hear of it.
-  connect(&IBConn.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
+  connect(&connection.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
     if (!changes.has(db::BookPart::Categories)) return;
     try {
       CategoriesChanged();
@@ -38,7 +38,7 @@ bool IsFirstStart(const QString& programDir, const QString& databasePath) {
 }
 
 bool TDModule::Start(const db::ConnectParams& params) {
-  IBConn.close();
+  connection.close();
   categoriesRead_ = false;
   if (params.server.isEmpty() && !QFileInfo::exists(params.path)) {
     // A missing file elsewhere is a mistyped folder or a drive not there:
@@ -53,14 +53,14 @@ bool TDModule::Start(const db::ConnectParams& params) {
     } catch (const FileError& e) {
       throw db::DbError(e.text());
     }
-    db::CreateVersion1Database(IBConn, params);
+    db::CreateVersion1Database(connection, params);
     MakePrivate(params.path);
   } else {
-    IBConn.open(params);
+    connection.open(params);
   }
   {
-    db::Transaction upgrade(IBConn);
-    scriptsRun_ = db::UpgradeDatabase(IBConn, upgrade, db::UpgradeScripts(), [this] {
+    db::Transaction upgrade(connection);
+    scriptsRun_ = db::UpgradeDatabase(connection, upgrade, db::UpgradeScripts(), [this] {
       if (beforeUpgradeQuestion) beforeUpgradeQuestion();
     });
   }
@@ -72,14 +72,14 @@ bool TDModule::Start(const db::ConnectParams& params) {
 }
 
 QString TDModule::StoredPassword() {
-  db::Query q(IBConn, Trans, "SELECT PASSW FROM VERSION for update");
+  db::Query q(connection, reader, "SELECT PASSW FROM VERSION for update");
   q.open();
   return q.eof() ? QString() : q.field("PASSW").asString();
 }
 
 void TDModule::readCategories() {
   categoriesRead_ = false;
-  db::Query q(IBConn, Trans, CategoryTree::kSql);
+  db::Query q(connection, reader, CategoryTree::kSql);
   q.open();
   const CategoryTree tree = CategoryTree::Read(q);
   categoriesRead_ = true;  // before the views hear of it: they read it at once

@@ -31,10 +31,10 @@ class TDModule : public QObject {
   // program must end: login refused or cancelled, or no new database wanted.
   bool Start(const db::ConnectParams& params);
 
-  db::Connection IBConn;
+  db::Connection connection;
   // The shared reader behind the shared queries: read-only, so it may stay
   // open all day. Every write has a transaction of its own, committed at once.
-  db::Transaction Trans{IBConn, db::Transaction::Isolation::ReadCommitted, db::Transaction::Access::ReadOnly};
+  db::Transaction reader{connection, db::Transaction::Isolation::ReadCommitted, db::Transaction::Access::ReadOnly};
 
   // The login check: given this module and the stored password (not empty),
   // answers whether start-up may go on. Installed by the password dialogs;

@@ -121,7 +121,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  session_ = std::make_unique<ImportSession>(dm_.IBConn, ImportOptions{Settings().importCurrency});
+  session_ = std::make_unique<ImportSession>(dm_.connection, ImportOptions{Settings().importCurrency});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](SplitDialog& split) { return split.exec() == QDialog::Accepted; };
 

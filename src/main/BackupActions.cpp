@@ -89,13 +89,13 @@ bool RunRestoreDialog(MainWindow* main) {
     if (!s->isHidden()) return true;
   TDModule& dm = main->Module();
   try {
-    db::TransactionGuard reader(dm.Trans);
+    db::TransactionGuard reader(dm.reader);
     reader.commit();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return true;
   }
-  dm.IBConn.close();
+  dm.connection.close();
   QString kept, failure;
   try {
     Progress progress(main, QString::fromUtf8("Taastan varukoopiast..."));

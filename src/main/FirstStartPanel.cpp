@@ -46,9 +46,9 @@ QString FirstStartPanel::Text() {
 }
 
 FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
-    : QWidget(area->viewport()), guide_(dm.IBConn, dm.Trans), area_(area) {
+    : QWidget(area->viewport()), guide_(dm.connection, dm.reader), area_(area) {
   setObjectName("FirstStartGuide");
-  connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
+  connect(&dm.connection.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
     if (changes.has(db::BookPart::Accounts)) Refresh();
   });
 

@@ -56,13 +56,6 @@ QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, cons
   return nullptr;
 }
 
-bool StandingOrdersDue(TDModule& dm, const QDate& today) {
-  db::Query q(dm.IBConn, dm.Trans, "select first 1 repeat.id from repeat where " + DueOrdersCondition());
-  q.setParam("DATE", today);
-  q.open();
-  return !q.eof();
-}
-
 MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName("FMainForm");
   setWindowTitle("Sentor");
@@ -212,7 +205,7 @@ void MainWindow::checkDueOrders() {
   dueCheckTimer->stop();
   bool due = false;
   try {
-    due = StandingOrdersDue(dm_, CurrentDate());
+    due = StandingOrdersDue(dm_.connection, dm_.reader, CurrentDate());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;

@@ -26,10 +26,6 @@ class TDModule;
 // from it, the payee list the payer list.
 QWidget* FindOpenChild(const QList<QWidget*>& children, const QString& key, const QString& skipKey = QString());
 
-// Whether a standing order is due on the given day or earlier (the data
-// module's reader), by the rule the payment window pays by.
-bool StandingOrdersDue(TDModule& dm, const QDate& today);
-
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:

@@ -75,9 +75,9 @@ void PasswordKeeper::Store(const QString& value) {
   // whichever row the login reads first, it reads this one.
   // Kept at once: a crash before the program ends must not bring back the
   // old password.
-  db::Transaction tra(dm_.IBConn);
+  db::Transaction tra(dm_.connection);
   db::TransactionGuard guard(tra);
-  db::Query write(dm_.IBConn, tra, "update VERSION set PASSW=:PASSW");
+  db::Query write(dm_.connection, tra, "update VERSION set PASSW=:PASSW");
   write.setParam("PASSW", value);
   write.execute();
   guard.commit();

@@ -66,7 +66,7 @@ void KeepStatisticsFresh(db::Connection& conn, const AppSettings& settings) {
 
 int BudgetYearQuestion(TDModule& dm) {
   {
-    db::Query undated(dm.IBConn, dm.Trans, "select first 1 expense from budget where byear=0");
+    db::Query undated(dm.connection, dm.reader, "select first 1 expense from budget where byear=0");
     undated.open();
     if (undated.eof()) return 0;
   }
@@ -74,9 +74,9 @@ int BudgetYearQuestion(TDModule& dm) {
       "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
       "või 2007 aasta omad (Ei)");
   const int year = answer == Answer::Yes ? 2006 : 2007;
-  db::Transaction write(dm.IBConn);
+  db::Transaction write(dm.connection);
   db::TransactionGuard guard(write);
-  db::Query update(dm.IBConn, write, "update budget set byear=:YEAR");
+  db::Query update(dm.connection, write, "update budget set byear=:YEAR");
   update.setParam("YEAR", year);
   update.execute();
   guard.commit();
@@ -106,7 +106,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
     if (!ok) return StartResult::Declined;
     BudgetYearQuestion(dm);
     MakeBookPrivate(settings.dbParams, settings.programDir);
-    KeepStatisticsFresh(dm.IBConn, settings);
+    KeepStatisticsFresh(dm.connection, settings);
     return StartResult::Ok;
   } catch (const db::DbError& e) {
     if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
@@ -117,9 +117,9 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
 
 void EndRun(TDModule& dm) {
   // The shared reader holds no work of the user's: ending it is tidiness.
-  if (!dm.Trans.active()) return;
+  if (!dm.reader.active()) return;
   try {
-    db::TransactionGuard reader(dm.Trans);
+    db::TransactionGuard reader(dm.reader);
     reader.commit();  // a failed one is rolled back by the guard
   } catch (const db::DbError& e) {
     LogError(QStringLiteral("ending the shared transaction"), e);

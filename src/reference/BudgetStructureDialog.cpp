@@ -189,12 +189,12 @@ void ExpenseTreeView::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------- editor
 
 BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm), BTrans(dm.IBConn, db::Transaction::Isolation::Snapshot) {
+    : QDialog(parent), dm_(dm), BTrans(dm.connection, db::Transaction::Isolation::Snapshot) {
   work_.emplace(BTrans);
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
-  structure_ = std::make_unique<ExpenseStructure>(dm.IBConn, BTrans);
+  structure_ = std::make_unique<ExpenseStructure>(dm.connection, BTrans);
   askName_ = [this] { return CategoryNameDialog::Ask(this); };
 
   auto tool = [this](const char* name, const QString& text, const QString& hint, ToolGlyph g) {

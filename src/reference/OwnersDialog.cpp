@@ -4,27 +4,11 @@
 
 namespace sentor {
 
-OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, QObject* parent)
-    : EditableTable(conn, tra, parent),
-      QAccGroups(conn, tra, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name for update") {
-  setQuery(&QAccGroups);
-  setColumns({{"NAME", "Nimi", TableColumn::Text, QString(), 50, 300}});
-  setKey("ID", "ID");
-  setStatements("insert into ACCGROUPS (ID, NAME) values (:ID, :NAME)",
-                "update ACCGROUPS set NAME=:NAME where ID=:OLD_ID",
-                "delete from ACCGROUPS where ID=:OLD_ID");
-  setBookPart(db::BookPart::Owners);
-  validate = [](const EditableTable& t, int row) {
-    return t.value(row, "NAME").asString().trimmed().isEmpty() ? QString("Palun sisestage omaniku nimi") : QString();
-  };
-  sortBy(0, true);
-}
-
 OwnersDialog::OwnersDialog(TDModule& dm, QWidget* parent)
-    : GridEditorDialog(dm.IBConn, 150,
+    : GridEditorDialog(dm.connection, 150,
                        "Kas soovite kindlasti selle omaniku kustutada? Tema kontod jäävad kogu perele.", parent) {
   setWindowTitle("Kontode omanikud");
-  owners_ = new OwnersTable(dm.IBConn, Transaction(), this);
+  owners_ = new OwnersTable(dm.connection, Transaction(), this);
   AttachSource(owners_);
   resize(420, 360);
 }

@@ -3,19 +3,9 @@
 // and cannot be changed; deleting an owner gives its accounts to the family.
 
 #include "reference/GridEditorDialog.h"
-#include "reference/EditableTable.h"
+#include "reference/OwnersTable.h"
 
 namespace sentor {
-
-// The owners as an editable table, reading and posting in the given transaction.
-class OwnersTable : public EditableTable {
-  Q_OBJECT
- public:
-  OwnersTable(db::Connection& conn, db::Transaction& tra, QObject* parent = nullptr);
-
- private:
-  db::Query QAccGroups;
-};
 
 class TDModule;
 

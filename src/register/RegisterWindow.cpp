@@ -86,7 +86,7 @@ RegisterWindow::RegisterWindow(TDModule& dm, QWidget* parent) : RegisterWindow(d
 
 RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent)
     : QWidget(parent), dm_(dm),
-      editor_(std::make_unique<RegisterEditor>(dm.IBConn, setup.tables, setup.periods)) {
+      editor_(std::make_unique<RegisterEditor>(dm.connection, setup.tables, setup.periods)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(setup.caption);
   helpContext_ = setup.helpContext;
@@ -99,7 +99,7 @@ RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* paren
   });
   build(setup);
   const bool orders = setup.tables.standingOrders;
-  connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed, this,
+  connect(&dm.connection.announcer(), &db::BookAnnouncer::changed, this,
           [this, orders](const db::BookChanges& changes) { follow(changes, orders); });
 }
 
@@ -404,13 +404,13 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 bool RegisterWindow::MayOpen(TDModule& dm) {
-  if (!dm.IBConn.isOpen() || !RegisterEditor::ReadAccounts(dm.IBConn, dm.Trans).empty()) return true;
+  if (!dm.connection.isOpen() || !RegisterEditor::ReadAccounts(dm.connection, dm.reader).empty()) return true;
   ErrorMsg(RegisterEditor::kNoAccounts);
   return false;
 }
 
 void RegisterWindow::loadContents() {
-  if (!dm_.IBConn.isOpen()) {
+  if (!dm_.connection.isOpen()) {
     ErrorMsg("Andmebaas ei ole avatud");
     closeWindow();
     return;
@@ -432,7 +432,7 @@ void RegisterWindow::loadContents() {
 // Accounts in the database's order, into both choosers.
 bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   try {
-    accounts = RegisterEditor::ReadAccounts(dm_.IBConn, dm_.Trans);
+    accounts = RegisterEditor::ReadAccounts(dm_.connection, dm_.reader);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -461,7 +461,7 @@ void RegisterWindow::closeWindow() {
 void RegisterWindow::accountChosen() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
 
 void RegisterWindow::ReloadAccounts() {
-  if (!dm_.IBConn.isOpen()) return;
+  if (!dm_.connection.isOpen()) return;
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
   const RegisterEditor::Outcome changed = editor_->AccountsChanged(std::move(accounts));

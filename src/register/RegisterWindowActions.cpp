@@ -96,7 +96,7 @@ void RegisterWindow::moveRows() {
   const std::vector<qint64> ids = chosenIds();
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
-  db::Query accounts(dm_.IBConn, dm_.Trans, RegisterEditor::kAccountsSql);
+  db::Query accounts(dm_.connection, dm_.reader, RegisterEditor::kAccountsSql);
   AccountSelectDialog dialog(accounts, CurrentAccountId(), this);
   try {
     dialog.loadAccounts();

@@ -17,7 +17,7 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
                          QWidget* parent)
     : ReportFrame(dm, caption, helpContext, parent),
       title_(title),
-      Trans_(std::make_unique<db::Transaction>(dm.IBConn, db::Transaction::Isolation::Snapshot,
+      Trans_(std::make_unique<db::Transaction>(dm.connection, db::Transaction::Isolation::Snapshot,
                                                db::Transaction::Access::ReadOnly)),
       QExpenseGraphFilter(OwnQuery(kSpendingSql)) {
   monthLabel_ = new QLabel("K&uu:", this);
@@ -59,7 +59,7 @@ std::vector<Spending> ChartWindow::CategorySpending(int year, int month, const O
 }
 
 std::unique_ptr<db::Query> ChartWindow::OwnQuery(const QString& sql) const {
-  return std::make_unique<db::Query>(Module().IBConn, *Trans_, sql);
+  return std::make_unique<db::Query>(Module().connection, *Trans_, sql);
 }
 
 void ChartWindow::Redraw() {

@@ -31,9 +31,9 @@ const char* const kTransfersSql =
 DrillDownList::DrillDownList(db::Connection& conn, QWidget* owner, int helpContext)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       helpContext_(helpContext),
-      Trans(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted,
+      reader_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted,
                                               db::Transaction::Access::ReadOnly)),
-      QTransfers(std::make_unique<db::Query>(conn, *Trans, kTransfersSql)) {
+      QTransfers(std::make_unique<db::Query>(conn, *reader_, kTransfersSql)) {
   setObjectName("FExpenseList");
   setWindowTitle("Ülevaade");
   grid_ = new QTableWidget(0, 4, this);
@@ -70,9 +70,9 @@ DrillDownList::DrillDownList(db::Connection& conn, QWidget* owner, int helpConte
 
 DrillDownList::~DrillDownList() {
   QTransfers.reset();
-  if (Trans && Trans->active()) {
+  if (reader_ && reader_->active()) {
     try {
-      Trans->commit();
+      reader_->commit();
     } catch (const db::DbError& e) {
       // Nothing was written; the connection may already be gone.
       LogError(QStringLiteral("ending the list's transaction"), e);
@@ -97,7 +97,7 @@ void DrillDownList::ShowEntries(const QDate& date1, const QDate& date2, int a1, 
     throw;
   }
   q.close();
-  Trans->commit();  // only read; no reason to keep it open
+  reader_->commit();  // only read; no reason to keep it open
   grid_->setRowCount(static_cast<int>(lines_.size()));
   Money total;
   for (int r = 0; r < static_cast<int>(lines_.size()); ++r) {

@@ -46,7 +46,7 @@ class DrillDownList : public QWidget {
   int helpContext_;
   QTableWidget* grid_;
   QLabel* totalLabel_;
-  std::unique_ptr<db::Transaction> Trans;
+  std::unique_ptr<db::Transaction> reader_;
   std::unique_ptr<db::Query> QTransfers;
   std::vector<ExpenseLine> lines_;
 };

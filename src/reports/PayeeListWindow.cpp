@@ -24,7 +24,7 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, QWidget* parent) : PayeeListWindo
 PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* parent)
     : GridReportWindow(dm, PayeeList(kind).caption, 160, PayeeList(kind).printSection, 2, parent),
       def_(PayeeList(kind)),
-      QMovementsRep(std::make_unique<db::Query>(dm.IBConn, dm.Trans, def_.sql)) {
+      QMovementsRep(std::make_unique<db::Query>(dm.connection, dm.reader, def_.sql)) {
   setObjectName(kind == PayeeListKind::Payees ? "FCompanyRaport" : "FCompanyIncomeRaport");
   // The register's date field: a date is typed or pasted whole, so that
   // typing over one part never leaves the rest of an older date behind.

@@ -9,7 +9,7 @@ namespace sentor {
 
 OwnerFilter OwnerFilter::Load(TDModule& dm) {
   std::vector<Item> owners;
-  db::Query q(dm.IBConn, dm.Trans, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name");
+  db::Query q(dm.connection, dm.reader, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name");
   for (q.open(); !q.eof(); q.next())
     owners.push_back({q.field("NAME").asString(), static_cast<int>(q.field("ID").asInt())});
   return FromOwners(owners);
@@ -41,21 +41,21 @@ void OwnerFilter::FillCombo(QComboBox* combo, QLabel* label) const {
 }
 
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month) {
-  db::Query q(dm.IBConn, dm.Trans, kMonthBudgetSql);
+  db::Query q(dm.connection, dm.reader, kMonthBudgetSql);
   q.setParam("MON", month);
   q.setParam("YEAR", year);
   return ReadIdAmounts(q);
 }
 
 std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow) {
-  db::Query q(dm.IBConn, dm.Trans, kYearBudgetSql);
+  db::Query q(dm.connection, dm.reader, kYearBudgetSql);
   q.setParam("MON", monthBelow);
   q.setParam("YEAR", year);
   return ReadIdAmounts(q);
 }
 
 std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
-  db::Query q(dm.IBConn, dm.Trans, kBudgetSql);
+  db::Query q(dm.connection, dm.reader, kBudgetSql);
   q.setParam("YEAR", year);
   return ReadMonthAmounts(q);
 }

@@ -28,7 +28,7 @@ constexpr int kMoneyWidth = 96;    // figure columns at least this wide
 ReportWindow::ReportWindow(TDModule& dm, const QString& caption, int helpContext, const QString& printSection,
                            int columns, QWidget* parent)
     : GridReportWindow(dm, caption, helpContext, printSection, columns, parent),
-      QMovementsRep(std::make_unique<db::Query>(dm.IBConn, dm.Trans, kMovementsRepSql)) {
+      QMovementsRep(std::make_unique<db::Query>(dm.connection, dm.reader, kMovementsRepSql)) {
   // Every letter of "Aasta" opens a menu of the main window: no access key.
   yearLabel_ = new QLabel("Aasta:", this);
   yearCombo_ = new QComboBox(this);
@@ -51,7 +51,7 @@ ReportWindow::~ReportWindow() = default;
 void ReportWindow::loadContents() {
   if (shown_) return;
   shown_ = true;
-  list_ = new DrillDownList(Module().IBConn, this, HelpContext());
+  list_ = new DrillDownList(Module().connection, this, HelpContext());
   FillYearCombo(yearCombo_);
   LoadOwners();
   LoadPrintSettings();

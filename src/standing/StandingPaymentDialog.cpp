@@ -34,7 +34,7 @@ QTableWidgetItem* readOnly(const QString& text) {
 }  // namespace
 
 StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, QWidget* owner)
-    : QDialog(owner), dm_(dm), payoff_(std::make_unique<StandingPayment>(dm.IBConn, today)) {
+    : QDialog(owner), dm_(dm), payoff_(std::make_unique<StandingPayment>(dm.connection, today)) {
   setObjectName("FRepeatPayoff");
   setWindowTitle("Püsimaksete tasumine");
   ExecSplit = [](SplitDialog& s) { return s.exec(); };

@@ -233,7 +233,7 @@ TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(n++);
-    test::ExecCommitted(dm.IBConn, "delete from budget");
+    test::ExecCommitted(dm.connection, "delete from budget");
     BudgetDialog w(dm);
     w.show();
     if (c.edit) typeInto(w, kJan, rAuto, "25");
@@ -262,8 +262,8 @@ TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   BudgetDialog w(dm);
   w.show();
   typeInto(w, kJan, rAuto, "25");
-  db::Transaction other(dm.IBConn);
-  db::ExecSql(dm.IBConn, other, "update budget set amount=6");
+  db::Transaction other(dm.connection);
+  db::ExecSql(dm.connection, other, "update budget set amount=6");
   ui->answers.push_back(Answer::No);
   QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   ASSERT_EQ(ui->count(), 2);
@@ -293,8 +293,8 @@ TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
 
   // When the edits cannot be saved the list goes back to the year shown.
   typeInto(w, kJan, rAuto, "7");
-  db::Transaction other(dm.IBConn);
-  db::ExecSql(dm.IBConn, other, "update budget set amount=6");
+  db::Transaction other(dm.connection);
+  db::ExecSql(dm.connection, other, "update budget set amount=6");
   ui->answers.push_back(Answer::Yes);
   years(w)->setCurrentText(QString::number(thisYear));
   EXPECT_EQ(years(w)->currentText(), QString::number(thisYear - 1));

@@ -55,19 +55,19 @@ class BudgetFixture : public ::testing::Test {
 
   // Adds a committed budget row.
   void budget(int year, int expense, int mon, const char* amount) {
-    test::ExecCommitted(dm.IBConn, QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
+    test::ExecCommitted(dm.connection, QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
                                        .arg(year).arg(expense).arg(mon).arg(amount));
   }
   // The stored amount in ten-thousandths, -1 when there is no row.
   qint64 stored(int year, int expense, int mon) {
-    const db::SqlValue v = db::QueryValue(dm.IBConn, dm.Trans,
+    const db::SqlValue v = db::QueryValue(dm.connection, dm.reader,
         QString("select amount from budget where byear=%1 and expense=%2 and mon=%3").arg(year).arg(expense).arg(mon));
-    dm.Trans.commit();
+    dm.reader.commit();
     return v.isNull() ? -1 : std::llround(v.asDouble() * 10000);
   }
   qint64 rows(const QString& where) {
-    const qint64 n = db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from budget where " + where).asInt();
-    dm.Trans.commit();
+    const qint64 n = db::QueryValue(dm.connection, dm.reader, "select count(*) from budget where " + where).asInt();
+    dm.reader.commit();
     return n;
   }
 

@@ -285,8 +285,8 @@ TEST_F(BudgetSheetTest, FailedSaveKeepsTheRowsAndTheEdits) {
   type(kJan, rElekter, "55");
   {
     // Another transaction holds the row the save has to delete.
-    db::Transaction other(dm.IBConn);
-    db::ExecSql(dm.IBConn, other, "update budget set amount=41 where byear=2030");
+    db::Transaction other(dm.connection);
+    db::ExecSql(dm.connection, other, "update budget set amount=41 where byear=2030");
     EXPECT_FALSE(sheet->SaveBudget());
     EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
     EXPECT_FALSE(ui->lastText().isEmpty());
@@ -332,7 +332,7 @@ TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
   struct Case { Answer answer; bool copied; };
   for (const Case& c : {Case{Answer::No, false}, Case{Answer::Yes, true}}) {
     SCOPED_TRACE(static_cast<int>(c.answer));
-    test::ExecCommitted(dm.IBConn, "delete from budget");
+    test::ExecCommitted(dm.connection, "delete from budget");
     budget(2029, idPohipalk, 1, "1234.56");
     budget(2029, idElekter, 3, "0.005");
     budget(2029, idAuto, 12, "99.99");
@@ -389,7 +389,7 @@ TEST_F(BudgetSheetTest, ChangingTheYearAsksAboutUnsavedEdits) {
   struct Case { Answer answer; bool storedUnderOldYear; };
   for (const Case& c : {Case{Answer::Yes, true}, Case{Answer::No, false}}) {
     SCOPED_TRACE(static_cast<int>(c.answer));
-    test::ExecCommitted(dm.IBConn, "delete from budget");
+    test::ExecCommitted(dm.connection, "delete from budget");
     budget(2031, idAuto, 1, "5");
     ASSERT_TRUE(sheet->LoadBudget(2030));
     type(kJan, rAuto, "10");
@@ -413,8 +413,8 @@ TEST_F(BudgetSheetTest, YearChangeStaysWhenTheEditsCannotBeSaved) {
   budget(2030, idAuto, 1, "5");
   ASSERT_TRUE(sheet->LoadBudget(2030));
   type(kJan, rAuto, "10");
-  db::Transaction other(dm.IBConn);
-  db::ExecSql(dm.IBConn, other, "update budget set amount=6 where byear=2030");
+  db::Transaction other(dm.connection);
+  db::ExecSql(dm.connection, other, "update budget set amount=6 where byear=2030");
   ui->answers.push_back(Answer::Yes);
   EXPECT_FALSE(sheet->ChangeYear(2031));
   EXPECT_EQ(sheet->LoadedYear(), 2030);
@@ -442,7 +442,7 @@ TEST_F(BudgetSheetTest, CursorSkipsSummaryRowsInItsDirection) {
 
 TEST_F(BudgetSheetTest, CursorRefusedWhenNoEntryRowLiesAhead) {
   // Only an income group with categories: nothing to go to below the last one.
-  test::ExecCommitted(dm.IBConn, "delete from expensetypes where inout=-1");
+  test::ExecCommitted(dm.connection, "delete from expensetypes where inout=-1");
   ASSERT_TRUE(sheet->LoadBudget(2030));
   // 1 Sissetulekud, 2 Palk, 3 Põhipalk, 4 Preemia, 5 Väljaminekud, 6 balance
   ASSERT_EQ(sheet->BalanceRow(), 6);

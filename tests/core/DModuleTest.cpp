@@ -64,7 +64,7 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   ASSERT_TRUE(dm.Start(p));
   EXPECT_TRUE(QFile::exists(p.path));
   EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), db::CurrentVersion());
+  EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), db::CurrentVersion());
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.Start(p));
@@ -154,9 +154,9 @@ TEST_F(DataModule, StartLeavesOnlyTheReadOnlySharedTransaction) {
   old.disconnect();
   ASSERT_TRUE(dm.Start(old.params()));
   EXPECT_FALSE(dm.ScriptsRun().empty());
-  EXPECT_EQ(db::QueryValue(dm.IBConn, dm.Trans,
+  EXPECT_EQ(db::QueryValue(dm.connection, dm.reader,
                            "select count(*) from mon$transactions where mon$read_only=0").asInt(), 0);
-  EXPECT_THROW(db::ExecSql(dm.IBConn, dm.Trans, "update version set passw='x'"), db::DbError);
+  EXPECT_THROW(db::ExecSql(dm.connection, dm.reader, "update version set passw='x'"), db::DbError);
 }
 
 TEST_F(DataModule, NoQuestionWhenEveryBudgetRowHasAYear) {
@@ -186,7 +186,7 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   QTreeWidget tree;
   FillExpenseTree(dm.Categories(), &tree, 0);
   // The reserved row 0 stays in the table but is no node.
-  ASSERT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from expensetypes where id=0").asInt(), 1);
+  ASSERT_EQ(db::QueryValue(dm.connection, dm.reader, "select count(*) from expensetypes where id=0").asInt(), 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));

@@ -144,7 +144,7 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   AppSettings settings;
   settings.programDir = dir.path();
   SetSettings(settings);
-  test::Announcements announced(dm->IBConn);
+  test::Announcements announced(dm->connection);
   f.importLines();
   SetSettings(AppSettings());
   // The entries' index statistics follow the grown book.
@@ -164,7 +164,7 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
 
 TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
-    test::Announcements announced(dm->IBConn);
+    test::Announcements announced(dm->connection);
     ImportWindow f(*dm);
     open(f);
     f.SetSplitRunner([](SplitDialog& split) {

@@ -40,12 +40,12 @@ class BackupMenu : public ::testing::Test {
     a->trigger();
   }
   qint64 accounts() {
-    db::Transaction t(dm.IBConn);
-    return db::QueryValue(dm.IBConn, t, "select count(*) from accounts").asInt();
+    db::Transaction t(dm.connection);
+    return db::QueryValue(dm.connection, t, "select count(*) from accounts").asInt();
   }
   void addAccount() {
-    db::Transaction t(dm.IBConn);
-    db::ExecSql(dm.IBConn, t, "insert into accounts (id, name, atype, balance) values (2, 'Rahakott', 1, 0)");
+    db::Transaction t(dm.connection);
+    db::ExecSql(dm.connection, t, "insert into accounts (id, name, atype, balance) values (2, 'Rahakott', 1, 0)");
     t.commit();
   }
   QStringList dataFiles() const { return QDir(db.dir() + "/DATA").entryList({"*.fdb"}, QDir::Files, QDir::Name); }
@@ -75,7 +75,7 @@ TEST_F(BackupMenu, BackupThenRestoreThroughTheMenu) {
   choose("Taasta varukoopiast...");
   EXPECT_TRUE(scripted->lastText().startsWith(QString::fromUtf8("Andmed on taastatud varukoopiast")))
       << scripted->lastText().toStdString();
-  EXPECT_TRUE(dm.IBConn.isOpen());
+  EXPECT_TRUE(dm.connection.isOpen());
   EXPECT_EQ(accounts(), 1);  // as it was when the backup was made
   EXPECT_EQ(dataFiles().filter("sentor-enne-taastamist-").size(), 1) << dataFiles().join(" ").toStdString();
 }
@@ -106,7 +106,7 @@ TEST_F(BackupMenu, RestoreRefusedOrFailedLeavesTheBookOpenAndAsItWas) {
     choose("Taasta varukoopiast...");
     if (c.message.isEmpty()) EXPECT_EQ(scripted->count(), 0) << c.what;
     else EXPECT_TRUE(scripted->lastText().startsWith(c.message)) << c.what << ": " << scripted->lastText().toStdString();
-    EXPECT_TRUE(dm.IBConn.isOpen()) << c.what;
+    EXPECT_TRUE(dm.connection.isOpen()) << c.what;
     EXPECT_EQ(accounts(), 2) << c.what;
     EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"}) << c.what;
   }
@@ -127,7 +127,7 @@ TEST_F(BackupMenu, TheBookIsNeverTheBackupFile) {
     EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"});
   }
   EXPECT_TRUE(QFileInfo(link).isSymLink());
-  dm.IBConn.close();
+  dm.connection.close();
   ASSERT_TRUE(dm.Start(db.params()));
   EXPECT_EQ(accounts(), 1);
 }
@@ -160,7 +160,7 @@ TEST_F(BackupMenu, QuestionsThatReplaceDataDefaultToNo) {
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "vana");
-    EXPECT_TRUE(dm.IBConn.isOpen());
+    EXPECT_TRUE(dm.connection.isOpen());
     EXPECT_EQ(accounts(), 1);
   }
 }

@@ -35,8 +35,8 @@ const std::vector<SaveCase>& Saves() {
   static const std::vector<SaveCase> saves = {
       {"entry",
        [](TDModule& dm) {
-         auto* ed = new RegisterEditor(dm.IBConn, EntryTables::Movements());  // dies with the process
-         const RegisterEditor::Outcome opened = ed->Open(RegisterEditor::ReadAccounts(dm.IBConn, dm.Trans));
+         auto* ed = new RegisterEditor(dm.connection, EntryTables::Movements());  // dies with the process
+         const RegisterEditor::Outcome opened = ed->Open(RegisterEditor::ReadAccounts(dm.connection, dm.reader));
          if (!opened.ok) return opened.message;
          ed->ChooseKind(kindExpense);
          ed->SetCorresp("Kiosk");

@@ -399,15 +399,15 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
     MainWindow main(dm);
     auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
     main.OpenChild("TFCompanyRaport");
-    db::QueryValue(dm.IBConn, dm.Trans, "select count(*) from version");
+    db::QueryValue(dm.connection, dm.reader, "select count(*) from version");
 
     stubborn->refuseClose = true;
     EXPECT_FALSE(main.close());
-    EXPECT_TRUE(dm.Trans.active());  // the windows still read through it
+    EXPECT_TRUE(dm.reader.active());  // the windows still read through it
 
     stubborn->refuseClose = false;
     EXPECT_TRUE(main.close());
-    EXPECT_FALSE(dm.Trans.active());
+    EXPECT_FALSE(dm.reader.active());
     EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
   }
 }
@@ -441,10 +441,10 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
     ASSERT_TRUE(dm.Start(db.params()));
     MainWindow main(dm);
     main.show();
-    db::QueryValue(dm.IBConn, dm.Trans, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+    db::QueryValue(dm.connection, dm.reader, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
 
     EXPECT_TRUE(main.close());
-    EXPECT_FALSE(dm.Trans.active());
+    EXPECT_FALSE(dm.reader.active());
     EXPECT_NO_THROW(EndRun(dm));  // what the program does after its message loop
     EXPECT_EQ(ui->count(), 0);
   }
@@ -480,9 +480,9 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
       {"none at all", 99, true, 0}, {"due, payment window not there yet", -1, false, 0},
   };
   for (const Case& c : cases) {
-    test::ExecCommitted(dm.IBConn, "delete from repeat");
+    test::ExecCommitted(dm.connection, "delete from repeat");
     if (c.daysFromToday != 99)
-      test::ExecCommitted(dm.IBConn,
+      test::ExecCommitted(dm.connection,
                           "insert into repeat (id, accid, mdate, income, ttype, period) values (1, 1, :D, -5, -1, 100)",
                           {{"D", today.addDays(c.daysFromToday)}});
     if (c.registered) RegisterDialog(TFRepeatPayoff::staticMetaObject, [&](TDModule&, QWidget*) { ++payments; });
@@ -613,9 +613,9 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
   int round = 0;
   RegisterDialog(TFAndmeloend::staticMetaObject, [&](TDModule& m, QWidget*) {
     if (++round < 2) return;
-    db::Transaction t(m.IBConn);
+    db::Transaction t(m.connection);
     db::TransactionGuard write(t);
-    db::ExecSql(m.IBConn, t, "insert into accounts (id, name, atype) values (1, 'Pank', 1)");
+    db::ExecSql(m.connection, t, "insert into accounts (id, name, atype) values (1, 'Pank', 1)");
     write.changed(db::BookPart::Accounts);
     write.commit();
   });

@@ -49,7 +49,7 @@ std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<Login
     TDModule dm;
     dm.loginCheck = PasswordLoginCheck;
     started = dm.Start(db.params());
-    dm.Trans.rollback();  // the program ends without its closing commit
+    dm.reader.rollback();  // the program ends without its closing commit
   }
   db.reconnect();
   return {started, *shown};
@@ -198,7 +198,7 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
   };
   for (const Case& c : cases) {
     const QString before = c.before.startsWith('#') ? HashPassword(c.before.mid(1)) : c.before;
-    test::ExecCommitted(dm.IBConn, QString("update version set passw='%1'").arg(before));
+    test::ExecCommitted(dm.connection, QString("update version set passw='%1'").arg(before));
 
     EXPECT_EQ(PasswordKeeper(dm).Change(c.old, c.passw, c.passw2), c.error) << c.what;
     const QString after = stored();
@@ -211,7 +211,7 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
       EXPECT_FALSE(after.contains(c.passw)) << c.what;
     }
     // Every VERSION row carries the same value.
-    EXPECT_EQ(db::QueryValue(dm.IBConn, dm.Trans, "select count(distinct coalesce(passw, '')) from version").asInt(), 1)
+    EXPECT_EQ(db::QueryValue(dm.connection, dm.reader, "select count(distinct coalesce(passw, '')) from version").asInt(), 1)
         << c.what;
   }
 }
@@ -294,7 +294,7 @@ TEST(PasswordLifecycle, ChangeKeptWithoutTheClosingCommit) {
     TDModule dm;
     ASSERT_TRUE(dm.Start(db.params()));
     EXPECT_EQ(PasswordKeeper(dm).Change("", "uus", "uus"), "");
-    dm.Trans.rollback();  // the program died before the main window closed
+    dm.reader.rollback();  // the program died before the main window closed
   }
   db.reconnect();
   EXPECT_EQ(db.count("version", "passw is null or passw=''"), 0);

@@ -265,7 +265,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
       {EscapeKey, Answer::No, true, false},      {CloseBox, Answer::None, false, true},   {OkButton, Answer::None, false, true},
   };
   int n = 0;
-  test::Announcements announced(dm.IBConn);
+  test::Announcements announced(dm.connection);
   for (const Case& c : cases) {
     SCOPED_TRACE(n);
     announced.seen.clear();
@@ -326,15 +326,15 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);
   EXPECT_EQ(committedCount("select count(*) from movements where accid=-3"), 1);  // the entry stays...
   EXPECT_EQ(committedCount("select count(*) from v_movements"), 0);               // ...out of every report
-  EXPECT_EQ(db::Query(dm.IBConn, dm.Trans, "SELECT * FROM ACCOUNTS where id>-1").fetchAll().size(), 2u);                                // and out of the account lists
+  EXPECT_EQ(db::Query(dm.connection, dm.reader, "SELECT * FROM ACCOUNTS where id>-1").fetchAll().size(), 2u);                                // and out of the account lists
 }
 
 TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   // The installed database carries the negated id into the entries; one that
   // refuses instead reports error 335544347 (here: the id would become null).
   {
-    db::Transaction t(dm.IBConn);
-    db::ExecSql(dm.IBConn, t,
+    db::Transaction t(dm.connection);
+    db::ExecSql(dm.connection, t,
                 "CREATE TRIGGER ACCOUNT_IN_USE FOR ACCOUNTS ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN "
                 "IF (NEW.ID < 0 AND EXISTS(SELECT 1 FROM MOVEMENTS WHERE ACCID = OLD.ID)) THEN NEW.ID = NULL; END");
     t.commit();

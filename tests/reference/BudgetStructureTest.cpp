@@ -52,20 +52,20 @@ class ExpenseTypesEditor : public ReferenceTest {
     db.exec("insert into importcompanies (id, name, expense, used) values (1, 'EESTI ENERGIA AS', 21, 3)");
     db.exec("set generator EXPENSE_ID to 60");
     start();
-    QObject::connect(&dm.IBConn.announcer(), &db::BookAnnouncer::changed,
+    QObject::connect(&dm.connection.announcer(), &db::BookAnnouncer::changed,
                      [this](const db::BookChanges& changes) { announced.push_back(changes); });
   }
 
   // A row as the editor's own transaction sees it: "name inout master".
   QString row(BudgetStructureDialog& dlg, int id) {
-    db::Query q(dm.IBConn, dlg.Transaction(), "select name, inout, master from expensetypes where id=:ID");
+    db::Query q(dm.connection, dlg.Transaction(), "select name, inout, master from expensetypes where id=:ID");
     q.setParam("ID", id);
     q.open();
     if (q.eof()) return "none";
     return QString("%1 %2 %3").arg(q.field(0).asString()).arg(q.field(1).asInt()).arg(q.field(2).asInt());
   }
   qint64 inEditor(BudgetStructureDialog& dlg, const QString& sql) {
-    return db::QueryValue(dm.IBConn, dlg.Transaction(), sql).asInt();
+    return db::QueryValue(dm.connection, dlg.Transaction(), sql).asInt();
   }
 
   std::vector<db::BookChanges> announced;  // what the commits announced, in order
@@ -386,9 +386,9 @@ TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
 
 TEST_F(ExpenseTypesEditor, DeletingRefusals) {
   // A group whose only category is named like it, from an older book.
-  db::Transaction t(dm.IBConn);
-  db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (43, 43, 'Riided', -1)");
-  db::ExecSql(dm.IBConn, t, "insert into expensetypes (id, master, name, inout) values (44, 43, 'Riided', -1)");
+  db::Transaction t(dm.connection);
+  db::ExecSql(dm.connection, t, "insert into expensetypes (id, master, name, inout) values (43, 43, 'Riided', -1)");
+  db::ExecSql(dm.connection, t, "insert into expensetypes (id, master, name, inout) values (44, 43, 'Riided', -1)");
   t.commit();
   struct Case {
     QString node;  // empty: nothing selected
@@ -420,9 +420,9 @@ TEST_F(ExpenseTypesEditor, DeletingRefusals) {
 // Rows an older book holds under names the tree once hid can now be found,
 // renamed and deleted like any other.
 TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
-  db::Transaction t(dm.IBConn);
+  db::Transaction t(dm.connection);
   for (const char* row : {"43, 43, 'Riided', -1", "44, 43, 'Riided', -1", "45, 20, '', -1", "46, 20, 'Küte', -1"})
-    db::ExecSql(dm.IBConn, t, QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
+    db::ExecSql(dm.connection, t, QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
   t.commit();
   BudgetStructureDialog dlg(dm);
   dlg.show();
@@ -486,7 +486,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     EXPECT_EQ(uses, c.deleted || id == 40 ? 0 : 4);
     EXPECT_EQ(row(dlg, id) == "none", c.deleted);
     // The entry keeps its amount.
-    EXPECT_DOUBLE_EQ(db::QueryValue(dm.IBConn, dlg.Transaction(), "select income from movements where id=100").asDouble(),
+    EXPECT_DOUBLE_EQ(db::QueryValue(dm.connection, dlg.Transaction(), "select income from movements where id=100").asDouble(),
                      -42.10);
     if (dlg.Structure().HasChanges()) ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();  // throws this case's changes away

@@ -103,8 +103,8 @@ class ReferenceTest : public ::testing::Test {
 
   // A value as every other window sees it: committed data only.
   db::SqlValue committed(const QString& sql) {
-    db::Transaction t(dm.IBConn);
-    return db::QueryValue(dm.IBConn, t, sql);
+    db::Transaction t(dm.connection);
+    return db::QueryValue(dm.connection, t, sql);
   }
   qint64 committedCount(const QString& sql) { return committed(sql).asInt(); }
 

@@ -26,8 +26,8 @@ class EntryListTest : public RegisterDbTest {
     AddEntry(db, 9, 1, QDate(2008, 3, 11), "Vanapood", -30, -1);
     AddLine(db, 109, 9, 30, 21);
     start();
-    tra = std::make_unique<db::Transaction>(dm->IBConn);
-    list = std::make_unique<EntryList>(dm->IBConn, *tra, EntryTables::Movements());
+    tra = std::make_unique<db::Transaction>(dm->connection);
+    list = std::make_unique<EntryList>(dm->connection, *tra, EntryTables::Movements());
   }
   std::vector<qint64> ids(const RegisterFilter& f) {
     std::vector<qint64> out;
@@ -113,11 +113,11 @@ TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
   const char* names[] = {"500", "50%", "a_b", "axb", "c\\d"};
   int id = 20;
   for (const char* name : names) {
-    ExecCommitted(dm->IBConn,
+    ExecCommitted(dm->connection,
                   "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
                   "values (:ID, 1, '12.03.2008', :NAME, '', -1, -1, 0)",
                   {{"ID", id}, {"NAME", QString::fromLatin1(name)}});
-    ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
+    ExecCommitted(dm->connection, "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
                   {{"ID", id + 100}, {"M", id}});
     ++id;
   }

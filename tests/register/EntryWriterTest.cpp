@@ -18,8 +18,8 @@ class EntryWriterTest : public RegisterDbTest {
     AddAccount(db, 1, "Pank", 100);
     AddAccount(db, 2, "Rahakott", 0);
     start();
-    tra = std::make_unique<db::Transaction>(dm->IBConn);
-    writer = std::make_unique<EntryWriter>(dm->IBConn, *tra, EntryTables::Movements());
+    tra = std::make_unique<db::Transaction>(dm->connection);
+    writer = std::make_unique<EntryWriter>(dm->connection, *tra, EntryTables::Movements());
   }
   static EntryDraft expense(const QString& amount, int category = 21) {
     EntryDraft d;
@@ -43,7 +43,7 @@ class EntryWriterTest : public RegisterDbTest {
     return d;
   }
   SaveResult save(EntryDraft d) { return writer->Save(d); }
-  double total(int account) { return EntryList(dm->IBConn, *tra, EntryTables::Movements()).Total(account).toDouble(); }
+  double total(int account) { return EntryList(dm->connection, *tra, EntryTables::Movements()).Total(account).toDouble(); }
   std::unique_ptr<db::Transaction> tra;
   std::unique_ptr<EntryWriter> writer;
 };
@@ -215,7 +215,7 @@ TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
     EXPECT_EQ(value("select benname from movements where accid=1").asString(), "Rahakott");
     EXPECT_EQ(count("movements", "details='Parandatud'"), 2);
     EXPECT_EQ(value("select count(distinct pair) from movements").asInt(), 1);
-    db::ExecSql(dm->IBConn, *tra, "delete from movements");
+    db::ExecSql(dm->connection, *tra, "delete from movements");
     tra->commit();
   }
 }
@@ -240,7 +240,7 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
   const auto others = [this](qint64 a, qint64 b) {
     QStringList out;
     tra->ensureStarted();
-    db::Query q(dm->IBConn, *tra,
+    db::Query q(dm->connection, *tra,
                 QString("select id, accid, mdate, income, pair from movements where id < 100 and id not in (%1, %2) order by id")
                     .arg(a).arg(b));
     for (q.open(); !q.eof(); q.next())
@@ -253,14 +253,14 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
   for (const Case& c : cases) {
     SCOPED_TRACE(QString("%1, %2 leg, act %3").arg(c.what, c.receiving ? "receiving" : "sending").arg(c.act).toStdString());
     tra->ensureStarted();
-    db::ExecSql(dm->IBConn, *tra, "delete from movements");
+    db::ExecSql(dm->connection, *tra, "delete from movements");
     const int pair = c.sharedPair ? 7777 : 7;
     const int months = c.sharedPair ? 3 : 1;
     const QString insertLeg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) "
                               "values (%1, %2, '2008-%3-20', '%4', %5, 0, %6)";
     for (int m = 1; m <= months; ++m) {
-      db::ExecSql(dm->IBConn, *tra, insertLeg.arg(8 + 2 * m).arg(1).arg(m).arg("Rahakott").arg(-100).arg(pair));
-      db::ExecSql(dm->IBConn, *tra, insertLeg.arg(9 + 2 * m).arg(2).arg(m).arg("Pank").arg(100).arg(pair));
+      db::ExecSql(dm->connection, *tra, insertLeg.arg(8 + 2 * m).arg(1).arg(m).arg("Rahakott").arg(-100).arg(pair));
+      db::ExecSql(dm->connection, *tra, insertLeg.arg(9 + 2 * m).arg(2).arg(m).arg("Pank").arg(100).arg(pair));
     }
     tra->commit();
     // The payment acted on: 20.02 of three, or the only one.
@@ -271,7 +271,7 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
     if (c.act == DeleteIt) {
       RowOperations ops(*tra, *writer);
       tra->ensureStarted();
-      const std::vector<EntryRow> rows = EntryList(dm->IBConn, *tra, EntryTables::Movements()).RowsById({leg});
+      const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::Movements()).RowsById({leg});
       tra->commit();
       ASSERT_TRUE(ops.Delete(rows).ok());
       EXPECT_EQ(count("movements", QString("id in (%1, %2)").arg(sending).arg(receiving)), 0);
@@ -313,13 +313,13 @@ TEST_F(EntryWriterTest, DatabaseErrorRollsBackTheWholeEntry) {
 }
 
 TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
-  EntryWriter orders(dm->IBConn, *tra, EntryTables::Repeats());
+  EntryWriter orders(dm->connection, *tra, EntryTables::Repeats());
   EntryDraft d = transfer("30", 2);
   d.period = 600;
   ASSERT_TRUE(orders.Save(d).ok);
   EXPECT_EQ(count("repeat", "period=600"), 2);
   EXPECT_EQ(count("movements"), 0);
-  const std::vector<EntryRow> rows = EntryList(dm->IBConn, *tra, EntryTables::Repeats()).Rows(1);
+  const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::Repeats()).Rows(1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].period, 600);
   EXPECT_EQ(rows[0].benName, "Rahakott");
@@ -330,7 +330,7 @@ TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
 TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
   // The test book is shut once the data module has started: write through the module's connection.
   auto exec = [this](const QString& sql) {
-    db::ExecSql(dm->IBConn, *tra, sql);
+    db::ExecSql(dm->connection, *tra, sql);
     tra->commit();
   };
   exec("insert into accounts (id, name, atype, number, balance) values (3, 'Kaart', 1, '', 0)");
@@ -341,7 +341,7 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
     bool orders = false;
   };
   auto legOf = [this](int account) {
-    return EntryList(dm->IBConn, *tra, EntryTables::Movements()).Rows(account).at(0);
+    return EntryList(dm->connection, *tra, EntryTables::Movements()).Rows(account).at(0);
   };
   const std::vector<Case> cases = {
       {"an expense", [this] { return save(expense("5")).ok; }, {1}},
@@ -358,7 +358,7 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
        [this] {
          EntryDraft d = transfer("30", 2);
          d.period = 600;
-         return EntryWriter(dm->IBConn, *tra, EntryTables::Repeats()).Save(d).ok;
+         return EntryWriter(dm->connection, *tra, EntryTables::Repeats()).Save(d).ok;
        },
        {}, true},
   };
@@ -373,7 +373,7 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
     }
     std::vector<db::BookChanges> heard;
     QObject listener;
-    QObject::connect(&dm->IBConn.announcer(), &db::BookAnnouncer::changed, &listener,
+    QObject::connect(&dm->connection.announcer(), &db::BookAnnouncer::changed, &listener,
                      [&](const db::BookChanges& changes) { heard.push_back(changes); });
     ASSERT_TRUE(c.write()) << c.what;
     if (c.accounts.empty() && !c.orders) {

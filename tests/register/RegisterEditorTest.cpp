@@ -28,7 +28,7 @@ class RegisterEditorTest : public RegisterDbTest {
   }
   void open(EntryTables tables = EntryTables::Movements(), RegisterEditor::Periods periods = {}) {
     start();
-    ed = std::make_unique<RegisterEditor>(dm->IBConn, std::move(tables), std::move(periods));
+    ed = std::make_unique<RegisterEditor>(dm->connection, std::move(tables), std::move(periods));
     ed->SetCategoryNames([](int kind, int id) {
       static const std::map<int, QString> income{{1, "Palk"}, {2, "Põhipalk"}, {3, "Preemia"}};
       static const std::map<int, QString> expense{{10, "Kodu"}, {11, "Elekter"}, {12, "Üür"}, {20, "Toit"}, {21, "Pood"}};
@@ -38,11 +38,11 @@ class RegisterEditorTest : public RegisterDbTest {
     });
     opened = ed->Open(accounts());
   }
-  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->IBConn, dm->Trans); }
+  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->connection, dm->reader); }
   // A change made elsewhere, committed.
   void exec(const QString& sql) {
-    db::Transaction t(dm->IBConn);
-    db::ExecSql(dm->IBConn, t, sql);
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, sql);
     t.commit();
   }
   int rowOf(qint64 id) { return ed->list().findId(id); }

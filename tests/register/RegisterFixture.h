@@ -87,8 +87,8 @@ class RegisterDbTest : public ::testing::Test {
   // Reads through the data module's connection in a transaction of its own,
   // so the result is what another window would see.
   db::SqlValue value(const QString& sql) {
-    db::Transaction t(dm->IBConn);
-    db::SqlValue v = db::QueryValue(dm->IBConn, t, sql);
+    db::Transaction t(dm->connection);
+    db::SqlValue v = db::QueryValue(dm->connection, t, sql);
     t.commit();
     return v;
   }

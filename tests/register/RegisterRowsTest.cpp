@@ -204,8 +204,8 @@ TEST_F(RegisterRowsTest, MovingATransferLegIntoItsPartnersAccountIsRefused) {
   };
   const auto book = [this] {
     QStringList rows;
-    db::Transaction t(dm->IBConn);
-    for (const auto& r : db::Query(dm->IBConn, t, "select id, accid, benname, income, pair from movements order by id").fetchAll())
+    db::Transaction t(dm->connection);
+    for (const auto& r : db::Query(dm->connection, t, "select id, accid, benname, income, pair from movements order by id").fetchAll())
       rows << QString("%1 %2 %3 %4 %5").arg(r[0].asInt()).arg(r[1].asInt()).arg(r[2].asString(), r[3].asMoney().toPlain())
                   .arg(r[4].asInt());
     t.commit();
@@ -259,8 +259,8 @@ TEST_F(RegisterRowsTest, OperationsOnTheStandingOrderTables) {
   db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
           "values (3, 2, '01.03.2008', 'Pank', 50, 0, 9, 100)");
   start();
-  db::Transaction tra(dm->IBConn);
-  EntryWriter writer(dm->IBConn, tra, EntryTables::Repeats());
+  db::Transaction tra(dm->connection);
+  EntryWriter writer(dm->connection, tra, EntryTables::Repeats());
   RowOperations ops(tra, writer);
   EntryRow plain, leg;
   plain.id = 1;

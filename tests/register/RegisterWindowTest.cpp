@@ -313,11 +313,11 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
   // The balance of every account and the total of every category.
   auto money = [&] {
     QStringList out;
-    db::Transaction t(dm->IBConn);
-    db::Query q(dm->IBConn, t, "select accid, sum(income) from movements group by accid order by accid");
+    db::Transaction t(dm->connection);
+    db::Query q(dm->connection, t, "select accid, sum(income) from movements group by accid order by accid");
     for (q.open(); !q.eof(); q.next()) out << QString("konto %1: %2").arg(q.field(0).asInt()).arg(q.field(1).asDouble());
     q.close();
-    db::Query l(dm->IBConn, t, "select expense, sum(amount) from movement_details group by expense order by expense");
+    db::Query l(dm->connection, t, "select expense, sum(amount) from movement_details group by expense order by expense");
     for (l.open(); !l.eof(); l.next()) out << QString("liik %1: %2").arg(l.field(0).asInt()).arg(l.field(1).asDouble());
     l.close();
     t.commit();
@@ -463,10 +463,10 @@ TEST_F(TransfersTest, AnnouncementsRefillTreesAndAccounts) {
   start();
   openWindow();
   w->UserMoveTo(0);
-  db::Transaction t(dm->IBConn);
-  db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (4, 1, 'Lisatasu', 1)");
-  db::ExecSql(dm->IBConn, t, "insert into accounts (id, name, atype, balance) values (3, 'Hoius', 1, 0)");
-  db::ExecSql(dm->IBConn, t, "update accounts set balance=2000 where id=1");
+  db::Transaction t(dm->connection);
+  db::ExecSql(dm->connection, t, "insert into expensetypes (id, master, name, inout) values (4, 1, 'Lisatasu', 1)");
+  db::ExecSql(dm->connection, t, "insert into accounts (id, name, atype, balance) values (3, 'Hoius', 1, 0)");
+  db::ExecSql(dm->connection, t, "update accounts set balance=2000 where id=1");
   t.changed(db::BookPart::Categories);  // the accounts are announced below, on their own
   t.commit();
 
@@ -478,15 +478,15 @@ TEST_F(TransfersTest, AnnouncementsRefillTreesAndAccounts) {
 
   db::BookChanges accounts;
   accounts.add(db::BookPart::Accounts);
-  dm->IBConn.announcer().announce(accounts);
+  dm->connection.announcer().announce(accounts);
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 3);
   EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->count(), 3);
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
   EXPECT_EQ(total(), "Jääk: 3 200,00");
 
   // The account shown is deleted elsewhere: the window moves to the first one left.
-  db::Transaction t2(dm->IBConn);
-  db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+  db::Transaction t2(dm->connection);
+  db::ExecSql(dm->connection, t2, "update accounts set id=-id where id=1");
   t2.changed(db::BookPart::Accounts);
   t2.commit();
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott");
@@ -502,20 +502,20 @@ TEST_F(TransfersTest, RereadsOnlyWhenItsOwnAccountsEntriesChanged) {
   ASSERT_EQ(w->CurrentAccountId(), 1);
   const int before = model().size();
   // Written unannounced, as only a test writes.
-  ExecCommitted(dm->IBConn, "insert into movements (id, accid, mdate, benname, income, ttype) "
+  ExecCommitted(dm->connection, "insert into movements (id, accid, mdate, benname, income, ttype) "
                             "values (50, 1, '12.03.2008', 'Kiosk', 5, 1)");
-  ExecCommitted(dm->IBConn, "insert into movement_details (id, master_id, amount, expense) values (150, 50, 5, 2)");
+  ExecCommitted(dm->connection, "insert into movement_details (id, master_id, amount, expense) values (150, 50, 5, 2)");
   const auto announce = [&](int accountId) {
     db::BookChanges changes;
     changes.addEntries(accountId);
-    dm->IBConn.announcer().announce(changes);
+    dm->connection.announcer().announce(changes);
   };
   announce(2);
   EXPECT_EQ(model().size(), before);  // Rahakott's entries: not read again
   db::BookChanges others;
   others.add(db::BookPart::Owners);
   others.add(db::BookPart::Budget);
-  dm->IBConn.announcer().announce(others);
+  dm->connection.announcer().announce(others);
   EXPECT_EQ(model().size(), before);
   announce(1);
   EXPECT_EQ(model().size(), before + 1);
@@ -546,17 +546,17 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
   db::BookChanges accounts;
   accounts.add(db::BookPart::Accounts);
   for (size_t i = 0; i < edits.size(); ++i) {
-    db::Transaction t(dm->IBConn);
-    db::ExecSql(dm->IBConn, t, "update accounts set id=1 where id=-1");
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, "update accounts set id=1 where id=-1");
     t.commit();
-    dm->IBConn.announcer().announce(accounts);
+    dm->connection.announcer().announce(accounts);
     Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(0);
     ASSERT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
     ui->calls.clear();
     edits[i]();
     ASSERT_TRUE(w->Modified()) << i;
-    db::Transaction t2(dm->IBConn);
-    db::ExecSql(dm->IBConn, t2, "update accounts set id=-id where id=1");
+    db::Transaction t2(dm->connection);
+    db::ExecSql(dm->connection, t2, "update accounts set id=-id where id=1");
     t2.changed(db::BookPart::Accounts);
     t2.commit();
     EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;

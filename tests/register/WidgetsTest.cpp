@@ -278,10 +278,10 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   EXPECT_EQ(expense.chosenLevel(), 2);
 
   // The structure changes: a category added, the chosen one renamed, the other removed.
-  db::Transaction t(dm->IBConn);
-  db::ExecSql(dm->IBConn, t, "insert into expensetypes (id, master, name, inout) values (22, 20, 'Kohvik', -1)");
-  db::ExecSql(dm->IBConn, t, "update expensetypes set name='Turg' where id=21");
-  db::ExecSql(dm->IBConn, t, "delete from expensetypes where id=2");
+  db::Transaction t(dm->connection);
+  db::ExecSql(dm->connection, t, "insert into expensetypes (id, master, name, inout) values (22, 20, 'Kohvik', -1)");
+  db::ExecSql(dm->connection, t, "update expensetypes set name='Turg' where id=21");
+  db::ExecSql(dm->connection, t, "delete from expensetypes where id=2");
   QSignalSpy changed(&expense, &CategoryCombo::changed);
   EXPECT_NE(expense.text(), "Turg");  // nothing is read before the commit announces it
   t.changed(db::BookPart::Categories);

@@ -212,7 +212,7 @@ TEST_F(BudgetChart, DatabaseErrorIsShownAndTheWindowStays) {
   start();
   auto w = OpenChart<BudgetChartWindow>(dm, year, 1);
   auto pie = OpenChart<ExpenseChartWindow>(dm, year, 1);
-  dm.IBConn.close();
+  dm.connection.close();
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
   Control<QCheckBox>(*pie, "Check")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Andmebaasiga ei ole ühendust", "Andmebaasiga ei ole ühendust"}));

@@ -284,7 +284,7 @@ TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {
   start();
   QPointer<PayeeListWindow> w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31)).release();
   w->show();
-  dm.IBConn.close();
+  dm.connection.close();
   Control<DateEdit>(*w, "Date1")->setDate(QDate(2009, 2, 1));
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);

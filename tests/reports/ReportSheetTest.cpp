@@ -66,13 +66,13 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
       SCOPED_TRACE(QString("month %1 owner %2").arg(month).arg(owner).toStdString());
       Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
       owners->setCurrentIndex(owner);
-      const Sheet sheet = MonthlySheet(dm.IBConn, dm.Trans, year, month, w->Owners());
+      const Sheet sheet = MonthlySheet(dm.connection, dm.reader, year, month, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
       EXPECT_EQ(sheet.columns, (QStringList{"Eelarve", GridOf(*w)->Cell(5, 0)}));
     }
   }
   // Level by leading blanks, as the window indents.
-  const Sheet sheet = MonthlySheet(dm.IBConn, dm.Trans, year, 3, OwnerRange{});
+  const Sheet sheet = MonthlySheet(dm.connection, dm.reader, year, 3, OwnerRange{});
   EXPECT_EQ(sheet.rows[kElekter - 1], (QStringList{"    Elekter", "100.50", "1100.01"}));
   EXPECT_EQ(sheet.rows[kKodu - 1], (QStringList{"  Kodu", "120.50", "1110.01"}));
   EXPECT_EQ(sheet.rows[kTotal - 1].value(0), "Kokku");
@@ -88,7 +88,7 @@ TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
       SCOPED_TRACE(QString("year %1 owner %2").arg(y).arg(owner).toStdString());
       Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(y));
       owners->setCurrentIndex(owner);
-      const Sheet sheet = AnnualSheet(dm.IBConn, dm.Trans, y, w->Owners());
+      const Sheet sheet = AnnualSheet(dm.connection, dm.reader, y, w->Owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
       ASSERT_EQ(sheet.columns.size(), 14);
       EXPECT_EQ(sheet.columns.first(), "Jaanuar");

@@ -167,8 +167,8 @@ TEST_F(MonthlyReport, OwnerFilter) {
     EXPECT_FALSE(owners->isEnabled());
     EXPECT_FALSE(Control<QLabel>(*w, "AccountLabel")->isEnabled());
   }
-  dm.Trans.commit();
-  dm.IBConn.close();
+  dm.reader.commit();
+  dm.connection.close();
   db.reconnect();
   addOwners();
   expense(kFamilyAcc, QDate(year, 1, 10), 21, 10);
@@ -192,7 +192,7 @@ TEST_F(MonthlyReport, DatabaseErrorIsShownAndClosesTheWindow) {
   start();
   QPointer<MonthlyReportWindow> w = Open<MonthlyReportWindow>(dm, year, 1);
   w->show();
-  dm.IBConn.close();
+  dm.connection.close();
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);
@@ -262,7 +262,7 @@ TEST_F(AnnualSummary, DatabaseErrorIsShownAndTheWindowStays) {
   start();
   QPointer<AnnualReportWindow> w = Open<AnnualReportWindow>(dm, year);
   w->show();
-  dm.IBConn.close();
+  dm.connection.close();
   Control<QComboBox>(*w, "YearCombo")->setCurrentIndex(2);
   EXPECT_EQ(ui->lastText(), "Andmebaasiga ei ole ühendust");
   QTest::qWait(0);

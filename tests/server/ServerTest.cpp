@@ -73,30 +73,30 @@ TEST(Server, NewBookEntryReportAndBackupThroughTheServer) {
   ASSERT_EQ(StartDatabase(dm, settings), StartResult::Ok) << scripted->lastText().toStdString();
   EXPECT_TRUE(scripted->texts().first().contains(QString::fromUtf8("ei ole serveris"))) << scripted->texts().join("|").toStdString();
   EXPECT_EQ(ownerOf(book.path), ownerOf(test::Server().dataDir));  // the server's own user made it
-  EXPECT_EQ(db::ReadVersion(dm.IBConn, dm.Trans), CurrentSchemaVersion());
-  dm.Trans.commit();
+  EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), CurrentSchemaVersion());
+  dm.reader.commit();
 
-  addAccountAndCategories(dm.IBConn);
-  db::Transaction registerTra(dm.IBConn);
-  EntryWriter writer(dm.IBConn, registerTra, EntryTables::Movements());
+  addAccountAndCategories(dm.connection);
+  db::Transaction registerTra(dm.connection);
+  EntryWriter writer(dm.connection, registerTra, EntryTables::Movements());
   EntryDraft d = expense(1, "12,50", "05.03.2008");
   const SaveResult saved = writer.Save(d);
   ASSERT_TRUE(saved.ok) << saved.message.toStdString();
 
-  db::Query report(dm.IBConn, dm.Trans, kMovementsRepSql);
+  db::Query report(dm.connection, dm.reader, kMovementsRepSql);
   const auto rows = ReadMovements(report, MonthStart(2008, 3), MonthEnd(2008, 3), OwnerRange{});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].id, 21);
   EXPECT_EQ(rows[0].amount, ToBudgetMoney(Cents(1250)));
-  dm.Trans.commit();
+  dm.reader.commit();
 
   // The backup comes to this machine; the restore is made and checked by the server.
   const QString file = home.path() + "/kopie.fbk";
   BackupBook(book, file);
   EXPECT_GT(QFileInfo(file).size(), 0);
-  db::ExecSql(dm.IBConn, registerTra, "delete from movements");
+  db::ExecSql(dm.connection, registerTra, "delete from movements");
   registerTra.commit();
-  dm.IBConn.close();
+  dm.connection.close();
   const QString kept = RestoreBook(book, file, QDateTime::currentDateTime());
   EXPECT_TRUE(QFileInfo::exists(kept));
   EXPECT_EQ(ownerOf(book.path), ownerOf(test::Server().dataDir));

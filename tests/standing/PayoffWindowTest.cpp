@@ -172,8 +172,8 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   auto none = whenModal<StandingPaymentDialog>(
       [](StandingPaymentDialog* w) { Control<QPushButton>(*w, "BCancel")->click(); });
   {
-    db::Transaction t(dm->IBConn);
-    db::ExecSql(dm->IBConn, t, "update repeat set mdate='12.03.2024' where id=25");
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, "update repeat set mdate='12.03.2024' where id=25");
     t.commit();
   }
   main.checkDueOrders();

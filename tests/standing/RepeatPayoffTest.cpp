@@ -1,5 +1,6 @@
 // Paying due standing orders: the entries written at opening, the user's
 // choices, OK and Katkesta, and what another window or a killed program leaves.
+#include "core/DueOrders.h"
 #include "StandingFixture.h"
 #include "main/MainWindow.h"
 #include "standing/StandingPayment.h"
@@ -80,17 +81,17 @@ TEST_F(DueOrdersTest, TheStartUpCheckFindsWhatThePaymentWindowPays) {
       {"a transfer", {{30, 1, 0, -100, 0, 7}, {31, 2, 0, 100, 0, 7}}, 1},
       {"a transfer from a deleted account", {{30, -3, 0, -100, 0, 7}, {31, 2, 0, 100, 0, 7}}, 0},
   };
-  ExecCommitted(dm->IBConn, "UPDATE ACCOUNTS SET ID=-ID where ID = 3");
+  ExecCommitted(dm->connection, "UPDATE ACCOUNTS SET ID=-ID where ID = 3");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ExecCommitted(dm->IBConn, "delete from repeat");
+    ExecCommitted(dm->connection, "delete from repeat");
     for (const Order& o : c.orders)
-      ExecCommitted(dm->IBConn, QString("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+      ExecCommitted(dm->connection, QString("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
                                         "values (%1, %2, '%3', 'X', %4, %5, %6, 100)")
                                     .arg(o.id).arg(o.accid).arg(kToday.addDays(o.dayOffset).toString("dd.MM.yyyy"))
                                     .arg(o.income, 0, 'f', 2).arg(o.ttype).arg(o.pair));
-    EXPECT_EQ(StandingOrdersDue(*dm, kToday), c.rows > 0);
-    StandingPayment payment(dm->IBConn, kToday);
+    EXPECT_EQ(StandingOrdersDue(dm->connection, dm->reader, kToday), c.rows > 0);
+    StandingPayment payment(dm->connection, kToday);
     payment.Open();
     EXPECT_EQ(payment.rows().size(), c.rows);
     payment.Cancel();

@@ -361,8 +361,8 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
 
   // Put off, the order waits for tomorrow.
   {
-    db::Transaction t(dm->IBConn);
-    db::ExecSql(dm->IBConn, t, "update repeat set mdate='05.03.2024' where id=20");
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, "update repeat set mdate='05.03.2024' where id=20");
     t.commit();
   }
   r->accountChosen();
@@ -376,8 +376,8 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   // Katkesta changes nothing, and the window stays as it was.
   auto cancelled = whenModal<StandingPaymentDialog>(press("BCancel"));
   {
-    db::Transaction t(dm->IBConn);
-    db::ExecSql(dm->IBConn, t, "update repeat set mdate='06.03.2024' where id=20");
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, "update repeat set mdate='06.03.2024' where id=20");
     t.commit();
   }
   main.MenuAction("Püsimaksete maksmine...")->trigger();

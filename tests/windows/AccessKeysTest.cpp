@@ -210,13 +210,13 @@ TEST_F(AccessKeys, EveryDialogHasEachKeyOnce) {
   EXPECT_EQ(seen.size(), 7);
 
   // The small dialogs the windows open.
-  db::Query accounts(dm->IBConn, dm->Trans, RegisterEditor::kAccountsSql);
+  db::Query accounts(dm->connection, dm->reader, RegisterEditor::kAccountsSql);
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> dialogs;
   dialogs.emplace_back("split", std::make_unique<SplitDialog>(dm->SortedCategories(), &main));
   dialogs.emplace_back("filter", std::make_unique<FilterDialog>(dm->SortedCategories(), &main));
   dialogs.emplace_back("account choice", std::make_unique<AccountSelectDialog>(accounts, 1, &main));
   dialogs.emplace_back("calculator", std::make_unique<CalcDialog>(Money(), &main));
-  dialogs.emplace_back("drill-down", std::make_unique<DrillDownList>(dm->IBConn, &main, 120));
+  dialogs.emplace_back("drill-down", std::make_unique<DrillDownList>(dm->connection, &main, 120));
   dialogs.emplace_back("category name", std::make_unique<CategoryNameDialog>(&main));
   dialogs.emplace_back("login", std::make_unique<LoginDialog>(&main));
   dialogs.emplace_back("about", std::make_unique<AboutBox>(0, &main));
