@@ -238,7 +238,7 @@ void EntryWriter::bindLeg(db::Query& q, const EntryRow& leg) {
 }
 
 void EntryWriter::DeletePartner(const EntryRow& leg) {
-  if (const std::optional<EntryRow> partner = FindPartner(leg)) deleteRow(*partner);
+  if (const std::optional<EntryRow> partner = FindPartner(leg)) deleteStoredRow(*partner);
 }
 
 std::optional<EntryRow> EntryWriter::FindPartner(const EntryRow& leg) {
@@ -262,11 +262,11 @@ void EntryWriter::deleteStoredPartner(qint64 id) {
 void EntryWriter::DeleteEntry(qint64 id) {
   for (const EntryRow& stored : EntryList(conn_, tra_, tables_).RowsById({id})) {
     if (stored.pair > 0) DeletePartner(stored);
-    deleteRow(stored);
+    deleteStoredRow(stored);
   }
 }
 
-void EntryWriter::deleteRow(const EntryRow& row) {
+void EntryWriter::deleteStoredRow(const EntryRow& row) {
   db::Query q(conn_, tra_, tables_.delRow);
   q.setParam("ID", row.id);
   q.execute();

@@ -204,7 +204,7 @@ class EntryWriter {
  private:
   // The partner of the stored row id when that row is a transfer leg.
   void deleteStoredPartner(qint64 id);
-  void deleteRow(const EntryRow& row);
+  void deleteStoredRow(const EntryRow& row);
   void bindLeg(db::Query& q, const EntryRow& leg);
   // Every write names the account whose rows it changed, so that the
   // commit announces it.

@@ -61,7 +61,7 @@ PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
     preview_->setCurrentPage(CurrentPage() + 1);
     ShowPageNumber();
   });
-  connect(printButton, &QPushButton::clicked, this, &PrintPreview::printPages);
+  connect(printButton, &QPushButton::clicked, this, &PrintPreview::choosePrinterAndPrint);
   connect(pdfButton, &QPushButton::clicked, this, &PrintPreview::saveAsPdf);
   connect(setupButton, &QPushButton::clicked, this, [this] {
     QPageSetupDialog dlg(printer_.get(), this);
@@ -106,7 +106,7 @@ void PrintPreview::ShowPageNumber() {
   next_->setEnabled(CurrentPage() < PageCount());
 }
 
-void PrintPreview::printPages() {
+void PrintPreview::choosePrinterAndPrint() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;

@@ -37,7 +37,7 @@ class PrintPreview : public QDialog {
   // Asks for a file name and writes the pages there as PDF.
   void saveAsPdf();
   // The printer dialog, then printing.
-  void printPages();
+  void choosePrinterAndPrint();
   // Prints on the printer as chosen; a printer or file that cannot be opened
   // is reported. Returns whether the pages went out.
   bool PrintPages();

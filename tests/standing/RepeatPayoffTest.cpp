@@ -1,7 +1,7 @@
 // Paying due standing orders: the entries written at opening, the user's
 // choices, OK and Katkesta, and what another window or a killed program leaves.
-#include "core/DueOrders.h"
 #include "StandingFixture.h"
+#include "core/DueOrders.h"
 #include "main/MainWindow.h"
 #include "standing/StandingPayment.h"
 
