@@ -27,19 +27,19 @@ constexpr int kLines = 20000;
 class MemoryLookups : public ImportLookups {
  public:
   std::map<QString, AccountRef> accounts;
-  std::optional<AccountRef> AccountByNumber(const QString& n) override {
+  std::optional<AccountRef> accountByNumber(const QString& n) override {
     const auto it = accounts.find(n);
     return it == accounts.end() ? std::nullopt : std::optional<AccountRef>(it->second);
   }
-  std::optional<AccountRef> AccountLike(const QString& p) override {
+  std::optional<AccountRef> accountLike(const QString& p) override {
     for (const auto& [number, a] : accounts)
       if (number.endsWith(QStringView(p).mid(p.startsWith('%') ? 1 : 0))) return a;
     return std::nullopt;
   }
-  std::optional<AccountRef> AccountByCompactNumber(const QString& n) override {
-    return AccountByNumber(QString(n).remove(QLatin1Char(' ')));
+  std::optional<AccountRef> accountByCompactNumber(const QString& n) override {
+    return accountByNumber(QString(n).remove(QLatin1Char(' ')));
   }
-  bool ImportedBefore(const QString& r) override { return r.endsWith(QLatin1String("00")); }
+  bool wasImportedBefore(const QString& r) override { return r.endsWith(QLatin1String("00")); }
 };
 
 QByteArray statement(const char* bank) {
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
       t.restart();
       const StatementFile again = ReadStatementFile(file);
       PayeeLearning learning;
-      learning.Load(conn, tra);
-      DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
+      learning.load(conn, tra);
+      DbImportLookups lookups(conn, tra, DbImportLookups::peekBoundary(conn, tra));
       const StatementImport r = InterpretStatement(again.table, lookups, &learning);
       tra.rollback();
       dbMs.push_back(t.nsecsElapsed() / 1e6);

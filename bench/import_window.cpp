@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     t.restart();
     CpuClock cpu;
-    form.ReadFile(file);
+    form.readFile(file);
     form.grab();  // the list painted once
     std::printf("file chosen to the filled list: %8.1f ms, %8.1f ms processor time (%d rows)\n", ms(t), cpu.ms(),
-                form.Model()->rowCount());
+                form.model()->rowCount());
     t.restart();
     cpu = CpuClock();
     form.importLines();

@@ -48,21 +48,21 @@ int main(int argc, char** argv) {
   std::printf("demo book of %d years built in %.0f ms\n", bench::kBookYears, ms(t));
 
   TDModule dm;
-  if (!dm.Start(p)) return 1;
+  if (!dm.start(p)) return 1;
   db::RecomputeStatistics(dm.connection);  // as the program does at start for a grown book
 
   {
     db::Transaction tra(dm.connection);
-    EntryList w(dm.connection, tra, EntryTables::Movements());
+    EntryList w(dm.connection, tra, EntryTables::movements());
     t.restart();
-    const int n = w.Count(1);
-    const std::vector<qint64> tail = w.Keys(1, {}, n - 1024, 1024);
+    const int n = w.count(1);
+    const std::vector<qint64> tail = w.keys(1, {}, n - 1024, 1024);
     std::printf("counting %d rows, keys of the last 1024: %8.1f ms\n", n, ms(t));
     t.restart();
-    const std::vector<qint64> keys = w.Keys(1);
+    const std::vector<qint64> keys = w.keys(1);
     std::printf("reading every key (not done on opening): %8.1f ms\n", ms(t));
     t.restart();
-    const std::vector<EntryRow> rows = w.Rows(1);
+    const std::vector<EntryRow> rows = w.rows(1);
     std::printf("reading every row (not done on opening): %8.1f ms\n", ms(t));
     tra.commit();
   }
@@ -86,12 +86,12 @@ int main(int argc, char** argv) {
     open = ms(t);
     openCpu = cpu.ms();
     std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n",
-                when, open, openCpu, win->editor().list().size(), win->CurrentRow(),
+                when, open, openCpu, win->editor().list().size(), win->currentRow(),
                 win->editor().list().loadedCount());
   }
 
   t.restart();
-  win->UserMoveTo(0);
+  win->userMoveTo(0);
   win->grab();
   std::printf("moving to the first row:                 %8.1f ms\n", ms(t));
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
   QCoreApplication::sendEvent(grid, &end);
   win->grab();
-  std::printf("Ctrl+End to the last row:                %8.1f ms  (current %d)\n", ms(t), win->CurrentRow());
+  std::printf("Ctrl+End to the last row:                %8.1f ms  (current %d)\n", ms(t), win->currentRow());
 
   t.restart();
   auto* accounts = win->findChild<QComboBox*>("AccountCombo");

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   TDModule dm;
   db::ConnectParams params;
   params.path = bench::BenchBookPath(dir.path());
-  if (!dm.Start(params)) return 1;
+  if (!dm.start(params)) return 1;
   const int year = bench::BenchBookOptions().lastDay.year();
 
   // The indexes were made on empty tables; the program recomputes their
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             const QSignalBlocker quiet(months);
             months->setCurrentIndex(i % 12);
           }
-          monthly.Refresh();
+          monthly.refresh();
         }));
   AnnualReportWindow annual(dm);
   annual.loadContents();
@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
             const QSignalBlocker quiet(years);
             years->setCurrentIndex(1 + i % 3);
           }
-          annual.Refresh();
+          annual.refresh();
         }));
-  std::printf("Rows in the report grid: %d\n", Control<ReportGrid>(annual, "Grid")->RowCount());
+  std::printf("Rows in the report grid: %d\n", Control<ReportGrid>(annual, "Grid")->numRows());
 
   // The payee list of a whole year: the bare query read to the end, then the
   // window's refresh (query, sorting, grid).
@@ -155,9 +155,9 @@ int main(int argc, char** argv) {
           const QSignalBlocker quiet2(date2);
           date1->setDate(QDate(year - i % 3, 1, 1));
           date2->setDate(QDate(year - i % 3, 12, 31));
-          payeeList.Refresh();
+          payeeList.refresh();
         }));
-  std::printf("Rows in the payee list: %d\n", Control<ReportGrid>(payeeList, "Grid")->RowCount() - 1);
+  std::printf("Rows in the payee list: %d\n", Control<ReportGrid>(payeeList, "Grid")->numRows() - 1);
 
   // The charts of a month: the bare spending query, then reading, building
   // and painting the chart (900 x 600).
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         const QSignalBlocker quiet(months);
         months->setCurrentIndex(i % 12);
       }
-      w.Redraw();
+      w.redraw();
       view->grab();
     });
   };

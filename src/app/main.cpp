@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   // One copy per user and program folder; a second start wakes the first.
   SingleInstance instance(InstanceKey(Settings().programDir));
-  if (!instance.IsPrimary()) return 0;
+  if (!instance.isPrimary()) return 0;
 
   RegisterMainWindows();
   RegisterBudgetWindows();
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
   RegisterReportWindows();
   RegisterStandingWindows();
   TDModule dm;
-  dm.SetCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });
+  dm.setCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });
   MainWindow main(dm);
-  QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::BringToFront);
-  main.ShowSplash();
+  QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::bringToFront);
+  main.showSplash();
 
   dm.loginCheck = PasswordLoginCheck;
   if (StartDatabase(dm, Settings()) != StartResult::Ok) return 1;

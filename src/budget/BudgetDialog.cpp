@@ -39,7 +39,7 @@ class BudgetGrid : public ReportGrid {
  public:
   explicit BudgetGrid(QWidget* parent) : ReportGrid(parent) {}
   std::function<int(int requested, int previous)> rowFor;
-  bool Editing() const { return state() == EditingState; }
+  bool editing() const { return state() == EditingState; }
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
@@ -95,18 +95,18 @@ class BudgetDelegate : public EditingDelegate {
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     auto* e = static_cast<QLineEdit*>(editor);
-    e->setText(window_->Sheet().EditText(index.column(), index.row()));
+    e->setText(window_->sheet().editText(index.column(), index.row()));
     e->selectAll();
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    window_->CellEdited(index.column(), index.row(), static_cast<QLineEdit*>(editor)->text());
+    window_->cellEdited(index.column(), index.row(), static_cast<QLineEdit*>(editor)->text());
   }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(opt, index);
-    grid_->ApplyStyle(opt, index, true);
+    grid_->applyStyle(opt, index, true);
   }
 
  private:
@@ -148,16 +148,16 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   auto* grid = new BudgetGrid(this);
   Grid = grid;
   Grid->setObjectName("Grid");
-  Grid->SetColCount(BudgetSheet::kColCount);
-  Grid->SetFixedRows(1);
+  Grid->setNumCols(BudgetSheet::kColCount);
+  Grid->setFixedRows(1);
   Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
   Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   Grid->setWordWrap(false);
-  Grid->onCellStyle = [this](int col, int row, CellStyle& st) { StyleCell(col, row, st); };
+  Grid->onCellStyle = [this](int col, int row, CellStyle& st) { styleCell(col, row, st); };
   delegate_ = new BudgetDelegate(this, Grid);
   Grid->setItemDelegate(delegate_);
-  grid->rowFor = [this](int requested, int previous) { return sheet_->NextSelectableRow(requested, previous); };
+  grid->rowFor = [this](int requested, int previous) { return sheet_->nextSelectableRow(requested, previous); };
 
   copyAction = new QAction("&Kopeeri kõikidele kuudele", this);
   copyAction->setObjectName("Kopeerikikidelekuudele1");
@@ -202,7 +202,7 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
 
   sheet_ = std::make_unique<BudgetSheet>(dm);
 
-  LoadBudget();
+  loadBudget();
   // Typing goes into the grid from the start, not into the year list.
   Grid->setFocus();
   // Wide enough for every month and the year total, unless placed before.
@@ -214,38 +214,38 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
 
 BudgetDialog::~BudgetDialog() = default;
 
-int BudgetDialog::ComboYear() const { return YearFromText(YearCombo->currentText()); }
+int BudgetDialog::comboYear() const { return YearFromText(YearCombo->currentText()); }
 
-void BudgetDialog::LoadBudget() {
-  sheet_->LoadBudget(ComboYear());
-  ShowLoaded();
+void BudgetDialog::loadBudget() {
+  sheet_->loadBudget(comboYear());
+  showLoaded();
 }
 
-void BudgetDialog::ShowYear(int year) {
+void BudgetDialog::showYear(int year) {
   const int i = YearCombo->findText(QString::number(year));
   if (i < 0 || i == YearCombo->currentIndex()) return;
   const QSignalBlocker block(YearCombo);
   YearCombo->setCurrentIndex(i);
 }
 
-void BudgetDialog::ShowSheet() {
+void BudgetDialog::showSheet() {
   const BudgetSheet& s = *sheet_;
   const Qt::ItemFlags fixed = Qt::ItemIsEnabled;
-  for (int r = 0; r < s.RowCount(); ++r) {
+  for (int r = 0; r < s.numRows(); ++r) {
     for (int c = 0; c < BudgetSheet::kColCount; ++c) {
-      if (r > 0 && c >= kFirstCol) Grid->SetCell(c, r, s.DisplayText(c, r));
-      else if (!Grid->item(r, c)) Grid->SetCell(c, r, QString());
+      if (r > 0 && c >= kFirstCol) Grid->setCell(c, r, s.displayText(c, r));
+      else if (!Grid->item(r, c)) Grid->setCell(c, r, QString());
       QTableWidgetItem* it = Grid->item(r, c);
       Qt::ItemFlags flags = fixed;
       if (r > 0 && c >= kFirstCol) flags |= Qt::ItemIsSelectable;
-      if (s.CanEdit(c, r)) flags |= Qt::ItemIsEditable;
+      if (s.canEdit(c, r)) flags |= Qt::ItemIsEditable;
       if (it->flags() != flags) it->setFlags(flags);
     }
   }
-  SizeColumns(false);
+  sizeColumns(false);
 }
 
-void BudgetDialog::SizeColumns(bool fresh) {
+void BudgetDialog::sizeColumns(bool fresh) {
   const QFont normal = Grid->font();
   QFont bold = normal;
   bold.setBold(true);
@@ -254,8 +254,8 @@ void BudgetDialog::SizeColumns(bool fresh) {
   Grid->setColumnWidth(0, indent);
   Grid->setColumnWidth(1, indent);
   int names = fm.horizontalAdvance("Väljaminekud");
-  for (int r = 1; r < sheet_->RowCount(); ++r) {
-    const BudgetRowInfo& row = sheet_->Row(r);
+  for (int r = 1; r < sheet_->numRows(); ++r) {
+    const BudgetRowInfo& row = sheet_->row(r);
     names = std::max(names, fm.horizontalAdvance(row.name) - (2 - row.level) * indent);
   }
   if (fresh || names + pad > Grid->columnWidth(2)) Grid->setColumnWidth(2, names + pad);
@@ -265,46 +265,46 @@ void BudgetDialog::SizeColumns(bool fresh) {
   const int cellPad = 14;
   const int least = fmb.horizontalAdvance("-9 999,99") + cellPad;
   for (int c = kFirstCol; c <= kLastCol; ++c) {
-    int w = std::max(least, fmb.horizontalAdvance(Grid->Cell(c, 0)) + cellPad);
-    for (int r = 1; r < sheet_->RowCount(); ++r) w = std::max(w, fmb.horizontalAdvance(Grid->Cell(c, r)) + cellPad);
+    int w = std::max(least, fmb.horizontalAdvance(Grid->cell(c, 0)) + cellPad);
+    for (int r = 1; r < sheet_->numRows(); ++r) w = std::max(w, fmb.horizontalAdvance(Grid->cell(c, r)) + cellPad);
     if (fresh || w > Grid->columnWidth(c)) Grid->setColumnWidth(c, w);
   }
 }
 
-void BudgetDialog::LayOutRows() {
-  Grid->ClearAll();
-  Grid->SetColCount(BudgetSheet::kColCount);
-  if (Grid->RowCount() < 1) Grid->SetRowCount(1);
-  for (int m = 0; m < 12; ++m) Grid->SetCell(kFirstCol + m, 0, MonthName(m + 1));
-  Grid->SetCell(kLastCol, 0, "Kokku");
+void BudgetDialog::layOutRows() {
+  Grid->clearAll();
+  Grid->setNumCols(BudgetSheet::kColCount);
+  if (Grid->numRows() < 1) Grid->setNumRows(1);
+  for (int m = 0; m < 12; ++m) Grid->setCell(kFirstCol + m, 0, MonthName(m + 1));
+  Grid->setCell(kLastCol, 0, "Kokku");
   int expenseRoot = 0, total = 0;
-  FillExpenseGrid(sheet_->Tree(), Grid, expenseRoot, total);
-  Grid->SetCell(0, total, "Jääk");
-  Grid->SetObject(3, total, 1);  // the balance is never typed into
+  FillExpenseGrid(sheet_->tree(), Grid, expenseRoot, total);
+  Grid->setCell(0, total, "Jääk");
+  Grid->setObject(3, total, 1);  // the balance is never typed into
 }
 
-void BudgetDialog::ShowLoaded() {
-  LayOutRows();
-  ShowSheet();
-  SizeColumns(true);
-  SelectFirstEntry();
+void BudgetDialog::showLoaded() {
+  layOutRows();
+  showSheet();
+  sizeColumns(true);
+  selectFirstEntry();
 }
 
-void BudgetDialog::SelectFirstEntry() {
-  const int row = sheet_->FirstEntryRow();
+void BudgetDialog::selectFirstEntry() {
+  const int row = sheet_->firstEntryRow();
   if (row > 0) Grid->setCurrentCell(row, kFirstCol);
   else Grid->setCurrentCell(-1, -1);
 }
 
-void BudgetDialog::StyleCell(int col, int row, CellStyle& st) const {
+void BudgetDialog::styleCell(int col, int row, CellStyle& st) const {
   if (col >= kFirstCol) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
   if (row == 0) {
     st.background = palette().color(QPalette::Button);
     if (col >= kFirstCol) st.alignment = Qt::AlignCenter;
     return;
   }
-  if (!sheet_ || row >= sheet_->RowCount()) return;
-  if (sheet_->IsSummary(row)) {
+  if (!sheet_ || row >= sheet_->numRows()) return;
+  if (sheet_->isSummary(row)) {
     st.background = palette().color(QPalette::ToolTipBase);
     st.foreground = palette().color(QPalette::ToolTipText);
   }
@@ -312,69 +312,69 @@ void BudgetDialog::StyleCell(int col, int row, CellStyle& st) const {
   if (row == BudgetSheet::kIncomeRootRow) {
     st.foreground = Qt::blue;
     st.font.setBold(true);
-  } else if (row == sheet_->ExpenseRootRow()) {
+  } else if (row == sheet_->expenseRootRow()) {
     st.foreground = Qt::red;
     st.font.setBold(true);
-  } else if (row == sheet_->BalanceRow()) {
-    st.foreground = !sheet_->Value(col, row).value_or(BudgetMoney()).isNegative() ? QColor(Qt::darkGreen) : QColor(Qt::red);
+  } else if (row == sheet_->balanceRow()) {
+    st.foreground = !sheet_->value(col, row).value_or(BudgetMoney()).isNegative() ? QColor(Qt::darkGreen) : QColor(Qt::red);
     st.font.setBold(true);
   }
 }
 
-bool BudgetDialog::CellEdited(int col, int row, const QString& text) {
-  const bool ok = sheet_->EnterText(col, row, text);
-  ShowSheet();  // a refused text shows the old figure again
+bool BudgetDialog::cellEdited(int col, int row, const QString& text) {
+  const bool ok = sheet_->enterText(col, row, text);
+  showSheet();  // a refused text shows the old figure again
   return ok;
 }
 
-void BudgetDialog::CommitEditor() {
-  if (!static_cast<BudgetGrid*>(Grid)->Editing()) return;
+void BudgetDialog::commitEditor() {
+  if (!static_cast<BudgetGrid*>(Grid)->editing()) return;
   delegate_->endEdit(true);
 }
 
 void BudgetDialog::copyToMonths() {
-  CommitEditor();
-  if (sheet_->CopyToMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
+  commitEditor();
+  if (sheet_->copyToMonths(Grid->currentColumn(), Grid->currentRow())) showSheet();
 }
 
 void BudgetDialog::spreadOverMonths() {
-  CommitEditor();
-  if (sheet_->SpreadOverMonths(Grid->currentColumn(), Grid->currentRow())) ShowSheet();
+  commitEditor();
+  if (sheet_->spreadOverMonths(Grid->currentColumn(), Grid->currentRow())) showSheet();
 }
 
 void BudgetDialog::chooseYear() {
-  CommitEditor();
-  const int year = ComboYear();
-  if (year == sheet_->LoadedYear()) return;
-  const int loads = sheet_->Loads();
-  sheet_->ChangeYear(year);
-  if (sheet_->Loads() != loads) ShowLoaded();
-  else ShowYear(sheet_->LoadedYear());  // the edits could not be saved: stay with them
+  commitEditor();
+  const int year = comboYear();
+  if (year == sheet_->loadedYear()) return;
+  const int loads = sheet_->loads();
+  sheet_->changeYear(year);
+  if (sheet_->loads() != loads) showLoaded();
+  else showYear(sheet_->loadedYear());  // the edits could not be saved: stay with them
 }
 
 void BudgetDialog::importPreviousYear() {
-  CommitEditor();
-  const int loads = sheet_->Loads();
-  sheet_->ImportPreviousYear();
-  if (sheet_->Loads() != loads) ShowLoaded();
+  commitEditor();
+  const int loads = sheet_->loads();
+  sheet_->importPreviousYear();
+  if (sheet_->loads() != loads) showLoaded();
 }
 
 void BudgetDialog::deleteYear() {
-  CommitEditor();
-  const int loads = sheet_->Loads();
-  sheet_->DeleteYear();
-  if (sheet_->Loads() != loads) ShowLoaded();
+  commitEditor();
+  const int loads = sheet_->loads();
+  sheet_->deleteYear();
+  if (sheet_->loads() != loads) showLoaded();
 }
 
 void BudgetDialog::saveBudget() {
-  CommitEditor();
-  if (sheet_->ConfirmOk()) done(QDialog::Accepted);
+  commitEditor();
+  if (sheet_->confirmOk()) done(QDialog::Accepted);
 }
 
 void BudgetDialog::cancelChanges() { reject(); }
 
 void BudgetDialog::reject() {
-  if (sheet_->ConfirmCancel()) done(QDialog::Rejected);
+  if (sheet_->confirmCancel()) done(QDialog::Rejected);
 }
 
 void BudgetDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
@@ -384,14 +384,14 @@ void BudgetDialog::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  CommitEditor();
-  const bool hadEdits = sheet_->Changed();
-  if (!sheet_->ConfirmClose()) {
+  commitEditor();
+  const bool hadEdits = sheet_->changed();
+  if (!sheet_->confirmClose()) {
     e->ignore();
     return;
   }
   e->accept();
-  done(hadEdits && !sheet_->Changed() ? QDialog::Accepted : QDialog::Rejected);
+  done(hadEdits && !sheet_->changed() ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void BudgetDialog::done(int result) {

@@ -27,10 +27,10 @@ class BudgetDialog : public QDialog {
   explicit BudgetDialog(TDModule& dm, QWidget* owner = nullptr);
   ~BudgetDialog() override;
 
-  BudgetSheet& Sheet() { return *sheet_; }
+  BudgetSheet& sheet() { return *sheet_; }
 
   // The grid's text for a typed cell: refused text leaves the old figure.
-  bool CellEdited(int col, int row, const QString& text);
+  bool cellEdited(int col, int row, const QString& text);
 
   // Esc and "Katkesta".
   void reject() override;
@@ -53,19 +53,19 @@ class BudgetDialog : public QDialog {
   static constexpr int kHelpContext = 50;
 
   // The year in the year list (2000 for text that is not a number).
-  int ComboYear() const;
-  void LoadBudget();
+  int comboYear() const;
+  void loadBudget();
   // The grid's rows from the category tree of the last load.
-  void LayOutRows();
-  void ShowSheet();
+  void layOutRows();
+  void showSheet();
   // After a load: the figures, the column widths and the first entry row.
-  void ShowLoaded();
-  void ShowYear(int year);
-  void SelectFirstEntry();
-  void CommitEditor();
+  void showLoaded();
+  void showYear(int year);
+  void selectFirstEntry();
+  void commitEditor();
   // Fresh: to the contents; otherwise only wider where a figure needs it.
-  void SizeColumns(bool fresh);
-  void StyleCell(int col, int row, CellStyle& st) const;
+  void sizeColumns(bool fresh);
+  void styleCell(int col, int row, CellStyle& st) const;
 
   ReportGrid* Grid = nullptr;
   QComboBox* YearCombo = nullptr;

@@ -42,11 +42,11 @@ AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out) {
 
 BudgetLayout LayoutFromTree(const CategoryTree& tree) {
   BudgetLayout l;
-  l.expenseRootRow = tree.ExpenseRoot() + 1;
-  l.balanceRow = tree.Size() + 1;
+  l.expenseRootRow = tree.expenseRoot() + 1;
+  l.balanceRow = tree.size() + 1;
   l.rows.resize(static_cast<size_t>(l.balanceRow + 1));
-  for (int i = 0; i < tree.Size(); ++i) {
-    const CategoryNode& n = tree.Node(i);
+  for (int i = 0; i < tree.size(); ++i) {
+    const CategoryNode& n = tree.node(i);
     BudgetRowInfo& info = l.rows[static_cast<size_t>(i + 1)];
     info.level = n.level;
     info.name = n.label;
@@ -69,45 +69,45 @@ BudgetSheet::BudgetSheet(TDModule& dm)
 
 BudgetSheet::~BudgetSheet() = default;
 
-bool BudgetSheet::IsSummary(int row) const {
-  if (row < 1 || row > layout_.balanceRow || row >= RowCount()) return false;
+bool BudgetSheet::isSummary(int row) const {
+  if (row < 1 || row > layout_.balanceRow || row >= numRows()) return false;
   // A root without groups is still a sum (of nothing), never an entry.
   return layout_.rows[row].level == 0 || layout_.rows[row].childCount != 0;
 }
 
-bool BudgetSheet::IsEntryRow(int row) const {
-  return row >= 1 && row < layout_.balanceRow && !IsSummary(row);
+bool BudgetSheet::isEntryRow(int row) const {
+  return row >= 1 && row < layout_.balanceRow && !isSummary(row);
 }
 
-bool BudgetSheet::CanEdit(int col, int row) const {
-  return Loaded() && IsEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
+bool BudgetSheet::canEdit(int col, int row) const {
+  return loaded() && isEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
 }
 
-std::optional<BudgetMoney> BudgetSheet::Value(int col, int row) const {
-  if (row < 1 || row >= RowCount() || col < kFirstMonthCol || col > kTotalCol) return std::nullopt;
+std::optional<BudgetMoney> BudgetSheet::value(int col, int row) const {
+  if (row < 1 || row >= numRows() || col < kFirstMonthCol || col > kTotalCol) return std::nullopt;
   return cells_[row][col - kFirstMonthCol];
 }
 
-QString BudgetSheet::DisplayText(int col, int row) const {
-  const auto v = Value(col, row);
+QString BudgetSheet::displayText(int col, int row) const {
+  const auto v = value(col, row);
   return v ? v->toText() : QString();
 }
 
-QString BudgetSheet::EditText(int col, int row) const {
-  const auto v = Value(col, row);
+QString BudgetSheet::editText(int col, int row) const {
+  const auto v = value(col, row);
   return v ? v->toEditText() : QString();
 }
 
-int BudgetSheet::FirstEntryRow() const {
-  if (!Loaded()) return -1;
+int BudgetSheet::firstEntryRow() const {
+  if (!loaded()) return -1;
   for (int r = 1; r < layout_.balanceRow; ++r) {
-    if (IsEntryRow(r)) return r;
+    if (isEntryRow(r)) return r;
   }
   return -1;
 }
 
-bool BudgetSheet::EnterText(int col, int row, const QString& text) {
-  if (!CanEdit(col, row)) return false;
+bool BudgetSheet::enterText(int col, int row, const QString& text) {
+  if (!canEdit(col, row)) return false;
   BudgetMoney v;
   std::optional<BudgetMoney> value;
   switch (ParseBudgetAmount(text, v)) {
@@ -120,14 +120,14 @@ bool BudgetSheet::EnterText(int col, int row, const QString& text) {
   if (cell != value) {
     cell = value;
     changed_ = true;
-    RecalcTotals();
+    recalcTotals();
   }
   return true;
 }
 
 bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, BudgetMoney& v) {
-  if (!Loaded() || !IsEntryRow(row)) return false;
-  v = Value(col, row).value_or(BudgetMoney());
+  if (!loaded() || !isEntryRow(row)) return false;
+  v = value(col, row).value_or(BudgetMoney());
   if (v.abs() < ToBudgetMoney(Cents(1))) {
     ErrorMsg(emptyMessage);
     return false;
@@ -135,17 +135,17 @@ bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, Budg
   return true;
 }
 
-bool BudgetSheet::CopyToMonths(int col, int row) {
+bool BudgetSheet::copyToMonths(int col, int row) {
   BudgetMoney v;
   if (!checkedFigure(col, row, kCopyEmpty, v)) return false;
   Cells& c = cells(row);
   for (int m = 0; m < 12; ++m) c[m] = ToBudgetMoney(RoundToMoney(v));
-  RecalcTotals();
+  recalcTotals();
   changed_ = true;
   return true;
 }
 
-bool BudgetSheet::SpreadOverMonths(int col, int row) {
+bool BudgetSheet::spreadOverMonths(int col, int row) {
   BudgetMoney v;
   if (!checkedFigure(col, row, kSpreadEmpty, v)) return false;
   // A twelfth rounded to cents; no remainder is carried, so the year may
@@ -154,16 +154,16 @@ bool BudgetSheet::SpreadOverMonths(int col, int row) {
   const BudgetMoney share = ToBudgetMoney(Cents(v.isNegative() ? -cents : cents));
   Cells& c = cells(row);
   for (int m = 0; m < 12; ++m) c[m] = share;
-  RecalcTotals();
+  recalcTotals();
   changed_ = true;
   return true;
 }
 
-void BudgetSheet::RecalcTotals() {
+void BudgetSheet::recalcTotals() {
   const int bal = layout_.balanceRow;
   if (bal <= 0) return;
   for (int r = 1; r < bal; ++r) {
-    if (!IsEntryRow(r)) continue;
+    if (!isEntryRow(r)) continue;
     BudgetMoney sum;
     for (int m = 0; m < 12; ++m) sum += cells_[r][m].value_or(BudgetMoney());
     cells_[r][kTotalIndex] = sum;
@@ -195,26 +195,26 @@ void BudgetSheet::RecalcTotals() {
   }
 }
 
-int BudgetSheet::NextSelectableRow(int requested, int previous) const {
+int BudgetSheet::nextSelectableRow(int requested, int previous) const {
   const int bal = layout_.balanceRow;
   if (requested < 0 || requested > bal) return -1;
-  if (IsEntryRow(requested)) return requested;
+  if (isEntryRow(requested)) return requested;
   if (requested > previous && requested < bal) {
     for (int r = requested + 1; r < bal; ++r) {
-      if (IsEntryRow(r)) return r;
+      if (isEntryRow(r)) return r;
     }
     return -1;
   }
   for (int r = requested - 1; r >= 1; --r) {
-    if (IsEntryRow(r)) return r;
+    if (isEntryRow(r)) return r;
   }
   return -1;
 }
 
-bool BudgetSheet::LoadBudget(int year) {
+bool BudgetSheet::loadBudget(int year) {
   ++loads_;
   try {
-    tree_ = dm_.Categories();
+    tree_ = dm_.categories();
     layout_ = LayoutFromTree(tree_);
     cells_.assign(layout_.rows.size(), Cells{});
     loadedYear_ = year;
@@ -242,12 +242,12 @@ bool BudgetSheet::LoadBudget(int year) {
     loadedYear_ = 0;
     ErrorMsg(e.text());
   }
-  RecalcTotals();
+  recalcTotals();
   changed_ = false;
   return loadedYear_ != 0;
 }
 
-bool BudgetSheet::SaveBudget() {
+bool BudgetSheet::saveBudget() {
   if (loadedYear_ == 0) return true;
   try {
     // A fresh snapshot (each write ends its own), so the year is written
@@ -256,7 +256,7 @@ bool BudgetSheet::SaveBudget() {
     guard.changed(db::BookPart::Budget);
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
-    for (int r = 1; r < RowCount(); ++r) {
+    for (int r = 1; r < numRows(); ++r) {
       const int id = layout_.rows[r].id;
       if (id <= 0) continue;  // roots and the balance row
       for (int m = 0; m < 12; ++m) {
@@ -277,11 +277,11 @@ bool BudgetSheet::SaveBudget() {
   return true;
 }
 
-bool BudgetSheet::ChangeYear(int year) {
+bool BudgetSheet::changeYear(int year) {
   if (changed_ && Ask(Choices::YesNo, "Kas soovite jooksva aasta muudatused salvestada?") == Answer::Yes) {
-    if (!SaveBudget()) return false;
+    if (!saveBudget()) return false;
   }
-  return LoadBudget(year);
+  return loadBudget(year);
 }
 
 bool BudgetSheet::runAndReload(const std::function<void()>& write) {
@@ -293,7 +293,7 @@ bool BudgetSheet::runAndReload(const std::function<void()>& write) {
   } catch (const db::DbError& e) {
     return writeFailed(e);
   }
-  return LoadBudget(loadedYear_);
+  return loadBudget(loadedYear_);
 }
 
 bool BudgetSheet::writeFailed(const db::DbError& e) {
@@ -302,7 +302,7 @@ bool BudgetSheet::writeFailed(const db::DbError& e) {
   return false;
 }
 
-bool BudgetSheet::ImportPreviousYear() {
+bool BudgetSheet::importPreviousYear() {
   if (loadedYear_ == 0) return false;
   if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != Answer::Yes) {
     return false;
@@ -313,7 +313,7 @@ bool BudgetSheet::ImportPreviousYear() {
   });
 }
 
-bool BudgetSheet::DeleteYear() {
+bool BudgetSheet::deleteYear() {
   if (loadedYear_ == 0) return false;
   if (Ask(Choices::YesNo, Answer::No, "Kas soovite selle aasta eelarve kustutada?") != Answer::Yes) return false;
   return runAndReload([&] {
@@ -322,22 +322,22 @@ bool BudgetSheet::DeleteYear() {
   });
 }
 
-bool BudgetSheet::ConfirmOk() {
-  if (SaveBudget()) return true;
+bool BudgetSheet::confirmOk() {
+  if (saveBudget()) return true;
   return Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") == Answer::Yes;
 }
 
-bool BudgetSheet::ConfirmCancel() {
+bool BudgetSheet::confirmCancel() {
   if (!changed_) return true;
   if (Ask(Choices::YesNo, Answer::No, "Kas soovite viimati tehtud muudatused tühistada?") != Answer::Yes) return false;
   changed_ = false;
   return true;
 }
 
-bool BudgetSheet::ConfirmClose() {
+bool BudgetSheet::confirmClose() {
   if (!changed_) return true;
   if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") == Answer::Yes) return true;
-  return ConfirmOk();
+  return confirmOk();
 }
 
 }  // namespace sentor

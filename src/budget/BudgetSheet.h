@@ -63,77 +63,77 @@ class BudgetSheet {
 
   // ---- Rows and cells ------------------------------------------------------
   // The category tree the rows were laid out from at the last load.
-  const CategoryTree& Tree() const { return tree_; }
-  int RowCount() const { return static_cast<int>(layout_.rows.size()); }
-  const BudgetRowInfo& Row(int row) const { return layout_.rows.at(row); }
-  int ExpenseRootRow() const { return layout_.expenseRootRow; }
-  int BalanceRow() const { return layout_.balanceRow; }
+  const CategoryTree& tree() const { return tree_; }
+  int numRows() const { return static_cast<int>(layout_.rows.size()); }
+  const BudgetRowInfo& row(int row) const { return layout_.rows.at(row); }
+  int expenseRootRow() const { return layout_.expenseRootRow; }
+  int balanceRow() const { return layout_.balanceRow; }
   // Roots, groups with categories and the balance row: always computed.
-  bool IsSummary(int row) const;
+  bool isSummary(int row) const;
   // A category or a group without categories.
-  bool IsEntryRow(int row) const;
+  bool isEntryRow(int row) const;
   // Only the month cells of entry rows take figures; "Kokku" is always the
   // sum of the months, so it is read-only. Nothing takes figures while no
   // year is loaded (its reading failed): there would be no year to save
   // them under.
-  bool CanEdit(int col, int row) const;
+  bool canEdit(int col, int row) const;
   // The cell's figure, none for an empty cell (columns 4 to 16).
-  std::optional<BudgetMoney> Value(int col, int row) const;
+  std::optional<BudgetMoney> value(int col, int row) const;
   // Text for the grid: the money format, empty for an empty cell.
-  QString DisplayText(int col, int row) const;
-  QString EditText(int col, int row) const;
+  QString displayText(int col, int row) const;
+  QString editText(int col, int row) const;
   // The first entry row, -1 when there is none or no year is loaded.
-  int FirstEntryRow() const;
+  int firstEntryRow() const;
 
   // ---- Editing ---------------------------------------------------------------
   // Takes text typed into a month cell. Empty text empties the cell; text that
   // is not an amount is refused with a message and the old figure stays.
-  bool EnterText(int col, int row, const QString& text);
+  bool enterText(int col, int row, const QString& text);
   // Writes the figure of the cell (a month or "Kokku") into all twelve months.
-  bool CopyToMonths(int col, int row);
+  bool copyToMonths(int col, int row);
   // Spreads the figure evenly: each month gets a twelfth rounded to cents.
-  bool SpreadOverMonths(int col, int row);
-  void RecalcTotals();
+  bool spreadOverMonths(int col, int row);
+  void recalcTotals();
 
   // The row the cursor goes to when the given row is requested coming from
   // previous: the row itself when it is an entry row, else the next entry row
   // in the direction of travel (down when below previous and above the
   // balance row, otherwise up); -1 when there is none and the move is refused.
-  int NextSelectableRow(int requested, int previous) const;
+  int nextSelectableRow(int requested, int previous) const;
 
   // ---- The year ----------------------------------------------------------------
-  bool Changed() const { return changed_; }
+  bool changed() const { return changed_; }
   // Grows with every load, so a view knows when to lay itself out again.
-  int Loads() const { return loads_; }
-  int LoadedYear() const { return loadedYear_; }
+  int loads() const { return loads_; }
+  int loadedYear() const { return loadedYear_; }
   // False after a load that failed.
-  bool Loaded() const { return loadedYear_ != 0; }
+  bool loaded() const { return loadedYear_ != 0; }
 
   // Lays out the rows from the data module's category tree and reads the
   // year's figures; changed is cleared.
   // A database error is shown and leaves false.
-  bool LoadBudget(int year);
+  bool loadBudget(int year);
   // Writes the loaded year as a whole: its rows are deleted and every filled
   // month cell of every row with an id above 0 is inserted, in one
   // transaction. A database error is shown, everything is rolled back and the
   // edits stay (changed stays set).
-  bool SaveBudget();
+  bool saveBudget();
 
   // The window's commands, with their questions.
   // Changing the year: unsaved edits are saved (Yes) or dropped (No). False
   // when saving failed; the loaded year and the edits then stay.
-  bool ChangeYear(int year);
+  bool changeYear(int year);
   // Replaces the loaded year with a copy of the year before it.
-  bool ImportPreviousYear();
+  bool importPreviousYear();
   // Deletes the loaded year's budget.
-  bool DeleteYear();
+  bool deleteYear();
   // OK: saves. True when the window may close; after a failed save the user
   // chooses between dropping the edits and staying to try again.
-  bool ConfirmOk();
+  bool confirmOk();
   // "Katkesta": true when the window may close.
-  bool ConfirmCancel();
+  bool confirmCancel();
   // The window's close button: drop the edits (Yes) or save them (No).
-  bool ConfirmClose();
+  bool confirmClose();
 
   // The window's own snapshot transaction and statements.
   db::Transaction BTrans;

@@ -94,8 +94,8 @@ int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
       const PayeeListDef& def = PayeeList(what == QLatin1String("payees") ? PayeeListKind::Payees : PayeeListKind::Payers);
       db::Query q(conn, tra, def.sql);
       PayeeTotals totals;
-      totals.Read(q, from, to, owners);
-      for (const PayeeRow& r : totals.Rows()) out(Field(r.name) + "\t" + r.total.toPlain() + "\n");
+      totals.read(q, from, to, owners);
+      for (const PayeeRow& r : totals.rows()) out(Field(r.name) + "\t" + r.total.toPlain() + "\n");
     } else {
       const Sheet sheet = what == QLatin1String("monthly") ? MonthlySheet(conn, tra, year, month, owners)
                                                          : AnnualSheet(conn, tra, year, owners);

@@ -100,8 +100,8 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
     if (!openDatabase(programDir, conn, tra)) return 1;
     PayeeLearning learning;
-    learning.Load(conn, tra);
-    DbImportLookups lookups(conn, tra, DbImportLookups::PeekBoundary(conn, tra));
+    learning.load(conn, tra);
+    DbImportLookups lookups(conn, tra, DbImportLookups::peekBoundary(conn, tra));
     const StatementImport result =
         InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
     tra.rollback();  // nothing of a preview stays
@@ -170,7 +170,7 @@ int exportCommand(const QString& programDir, QStringList args) {
       return 1;
     }
     const std::vector<EntryRow> rows =
-        EntryList(conn, tra, EntryTables::Movements()).Rows(accounts.front().id, filter);
+        EntryList(conn, tra, EntryTables::movements()).rows(accounts.front().id, filter);
     tra.rollback();
     WriteRegisterWorkbook(target, rows, keepOff);
     out(QString::fromUtf8("Eksport lõppes edukalt. Ridu: %1\n").arg(rows.size()));

@@ -64,10 +64,10 @@ ProjectRCVersion::ProjectRCVersion(const QString& fileName) {
     }
   }
   if (mapped) file.unmap(const_cast<uchar*>(mapped));
-  translation_ = Query(QStringLiteral("\\VarFileInfo\\Translation")).left(8);
+  translation_ = query(QStringLiteral("\\VarFileInfo\\Translation")).left(8);
 }
 
-QString ProjectRCVersion::Query(const QString& path) const {
+QString ProjectRCVersion::query(const QString& path) const {
   QString key = path;
   while (key.startsWith(QLatin1Char('\\'))) key.remove(0, 1);
   const QByteArray prefix = key.toUtf8() + '=';
@@ -77,12 +77,12 @@ QString ProjectRCVersion::Query(const QString& path) const {
   return QString();
 }
 
-QString ProjectRCVersion::StringValue(const QString& name) const {
+QString ProjectRCVersion::stringValue(const QString& name) const {
   if (translation_.isEmpty()) return QString();
-  return Query(QStringLiteral("\\StringFileInfo\\%1\\%2").arg(translation_, name));
+  return query(QStringLiteral("\\StringFileInfo\\%1\\%2").arg(translation_, name));
 }
 
-QString ProgramFileVersion(const QString& fileName) { return ProjectRCVersion(fileName).FileVersion(); }
+QString ProgramFileVersion(const QString& fileName) { return ProjectRCVersion(fileName).fileVersion(); }
 
 QString OwnVersion() { return QString::fromUtf8(SENTOR_FILE_VERSION); }
 

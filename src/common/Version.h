@@ -17,22 +17,22 @@ class ProjectRCVersion {
   // be read or carries none).
   explicit ProjectRCVersion(const QString& fileName);
 
-  bool HasVersionInfo() const { return !block_.isEmpty(); }
+  bool hasVersionInfo() const { return !block_.isEmpty(); }
   // Key of the first translation, 8 hex digits ("042504E9"); empty without a block.
-  QString Translation() const { return translation_; }
+  QString translation() const { return translation_; }
   // Value of a path such as "\StringFileInfo\042504E9\FileVersion" (the
   // leading backslash is optional); empty when absent.
-  QString Query(const QString& path) const;
+  QString query(const QString& path) const;
   // Query of "\StringFileInfo\<translation>\<name>".
-  QString StringValue(const QString& name) const;
-  QString FileVersion() const { return StringValue(QStringLiteral("FileVersion")); }
+  QString stringValue(const QString& name) const;
+  QString fileVersion() const { return stringValue(QStringLiteral("FileVersion")); }
 
  private:
   QByteArray block_;
   QString translation_;
 };
 
-// FileVersion of a program file, empty when it has none.
+// fileVersion of a program file, empty when it has none.
 QString ProgramFileVersion(const QString& fileName);
 
 // Version of the running program as compiled in ("2.0.6.0").

@@ -23,7 +23,7 @@ bool ProtectSettingsFile(const QString& iniFile) {
   return ::chmod(name.constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
-AppSettings AppSettings::Load(const QString& programDir, const QString& iniFile) {
+AppSettings AppSettings::load(const QString& programDir, const QString& iniFile) {
   // The server's password is no one else's to read.
   if (ProtectSettingsFile(iniFile))
     LogError(QStringLiteral("settings"), QStringLiteral("%1 holds a password: made readable by its owner only").arg(iniFile));
@@ -61,7 +61,7 @@ DefaultPlaces DefaultProgramPlaces(bool installed) {
 AppSettings LoadProgramSettings(const QString& dir, bool installed) {
   if (!dir.isEmpty() || !installed) {
     const QString programDir = dir.isEmpty() ? QDir::currentPath() : dir;
-    return AppSettings::Load(programDir, installed ? QDir(programDir).filePath("sentor.ini")
+    return AppSettings::load(programDir, installed ? QDir(programDir).filePath("sentor.ini")
                                                    : QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() +
                                                          "/sentor.ini");
   }
@@ -73,7 +73,7 @@ AppSettings LoadProgramSettings(const QString& dir, bool installed) {
   for (const char* name : {"forms.ini", "print.ini"})
     if (!now.exists(name) && before.exists(name)) QFile::copy(before.filePath(name), now.filePath(name));
   const bool iniBefore = !now.exists("sentor.ini") && before.exists("sentor.ini");
-  AppSettings s = AppSettings::Load(places.programDir, (iniBefore ? before : now).filePath("sentor.ini"));
+  AppSettings s = AppSettings::load(places.programDir, (iniBefore ? before : now).filePath("sentor.ini"));
   s.configDir = QDir(places.configDir).absolutePath();
   return s;
 }

@@ -45,12 +45,12 @@ struct AppSettings {
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   //              MaxFileSize=64     (MiB; 0 or less: the default)
   // configDir is programDir.
-  static AppSettings Load(const QString& programDir, const QString& iniFile);
+  static AppSettings load(const QString& programDir, const QString& iniFile);
 };
 
 // A settings file of this user's that holds a password ([Database]
 // Password) is made readable and writable by its owner only (0600); true
-// when its mode was changed. Load() calls it; whatever writes the file calls
+// when its mode was changed. load() calls it; whatever writes the file calls
 // it after writing.
 bool ProtectSettingsFile(const QString& iniFile);
 

@@ -27,15 +27,15 @@ class CategoryModel : public QAbstractItemModel {
   std::function<QVariant(int image)> icon;
 
   // Replaces the whole tree; views see a reset.
-  void SetTree(const CategoryTree& tree);
-  const CategoryTree& Tree() const { return tree_; }
+  void setTree(const CategoryTree& tree);
+  const CategoryTree& tree() const { return tree_; }
 
   // The index of a node of the tree (column 0).
-  QModelIndex IndexOfNode(int node) const;
+  QModelIndex indexOfNode(int node) const;
   // The root of a direction (1 income, -1 expense).
-  QModelIndex RootIndex(int direction) const { return IndexOfNode(tree_.Root(direction)); }
+  QModelIndex rootIndex(int direction) const { return indexOfNode(tree_.root(direction)); }
   // A group or category by id; invalid when there is none.
-  QModelIndex IndexOfId(int id) const;
+  QModelIndex indexOfId(int id) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -14,21 +14,21 @@ int directionOf(int inout) { return inout == -1 ? -1 : 1; }
 
 }  // namespace
 
-CategoryTree::CategoryTree() : CategoryTree(FromRows({})) {}
+CategoryTree::CategoryTree() : CategoryTree(fromRows({})) {}
 
 void CategoryTree::add(CategoryNode node) { nodes_.push_back(std::move(node)); }
 
-bool CategoryTree::SameName(const QString& a, const QString& b) {
+bool CategoryTree::sameName(const QString& a, const QString& b) {
   return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString CategoryTree::EmptyLabel() { return QStringLiteral("(nimetu)"); }
+QString CategoryTree::emptyLabel() { return QStringLiteral("(nimetu)"); }
 
 const char* const CategoryTree::kSql =
     "SELECT ID, MASTER, (select name from expensetypes e where e.id=ex.master) as mname, NAME, INOUT "
     "FROM EXPENSETYPES ex order by inout desc,3,id,name";
 
-CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
+CategoryTree CategoryTree::fromRows(const std::vector<CategoryRow>& all) {
   std::vector<const CategoryRow*> rows;
   std::set<int> ids;
   for (const CategoryRow& r : all)
@@ -78,7 +78,7 @@ CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
     root.name = root.label = QString::fromUtf8(direction > 0 ? "Sissetulekud" : "Väljaminekud");
     root.direction = direction;
     root.row = direction > 0 ? 0 : 1;
-    const int rootIndex = t.Size();
+    const int rootIndex = t.size();
     if (direction < 0) t.expenseRoot_ = rootIndex;
     t.add(root);
     for (Group* g : ordered) {
@@ -93,7 +93,7 @@ CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
       group.direction = direction;
       group.parent = rootIndex;
       group.row = static_cast<int>(t.nodes_[rootIndex].children.size());
-      const int groupIndex = t.Size();
+      const int groupIndex = t.size();
       t.nodes_[rootIndex].children.push_back(groupIndex);
       t.add(group);
       for (const CategoryRow* m : g->members) {
@@ -105,13 +105,13 @@ CategoryTree CategoryTree::FromRows(const std::vector<CategoryRow>& all) {
         c.direction = direction;
         c.parent = groupIndex;
         c.row = static_cast<int>(t.nodes_[groupIndex].children.size());
-        t.nodes_[groupIndex].children.push_back(t.Size());
+        t.nodes_[groupIndex].children.push_back(t.size());
         t.add(c);
       }
     }
   }
   t.label();
-  for (int i = 0; i < t.Size(); ++i)
+  for (int i = 0; i < t.size(); ++i)
     if (t.nodes_[static_cast<size_t>(i)].level > 0) t.index_.emplace(t.nodes_[static_cast<size_t>(i)].id, i);
   return t;
 }
@@ -123,10 +123,10 @@ void CategoryTree::label() {
     for (const int child : parent.children) {
       CategoryNode& n = nodes_[static_cast<size_t>(child)];
       const bool empty = n.name.trimmed().isEmpty();
-      const QString base = empty ? EmptyLabel() : n.name;
+      const QString base = empty ? emptyLabel() : n.name;
       int k = 0;
       for (; k < static_cast<int>(seen.size()); ++k)
-        if (SameName(seen[static_cast<size_t>(k)], base)) break;
+        if (sameName(seen[static_cast<size_t>(k)], base)) break;
       if (k == static_cast<int>(seen.size())) {
         seen.push_back(base);
         times.push_back(0);
@@ -139,16 +139,16 @@ void CategoryTree::label() {
   }
 }
 
-CategoryTree CategoryTree::Read(db::Query& q) {
+CategoryTree CategoryTree::read(db::Query& q) {
   std::vector<CategoryRow> rows;
   for (; !q.eof(); q.next()) {
     rows.push_back({static_cast<int>(q.field("ID").asInt()), static_cast<int>(q.field("MASTER").asInt()),
                     q.field("NAME").asString(), static_cast<int>(q.field("INOUT").asInt())});
   }
-  return FromRows(rows);
+  return fromRows(rows);
 }
 
-int CategoryTree::IndexOf(int id) const {
+int CategoryTree::indexOf(int id) const {
   const auto it = index_.find(id);
   return it == index_.end() ? -1 : it->second;
 }

@@ -53,27 +53,27 @@ class CategoryTree {
   // category in the same group; a row whose master is missing (or is the
   // reserved row) is shown as a group of its own. INOUT -1 is expense,
   // anything else income.
-  static CategoryTree FromRows(const std::vector<CategoryRow>& rows);
+  static CategoryTree fromRows(const std::vector<CategoryRow>& rows);
   // The rows of the category table in the order the tree is built from.
   static const char* const kSql;
   // Reads the rows (ID, MASTER, NAME, INOUT) of an open query to its end.
-  static CategoryTree Read(db::Query& q);
+  static CategoryTree read(db::Query& q);
 
   // All nodes in tree order: each root followed by its groups, each group by
   // its categories. The income root is first.
-  const std::vector<CategoryNode>& Nodes() const { return nodes_; }
-  int Size() const { return static_cast<int>(nodes_.size()); }
-  const CategoryNode& Node(int i) const { return nodes_.at(static_cast<size_t>(i)); }
-  int ExpenseRoot() const { return expenseRoot_; }
-  int Root(int direction) const { return direction < 0 ? expenseRoot_ : kIncomeRoot; }
+  const std::vector<CategoryNode>& nodes() const { return nodes_; }
+  int size() const { return static_cast<int>(nodes_.size()); }
+  const CategoryNode& node(int i) const { return nodes_.at(static_cast<size_t>(i)); }
+  int expenseRoot() const { return expenseRoot_; }
+  int root(int direction) const { return direction < 0 ? expenseRoot_ : kIncomeRoot; }
   // The node of a group or category id (never a root); -1 when there is none.
-  int IndexOf(int id) const;
+  int indexOf(int id) const;
 
   // Names compared as a person reads them: blanks around them and the case
   // of the letters do not tell two names apart.
-  static bool SameName(const QString& a, const QString& b);
+  static bool sameName(const QString& a, const QString& b);
   // What is shown for an empty name.
-  static QString EmptyLabel();
+  static QString emptyLabel();
 
  private:
   struct Blank {};

@@ -20,7 +20,7 @@ TDModule::TDModule(QObject* parent)
   connect(&connection.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
     if (!changes.has(db::BookPart::Categories)) return;
     try {
-      CategoriesChanged();
+      categoriesChanged();
     } catch (const db::DbError& e) {
       LogError(QStringLiteral("budget structure"), e);  // the next use reads it again
     }
@@ -37,7 +37,7 @@ bool IsFirstStart(const QString& programDir, const QString& databasePath) {
          QDir::cleanPath(dir.absoluteFilePath(QStringLiteral("DATA/sentor.fdb")));
 }
 
-bool TDModule::Start(const db::ConnectParams& params) {
+bool TDModule::start(const db::ConnectParams& params) {
   connection.close();
   categoriesRead_ = false;
   if (params.server.isEmpty() && !QFileInfo::exists(params.path)) {
@@ -64,14 +64,14 @@ bool TDModule::Start(const db::ConnectParams& params) {
       if (beforeUpgradeQuestion) beforeUpgradeQuestion();
     });
   }
-  const QString stored = StoredPassword();
+  const QString stored = storedPassword();
   if (!stored.isEmpty()) {
     if (!loginCheck || !loginCheck(*this, stored)) return false;
   }
   return true;
 }
 
-QString TDModule::StoredPassword() {
+QString TDModule::storedPassword() {
   db::Query q(connection, reader, "SELECT PASSW FROM VERSION for update");
   q.open();
   return q.eof() ? QString() : q.field("PASSW").asString();
@@ -81,28 +81,28 @@ void TDModule::readCategories() {
   categoriesRead_ = false;
   db::Query q(connection, reader, CategoryTree::kSql);
   q.open();
-  const CategoryTree tree = CategoryTree::Read(q);
+  const CategoryTree tree = CategoryTree::read(q);
   categoriesRead_ = true;  // before the views hear of it: they read it at once
-  categoryItems_->SetTree(tree);
+  categoryItems_->setTree(tree);
 }
 
-const CategoryTree& TDModule::Categories() {
+const CategoryTree& TDModule::categories() {
   if (!categoriesRead_) readCategories();
-  return categoryItems_->Tree();
+  return categoryItems_->tree();
 }
 
-void TDModule::CategoriesChanged() { readCategories(); }
+void TDModule::categoriesChanged() { readCategories(); }
 
-CategoryModel& TDModule::CategoryItems() {
-  Categories();
+CategoryModel& TDModule::categoryItems() {
+  categories();
   return *categoryItems_;
 }
 
-QSortFilterProxyModel& TDModule::SortedCategories() {
-  Categories();
+QSortFilterProxyModel& TDModule::sortedCategories() {
+  categories();
   return *sortedCategories_;
 }
 
-void TDModule::SetCategoryIcons(std::function<QVariant(int image)> icon) { categoryItems_->icon = std::move(icon); }
+void TDModule::setCategoryIcons(std::function<QVariant(int image)> icon) { categoryItems_->icon = std::move(icon); }
 
 }  // namespace sentor

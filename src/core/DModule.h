@@ -29,7 +29,7 @@ class TDModule : public QObject {
   // folder), otherwise only when the user agrees. Throws DbError when the
   // database cannot be reached or an upgrade fails; returns false when the
   // program must end: login refused or cancelled, or no new database wanted.
-  bool Start(const db::ConnectParams& params);
+  bool start(const db::ConnectParams& params);
 
   db::Connection connection;
   // The shared reader behind the shared queries: read-only, so it may stay
@@ -46,24 +46,24 @@ class TDModule : public QObject {
   std::function<void()> beforeUpgradeQuestion;
 
   // Reads the stored password (empty when none).
-  QString StoredPassword();
+  QString storedPassword();
 
   // The budget structure, read from the database on first use and again
   // after each change of it; throws DbError when it cannot be read.
-  const CategoryTree& Categories();
+  const CategoryTree& categories();
   // The budget structure has changed: reads it again at once, and every view
   // of the shared model follows. Throws DbError (the next use tries again).
   // Called on every announcement of a change of the categories.
-  void CategoriesChanged();
+  void categoriesChanged();
   // The one item model over the tree, for every category chooser, and the
   // same sorted by name, as the choosers show it.
-  CategoryModel& CategoryItems();
-  QSortFilterProxyModel& SortedCategories();
+  CategoryModel& categoryItems();
+  QSortFilterProxyModel& sortedCategories();
   // How the shared model draws a node's picture (see CategoryModel::icon).
-  void SetCategoryIcons(std::function<QVariant(int image)> icon);
+  void setCategoryIcons(std::function<QVariant(int image)> icon);
 
-  // The scripts run by the last Start(), in order (for the record and tests).
-  const std::vector<int>& ScriptsRun() const { return scriptsRun_; }
+  // The scripts run by the last start(), in order (for the record and tests).
+  const std::vector<int>& scriptsRun() const { return scriptsRun_; }
 
  private:
   void readCategories();

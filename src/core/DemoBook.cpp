@@ -72,8 +72,8 @@ const std::vector<Shop> kShops = {
 class Builder {
  public:
   Builder(db::Connection& conn, db::Transaction& tra, const DemoOptions& o)
-      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed), entries_(conn, tra, EntryTables::Movements()),
-        orders_(conn, tra, EntryTables::Repeats()), entryBatch_(entries_), orderBatch_(orders_) {}
+      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed), entries_(conn, tra, EntryTables::movements()),
+        orders_(conn, tra, EntryTables::repeats()), entryBatch_(entries_), orderBatch_(orders_) {}
 
   DemoSummary run() {
     owners();
@@ -162,11 +162,11 @@ class Builder {
     Money total;
     for (const auto& l : split) total += l.second;
     const int id = ++nextId_;
-    entryBatch_.Insert({id, account, day, who, details, kind > 0 ? total : -total, kind, 0, std::nullopt}, QString());
+    entryBatch_.insert({id, account, day, who, details, kind > 0 ? total : -total, kind, 0, std::nullopt}, QString());
     balance_[account] += kind > 0 ? total : -total;
     ++sum_.entries;
     for (const auto& [expense, amount] : split) {
-      entryBatch_.InsertLine(++nextId_, id, {expense, amount});
+      entryBatch_.insertLine(++nextId_, id, {expense, amount});
       ++sum_.lines;
     }
   }
@@ -177,7 +177,7 @@ class Builder {
     const int pair = ++nextPair_;
     const struct { int acc; QString other; Money income; } legs[] = {{from, toName, -amount}, {to, fromName, amount}};
     for (const auto& leg : legs) {
-      entryBatch_.Insert({++nextId_, leg.acc, day, leg.other, details, leg.income, kindTransfer, pair, std::nullopt},
+      entryBatch_.insert({++nextId_, leg.acc, day, leg.other, details, leg.income, kindTransfer, pair, std::nullopt},
                          QString());
       balance_[leg.acc] += leg.income;
       ++sum_.entries;
@@ -332,10 +332,10 @@ class Builder {
       const int id = ++nextId_;
       QDate next(last.year(), last.month(), std::min(r.day, last.daysInMonth()));
       if (next <= last) next = next.addMonths(r.period == 1000 ? 12 : 1);
-      orderBatch_.Insert({id, 1, next, QString::fromUtf8(r.who), QString::fromUtf8(r.details), -Money::fromUnits(r.cents),
+      orderBatch_.insert({id, 1, next, QString::fromUtf8(r.who), QString::fromUtf8(r.details), -Money::fromUnits(r.cents),
                           kindExpense, 0, r.period},
                          QString());
-      orderBatch_.InsertLine(++nextId_, id, {category(r.category), Money::fromUnits(r.cents)});
+      orderBatch_.insertLine(++nextId_, id, {category(r.category), Money::fromUnits(r.cents)});
       ++sum_.standingOrders;
     }
   }

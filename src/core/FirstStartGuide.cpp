@@ -2,7 +2,7 @@
 
 namespace sentor {
 
-bool FirstStartGuide::Refresh() {
+bool FirstStartGuide::refresh() {
   wanted_ = conn_.isOpen() &&
             db::QueryValue(conn_, tra_, "select count(*) from accounts where id>-1").asInt() == 0;
   return wanted_;

@@ -15,8 +15,8 @@ class FirstStartGuide {
 
   // Reads again whether the book has an account; true when the guide is to
   // show. A book not yet open shows none. Throws db::DbError.
-  bool Refresh();
-  bool Wanted() const { return wanted_; }
+  bool refresh();
+  bool wanted() const { return wanted_; }
 
  private:
   db::Connection& conn_;

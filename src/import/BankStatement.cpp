@@ -72,7 +72,7 @@ bool recognise(const StatementTable& t, const BankFormatTable& formats, ImportLo
     return false;
   }
   const std::optional<AccountRef> account =
-      byIban ? FindAccountByIban(lookups, iban) : lookups.AccountByNumber(number);
+      byIban ? FindAccountByIban(lookups, iban) : lookups.accountByNumber(number);
   if (!account) {
     rules.message(MsgKind::Error, kUnknownAccount.arg(number));
     return false;
@@ -195,19 +195,19 @@ std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString&
   return a;
 }
 
-std::optional<AccountRef> DbImportLookups::AccountByNumber(const QString& number) {
+std::optional<AccountRef> DbImportLookups::accountByNumber(const QString& number) {
   const auto it = exactFound_.constFind(number);
   if (it != exactFound_.constEnd()) return *it;
   return *exactFound_.insert(number, find(exact_, number));
 }
 
-std::optional<AccountRef> DbImportLookups::AccountLike(const QString& pattern) {
+std::optional<AccountRef> DbImportLookups::accountLike(const QString& pattern) {
   const auto it = likeFound_.constFind(pattern);
   if (it != likeFound_.constEnd()) return *it;
   return *likeFound_.insert(pattern, find(like_, pattern));
 }
 
-std::optional<AccountRef> DbImportLookups::AccountByCompactNumber(const QString& number) {
+std::optional<AccountRef> DbImportLookups::accountByCompactNumber(const QString& number) {
   const auto it = compactFound_.constFind(number);
   if (it != compactFound_.constEnd()) return *it;
   return *compactFound_.insert(number, find(compact_, number));
@@ -220,7 +220,7 @@ static QString comparable(const QString& text) {
   return text.left(end);
 }
 
-bool DbImportLookups::ImportedBefore(const QString& reference) {
+bool DbImportLookups::wasImportedBefore(const QString& reference) {
   // Every reference of the older entries, read once: BREF has no index, so a
   // query per statement line would read the whole table for each line.
   if (!referencesRead_) {
@@ -233,11 +233,11 @@ bool DbImportLookups::ImportedBefore(const QString& reference) {
   return olderReferences_.contains(comparable(reference));
 }
 
-qint64 DbImportLookups::TakeBoundary(db::Connection& conn, db::Transaction& tra) {
+qint64 DbImportLookups::takeBoundary(db::Connection& conn, db::Transaction& tra) {
   return db::GenId(conn, tra, "GEN_TRANSFER", 1);
 }
 
-qint64 DbImportLookups::PeekBoundary(db::Connection& conn, db::Transaction& tra) {
+qint64 DbImportLookups::peekBoundary(db::Connection& conn, db::Transaction& tra) {
   return db::GenId(conn, tra, "GEN_TRANSFER", 0) + 1;
 }
 

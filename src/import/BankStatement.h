@@ -24,13 +24,13 @@ class ImportLookups {
  public:
   virtual ~ImportLookups() = default;
   // The account whose NUMBER equals the text.
-  virtual std::optional<AccountRef> AccountByNumber(const QString& number) = 0;
+  virtual std::optional<AccountRef> accountByNumber(const QString& number) = 0;
   // The first account whose NUMBER is like the pattern ("%" and "_" wildcards).
-  virtual std::optional<AccountRef> AccountLike(const QString& pattern) = 0;
+  virtual std::optional<AccountRef> accountLike(const QString& pattern) = 0;
   // The first account whose NUMBER, blanks removed, equals the text.
-  virtual std::optional<AccountRef> AccountByCompactNumber(const QString& number) = 0;
+  virtual std::optional<AccountRef> accountByCompactNumber(const QString& number) = 0;
   // Whether an entry older than this import carries the reference.
-  virtual bool ImportedBefore(const QString& reference) = 0;
+  virtual bool wasImportedBefore(const QString& reference) = 0;
 };
 
 // The look-ups on the database, in the caller's transaction; nothing is
@@ -40,15 +40,15 @@ class ImportLookups {
 class DbImportLookups : public ImportLookups {
  public:
   DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary);
-  std::optional<AccountRef> AccountByNumber(const QString& number) override;
-  std::optional<AccountRef> AccountLike(const QString& pattern) override;
-  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override;
-  bool ImportedBefore(const QString& reference) override;
+  std::optional<AccountRef> accountByNumber(const QString& number) override;
+  std::optional<AccountRef> accountLike(const QString& pattern) override;
+  std::optional<AccountRef> accountByCompactNumber(const QString& number) override;
+  bool wasImportedBefore(const QString& reference) override;
 
   // The boundary as the import window takes it: the next value of GEN_TRANSFER.
-  static qint64 TakeBoundary(db::Connection& conn, db::Transaction& tra);
+  static qint64 takeBoundary(db::Connection& conn, db::Transaction& tra);
   // The same boundary without moving the generator, for a reading that writes nothing.
-  static qint64 PeekBoundary(db::Connection& conn, db::Transaction& tra);
+  static qint64 peekBoundary(db::Connection& conn, db::Transaction& tra);
 
  private:
   std::optional<AccountRef> find(db::Query& query, const QString& key);

@@ -202,7 +202,7 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
     r.bank = FormatOfIban(formats, iban);  // any bank: the format is the same
     account = FindAccountByIban(lookups, iban);
   } else if (!number.trimmed().isEmpty()) {
-    account = lookups.AccountByCompactNumber(withoutBlanks(number));
+    account = lookups.accountByCompactNumber(withoutBlanks(number));
   }
   if (!account) {
     rules.message(MsgKind::Error, kUnknownAccount.arg(ShownField(number)));

@@ -17,7 +17,7 @@ constexpr int kProgressStep = 250;
 
 ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
     : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted),
-      entries_(conn, tra_, EntryTables::Movements()), batch_(entries_),
+      entries_(conn, tra_, EntryTables::movements()), batch_(entries_),
       learn_(std::make_unique<db::Query>(conn_, tra_, "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE")) {
   guard_.emplace(tra_);
 }
@@ -25,7 +25,7 @@ ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
 // The guard rolls back whatever was not confirmed.
 ImportSession::~ImportSession() = default;
 
-QString ImportSession::CashChoiceMessage() { return QStringLiteral("Sularaha väljavõtul ei ole kulujaotust"); }
+QString ImportSession::cashChoiceMessage() { return QStringLiteral("Sularaha väljavõtul ei ole kulujaotust"); }
 
 bool ImportSession::report(const Progress& progress, int done, int total) const {
   return !progress || progress(done, total);
@@ -37,7 +37,7 @@ void ImportSession::reset() {
   taken_ = false;
 }
 
-ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const Progress& progress) {
+ImportSession::ReadResult ImportSession::readFile(const QString& fileName, const Progress& progress) {
   ReadResult result;
   if (taken_ || confirmed_ || !tra_.active()) return result;
   StatementFile file = ReadStatementFile(fileName, {{Settings().dbParams.path}, Settings().importMaxBytes});
@@ -49,8 +49,8 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
   }
 
   PayeeLearning learning;
-  learning.Load(conn_, tra_);
-  const qint64 boundary = DbImportLookups::TakeBoundary(conn_, tra_);
+  learning.load(conn_, tra_);
+  const qint64 boundary = DbImportLookups::takeBoundary(conn_, tra_);
   DbImportLookups lookups(conn_, tra_, boundary);
   StatementImport read = InterpretStatement(file, lookups, &learning, options_);
   result.messages.insert(result.messages.end(), read.messages.begin(), read.messages.end());
@@ -63,8 +63,8 @@ ImportSession::ReadResult ImportSession::ReadFile(const QString& fileName, const
     entries += 1 + (l.Cash && l.CashAccount.id ? 1 : 0) + (l.ProposalId ? 1 : 0);
     pairs += l.Cash && l.CashAccount.id ? 1 : 0;
   }
-  qint64 nextId = entries_.TakeIds(entries);
-  qint64 nextPair = entries_.TakePairs(pairs);
+  qint64 nextId = entries_.takeIds(entries);
+  qint64 nextPair = entries_.takePairs(pairs);
 
   account_ = read.account;
   rows_.reserve(read.lines.size());
@@ -108,12 +108,12 @@ void ImportSession::writeLine(Row& row, qint64 lineId) {
   ImportLine& l = row.line;
   const bool transfer = row.pair != 0;
   auto insert = [&](qint64 id, int accid, const QString& benName, const QString& details, Money income, int ttype) {
-    batch_.Insert({id, accid, l.Date, benName, details, income, ttype, row.pair, std::nullopt}, l.Reference);
+    batch_.insert({id, accid, l.Date, benName, details, income, ttype, row.pair, std::nullopt}, l.Reference);
   };
   if (!transfer) {
     insert(l.EntryId, account_.id, l.Correspondent, l.Details, l.Amount, l.Kind);
     if (l.ProposalId && l.Cash == 0) {
-      batch_.InsertLine(lineId, l.EntryId, {l.ProposalId, l.Amount.abs()});
+      batch_.insertLine(lineId, l.EntryId, {l.ProposalId, l.Amount.abs()});
       l.CategoryText = l.ProposalName;
       l.CategoryId = l.ProposalId;
     }
@@ -127,14 +127,14 @@ void ImportSession::writeLine(Row& row, qint64 lineId) {
   l.CategoryId = 0;
 }
 
-ImportSession::Choice ImportSession::CanChoose(int row) const {
+ImportSession::Choice ImportSession::canChoose(int row) const {
   const ImportLine& l = line(row);
   if (l.Kind == 0 || l.EntryId == 0) return Choice::Ignored;
   if (l.Cash) return Choice::Cash;
   return Choice::Allowed;
 }
 
-std::vector<SplitLine> ImportSession::CurrentSplit(int row) {
+std::vector<SplitLine> ImportSession::currentSplit(int row) {
   std::vector<SplitLine> out;
   db::Query q(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM MOVEMENT_DETAILS where master_id=:ID order by ID");
   q.setParam("ID", line(row).EntryId);
@@ -148,8 +148,8 @@ QString ImportSession::categoryName(int id) {
   return db::QueryValue(conn_, tra_, "select name from expensetypes where id=:ID", {{"ID", id}}).asString();
 }
 
-void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLine>& chosen) {
-  if (CanChoose(index) != Choice::Allowed) return;
+void ImportSession::applySplit(int index, Money total, const std::vector<SplitLine>& chosen) {
+  if (canChoose(index) != Choice::Allowed) return;
   Row& row = rows_.at(static_cast<size_t>(index));
   ImportLine& l = row.line;
 
@@ -159,9 +159,9 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
   const QString firstName = chosen.empty() ? QString() : categoryName(chosen.front().expense);
 
   const Money income = total.abs() * l.Kind;
-  entries_.SetIncome(l.EntryId, account_.id, income);
+  entries_.setIncome(l.EntryId, account_.id, income);
   l.Amount = income;
-  batch_.StoreLines(l.EntryId, account_.id, written);
+  batch_.storeLines(l.EntryId, account_.id, written);
   l.CategoryText = chosen.size() >= 2 ? QString::fromUtf8(kSplitText) : firstName;
   l.CategoryId = written.empty() ? 0 : written.front().expense;
 
@@ -172,38 +172,38 @@ void ImportSession::ApplySplit(int index, Money total, const std::vector<SplitLi
     ImportLine& o = other.line;
     // A cash withdrawal or a line of unknown direction never takes a category.
     if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || o.Correspondent != l.Correspondent ||
-        CanChoose(static_cast<int>(i)) != Choice::Allowed)
+        canChoose(static_cast<int>(i)) != Choice::Allowed)
       continue;
-    batch_.StoreLines(o.EntryId, account_.id, {{carried, o.Amount.abs()}});
+    batch_.storeLines(o.EntryId, account_.id, {{carried, o.Amount.abs()}});
     o.CategoryText = firstName;
     o.CategoryId = carried;
   }
 }
 
-bool ImportSession::CanToggle(int row) const { return line(row).State == 1; }
+bool ImportSession::canToggle(int row) const { return line(row).State == 1; }
 
-void ImportSession::SetImport(int row, bool on) {
-  if (CanToggle(row)) rows_.at(static_cast<size_t>(row)).line.Import = on;
+void ImportSession::setImport(int row, bool on) {
+  if (canToggle(row)) rows_.at(static_cast<size_t>(row)).line.Import = on;
 }
 
-std::vector<ImportMessage> ImportSession::Confirm(const Progress& progress) {
+std::vector<ImportMessage> ImportSession::confirm(const Progress& progress) {
   std::vector<ImportMessage> messages;
   if (confirmed_ || !tra_.active()) return messages;
   const int total = rowCount();
   for (int i = 0; i < total; ++i) {
     if (i % kProgressStep == 0 && !report(progress, i, total)) {
-      Cancel();
+      cancel();
       return {};
     }
     const Row& row = rows_[static_cast<size_t>(i)];
     const ImportLine& l = row.line;
     if (!l.Import || l.CategoryText.isEmpty()) {
-      if (l.EntryId) batch_.Delete(l.EntryId, account_.id, row.pair, l.CashAccount.id);
+      if (l.EntryId) batch_.remove(l.EntryId, account_.id, row.pair, l.CashAccount.id);
       if (messages.empty()) messages.push_back({MsgKind::Information, QString::fromUtf8(kNoCategory)});
       continue;
     }
     if (l.CategoryId > 0 && !l.Correspondent.isEmpty()) {
-      learn_->setParam("NAME", PayeeLearning::StoredName(l.Correspondent));
+      learn_->setParam("NAME", PayeeLearning::storedName(l.Correspondent));
       learn_->setParam("EXPENSE", l.CategoryId);
       learn_->execute();
     }
@@ -215,7 +215,7 @@ std::vector<ImportMessage> ImportSession::Confirm(const Progress& progress) {
   return messages;
 }
 
-void ImportSession::Cancel() {
+void ImportSession::cancel() {
   guard_.reset();
   reset();
 }

@@ -51,7 +51,7 @@ class ImportSession {
 
   // Reads the file and writes its importable lines. Once a file was taken
   // (Read or Stopped) no other can be read in this session.
-  ReadResult ReadFile(const QString& fileName, const Progress& progress = {});
+  ReadResult readFile(const QString& fileName, const Progress& progress = {});
   bool fileTaken() const { return taken_; }
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
@@ -64,28 +64,28 @@ class ImportSession {
     Ignored,  // the direction of the line is unknown: nothing happens
     Cash,     // "Sularaha väljavõtul ei ole kulujaotust"
   };
-  Choice CanChoose(int row) const;
-  static QString CashChoiceMessage();
+  Choice canChoose(int row) const;
+  static QString cashChoiceMessage();
   // The stored split lines of the row's entry, for the split editor.
-  std::vector<SplitLine> CurrentSplit(int row);
+  std::vector<SplitLine> currentSplit(int row);
   // What the split editor gave back (total and rows, amounts without sign):
   // the row's entry takes them, and rows of exactly the same payee still
   // without a category take the first category for their own amount.
   // Throws db::DbError; the rows written before the error stay.
-  void ApplySplit(int row, Money total, const std::vector<SplitLine>& rows);
+  void applySplit(int row, Money total, const std::vector<SplitLine>& rows);
 
   // Only rows that can be imported may change their box.
-  bool CanToggle(int row) const;
-  void SetImport(int row, bool on);
+  bool canToggle(int row) const;
+  void setImport(int row, bool on);
 
   // OK: deletes the entries of unchecked or uncategorised rows (a cash
   // withdrawal with both legs), records the payees' categories and commits.
   // Returns the message to show (at most one). Cancelled by progress: rolls back
   // everything and returns nothing; the session is over either way.
-  std::vector<ImportMessage> Confirm(const Progress& progress = {});
-  bool Confirmed() const { return confirmed_; }
+  std::vector<ImportMessage> confirm(const Progress& progress = {});
+  bool confirmed() const { return confirmed_; }
   // Cancel: nothing of the import stays.
-  void Cancel();
+  void cancel();
 
  private:
   struct Row {

@@ -102,8 +102,8 @@ QVariant ImportListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ImportListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || index.column() != colImport || !session_.CanToggle(index.row())) return false;
-  session_.SetImport(index.row(), value.toInt() == Qt::Checked);
+  if (role != Qt::CheckStateRole || index.column() != colImport || !session_.canToggle(index.row())) return false;
+  session_.setImport(index.row(), value.toInt() == Qt::Checked);
   emit dataChanged(this->index(index.row(), colCategory), index);
   return true;
 }
@@ -111,7 +111,7 @@ bool ImportListModel::setData(const QModelIndex& index, const QVariant& value, i
 Qt::ItemFlags ImportListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   if (index.column() == colImport)
-    return session_.CanToggle(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable;
+    return session_.canToggle(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable;
   return Qt::ItemIsEnabled;
 }
 
@@ -231,14 +231,14 @@ void ImportWindow::showStatement(const StatementTable& table) {
 
 void ImportWindow::chooseFile() {
   const QString name = ui().openFileName("Importfail", QDir::currentPath(), kStatementFileFilter);
-  if (!name.isEmpty()) ReadFile(name);
+  if (!name.isEmpty()) readFile(name);
 }
 
-void ImportWindow::ReadFile(const QString& fileName) {
+void ImportWindow::readFile(const QString& fileName) {
   BottomPanel->hide();
   ImportSession::ReadResult r;
   try {
-    r = session_->ReadFile(fileName, progress("Loen väljavõtet..."));
+    r = session_->readFile(fileName, progress("Loen väljavõtet..."));
   } catch (const db::DbError& e) {
     // What was written before the failing line stays listed until OK or Katkesta.
     model_->refresh();
@@ -253,23 +253,23 @@ void ImportWindow::ReadFile(const QString& fileName) {
 }
 
 void ImportWindow::lineClicked(const QModelIndex& index) {
-  if (index.isValid() && index.column() == colCategory) ChooseCategory(index.row());
+  if (index.isValid() && index.column() == colCategory) chooseCategory(index.row());
 }
 
-void ImportWindow::ChooseCategory(int row) {
-  switch (session_->CanChoose(row)) {
+void ImportWindow::chooseCategory(int row) {
+  switch (session_->canChoose(row)) {
     case ImportSession::Choice::Ignored: return;
-    case ImportSession::Choice::Cash: ErrorMsg(ImportSession::CashChoiceMessage()); return;
+    case ImportSession::Choice::Cash: ErrorMsg(ImportSession::cashChoiceMessage()); return;
     case ImportSession::Choice::Allowed: break;
   }
   try {
     const ImportLine& l = session_->line(row);
-    SplitDialog split(dm_.SortedCategories(), this);
-    split.SetTotalAmount(l.Amount.abs());
-    split.SetInOut(l.Kind);
-    for (const SplitLine& s : session_->CurrentSplit(row)) split.AddRow(s.expense, s.amount);
+    SplitDialog split(dm_.sortedCategories(), this);
+    split.setTotalAmount(l.Amount.abs());
+    split.setInOut(l.Kind);
+    for (const SplitLine& s : session_->currentSplit(row)) split.addRow(s.expense, s.amount);
     if (!splitRunner_(split)) return;
-    session_->ApplySplit(row, split.TotalAmount(), split.ChosenRows());
+    session_->applySplit(row, split.totalAmount(), split.chosenRows());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
@@ -294,14 +294,14 @@ void ImportWindow::openBankSite(int bank) {
 void ImportWindow::importLines() {
   std::vector<ImportMessage> messages;
   try {
-    messages = session_->Confirm(progress("Salvestan sissekandeid..."));
+    messages = session_->confirm(progress("Salvestan sissekandeid..."));
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
   }
   showMessages(messages);
   closing_ = true;
-  if (session_->Confirmed()) {
+  if (session_->confirmed()) {
     // A statement can add a year of entries at once.
     KeepStatisticsFresh(session_->connection(), Settings());
     accept();
@@ -312,7 +312,7 @@ void ImportWindow::importLines() {
 
 void ImportWindow::cancelImport() {
   try {
-    session_->Cancel();
+    session_->cancel();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }

@@ -67,18 +67,18 @@ class ImportWindow : public QDialog {
   explicit ImportWindow(TDModule& dm, QWidget* owner = nullptr);
   ~ImportWindow() override;
 
-  ImportListModel* Model() const { return model_; }
+  ImportListModel* model() const { return model_; }
 
   // How the split editor is run: true when the user confirmed it. Tests
   // replace it to fill the editor as a user would.
   using SplitRunner = std::function<bool(SplitDialog&)>;
-  void SetSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
+  void setSplitRunner(SplitRunner runner) { splitRunner_ = std::move(runner); }
 
   void chooseFile();
   // Reads the given file as "&Import" does after the file dialog.
-  void ReadFile(const QString& fileName);
+  void readFile(const QString& fileName);
   void lineClicked(const QModelIndex& index);
-  void ChooseCategory(int row);
+  void chooseCategory(int row);
   void editBudgetStructure();
   void openBankSite(int bank);
   void importLines();

@@ -23,22 +23,22 @@ class PayeeLearning {
 
   // Reads every learned pair, most used first per name, and keeps the first
   // row of each name. Replaces what was loaded before.
-  void Load(db::Connection& conn, db::Transaction& tra);
+  void load(db::Connection& conn, db::Transaction& tra);
   // One row of that reading, in its order: only a name's first row counts.
-  void AddRow(const QString& name, int categoryId, const QString& categoryName);
+  void addRow(const QString& name, int categoryId, const QString& categoryName);
   int size() const { return static_cast<int>(best_.size()); }
 
   // The proposal for a payee, matched exactly (letter case and spaces count).
   // None when the name was never learned or its best row is the reserved
   // category 0.
-  std::optional<Proposal> Find(const QString& payee) const;
+  std::optional<Proposal> find(const QString& payee) const;
 
   // Records one confirmed line through ADD_IMPCORRESP. Nothing is recorded
   // (false) for an empty payee or a category id below 1.
-  static bool Record(db::Connection& conn, db::Transaction& tra, const QString& payee, int categoryId);
+  static bool record(db::Connection& conn, db::Transaction& tra, const QString& payee, int categoryId);
 
   // The payee as it is stored and looked up: cut to kNameLength characters.
-  static QString StoredName(const QString& payee);
+  static QString storedName(const QString& payee);
 
  private:
   QHash<QString, Proposal> best_;

@@ -78,10 +78,10 @@ bool IsHomeCurrency(const QString& currency, const QDate& date, const ImportOpti
 }
 
 std::optional<AccountRef> FindAccountByIban(ImportLookups& lookups, const QString& iban) {
-  if (auto found = lookups.AccountByCompactNumber(iban)) return found;
+  if (auto found = lookups.accountByCompactNumber(iban)) return found;
   const QString domestic = EstonianDomesticNumber(iban);
   if (domestic.isEmpty()) return std::nullopt;
-  return lookups.AccountByCompactNumber(domestic);
+  return lookups.accountByCompactNumber(domestic);
 }
 
 void StatementRules::once(Once which, MsgKind kind, const QString& text) {
@@ -112,7 +112,7 @@ bool StatementRules::add(ImportLine line, bool dateRead, const QString& badAmoun
 }
 
 bool StatementRules::listedAsImportedBefore(ImportLine& line) {
-  if (line.Reference.isEmpty() || !lookups_.ImportedBefore(line.Reference)) return false;
+  if (line.Reference.isEmpty() || !lookups_.wasImportedBefore(line.Reference)) return false;
   line.State = -1;
   once(ImportedBefore, MsgKind::Information, kImportedBefore);
   return true;
@@ -139,9 +139,9 @@ void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMa
   line.CashKey = key;
   std::optional<AccountRef> found;
   if (!emptyKey) {
-    found = match == KeyMatch::Like      ? lookups_.AccountLike(key)
-            : match == KeyMatch::Compact ? lookups_.AccountByCompactNumber(key)
-                                         : lookups_.AccountByNumber(key);
+    found = match == KeyMatch::Like      ? lookups_.accountLike(key)
+            : match == KeyMatch::Compact ? lookups_.accountByCompactNumber(key)
+                                         : lookups_.accountByNumber(key);
   }
   if (found)
     line.CashAccount = *found;
@@ -152,7 +152,7 @@ void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMa
 void StatementRules::propose(ImportLine& line) const {
   // A line whose mark was not recognised cannot be given a category.
   if (!learning_ || line.Cash != 0 || line.Kind == 0) return;
-  if (const auto proposal = learning_->Find(line.Correspondent)) {
+  if (const auto proposal = learning_->find(line.Correspondent)) {
     line.ProposalId = proposal->categoryId;
     line.ProposalName = proposal->categoryName;
   }

@@ -83,11 +83,11 @@ bool RunRestoreDialog(MainWindow* main) {
   // Yes replaces the open book: a hasty Enter must not.
   if (Ask(Choices::YesNo, Answer::No, question) != Answer::Yes) return true;
   // Open windows hold the book's data; they close first, or nothing happens.
-  QMdiArea* mdi = main->MdiArea();
+  QMdiArea* mdi = main->mdiArea();
   mdi->closeAllSubWindows();
   for (QMdiSubWindow* s : mdi->subWindowList())
     if (!s->isHidden()) return true;
-  TDModule& dm = main->Module();
+  TDModule& dm = main->module();
   try {
     db::TransactionGuard reader(dm.reader);
     reader.commit();

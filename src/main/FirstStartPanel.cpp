@@ -27,7 +27,7 @@ QString menuPath(const char* objectName) {
 
 }  // namespace
 
-QString FirstStartPanel::Text() {
+QString FirstStartPanel::text() {
   return QString::fromUtf8(
              "<p>Raamat on veel tühi. Alustage nii:</p>"
              "<ol>"
@@ -49,7 +49,7 @@ FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
     : QWidget(area->viewport()), guide_(dm.connection, dm.reader), area_(area) {
   setObjectName("FirstStartGuide");
   connect(&dm.connection.announcer(), &db::BookAnnouncer::changed, this, [this](const db::BookChanges& changes) {
-    if (changes.has(db::BookPart::Accounts)) Refresh();
+    if (changes.has(db::BookPart::Accounts)) refresh();
   });
 
   auto* card = new QFrame(this);
@@ -67,7 +67,7 @@ FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
   big.setBold(true);
   title->setFont(big);
 
-  auto* text = new QLabel(Text(), card);
+  auto* text = new QLabel(this->text(), card);
   text->setObjectName("GuideText");
   text->setTextFormat(Qt::RichText);
   text->setWordWrap(true);
@@ -96,9 +96,9 @@ FirstStartPanel::FirstStartPanel(TDModule& dm, QMdiArea* area)
   hide();
 }
 
-void FirstStartPanel::Refresh() {
+void FirstStartPanel::refresh() {
   try {
-    guide_.Refresh();
+    guide_.refresh();
   } catch (const db::DbError& e) {
     // Only a help: a book that cannot be read shows none.
     LogError(QStringLiteral("first-start guide"), e);
@@ -108,7 +108,7 @@ void FirstStartPanel::Refresh() {
 
 void FirstStartPanel::follow() {
   // A child window of its own goes over it: it stays hidden while one is open.
-  const bool show = guide_.Wanted() && area_->subWindowList().isEmpty();
+  const bool show = guide_.wanted() && area_->subWindowList().isEmpty();
   setVisible(show);
   if (show) lower();
 }

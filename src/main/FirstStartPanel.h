@@ -19,9 +19,9 @@ class FirstStartPanel : public QWidget {
   FirstStartPanel(TDModule& dm, QMdiArea* area);
 
   // Reads again whether the guide is wanted, and shows or hides it.
-  void Refresh();
+  void refresh();
   // What it says (rich text), naming the menu items by their captions.
-  static QString Text();
+  static QString text();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;

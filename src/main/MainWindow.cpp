@@ -77,7 +77,7 @@ MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   connect(dueCheckTimer, &QTimer::timeout, this, &MainWindow::checkDueOrders);
 
   buildMenu();
-  UpdateMenuState();
+  updateMenuState();
 
   resize(1024, 720);
   if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -94,12 +94,12 @@ void MainWindow::buildMenu() {
   const std::map<QString, std::function<void()>> commands{
       {"close", [this] { close(); }},
       {"helpContents", [] { RunHelp(kHelpBaseName, HELP_FINDER, 0); }},
-      {"checkForUpdate", [this] { CheckForUpdate(); }},
-      {"about", [this] { ShowAbout(); }},
+      {"checkForUpdate", [this] { checkForUpdate(); }},
+      {"about", [this] { showAbout(); }},
       {"backup", [this] { RunBackupDialog(this); }},
       {"restore", [this] {
          if (!RunRestoreDialog(this)) QApplication::exit(1);
-         else guide_->Refresh();  // another book, perhaps with accounts
+         else guide_->refresh();  // another book, perhaps with accounts
        }},
   };
   std::map<QString, QMenu*> menus;
@@ -107,7 +107,7 @@ void MainWindow::buildMenu() {
     QMenu*& menu = menus[QString::fromUtf8(m.menu)];
     if (!menu) {
       menu = menuBar()->addMenu(QString::fromUtf8(m.menu));
-      connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuState);
+      connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateMenuState);
     }
     if (m.separatorBefore) menu->addSeparator();
     QAction* a = menu->addAction(QString::fromUtf8(m.caption));
@@ -122,19 +122,19 @@ void MainWindow::buildMenu() {
         connect(a, &QAction::triggered, this, command->second);
         break;
       }
-      case WindowKind::Child: connect(a, &QAction::triggered, this, [this, key] { OpenChild(key); }); break;
-      case WindowKind::Dialog: connect(a, &QAction::triggered, this, [this, key] { RunDialog(key); }); break;
+      case WindowKind::Child: connect(a, &QAction::triggered, this, [this, key] { openChild(key); }); break;
+      case WindowKind::Dialog: connect(a, &QAction::triggered, this, [this, key] { runDialog(key); }); break;
     }
   }
 }
 
-QAction* MainWindow::MenuAction(const QString& caption) const {
+QAction* MainWindow::menuAction(const QString& caption) const {
   for (QAction* a : items_)
     if (a->text() == caption) return a;
   return nullptr;
 }
 
-void MainWindow::UpdateMenuState() {
+void MainWindow::updateMenuState() {
   for (size_t i = 0; i < items_.size(); ++i) {
     const MenuItem& m = MainMenu()[i];
     if (m.kind == WindowKind::Child) items_[i]->setEnabled(static_cast<bool>(FindChildFactory(m.key)));
@@ -146,14 +146,14 @@ void MainWindow::UpdateMenuState() {
   }
 }
 
-QString MainWindow::SplashName() const { return marvik_ ? "Splash4" : "Splash"; }
+QString MainWindow::splashName() const { return marvik_ ? "Splash4" : "Splash"; }
 
-void MainWindow::ShowSplash(int timeoutMs) {
+void MainWindow::showSplash(int timeoutMs) {
   SplashScreen splash(marvik_ != 0);
-  splash.ShowBlocking(timeoutMs);
+  splash.showBlocking(timeoutMs);
 }
 
-QWidget* MainWindow::OpenChild(const QString& key) {
+QWidget* MainWindow::openChild(const QString& key) {
   const MenuItem* item = MenuItemFor(key);
   QList<QWidget*> open;
   for (QMdiSubWindow* sub : mdi_->subWindowList())
@@ -187,7 +187,7 @@ QWidget* MainWindow::OpenChild(const QString& key) {
   return w;
 }
 
-void MainWindow::RunDialog(const QString& key) {
+void MainWindow::runDialog(const QString& key) {
   const DialogRunner run = FindDialogRunner(key);
   if (!run) return;
   const MenuItem* item = MenuItemFor(key);
@@ -210,16 +210,16 @@ void MainWindow::checkDueOrders() {
     ErrorMsg(e.text());
     return;
   }
-  if (due) RunDialog("TFRepeatPayoff");
+  if (due) runDialog("TFRepeatPayoff");
 }
 
-void MainWindow::ShowAbout() {
+void MainWindow::showAbout() {
   AboutBox box(marvik_, this);
   box.exec();
 }
 
-void MainWindow::CheckForUpdate() {
-  QAction* a = MenuAction("&Programmi uuendus");
+void MainWindow::checkForUpdate() {
+  QAction* a = menuAction("&Programmi uuendus");
   if (a) a->setEnabled(false);  // one check at a time
   QPointer<QAction> guard(a);
   RunUpdateCheck(Settings().iniFile, [guard] {
@@ -227,7 +227,7 @@ void MainWindow::CheckForUpdate() {
   });
 }
 
-void MainWindow::BringToFront() {
+void MainWindow::bringToFront() {
   // Before the first show the login may still be open: a second start must
   // not make the window usable behind its back.
   if (!shown_) return;
@@ -241,7 +241,7 @@ void MainWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!shown_) {
     shown_ = true;
-    guide_->Refresh();  // the book is open by now
+    guide_->refresh();  // the book is open by now
     dueCheckTimer->start();
   }
 }

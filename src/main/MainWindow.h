@@ -33,38 +33,38 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(TDModule& dm, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  QMdiArea* MdiArea() const { return mdi_; }
+  QMdiArea* mdiArea() const { return mdi_; }
   // The data module its windows work on.
-  TDModule& Module() const { return dm_; }
+  TDModule& module() const { return dm_; }
   // The edition switch read from the settings file ("Type"/"Marvik").
-  int Marvik() const { return marvik_; }
+  int marvik() const { return marvik_; }
 
   // The splash of the edition: "Splash4" for Marvik, else "Splash".
-  QString SplashName() const;
+  QString splashName() const;
   // Shows it; returns after timeoutMs or at a click.
-  void ShowSplash(int timeoutMs = 3000);
+  void showSplash(int timeoutMs = 3000);
 
   // The menu item with this caption ("&Sissekanded..."), nullptr when none.
-  QAction* MenuAction(const QString& caption) const;
+  QAction* menuAction(const QString& caption) const;
   // Enables the items whose windows are registered; runs before a menu shows,
   // so windows registered later are found.
-  void UpdateMenuState();
+  void updateMenuState();
 
   // Brings the open child window of the key (window registry) to the front,
   // passing by the class its menu item skips, or makes and shows a new one
   // maximised. Returns it (nullptr when the key is not registered or the
   // window could not be made).
-  QWidget* OpenChild(const QString& key);
+  QWidget* openChild(const QString& key);
   // Runs the modal dialog of the key with this window as its owner; the
   // other windows follow what its writes announce.
-  void RunDialog(const QString& key);
+  void runDialog(const QString& key);
 
   void checkDueOrders();
-  void ShowAbout();
-  void CheckForUpdate();
+  void showAbout();
+  void checkForUpdate();
   // A second start of the program asked for this window; nothing happens
   // before the window was first shown (start-up, login).
-  void BringToFront();
+  void bringToFront();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -52,25 +52,25 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
                                   static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
-bool PasswordKeeper::LoginAccepted(const QString& stored, bool accepted, const QString& typed) {
+bool PasswordKeeper::loginAccepted(const QString& stored, bool accepted, const QString& typed) {
   return accepted && PasswordMatches(stored, typed);
 }
 
-void PasswordKeeper::ReplacePlainValue(const QString& stored, const QString& typed) {
+void PasswordKeeper::replacePlainValue(const QString& stored, const QString& typed) {
   if (stored.isEmpty() || IsPasswordHash(stored) || !PasswordMatches(stored, typed)) return;
-  Store(HashPassword(typed));
+  store(HashPassword(typed));
 }
 
-QString PasswordKeeper::Change(const QString& old, const QString& passw, const QString& passw2) {
-  const QString stored = dm_.StoredPassword();
+QString PasswordKeeper::change(const QString& old, const QString& passw, const QString& passw2) {
+  const QString stored = dm_.storedPassword();
   if (passw != passw2) return QStringLiteral("Paroolid ei ole sarnased");
   if (!PasswordMatches(stored, old)) return QStringLiteral("Vana parool ei ole õige");
   if (passw.size() > kMaxPasswordLength) return QStringLiteral("Parooli pikkus võib olla kuni 10 sümbolit");
-  Store(passw.isEmpty() ? QString() : HashPassword(passw));
+  store(passw.isEmpty() ? QString() : HashPassword(passw));
   return QString();
 }
 
-void PasswordKeeper::Store(const QString& value) {
+void PasswordKeeper::store(const QString& value) {
   // VERSION holds more than one row; all carry the same password so that
   // whichever row the login reads first, it reads this one.
   // Kept at once: a crash before the program ends must not bring back the

@@ -36,23 +36,23 @@ class PasswordKeeper {
 
   // Login: whether start-up may go on after the dialog was closed with OK
   // (accepted) or otherwise, the typed text being typed.
-  static bool LoginAccepted(const QString& stored, bool accepted, const QString& typed);
+  static bool loginAccepted(const QString& stored, bool accepted, const QString& typed);
 
   // After a login that opened an older plain value: stores the hash of the
   // typed password in its place and commits it, so the plain text does not
   // stay readable until the next change. Does nothing for a stored hash.
   // Database errors come as db::DbError.
-  void ReplacePlainValue(const QString& stored, const QString& typed);
+  void replacePlainValue(const QString& stored, const QString& typed);
 
   // The change dialog's OK. Checks in order: the two new fields alike, the
   // old password right, the new one not too long. On success writes the hash
   // of the new password (an empty one removes the password) and commits it
   // at once, and returns an empty text; otherwise returns the message to
   // show and writes nothing. Database errors come as db::DbError.
-  QString Change(const QString& old, const QString& passw, const QString& passw2);
+  QString change(const QString& old, const QString& passw, const QString& passw2);
 
  private:
-  void Store(const QString& value);
+  void store(const QString& value);
   TDModule& dm_;
 };
 

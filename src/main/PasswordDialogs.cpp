@@ -68,7 +68,7 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
   passwordEdit->setFocus();
 }
 
-QString LoginDialog::TypedPassword() const { return passwordEdit->text(); }
+QString LoginDialog::typedPassword() const { return passwordEdit->text(); }
 
 PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("FChangePassw");
@@ -119,7 +119,7 @@ PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDia
 
 void PasswordChangeDialog::changePassword() {
   try {
-    const QString error = PasswordKeeper(dm_).Change(oldPassword->text(), newPassword->text(), repeatedPassword->text());
+    const QString error = PasswordKeeper(dm_).change(oldPassword->text(), newPassword->text(), repeatedPassword->text());
     if (!error.isEmpty()) {
       ErrorMsg(error);  // the fields stay as typed
       return;
@@ -137,15 +137,15 @@ void PasswordChangeDialog::changePassword() {
 bool PasswordLoginCheck(TDModule& dm, const QString& stored) {
   LoginDialog dlg;
   const bool accepted = dlg.exec() == QDialog::Accepted;
-  const QString typed = dlg.TypedPassword();
+  const QString typed = dlg.typedPassword();
   try {
-    if (!PasswordKeeper::LoginAccepted(stored, accepted, typed)) return false;
+    if (!PasswordKeeper::loginAccepted(stored, accepted, typed)) return false;
   } catch (const std::exception& e) {
     ErrorMsg(QString::fromUtf8(e.what()));
     return false;
   }
   try {
-    PasswordKeeper(dm).ReplacePlainValue(stored, typed);
+    PasswordKeeper(dm).replacePlainValue(stored, typed);
   } catch (const std::exception& e) {
     // The login was right; the plain value is replaced at a later start.
     LogError(QStringLiteral("replacing a plain password"), e);

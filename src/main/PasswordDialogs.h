@@ -20,7 +20,7 @@ class LoginDialog : public QDialog {
  public:
   explicit LoginDialog(QWidget* parent = nullptr);
 
-  QString TypedPassword() const;
+  QString typedPassword() const;
 
  private:
   QLineEdit* passwordEdit;

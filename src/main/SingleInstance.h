@@ -18,7 +18,7 @@ class SingleInstance : public QObject {
 
   // True for the first copy; false when another copy was already running (it
   // has been asked to come to the front and this one should end).
-  bool IsPrimary() const { return primary_; }
+  bool isPrimary() const { return primary_; }
 
  signals:
   // A later start asked this copy to come to the front.

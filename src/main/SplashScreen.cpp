@@ -61,7 +61,7 @@ SplashScreen::SplashScreen(bool marvik, QWidget* parent)
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
 
-void SplashScreen::ShowBlocking(int timeoutMs) {
+void SplashScreen::showBlocking(int timeoutMs) {
   QEventLoop loop;
   bool done = false;
   auto finish = [&] {

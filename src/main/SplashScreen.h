@@ -20,7 +20,7 @@ class SplashScreen : public QWidget {
 
   // Shows the splash and returns after timeoutMs or at a mouse click,
   // whichever comes first; the splash is hidden then.
-  void ShowBlocking(int timeoutMs = 3000);
+  void showBlocking(int timeoutMs = 3000);
 
  signals:
   void clicked();

@@ -91,7 +91,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
   try {
     bool ok = false;
     try {
-      ok = dm.Start(settings.dbParams);
+      ok = dm.start(settings.dbParams);
     } catch (const db::DbError& e) {
       // A new book on a server is made by the server, so that its own user owns the file.
       if (!missingOnServer(e, settings.dbParams)) throw;
@@ -101,7 +101,7 @@ StartResult StartDatabase(TDModule& dm, const AppSettings& settings) {
         db::Connection conn;
         db::CreateVersion1Database(conn, settings.dbParams);
       }
-      ok = dm.Start(settings.dbParams);
+      ok = dm.start(settings.dbParams);
     }
     if (!ok) return StartResult::Declined;
     BudgetYearQuestion(dm);

@@ -116,7 +116,7 @@ FetchResult::Status FetchStatusFor(int networkError) {
   }
 }
 
-std::optional<UpdateOutcome> UpdateCheck::CheckAddress(const QString& url) const {
+std::optional<UpdateOutcome> UpdateCheck::checkAddress(const QString& url) const {
   using K = UpdateOutcome::Kind;
   if (url.trimmed().isEmpty())
     return UpdateOutcome{K::NoAddress, "Programmi uuenduste aadress on määramata.", {}};
@@ -127,7 +127,7 @@ std::optional<UpdateOutcome> UpdateCheck::CheckAddress(const QString& url) const
   return std::nullopt;
 }
 
-UpdateOutcome UpdateCheck::Decide(const QUrl& url, const FetchResult& reply) const {
+UpdateOutcome UpdateCheck::decide(const QUrl& url, const FetchResult& reply) const {
   using K = UpdateOutcome::Kind;
   using S = FetchResult::Status;
   switch (reply.status) {
@@ -197,14 +197,14 @@ void show(const UpdateOutcome& o) {
 void RunUpdateCheck(const QString& iniFile, std::function<void()> finished) {
   const UpdateCheck check;
   const QString address = UpdateUrl(iniFile);
-  if (auto refused = check.CheckAddress(address)) {
+  if (auto refused = check.checkAddress(address)) {
     show(*refused);
     if (finished) finished();
     return;
   }
   const QUrl url(address, QUrl::StrictMode);
   Fetcher()(url, [check, url, finished](const FetchResult& reply) {
-    show(check.Decide(url, reply));
+    show(check.decide(url, reply));
     if (finished) finished();
   });
 }

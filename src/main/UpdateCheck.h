@@ -59,8 +59,8 @@ class UpdateCheck {
  public:
   explicit UpdateCheck(int ownRelease = kOwnRelease) : own_(ownRelease) {}
   // The address to fetch, or the outcome to show when there is none usable.
-  std::optional<UpdateOutcome> CheckAddress(const QString& url) const;
-  UpdateOutcome Decide(const QUrl& url, const FetchResult& reply) const;
+  std::optional<UpdateOutcome> checkAddress(const QString& url) const;
+  UpdateOutcome decide(const QUrl& url, const FetchResult& reply) const;
 
  private:
   int own_;

@@ -12,18 +12,18 @@ AccountsDialog::AccountsDialog(TDModule& dm, QWidget* parent)
                        "Kõik selle kontoga seotud tehingud lähevad kaduma.",
                        parent) {
   setWindowTitle("Kontode haldus");
-  accounts_ = new AccountsTable(dm.connection, Transaction(), this);
-  AttachSource(accounts_);
+  accounts_ = new AccountsTable(dm.connection, transaction(), this);
+  attachSource(accounts_);
   resize(880, 400);
 }
 
 AccountsDialog::~AccountsDialog() = default;
 
-void AccountsDialog::BindData() { accounts_->OpenLists(); }
+void AccountsDialog::bindData() { accounts_->openLists(); }
 
-void AccountsDialog::CloseData() {
-  GridEditorDialog::CloseData();
-  accounts_->CloseLists();
+void AccountsDialog::closeData() {
+  GridEditorDialog::closeData();
+  accounts_->closeLists();
 }
 
 }  // namespace sentor

@@ -18,11 +18,11 @@ class AccountsDialog : public GridEditorDialog {
   explicit AccountsDialog(TDModule& dm, QWidget* parent = nullptr);
   ~AccountsDialog() override;
 
-  AccountsTable& Accounts() { return *accounts_; }
+  AccountsTable& accounts() { return *accounts_; }
 
  protected:
-  void BindData() override;
-  void CloseData() override;
+  void bindData() override;
+  void closeData() override;
 
  private:
   AccountsTable* accounts_;

@@ -39,11 +39,11 @@ AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject
     return IbanProblem(t.value(row, "NUMBER").asString());
   };
   checkText = [](int column, const QString& text) { return column == colNumber ? IbanProblem(text) : QString(); };
-  postError = &AccountsTable::HandlePostError;
+  postError = &AccountsTable::handlePostError;
   sortBy(colName, true);
 }
 
-void AccountsTable::OpenLists() {
+void AccountsTable::openLists() {
   auto read = [](db::Query& q) {
     std::vector<LookupItem> items;
     for (const auto& row : q.fetchAll()) items.push_back({row[0].asInt(), row[1].asString()});
@@ -58,12 +58,12 @@ void AccountsTable::OpenLists() {
   setLookup(colOwner, std::move(groups));
 }
 
-void AccountsTable::CloseLists() {
+void AccountsTable::closeLists() {
   AccTypes.close();
   AccGroups.close();
 }
 
-bool AccountsTable::HandlePostError(const db::DbError& error, RowState state) {
+bool AccountsTable::handlePostError(const db::DbError& error, RowState state) {
   if (state != RowState::Delete || !error.hasCode(db::kErrValidation)) return false;
   ErrorMsg("Kasutusel olevat kontot ei saa kustutada");
   return true;

@@ -18,11 +18,11 @@ class AccountsTable : public EditableTable {
   db::Query AccGroups;  // the owner list, the whole family included
 
   // Reads the two lists into the drop-down columns.
-  void OpenLists();
-  void CloseLists();
+  void openLists();
+  void closeLists();
   // A database error while posting: the refusal to delete an account in use
   // gets its own message and the deletion is given up. Returns whether handled.
-  static bool HandlePostError(const db::DbError& error, RowState state);
+  static bool handlePostError(const db::DbError& error, RowState state);
 
   enum Column { colName, colType, colNumber, colBalance, colOwner };
 };

@@ -74,7 +74,7 @@ class RenameDelegate : public EditingDelegate {
     if (!line || !node || line->text() == node->text(0)) return;
     // A refused name typed in the label comes back for mending; one the
     // window ended (OK, Lisa, closing) has been told about and stays given up.
-    if (view_->onRename && !view_->onRename(node, line->text()) && !ending()) view_->EditAgain(index, line->text());
+    if (view_->onRename && !view_->onRename(node, line->text()) && !ending()) view_->editAgain(index, line->text());
   }
 
   QLineEdit* editor() const { return qobject_cast<QLineEdit*>(openEditor()); }
@@ -104,32 +104,32 @@ ExpenseTreeView::ExpenseTreeView(QWidget* parent) : QTreeWidget(parent), delegat
   setPalette(pal);
 }
 
-bool ExpenseTreeView::IsEditing() const { return delegate_->editing(); }
+bool ExpenseTreeView::isEditing() const { return delegate_->editing(); }
 
-void ExpenseTreeView::EndEdit(bool keep) { delegate_->endEdit(keep); }
+void ExpenseTreeView::endEdit(bool keep) { delegate_->endEdit(keep); }
 
-bool ExpenseTreeView::EditNode(QTreeWidgetItem* node) {
+bool ExpenseTreeView::editNode(QTreeWidgetItem* node) {
   if (!node || !(node->flags() & Qt::ItemIsEditable)) return false;
   setCurrentItem(node);
   editItem(node, 0);
-  return IsEditing();
+  return isEditing();
 }
 
-void ExpenseTreeView::EditAgain(const QModelIndex& index, const QString& text) {
+void ExpenseTreeView::editAgain(const QModelIndex& index, const QString& text) {
   const QPersistentModelIndex at(index);
   // Once the refused editor has closed.
   QMetaObject::invokeMethod(
       this,
       [this, at, text] {
         QTreeWidgetItem* node = at.isValid() ? itemFromIndex(at) : nullptr;
-        if (!node || IsEditing() || !EditNode(node)) return;
+        if (!node || isEditing() || !editNode(node)) return;
         if (QLineEdit* line = delegate_->editor()) line->setText(text);
       },
       Qt::QueuedConnection);
 }
 
 void ExpenseTreeView::keyPressEvent(QKeyEvent* event) {
-  if (!IsEditing() && event->modifiers() == Qt::NoModifier) {
+  if (!isEditing() && event->modifiers() == Qt::NoModifier) {
     if (event->key() == Qt::Key_Insert) {
       emit insertPressed();
       return;
@@ -195,7 +195,7 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
   structure_ = std::make_unique<ExpenseStructure>(dm.connection, BTrans);
-  askName_ = [this] { return CategoryNameDialog::Ask(this); };
+  askName_ = [this] { return CategoryNameDialog::ask(this); };
 
   auto tool = [this](const char* name, const QString& text, const QString& hint, ToolGlyph g) {
     auto* b = new QToolButton(this);
@@ -233,12 +233,12 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   layout->addWidget(Tree, 1);
   layout->addLayout(buttonRow.row);
 
-  Tree->canDrag = [](QTreeWidgetItem* n) { return n && ExpenseStructure::CanDrag(NodeOf(n)); };
+  Tree->canDrag = [](QTreeWidgetItem* n) { return n && ExpenseStructure::canDrag(nodeOf(n)); };
   Tree->canDrop = [this](QTreeWidgetItem* t, QTreeWidgetItem* d) {
-    return t && d && structure_->CanDropOn(NodeOf(t), NodeOf(d));
+    return t && d && structure_->canDropOn(nodeOf(t), nodeOf(d));
   };
-  Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { DropNode(d, t); };
-  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return RenameNode(n, text); };
+  Tree->onDrop = [this](QTreeWidgetItem* d, QTreeWidgetItem* t) { dropNode(d, t); };
+  Tree->onRename = [this](QTreeWidgetItem* n, const QString& text) { return renameNode(n, text); };
   connect(Tree, &ExpenseTreeView::insertPressed, this, &BudgetStructureDialog::addCategory);
   connect(Tree, &ExpenseTreeView::deletePressed, this, &BudgetStructureDialog::deleteCategory);
   connect(expandButton, &QToolButton::toggled, this, &BudgetStructureDialog::toggleExpanded);
@@ -252,27 +252,27 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
 
 BudgetStructureDialog::~BudgetStructureDialog() = default;
 
-StructureNode BudgetStructureDialog::NodeOf(const QTreeWidgetItem* item) {
+StructureNode BudgetStructureDialog::nodeOf(const QTreeWidgetItem* item) {
   return StructureNode{NodeLevel(item) == 0, NodeInt(item)};
 }
 
-QTreeWidgetItem* BudgetStructureDialog::ItemOf(StructureNode node) const {
+QTreeWidgetItem* BudgetStructureDialog::itemOf(StructureNode node) const {
   for (QTreeWidgetItem* n : TreeOrder(Tree))
-    if (NodeOf(n) == node) return n;
+    if (nodeOf(n) == node) return n;
   return nullptr;
 }
 
-bool BudgetStructureDialog::OpenData() {
+bool BudgetStructureDialog::openData() {
   try {
-    const CategoryTree& categories = dm_.Categories();
+    const CategoryTree& categories = dm_.categories();
     FillExpenseTree(categories, Tree, 0);
-    structure_->Load(categories);
+    structure_->load(categories);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
   for (QTreeWidgetItem* n : TreeOrder(Tree))
-    if (ExpenseStructure::CanRename(NodeOf(n))) n->setFlags(n->flags() | Qt::ItemIsEditable);
+    if (ExpenseStructure::canRename(nodeOf(n))) n->setFlags(n->flags() | Qt::ItemIsEditable);
   expandButton->setChecked(true);
   toggleExpanded();
   if (Tree->topLevelItemCount() > 0) Tree->setCurrentItem(Tree->topLevelItem(0));
@@ -290,13 +290,13 @@ void BudgetStructureDialog::toggleExpanded() {
 }
 
 void BudgetStructureDialog::addCategory() {
-  Tree->EndEdit(true);
+  Tree->endEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
   const std::optional<StructureNode> added =
-      structure_->Add(selected.isEmpty() ? std::nullopt : std::optional(NodeOf(selected.first())), askName_);
-  QTreeWidgetItem* place = added ? ItemOf(*structure_->Parent(*added)) : nullptr;
+      structure_->add(selected.isEmpty() ? std::nullopt : std::optional(nodeOf(selected.first())), askName_);
+  QTreeWidgetItem* place = added ? itemOf(*structure_->parent(*added)) : nullptr;
   if (!place) return;
-  QTreeWidgetItem* node = NewNode(structure_->Name(*added), added->id, structure_->Image(*added));
+  QTreeWidgetItem* node = NewNode(structure_->name(*added), added->id, structure_->image(*added));
   node->setFlags(node->flags() | Qt::ItemIsEditable);
   place->addChild(node);
   place->setExpanded(true);
@@ -304,23 +304,23 @@ void BudgetStructureDialog::addCategory() {
 }
 
 void BudgetStructureDialog::deleteCategory() {
-  Tree->EndEdit(true);
+  Tree->endEdit(true);
   const QList<QTreeWidgetItem*> selected = Tree->selectedItems();
   QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
-  if (!structure_->Delete(node ? std::optional(NodeOf(node)) : std::nullopt)) return;
+  if (!structure_->remove(node ? std::optional(nodeOf(node)) : std::nullopt)) return;
   delete node;  // takes itself out of the tree
   NotifyChildWindows(ExpenseTypesChanged);
 }
 
-bool BudgetStructureDialog::RenameNode(QTreeWidgetItem* node, const QString& text) {
-  if (!node || !structure_->Rename(NodeOf(node), text)) return false;
+bool BudgetStructureDialog::renameNode(QTreeWidgetItem* node, const QString& text) {
+  if (!node || !structure_->rename(nodeOf(node), text)) return false;
   node->setText(0, text);
   SetNodeName(node, text);
   return true;
 }
 
-void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-  if (!dragged || !target || !structure_->Drop(NodeOf(dragged), NodeOf(target))) return;
+void BudgetStructureDialog::dropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
+  if (!dragged || !target || !structure_->drop(nodeOf(dragged), nodeOf(target))) return;
   const bool wasExpanded = dragged->isExpanded();
   QTreeWidgetItem* from = dragged->parent();
   from->takeChild(from->indexOfChild(dragged));
@@ -335,14 +335,14 @@ void BudgetStructureDialog::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* 
 
 void BudgetStructureDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); }
 
-bool BudgetStructureDialog::Commit() {
+bool BudgetStructureDialog::commit() {
   try {
     if (work_) work_->commit();  // announces the new structure
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
   }
-  structure_->ForgetChanges();
+  structure_->forgetChanges();
   // The editing may go on (No to the discard question): in a write of its own.
   try {
     work_.emplace(BTrans);
@@ -353,40 +353,40 @@ bool BudgetStructureDialog::Commit() {
 }
 
 void BudgetStructureDialog::saveStructure() {
-  if (Tree->IsEditing()) {
-    Tree->EndEdit(true);
+  if (Tree->isEditing()) {
+    Tree->endEdit(true);
     return;
   }
-  if (Commit()) done(Accepted);
+  if (commit()) done(Accepted);
 }
 
 void BudgetStructureDialog::cancelChanges() { reject(); }
 
 void BudgetStructureDialog::reject() {
-  if (Tree->IsEditing()) {
-    Tree->EndEdit(false);
+  if (Tree->isEditing()) {
+    Tree->endEdit(false);
     return;
   }
-  if (structure_->HasChanges()) {
+  if (structure_->hasChanges()) {
     if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") != Answer::Yes) {
-      Commit();  // No keeps what was done so far
+      commit();  // No keeps what was done so far
       return;
     }
   }
   work_.reset();  // rolls back
-  structure_->ForgetChanges();
+  structure_->forgetChanges();
   done(Rejected);
 }
 
 void BudgetStructureDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (RestoreAtFirstShow(this, opened_)) OpenData();
+  if (RestoreAtFirstShow(this, opened_)) openData();
 }
 
 void BudgetStructureDialog::closeEvent(QCloseEvent* event) {
   // The close box keeps everything, a label being edited included.
-  Tree->EndEdit(true);
-  if (!Commit()) {
+  Tree->endEdit(true);
+  if (!commit()) {
     event->ignore();
     return;
   }

@@ -31,13 +31,13 @@ class ExpenseTreeView : public QTreeWidget {
   // An accepted label edit; returns whether the new text may stay.
   std::function<bool(QTreeWidgetItem* node, const QString& text)> onRename;
 
-  bool IsEditing() const;
+  bool isEditing() const;
   // Ends the label edit, keeping or discarding the new text.
-  void EndEdit(bool keep);
+  void endEdit(bool keep);
   // Starts editing the node's label when it may be renamed.
-  bool EditNode(QTreeWidgetItem* node);
+  bool editNode(QTreeWidgetItem* node);
   // Opens the label edit again with the text, once the current edit is over.
-  void EditAgain(const QModelIndex& index, const QString& text);
+  void editAgain(const QModelIndex& index, const QString& text);
 
  signals:
   void insertPressed();
@@ -67,10 +67,10 @@ class BudgetStructureDialog : public QDialog {
   ~BudgetStructureDialog() override;
 
   // What the editor decides and writes, and the transaction it writes in.
-  ExpenseStructure& Structure() { return *structure_; }
-  db::Transaction& Transaction() { return BTrans; }
+  ExpenseStructure& structure() { return *structure_; }
+  db::Transaction& transaction() { return BTrans; }
   // Where the name of a new item comes from; CategoryNameDialog unless replaced.
-  void SetNameAsker(ExpenseStructure::NameAsker askName) { askName_ = std::move(askName); }
+  void setNameAsker(ExpenseStructure::NameAsker askName) { askName_ = std::move(askName); }
 
   void toggleExpanded();
   void addCategory();
@@ -79,11 +79,11 @@ class BudgetStructureDialog : public QDialog {
   void cancelChanges();
   void showHelp();
   // What a drop of one node on another does (the tree's drop calls it).
-  void DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+  void dropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
   // Renames a node (the end of a label edit); false when the name is refused.
-  bool RenameNode(QTreeWidgetItem* node, const QString& text);
+  bool renameNode(QTreeWidgetItem* node, const QString& text);
   // The structure's name of a node of the tree.
-  static StructureNode NodeOf(const QTreeWidgetItem* item);
+  static StructureNode nodeOf(const QTreeWidgetItem* item);
 
   void reject() override;  // Katkesta and Escape
   void done(int result) override;
@@ -94,13 +94,13 @@ class BudgetStructureDialog : public QDialog {
 
  private:
   // Loads the tree (done on the first show); false after an error, shown.
-  bool OpenData();
-  bool Commit();
-  QTreeWidgetItem* ItemOf(StructureNode node) const;
+  bool openData();
+  bool commit();
+  QTreeWidgetItem* itemOf(StructureNode node) const;
 
   TDModule& dm_;
   db::Transaction BTrans;
-  // The editing under way: kept by Commit(), rolled back when given up.
+  // The editing under way: kept by commit(), rolled back when given up.
   std::optional<db::TransactionGuard> work_;
   ExpenseTreeView* Tree;
   QToolButton* expandButton;

@@ -38,7 +38,7 @@ CategoryNameDialog::CategoryNameDialog(QWidget* parent) : QDialog(parent) {
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString CategoryNameDialog::Name() const { return Edit->text().trimmed(); }
+QString CategoryNameDialog::name() const { return Edit->text().trimmed(); }
 
 void CategoryNameDialog::acceptName() {
   if (Edit->text().trimmed().isEmpty()) {
@@ -46,7 +46,7 @@ void CategoryNameDialog::acceptName() {
     Edit->setFocus();
     return;
   }
-  if (const QString problem = ExpenseStructure::NameProblem(Edit->text()); !problem.isEmpty()) {
+  if (const QString problem = ExpenseStructure::nameProblem(Edit->text()); !problem.isEmpty()) {
     ErrorMsg(problem);
     Edit->setFocus();
     return;
@@ -54,10 +54,10 @@ void CategoryNameDialog::acceptName() {
   accept();
 }
 
-std::optional<QString> CategoryNameDialog::Ask(QWidget* parent) {
+std::optional<QString> CategoryNameDialog::ask(QWidget* parent) {
   CategoryNameDialog form(parent);
   if (form.exec() != QDialog::Accepted) return std::nullopt;
-  return form.Name();
+  return form.name();
 }
 
 }  // namespace sentor

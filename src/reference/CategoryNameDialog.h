@@ -16,13 +16,13 @@ class CategoryNameDialog : public QDialog {
   explicit CategoryNameDialog(QWidget* parent = nullptr);
 
   // The name typed, without the blanks around it.
-  QString Name() const;
+  QString name() const;
   // OK: a name that is empty or that the database cannot hold is refused
   // with a message and the dialog stays open.
   void acceptName();
 
   // Shows the dialog; the name, or none when cancelled.
-  static std::optional<QString> Ask(QWidget* parent);
+  static std::optional<QString> ask(QWidget* parent);
 
  private:
   QLineEdit* Edit;

@@ -19,18 +19,18 @@ ExpenseStructure::ExpenseStructure(db::Connection& conn, db::Transaction& tra)
       conn_(conn),
       tra_(tra) {}
 
-void ExpenseStructure::Load(const CategoryTree& tree) {
+void ExpenseStructure::load(const CategoryTree& tree) {
   items_.clear();
   const auto nodeOf = [&](const CategoryNode& n) { return StructureNode{n.level == 0, n.id}; };
-  for (const CategoryNode& n : tree.Nodes()) {
+  for (const CategoryNode& n : tree.nodes()) {
     Item item;
     item.node = nodeOf(n);
     item.level = n.level;
     item.direction = n.direction;
     item.name = n.name;
     item.label = n.label;
-    if (n.parent >= 0) item.parent = nodeOf(tree.Node(n.parent));
-    for (const int child : n.children) item.children.push_back(nodeOf(tree.Node(child)));
+    if (n.parent >= 0) item.parent = nodeOf(tree.node(n.parent));
+    for (const int child : n.children) item.children.push_back(nodeOf(tree.node(child)));
     items_.push_back(std::move(item));
   }
 }
@@ -45,50 +45,50 @@ ExpenseStructure::Item* ExpenseStructure::find(StructureNode node) {
   return const_cast<Item*>(static_cast<const ExpenseStructure*>(this)->find(node));
 }
 
-QString ExpenseStructure::Label(StructureNode node) const {
+QString ExpenseStructure::label(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->label : QString();
 }
 
-QString ExpenseStructure::Name(StructureNode node) const {
+QString ExpenseStructure::name(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->name : QString();
 }
 
-int ExpenseStructure::Level(StructureNode node) const {
+int ExpenseStructure::level(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->level : -1;
 }
 
-int ExpenseStructure::Image(StructureNode node) const {
+int ExpenseStructure::image(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->level * 2 + (item->direction < 0 ? 1 : 0) : -1;
 }
 
-std::optional<StructureNode> ExpenseStructure::Parent(StructureNode node) const {
+std::optional<StructureNode> ExpenseStructure::parent(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->parent : std::nullopt;
 }
 
-std::vector<StructureNode> ExpenseStructure::Children(StructureNode node) const {
+std::vector<StructureNode> ExpenseStructure::children(StructureNode node) const {
   const Item* item = find(node);
   return item ? item->children : std::vector<StructureNode>{};
 }
 
-QString ExpenseStructure::NameProblem(const QString& name) {
+QString ExpenseStructure::nameProblem(const QString& name) {
   return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
 }
 
-std::optional<QString> ExpenseStructure::NameRefusal(StructureNode parent, std::optional<StructureNode> self,
+std::optional<QString> ExpenseStructure::nameRefusal(StructureNode parent, std::optional<StructureNode> self,
                                                      const QString& name) const {
   if (name.trimmed().isEmpty()) return QString::fromUtf8(kEmptyName);
-  if (const QString problem = NameProblem(name); !problem.isEmpty()) return problem;
+  if (const QString problem = nameProblem(name); !problem.isEmpty()) return problem;
   const Item* place = find(parent);
   if (!place) return std::nullopt;
   const bool group = place->level == 1;
-  if (group && CategoryTree::SameName(place->name, name)) return QString::fromUtf8(kGroupsName);
+  if (group && CategoryTree::sameName(place->name, name)) return QString::fromUtf8(kGroupsName);
   for (const StructureNode sibling : place->children) {
-    if ((self && sibling == *self) || !CategoryTree::SameName(Name(sibling), name)) continue;
+    if ((self && sibling == *self) || !CategoryTree::sameName(this->name(sibling), name)) continue;
     if (group)
       return QString::fromUtf8("Grupis \"%1\" on juba liik nimetusega \"%2\".").arg(place->label, name.trimmed());
     return QString::fromUtf8("Grupp nimetusega \"%1\" on juba olemas.").arg(name.trimmed());
@@ -96,13 +96,13 @@ std::optional<QString> ExpenseStructure::NameRefusal(StructureNode parent, std::
   return std::nullopt;
 }
 
-bool ExpenseStructure::CanDropOn(StructureNode target, StructureNode dragged) const {
+bool ExpenseStructure::canDropOn(StructureNode target, StructureNode dragged) const {
   if (target == dragged) return false;
   const Item* t = find(target);
   return t && t->level <= 1;
 }
 
-void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlValue>& params) {
+void ExpenseStructure::exec(const QString& sql, const std::map<QString, db::SqlValue>& params) {
   DSQL.close();
   DSQL.setSql(sql);
   for (const auto& [name, value] : params) DSQL.setParam(name, value);
@@ -111,7 +111,7 @@ void ExpenseStructure::Exec(const QString& sql, const std::map<QString, db::SqlV
   tra_.changed(db::BookPart::Categories);
 }
 
-std::optional<StructureNode> ExpenseStructure::Add(std::optional<StructureNode> selected, const NameAsker& askName) {
+std::optional<StructureNode> ExpenseStructure::add(std::optional<StructureNode> selected, const NameAsker& askName) {
   const Item* chosen = selected ? find(*selected) : nullptr;
   if (!chosen) {
     ErrorMsg("Valige rida, kuhu uus eelarverida lisada.");
@@ -122,7 +122,7 @@ std::optional<StructureNode> ExpenseStructure::Add(std::optional<StructureNode> 
   try {
     const std::optional<QString> name = askName();
     if (!name) return std::nullopt;
-    if (const auto refused = NameRefusal(place, std::nullopt, *name)) {
+    if (const auto refused = nameRefusal(place, std::nullopt, *name)) {
       ErrorMsg(*refused);
       return std::nullopt;
     }
@@ -130,7 +130,7 @@ std::optional<StructureNode> ExpenseStructure::Add(std::optional<StructureNode> 
     const bool atRoot = place.root;
     const int direction = atRoot ? place.id : find(place)->parent->id;
     const int master = atRoot ? id : place.id;
-    Exec("insert into expensetypes(id,name,inout,master) values(:ID,:NAME,:INOUT,:MASTER)",
+    exec("insert into expensetypes(id,name,inout,master) values(:ID,:NAME,:INOUT,:MASTER)",
          {{"ID", id}, {"NAME", *name}, {"INOUT", direction}, {"MASTER", master}});
     Item item;
     item.node = StructureNode{false, id};
@@ -148,19 +148,19 @@ std::optional<StructureNode> ExpenseStructure::Add(std::optional<StructureNode> 
   }
 }
 
-bool ExpenseStructure::Rename(StructureNode node, const QString& text) {
-  if (!CanRename(node)) return false;
+bool ExpenseStructure::rename(StructureNode node, const QString& text) {
+  if (!canRename(node)) return false;
   Item* item = find(node);
   if (!item || !item->parent) return false;
-  std::optional<QString> refused = NameRefusal(*item->parent, node, text);
+  std::optional<QString> refused = nameRefusal(*item->parent, node, text);
   for (size_t i = 0; !refused && item->level == 1 && i < item->children.size(); ++i)
-    if (CategoryTree::SameName(Name(item->children[i]), text)) refused = QString::fromUtf8(kCategorysName);
+    if (CategoryTree::sameName(name(item->children[i]), text)) refused = QString::fromUtf8(kCategorysName);
   if (refused) {
     ErrorMsg(*refused);
     return false;
   }
   try {
-    Exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", node.id}});
+    exec("update expensetypes set name=:NAME where id=:ID", {{"NAME", text}, {"ID", node.id}});
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -170,7 +170,7 @@ bool ExpenseStructure::Rename(StructureNode node, const QString& text) {
   return true;
 }
 
-bool ExpenseStructure::Delete(std::optional<StructureNode> node) {
+bool ExpenseStructure::remove(std::optional<StructureNode> node) {
   const Item* item = node ? find(*node) : nullptr;
   if (!item || item->level == 0) {
     ErrorMsg("Valige kustutatav eelarverida");
@@ -195,7 +195,7 @@ bool ExpenseStructure::Delete(std::optional<StructureNode> node) {
     for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
                             "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",
                             "delete from expensetypes where id=:ID"})
-      Exec(sql, {{"ID", id}});
+      exec(sql, {{"ID", id}});
     // Its entries and standing orders lost their lines, whichever account they are on.
     if (lines > 0) tra_.changed(db::BookPart::Entries);
     tra_.changed(db::BookPart::StandingOrders);
@@ -211,8 +211,8 @@ bool ExpenseStructure::Delete(std::optional<StructureNode> node) {
   return true;
 }
 
-bool ExpenseStructure::Drop(StructureNode dragged, StructureNode target) {
-  if (!CanDrag(dragged) || !CanDropOn(target, dragged)) return false;
+bool ExpenseStructure::drop(StructureNode dragged, StructureNode target) {
+  if (!canDrag(dragged) || !canDropOn(target, dragged)) return false;
   Item* d = find(dragged);
   const Item* t = find(target);
   if (!d || !t || !d->parent) return false;
@@ -223,7 +223,7 @@ bool ExpenseStructure::Drop(StructureNode dragged, StructureNode target) {
   }
   // An empty name from an older book may still move; a clash it may not make.
   if (!d->name.trimmed().isEmpty()) {
-    if (const auto refused = NameRefusal(target, dragged, d->name)) {
+    if (const auto refused = nameRefusal(target, dragged, d->name)) {
       ErrorMsg(*refused);
       return false;
     }
@@ -232,10 +232,10 @@ bool ExpenseStructure::Drop(StructureNode dragged, StructureNode target) {
   const int direction = toGroup ? t->parent->id : target.id;
   try {
     const int master = toGroup ? target.id : id;
-    Exec("update expensetypes set master=:MASTER, INOUT=:INOUT where id=:ID",
+    exec("update expensetypes set master=:MASTER, INOUT=:INOUT where id=:ID",
          {{"MASTER", master}, {"INOUT", direction}, {"ID", id}});
     // A group's categories follow it to the other side.
-    if (!toGroup) Exec("update expensetypes set INOUT=:INOUT where master=:ID and id<>:ID", {{"INOUT", direction}, {"ID", id}});
+    if (!toGroup) exec("update expensetypes set INOUT=:INOUT where master=:ID and id<>:ID", {{"INOUT", direction}, {"ID", id}});
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;

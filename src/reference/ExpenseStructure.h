@@ -36,15 +36,15 @@ class ExpenseStructure {
   db::Query CMovement;
 
   // Takes the structure as the tree has it, every node as its label shows it.
-  void Load(const CategoryTree& tree);
+  void load(const CategoryTree& tree);
 
   // What the editor shows of a node.
-  QString Label(StructureNode node) const;
-  QString Name(StructureNode node) const;
-  int Level(StructureNode node) const;  // 0 root, 1 group, 2 category; -1 when there is none
-  int Image(StructureNode node) const;  // 0..5 as in the category tree
-  std::optional<StructureNode> Parent(StructureNode node) const;
-  std::vector<StructureNode> Children(StructureNode node) const;
+  QString label(StructureNode node) const;
+  QString name(StructureNode node) const;
+  int level(StructureNode node) const;  // 0 root, 1 group, 2 category; -1 when there is none
+  int image(StructureNode node) const;  // 0..5 as in the category tree
+  std::optional<StructureNode> parent(StructureNode node) const;
+  std::vector<StructureNode> children(StructureNode node) const;
 
   // Asks for the name of a new item; none when the user gives up.
   using NameAsker = std::function<std::optional<QString>()>;
@@ -52,40 +52,40 @@ class ExpenseStructure {
   // Adds a group (a root selected) or a category (a group or a category
   // selected) as the last child of its place. Returns the new node; none when
   // nothing was added (the reason shown, if any).
-  std::optional<StructureNode> Add(std::optional<StructureNode> selected, const NameAsker& askName);
+  std::optional<StructureNode> add(std::optional<StructureNode> selected, const NameAsker& askName);
 
   // Why the database cannot hold a name; empty when it can.
-  static QString NameProblem(const QString& name);
+  static QString nameProblem(const QString& name);
 
   // Groups and categories can be renamed; the roots not.
-  static bool CanRename(StructureNode node) { return !node.root; }
+  static bool canRename(StructureNode node) { return !node.root; }
   // Stores the new name, unless it is refused (the reason shown). A group's
   // name may not be one of its categories' either.
-  bool Rename(StructureNode node, const QString& text);
+  bool rename(StructureNode node, const QString& text);
 
   // Why an item under parent (a root or a group) cannot have the name, self
   // being the item itself or none for a new one; none when it can. Refused:
   // an empty name, one the database cannot hold, the group's own name and a
   // sibling's name, which would leave two rows that nobody can tell apart.
-  std::optional<QString> NameRefusal(StructureNode parent, std::optional<StructureNode> self,
+  std::optional<QString> nameRefusal(StructureNode parent, std::optional<StructureNode> self,
                                      const QString& name) const;
 
   // Asks, deletes the item with its split lines, standing-order lines and
   // remembered payees, and tells the open windows. Returns whether it was
   // deleted.
-  bool Delete(std::optional<StructureNode> node);
+  bool remove(std::optional<StructureNode> node);
 
-  static bool CanDrag(StructureNode node) { return !node.root; }
+  static bool canDrag(StructureNode node) { return !node.root; }
   // A drop lands on a root or a group, never on a category or on itself.
-  bool CanDropOn(StructureNode target, StructureNode dragged) const;
+  bool canDropOn(StructureNode target, StructureNode dragged) const;
   // Makes the dragged node the last child of the target: a group on a root,
   // a category in a group; not where its name would be refused. Returns
   // whether it moved.
-  bool Drop(StructureNode dragged, StructureNode target);
+  bool drop(StructureNode dragged, StructureNode target);
 
   // Something was written since the last commit or rollback.
-  bool HasChanges() const { return changes_; }
-  void ForgetChanges() { changes_ = false; }
+  bool hasChanges() const { return changes_; }
+  void forgetChanges() { changes_ = false; }
 
  private:
   struct Item {
@@ -99,7 +99,7 @@ class ExpenseStructure {
   };
   const Item* find(StructureNode node) const;
   Item* find(StructureNode node);
-  void Exec(const QString& sql, const std::map<QString, db::SqlValue>& params);
+  void exec(const QString& sql, const std::map<QString, db::SqlValue>& params);
 
   db::Connection& conn_;
   db::Transaction& tra_;

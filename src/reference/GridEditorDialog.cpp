@@ -232,28 +232,28 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
   layout->addWidget(Grid, 1);
   layout->addLayout(buttonRow.row);
 
-  connect(firstButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->first(); });
-  connect(priorButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->prior(); });
-  connect(nextButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->next(); });
-  connect(lastButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->last(); });
+  connect(firstButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->first(); });
+  connect(priorButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->prior(); });
+  connect(nextButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->next(); });
+  connect(lastButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->last(); });
   connect(insertButton, &QToolButton::clicked, this, [this] {
-    FinishCellEdit();
+    finishCellEdit();
     if (DSource->insert()) {
       Grid->setFocus();
       Grid->edit(DSource->index(DSource->currentRow(), 0));
     }
   });
-  connect(deleteRowButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DeleteRow(); });
+  connect(deleteRowButton, &QToolButton::clicked, this, [this] { finishCellEdit(); deleteRow(); });
   connect(editButton, &QToolButton::clicked, this, [this] {
-    FinishCellEdit();
+    finishCellEdit();
     if (DSource->edit()) {
       Grid->setFocus();
       Grid->edit(Grid->currentIndex());
     }
   });
-  connect(postButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->post(); });
-  connect(cancelRowButton, &QToolButton::clicked, this, [this] { DiscardCellEdit(); DSource->cancel(); });
-  connect(refreshButton, &QToolButton::clicked, this, [this] { FinishCellEdit(); DSource->refresh(); });
+  connect(postButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->post(); });
+  connect(cancelRowButton, &QToolButton::clicked, this, [this] { discardCellEdit(); DSource->cancel(); });
+  connect(refreshButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->refresh(); });
   connect(okButton, &QPushButton::clicked, this, &GridEditorDialog::saveChanges);
   connect(cancelButton, &QPushButton::clicked, this, &GridEditorDialog::cancelChanges);
 
@@ -262,31 +262,31 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
 
 GridEditorDialog::~GridEditorDialog() = default;
 
-void GridEditorDialog::AttachSource(EditableTable* source) {
+void GridEditorDialog::attachSource(EditableTable* source) {
   DSource = source;
   Grid->setModel(source);
   delegate_ = new GridDelegate(source, this);
   Grid->setItemDelegate(delegate_);
   for (int c = 0; c < source->columnCount(); ++c) Grid->setColumnWidth(c, source->columns()[c].width);
-  connect(source, &EditableTable::currentChanged, this, &GridEditorDialog::ShowCurrent);
-  connect(source, &EditableTable::stateChanged, this, &GridEditorDialog::UpdateBars);
+  connect(source, &EditableTable::currentChanged, this, &GridEditorDialog::showCurrent);
+  connect(source, &EditableTable::stateChanged, this, &GridEditorDialog::updateBars);
   connect(source, &QAbstractItemModel::modelReset, this, [this] {
     if (DSource->sortColumn() >= 0)
       Grid->horizontalHeader()->setSortIndicator(DSource->sortColumn(),
                                                  DSource->sortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
   });
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { GridCurrentChanged(current.row()); });
+          [this](const QModelIndex& current) { gridCurrentChanged(current.row()); });
   connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-    FinishCellEdit();
+    finishCellEdit();
     DSource->sortBy(section);
   });
-  UpdateBars();
+  updateBars();
 }
 
 // ---------------------------------------------------------------- grid sync
 
-void GridEditorDialog::ShowCurrent(int row) {
+void GridEditorDialog::showCurrent(int row) {
   if (syncing_) return;
   syncing_ = true;
   if (row >= 0) {
@@ -295,18 +295,18 @@ void GridEditorDialog::ShowCurrent(int row) {
     Grid->scrollTo(DSource->index(row, col));
   }
   syncing_ = false;
-  UpdateBars();
+  updateBars();
 }
 
-void GridEditorDialog::GridCurrentChanged(int row) {
+void GridEditorDialog::gridCurrentChanged(int row) {
   if (syncing_ || row < 0) return;
   if (!DSource->setCurrentRow(row)) {
     // The row being left could not be posted: stay on it.
-    QMetaObject::invokeMethod(this, [this] { ShowCurrent(DSource->currentRow()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { showCurrent(DSource->currentRow()); }, Qt::QueuedConnection);
   }
 }
 
-void GridEditorDialog::UpdateBars() {
+void GridEditorDialog::updateBars() {
   if (!DSource) return;
   const RowState st = DSource->state();
   const bool open = DSource->isOpen();
@@ -324,19 +324,19 @@ void GridEditorDialog::UpdateBars() {
   cancelRowButton->setToolTip("Katkesta");
 }
 
-void GridEditorDialog::FinishCellEdit() {
+void GridEditorDialog::finishCellEdit() {
   if (delegate_) delegate_->endEdit(true);
 }
 
-void GridEditorDialog::DiscardCellEdit() {
+void GridEditorDialog::discardCellEdit() {
   if (delegate_) delegate_->endEdit(false);
 }
 
 // ---------------------------------------------------------------- steps
 
-bool GridEditorDialog::OpenData() {
+bool GridEditorDialog::openData() {
   try {
-    BindData();
+    bindData();
     DSource->open();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
@@ -345,7 +345,7 @@ bool GridEditorDialog::OpenData() {
   return true;
 }
 
-void GridEditorDialog::DeleteRow() {
+void GridEditorDialog::deleteRow() {
   if (!DSource || DSource->currentRow() < 0) return;
   if (DSource->state() == RowState::Insert) {  // nothing stored yet: just drop it
     DSource->cancel();
@@ -354,7 +354,7 @@ void GridEditorDialog::DeleteRow() {
   if (deleteQuestion_.isEmpty() || Ask(Choices::YesNo, Answer::No, deleteQuestion_) == Answer::Yes) DSource->markDelete();
 }
 
-bool GridEditorDialog::CommitChanges() {
+bool GridEditorDialog::commitChanges() {
   if (!DSource->post()) return false;
   try {
     if (work_) work_->commit();  // announces what the rows changed
@@ -368,14 +368,14 @@ bool GridEditorDialog::CommitChanges() {
 }
 
 void GridEditorDialog::saveChanges() {
-  FinishCellEdit();
-  if (CommitChanges()) done(Accepted);
+  finishCellEdit();
+  if (commitChanges()) done(Accepted);
 }
 
 void GridEditorDialog::cancelChanges() { reject(); }
 
 void GridEditorDialog::reject() {
-  FinishCellEdit();
+  finishCellEdit();
   if (DSource && DSource->hasChanges()) {
     if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik tehtud muudatused tühistada?") != Answer::Yes) return;
     DSource->cancel();
@@ -389,14 +389,14 @@ void GridEditorDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpCon
 
 void GridEditorDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (RestoreAtFirstShow(this, opened_)) OpenData();
+  if (RestoreAtFirstShow(this, opened_)) openData();
 }
 
 void GridEditorDialog::closeEvent(QCloseEvent* event) {
   // The close box keeps the changes, as OK does; a row that cannot be posted
   // keeps the dialog open so that nothing typed is lost.
-  FinishCellEdit();
-  if (!CommitChanges()) {
+  finishCellEdit();
+  if (!commitChanges()) {
     event->ignore();
     return;
   }
@@ -404,14 +404,14 @@ void GridEditorDialog::closeEvent(QCloseEvent* event) {
   done(Rejected);
 }
 
-void GridEditorDialog::CloseData() {
+void GridEditorDialog::closeData() {
   if (DSource) DSource->close();
 }
 
 void GridEditorDialog::done(int result) {
   if (!closed_) {
     closed_ = true;
-    CloseData();
+    closeData();
     if (opened_) SavePlacement(this, WindowKey(*metaObject()));
   }
   QDialog::done(result);

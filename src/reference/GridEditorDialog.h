@@ -26,7 +26,7 @@ class GridEditorDialog : public QDialog {
   ~GridEditorDialog() override;
 
   // Asks about and marks the current row for deletion.
-  void DeleteRow();
+  void deleteRow();
 
   void saveChanges();
   void cancelChanges();
@@ -37,29 +37,29 @@ class GridEditorDialog : public QDialog {
 
  protected:
   // The dialog's own transaction on the connection it was given.
-  db::Transaction& Transaction() { return BTrans; }
+  db::Transaction& transaction() { return BTrans; }
   // Called on the first show before the rows are read (lists, bindings).
-  virtual void BindData() {}
+  virtual void bindData() {}
   // Called when the dialog closes, by any way.
-  virtual void CloseData();
+  virtual void closeData();
   // Connects the grid to the table; the derived constructor calls it.
-  void AttachSource(EditableTable* source);
+  void attachSource(EditableTable* source);
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   // Reads the rows (done on the first show); false after an error, shown.
-  bool OpenData();
+  bool openData();
   // The step of OK: posts a pending row and commits. False when something
   // was refused (shown), and the dialog stays open.
-  bool CommitChanges();
+  bool commitChanges();
   // Ends an open cell editor, keeping what was typed.
-  void FinishCellEdit();
-  void UpdateBars();
-  void ShowCurrent(int row);
-  void GridCurrentChanged(int row);
-  void DiscardCellEdit();
+  void finishCellEdit();
+  void updateBars();
+  void showCurrent(int row);
+  void gridCurrentChanged(int row);
+  void discardCellEdit();
 
   db::Transaction BTrans;
   // The editing under way: kept by OK or the close box, rolled back otherwise.

@@ -17,7 +17,7 @@ class OwnersDialog : public GridEditorDialog {
   explicit OwnersDialog(TDModule& dm, QWidget* parent = nullptr);
   ~OwnersDialog() override;
 
-  OwnersTable& Owners() { return *owners_; }
+  OwnersTable& owners() { return *owners_; }
 
  private:
   OwnersTable* owners_;

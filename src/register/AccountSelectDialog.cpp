@@ -59,7 +59,7 @@ void AccountSelectDialog::loadAccounts() {
   okButton->setEnabled(AccountCombo->count() > 0);
 }
 
-int AccountSelectDialog::ChosenAccountId() const {
+int AccountSelectDialog::chosenAccountId() const {
   return AccountCombo->currentIndex() >= 0 ? AccountCombo->currentData().toInt() : -1;
 }
 

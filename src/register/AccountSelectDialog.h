@@ -25,7 +25,7 @@ class AccountSelectDialog : public QDialog {
   // selects the first account offered. Throws db::DbError.
   void loadAccounts();
   // The chosen account's id; -1 when none.
-  int ChosenAccountId() const;
+  int chosenAccountId() const;
 
  private:
   db::Query& accounts_;

@@ -25,7 +25,7 @@ CategoryCombo::CategoryCombo(QWidget* parent) : QComboBox(parent), tree_(new QTr
   connect(tree_, &QTreeView::activated, this, &CategoryCombo::choose);
 }
 
-void CategoryCombo::Reload(QSortFilterProxyModel& sorted, int branch) {
+void CategoryCombo::reload(QSortFilterProxyModel& sorted, int branch) {
   branch_ = branch;
   if (sorted_ != &sorted) {
     if (sorted_) disconnect(sorted_, nullptr, this, nullptr);
@@ -40,7 +40,7 @@ void CategoryCombo::Reload(QSortFilterProxyModel& sorted, int branch) {
 
 void CategoryCombo::follow() {
   if (!items_ || !sorted_) return;
-  tree_->setRootIndex(branch_ == 0 ? QModelIndex() : sorted_->mapFromSource(items_->RootIndex(branch_)));
+  tree_->setRootIndex(branch_ == 0 ? QModelIndex() : sorted_->mapFromSource(items_->rootIndex(branch_)));
   const QSignalBlocker block(this);
   if (!chosen_) return;
   const QModelIndex at = find(*chosen_);
@@ -49,10 +49,10 @@ void CategoryCombo::follow() {
 
 QModelIndex CategoryCombo::find(const Choice& c) const {
   if (!items_ || !sorted_) return QModelIndex();
-  if (c.level == 0) return branch_ == 0 ? sorted_->mapFromSource(items_->RootIndex(c.id)) : QModelIndex();
-  const QModelIndex at = items_->IndexOfId(c.id);
+  if (c.level == 0) return branch_ == 0 ? sorted_->mapFromSource(items_->rootIndex(c.id)) : QModelIndex();
+  const QModelIndex at = items_->indexOfId(c.id);
   if (!at.isValid()) return QModelIndex();
-  const int direction = items_->Tree().Node(static_cast<int>(at.internalId())).direction;
+  const int direction = items_->tree().node(static_cast<int>(at.internalId())).direction;
   if (branch_ != 0 && direction != branch_) return QModelIndex();
   return sorted_->mapFromSource(at);
 }

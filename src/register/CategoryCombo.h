@@ -24,7 +24,7 @@ class CategoryCombo : public QComboBox {
   // Shows a branch (1 income, -1 expense) of the shared tree, or 0 both
   // under their roots; keeps the chosen node when it is still there.
   // categories: the shared CategoryModel behind a sorting proxy.
-  void Reload(QSortFilterProxyModel& categories, int branch);
+  void reload(QSortFilterProxyModel& categories, int branch);
   int branch() const { return branch_; }
   QTreeView* tree() const { return tree_; }
   void setPopupSize(const QSize& s) { popupSize_ = s; }

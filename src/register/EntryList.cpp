@@ -57,7 +57,7 @@ QString EntryList::totalSql(const RegisterFilter& filter) const {
   return tables_.totalSelect + " where " + joinWhere(tables_.totalWhere, BuildConditions(filter).entry);
 }
 
-std::vector<qint64> EntryList::Keys(int accountId, const RegisterFilter& filter, int from, int count) {
+std::vector<qint64> EntryList::keys(int accountId, const RegisterFilter& filter, int from, int count) {
   std::vector<qint64> keys;
   if (count == 0) return keys;
   const bool part = count > 0;
@@ -74,7 +74,7 @@ std::vector<qint64> EntryList::Keys(int accountId, const RegisterFilter& filter,
   return keys;
 }
 
-int EntryList::Count(int accountId, const RegisterFilter& filter) {
+int EntryList::count(int accountId, const RegisterFilter& filter) {
   db::Query q(conn_, tra_, countSql(filter));
   q.setParam("ID", accountId);
   bindAll(q, BuildConditions(filter));
@@ -84,7 +84,7 @@ int EntryList::Count(int accountId, const RegisterFilter& filter) {
   return n;
 }
 
-std::vector<EntryRow> EntryList::RowsById(const std::vector<qint64>& ids) {
+std::vector<EntryRow> EntryList::rowsById(const std::vector<qint64>& ids) {
   // One prepared statement for every page: unused places ask for id -1, which no row has.
   constexpr int kPage = 64;
   QStringList places;
@@ -119,9 +119,9 @@ std::vector<EntryRow> EntryList::RowsById(const std::vector<qint64>& ids) {
   return rows;
 }
 
-std::vector<EntryRow> EntryList::Rows(int accountId, const RegisterFilter& filter) {
-  const std::vector<qint64> keys = Keys(accountId, filter);
-  std::vector<EntryRow> rows = RowsById(keys);
+std::vector<EntryRow> EntryList::rows(int accountId, const RegisterFilter& filter) {
+  const std::vector<qint64> keys = this->keys(accountId, filter);
+  std::vector<EntryRow> rows = rowsById(keys);
   std::unordered_map<qint64, size_t> at;
   for (size_t i = 0; i < keys.size(); ++i) at[keys[i]] = i;
   std::vector<EntryRow> ordered(keys.size());
@@ -129,7 +129,7 @@ std::vector<EntryRow> EntryList::Rows(int accountId, const RegisterFilter& filte
   return ordered;
 }
 
-Money EntryList::Total(int accountId, const RegisterFilter& filter) {
+Money EntryList::total(int accountId, const RegisterFilter& filter) {
   db::Query q(conn_, tra_, totalSql(filter));
   q.setParam("AID", accountId);
   BindConditions(q, BuildConditions(filter).entry);

@@ -26,18 +26,18 @@ class EntryList {
   const EntryTables& tables() const { return tables_; }
 
   // How many rows the account's list has.
-  int Count(int accountId, const RegisterFilter& filter = {});
+  int count(int accountId, const RegisterFilter& filter = {});
   // Keys in list order; with a count, only that many from position from
   // (counting from 0).
-  std::vector<qint64> Keys(int accountId, const RegisterFilter& filter = {}, int from = 0, int count = -1);
+  std::vector<qint64> keys(int accountId, const RegisterFilter& filter = {}, int from = 0, int count = -1);
   // The rows with these ids, in no particular order.
-  std::vector<EntryRow> RowsById(const std::vector<qint64>& ids);
+  std::vector<EntryRow> rowsById(const std::vector<qint64>& ids);
   // Keys and rows together, in list order.
-  std::vector<EntryRow> Rows(int accountId, const RegisterFilter& filter = {});
+  std::vector<EntryRow> rows(int accountId, const RegisterFilter& filter = {});
   // The sum of the signed amounts of the rows that pass the filter's
   // conditions on entry columns (conditions on split lines cannot apply to a
   // sum of entries). No rows: zero.
-  Money Total(int accountId, const RegisterFilter& filter = {});
+  Money total(int accountId, const RegisterFilter& filter = {});
 
   // The statements, for a look at their shape.
   QString keysSql(const RegisterFilter& filter) const;

@@ -60,8 +60,8 @@ db::SqlValue orNull(qint64 v) { return v ? db::SqlValue(v) : db::SqlValue(); }
 
 }  // namespace
 
-EntryTables EntryTables::Movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
-EntryTables EntryTables::Repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
+EntryTables EntryTables::movements() { return makeTables("MOVEMENTS", "MOVEMENT_DETAILS", false); }
+EntryTables EntryTables::repeats() { return makeTables("REPEAT", "REPEAT_DETAILS", true); }
 
 std::optional<Money> ReadAmount(const QString& text) { return Money::parse(text); }
 
@@ -82,7 +82,7 @@ QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amo
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
     : conn_(conn), tra_(tra), tables_(std::move(tables)) {}
 
-QString EntryWriter::Check(EntryDraft& d) {
+QString EntryWriter::check(EntryDraft& d) {
   const std::optional<Money> amount = ReadAmount(d.amountText);
   if (!amount || amount->isZero()) return "Palun sisestage ka summa.";
   QDate date;
@@ -96,7 +96,7 @@ QString EntryWriter::Check(EntryDraft& d) {
   if (d.categoryText.isEmpty()) return "Palun sisestage ka liigitus.";
   if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
   if (d.categoryText == kSplitText) {
-    if (d.split.empty() && d.rowId > 0) d.split = ReadLines(d.rowId);
+    if (d.split.empty() && d.rowId > 0) d.split = readLines(d.rowId);
     // Not a cent of difference: the stored lines would otherwise disagree with
     // the entry in every report, and the split editor's leftover line always
     // lets the user reach the exact sum.
@@ -110,16 +110,16 @@ QString EntryWriter::Check(EntryDraft& d) {
   return TextProblem(d);
 }
 
-SaveResult EntryWriter::Save(EntryDraft& d) {
+SaveResult EntryWriter::save(EntryDraft& d) {
   SaveResult r;
   try {
     // The whole entry or nothing, committed at once: a transfer must never
     // lose its old leg without getting the new one. A refused check ends the
     // transaction too, so nothing is left open between saves.
     db::TransactionGuard guard(tra_);
-    r.message = Check(d);
+    r.message = check(d);
     if (!r.message.isEmpty()) return r;
-    r.id = Write(d);
+    r.id = write(d);
     guard.commit();
     r.ok = true;
   } catch (const db::DbError& e) {
@@ -129,7 +129,7 @@ SaveResult EntryWriter::Save(EntryDraft& d) {
   return r;
 }
 
-qint64 EntryWriter::Write(const EntryDraft& d) {
+qint64 EntryWriter::write(const EntryDraft& d) {
   const Money amount = ReadAmount(d.amountText).value_or(Money());
   QDate date;
   ParseDate(d.dateText, date);
@@ -145,26 +145,26 @@ qint64 EntryWriter::Write(const EntryDraft& d) {
     row.benName = d.otherAccountName;
     row.income = d.receiving ? amount : -amount;
     row.ttype = kindTransfer;
-    StoreTransfer(row, d.otherAccountId, d.accountName);
+    storeTransfer(row, d.otherAccountId, d.accountName);
     // A row that was an income or expense before keeps no lines as a transfer leg.
-    if (d.rowId > 0) StoreLines(row.id, {});
+    if (d.rowId > 0) storeLines(row.id, {});
     return row.id;
   }
   row.benName = d.corresp;
   row.income = d.kind == kindIncome ? amount : -amount;
   row.ttype = d.kind;
   row.pair = d.rowPair;
-  const qint64 id = StoreRow(row);
+  const qint64 id = storeRow(row);
   if (!d.split.empty() && d.categoryText == kSplitText) {
-    StoreLines(id, d.split);
+    storeLines(id, d.split);
   } else {
-    StoreLines(id, {{d.categoryId, amount}});
-    AddCorresp(d.corresp, d.details, d.categoryId, amount);
+    storeLines(id, {{d.categoryId, amount}});
+    addCorresp(d.corresp, d.details, d.categoryId, amount);
   }
   return id;
 }
 
-qint64 EntryWriter::StoreRow(EntryRow& row) {
+qint64 EntryWriter::storeRow(EntryRow& row) {
   const bool isNew = row.id == 0;
   if (isNew) row.id = db::GenId(conn_, tra_, "GEN_TRANSFER", 1);
   db::Query q(conn_, tra_, isNew ? tables_.insert : tables_.update);
@@ -183,19 +183,19 @@ qint64 EntryWriter::StoreRow(EntryRow& row) {
   return row.id;
 }
 
-qint64 EntryWriter::StoreTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName) {
+qint64 EntryWriter::storeTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName) {
   row.pair = db::GenId(conn_, tra_, "ID", 1);
-  StoreRow(row);
+  storeRow(row);
   if (!otherAccountId) return 0;
   EntryRow other = row;
   other.id = 0;
   other.accid = *otherAccountId;
   other.benName = otherBenName;
   other.income = -row.income;
-  return StoreRow(other);
+  return storeRow(other);
 }
 
-void EntryWriter::StoreLines(qint64 masterId, const std::vector<SplitLine>& lines) {
+void EntryWriter::storeLines(qint64 masterId, const std::vector<SplitLine>& lines) {
   db::Query del(conn_, tra_, tables_.delSub);
   del.setParam("ID", masterId);
   del.execute();
@@ -210,7 +210,7 @@ void EntryWriter::StoreLines(qint64 masterId, const std::vector<SplitLine>& line
   }
 }
 
-std::vector<SplitLine> EntryWriter::ReadLines(qint64 masterId) {
+std::vector<SplitLine> EntryWriter::readLines(qint64 masterId) {
   std::vector<SplitLine> out;
   db::Query q(conn_, tra_, tables_.lines);
   q.setParam("MASTER_ID", masterId);
@@ -220,7 +220,7 @@ std::vector<SplitLine> EntryWriter::ReadLines(qint64 masterId) {
   return out;
 }
 
-void EntryWriter::AddCorresp(const QString& name, const QString& details, int expense, Money amount) {
+void EntryWriter::addCorresp(const QString& name, const QString& details, int expense, Money amount) {
   db::Query q(conn_, tra_, tables_.addCorresp);
   q.setParam("NAME", name);
   q.setParam("DETAILS", details);
@@ -237,11 +237,11 @@ void EntryWriter::bindLeg(db::Query& q, const EntryRow& leg) {
   q.setParam("INCOME", -leg.income);
 }
 
-void EntryWriter::DeletePartner(const EntryRow& leg) {
-  if (const std::optional<EntryRow> partner = FindPartner(leg)) deleteStoredRow(*partner);
+void EntryWriter::deletePartner(const EntryRow& leg) {
+  if (const std::optional<EntryRow> partner = findPartner(leg)) deleteStoredRow(*partner);
 }
 
-std::optional<EntryRow> EntryWriter::FindPartner(const EntryRow& leg) {
+std::optional<EntryRow> EntryWriter::findPartner(const EntryRow& leg) {
   if (leg.pair <= 0) return std::nullopt;
   db::Query q(conn_, tra_, tables_.partner);
   bindLeg(q, leg);
@@ -249,19 +249,19 @@ std::optional<EntryRow> EntryWriter::FindPartner(const EntryRow& leg) {
   const qint64 id = q.eof() || q.field(0).isNull() ? 0 : q.field(0).asInt();
   q.close();
   if (!id) return std::nullopt;
-  std::vector<EntryRow> rows = EntryList(conn_, tra_, tables_).RowsById({id});
+  std::vector<EntryRow> rows = EntryList(conn_, tra_, tables_).rowsById({id});
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
 
 void EntryWriter::deleteStoredPartner(qint64 id) {
-  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).RowsById({id}))
-    if (stored.pair > 0) DeletePartner(stored);
+  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).rowsById({id}))
+    if (stored.pair > 0) deletePartner(stored);
 }
 
-void EntryWriter::DeleteEntry(qint64 id) {
-  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).RowsById({id})) {
-    if (stored.pair > 0) DeletePartner(stored);
+void EntryWriter::deleteEntry(qint64 id) {
+  for (const EntryRow& stored : EntryList(conn_, tra_, tables_).rowsById({id})) {
+    if (stored.pair > 0) deletePartner(stored);
     deleteStoredRow(stored);
   }
 }
@@ -273,7 +273,7 @@ void EntryWriter::deleteStoredRow(const EntryRow& row) {
   noteChanged(row.accid);
 }
 
-void EntryWriter::MoveRow(const EntryRow& row, int accountId) {
+void EntryWriter::moveRow(const EntryRow& row, int accountId) {
   db::Query q(conn_, tra_, tables_.moveRow);
   q.setParam("accid", accountId);
   q.setParam("ID", row.id);
@@ -282,7 +282,7 @@ void EntryWriter::MoveRow(const EntryRow& row, int accountId) {
   noteChanged(accountId);
 }
 
-void EntryWriter::DeleteRow(qint64 id, int accountId) {
+void EntryWriter::deleteRow(qint64 id, int accountId) {
   // The split lines go first, so that none is left behind whatever the schema does.
   db::Query lines(conn_, tra_, tables_.delSub);
   lines.setParam("ID", id);
@@ -293,7 +293,7 @@ void EntryWriter::DeleteRow(qint64 id, int accountId) {
   noteChanged(accountId);
 }
 
-void EntryWriter::SetIncome(qint64 id, int accountId, Money income) {
+void EntryWriter::setIncome(qint64 id, int accountId, Money income) {
   db::Query q(conn_, tra_, tables_.setIncome);
   q.setParam("INCOME", income);
   q.setParam("ID", id);
@@ -301,7 +301,7 @@ void EntryWriter::SetIncome(qint64 id, int accountId, Money income) {
   noteChanged(accountId);
 }
 
-void EntryWriter::SetDate(qint64 id, int accountId, const QDate& date) {
+void EntryWriter::setDate(qint64 id, int accountId, const QDate& date) {
   db::Query q(conn_, tra_, tables_.setDate);
   q.setParam("MDATE", date);
   q.setParam("ID", id);
@@ -311,11 +311,11 @@ void EntryWriter::SetDate(qint64 id, int accountId, const QDate& date) {
   q.execute();
 }
 
-qint64 EntryWriter::TakeIds(int count) {
+qint64 EntryWriter::takeIds(int count) {
   return count > 0 ? db::GenId(conn_, tra_, "GEN_TRANSFER", count) - count + 1 : 0;
 }
 
-qint64 EntryWriter::TakePairs(int count) { return count > 0 ? db::GenId(conn_, tra_, "ID", count) - count + 1 : 0; }
+qint64 EntryWriter::takePairs(int count) { return count > 0 ? db::GenId(conn_, tra_, "ID", count) - count + 1 : 0; }
 
 EntryWriter::Batch::Batch(EntryWriter& writer)
     : writer_(writer),
@@ -327,7 +327,7 @@ EntryWriter::Batch::Batch(EntryWriter& writer)
 
 EntryWriter::Batch::~Batch() = default;
 
-void EntryWriter::Batch::Insert(const EntryRow& row, const QString& bankRef) {
+void EntryWriter::Batch::insert(const EntryRow& row, const QString& bankRef) {
   insert_.setParam("ID", row.id);
   insert_.setParam("ACCID", row.accid);
   insert_.setParam("MDATE", row.date.isValid() ? db::SqlValue(row.date) : db::SqlValue());
@@ -344,7 +344,7 @@ void EntryWriter::Batch::Insert(const EntryRow& row, const QString& bankRef) {
   writer_.noteChanged(row.accid);
 }
 
-void EntryWriter::Batch::InsertLine(qint64 id, qint64 masterId, const SplitLine& line) {
+void EntryWriter::Batch::insertLine(qint64 id, qint64 masterId, const SplitLine& line) {
   insertLine_.setParam("ID", id);
   insertLine_.setParam("MASTER_ID", masterId);
   insertLine_.setParam("AMOUNT", line.amount);
@@ -352,15 +352,15 @@ void EntryWriter::Batch::InsertLine(qint64 id, qint64 masterId, const SplitLine&
   insertLine_.execute();
 }
 
-void EntryWriter::Batch::StoreLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines) {
+void EntryWriter::Batch::storeLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines) {
   deleteLines_.setParam("ID", masterId);
   deleteLines_.execute();
   for (const SplitLine& l : lines)
-    if (!l.amount.isZero()) InsertLine(writer_.TakeIds(1), masterId, l);
+    if (!l.amount.isZero()) insertLine(writer_.takeIds(1), masterId, l);
   writer_.noteChanged(accountId);
 }
 
-void EntryWriter::Batch::Delete(qint64 id, int accountId, qint64 pair, int pairAccountId) {
+void EntryWriter::Batch::remove(qint64 id, int accountId, qint64 pair, int pairAccountId) {
   deleteLines_.setParam("ID", id);
   deleteLines_.execute();
   if (pair) {
@@ -381,7 +381,7 @@ void EntryWriter::noteChanged(int accountId) {
     tra_.entriesChanged(accountId);
 }
 
-std::vector<Suggestion> EntryWriter::ReadCorrespondents(int kind) {
+std::vector<Suggestion> EntryWriter::readCorrespondents(int kind) {
   std::vector<Suggestion> out;
   db::Query q(conn_, tra_, tables_.correspondents);
   q.setParam("IN", kind);

@@ -53,8 +53,8 @@ struct EntryTables {
   bool hasPeriod = false;  // rows carry PERIOD
   bool standingOrders = false;  // the rows are standing orders, not entries
 
-  static EntryTables Movements();  // entries
-  static EntryTables Repeats();    // standing orders
+  static EntryTables movements();  // entries
+  static EntryTables repeats();    // standing orders
 };
 
 struct SplitLine {
@@ -127,54 +127,54 @@ class EntryWriter {
   // The checks of a save, in order; returns the first failing message, empty
   // when everything passes. Reads the stored lines into draft.split for a split
   // entry whose pending split is empty, and empties it for a plain entry.
-  QString Check(EntryDraft& draft);
+  QString check(EntryDraft& draft);
 
   // Check, write and commit, in the writer's transaction, which is ended
   // either way (it must hold nothing else). A refused check writes nothing; a
   // database error rolls back everything this save wrote and returns the
   // error's own text.
-  SaveResult Save(EntryDraft& draft);
+  SaveResult save(EntryDraft& draft);
 
   // Writes a checked draft without committing; throws db::DbError.
-  qint64 Write(const EntryDraft& draft);
+  qint64 write(const EntryDraft& draft);
 
   // Building blocks for the import and the standing orders.
   // Inserts the row (new id from GEN_TRANSFER) when row.id is 0, else updates it.
-  qint64 StoreRow(EntryRow& row);
+  qint64 storeRow(EntryRow& row);
   // Stores a transfer's leg under a new PAIR of its own and, when the other
   // account is given, the other leg there: the same money the other way,
   // with otherBenName as its payee (normally this leg's account). Returns
   // the other leg's id, 0 for none.
-  qint64 StoreTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName);
+  qint64 storeTransfer(EntryRow& row, std::optional<int> otherAccountId, const QString& otherBenName);
   // Replaces the stored lines of the row; zero lines are dropped.
-  void StoreLines(qint64 masterId, const std::vector<SplitLine>& lines);
-  std::vector<SplitLine> ReadLines(qint64 masterId);
-  void AddCorresp(const QString& name, const QString& details, int expense, Money amount);
+  void storeLines(qint64 masterId, const std::vector<SplitLine>& lines);
+  std::vector<SplitLine> readLines(qint64 masterId);
+  void addCorresp(const QString& name, const QString& details, int expense, Money amount);
   // Deletes the other leg of the transfer whose leg is given as stored: one
   // row of the same PAIR in another account with the same date and the
   // opposite amount. Old books may hold many transfers under one PAIR, so
   // the PAIR alone never decides.
-  void DeletePartner(const EntryRow& leg);
+  void deletePartner(const EntryRow& leg);
   // The stored partner of a transfer leg given as stored, by the same rule.
-  std::optional<EntryRow> FindPartner(const EntryRow& leg);
+  std::optional<EntryRow> findPartner(const EntryRow& leg);
   // Deletes the row and, for a transfer leg, its partner, both as stored.
-  void DeleteEntry(qint64 id);
+  void deleteEntry(qint64 id);
   // Moves the row, given as stored, to another account.
-  void MoveRow(const EntryRow& row, int accountId);
+  void moveRow(const EntryRow& row, int accountId);
   // Deletes the row and its split lines, nothing else; accountId is its account.
-  void DeleteRow(qint64 id, int accountId);
+  void deleteRow(qint64 id, int accountId);
   // The amount alone, signed as INCOME.
-  void SetIncome(qint64 id, int accountId, Money income);
+  void setIncome(qint64 id, int accountId, Money income);
   // The date alone: a standing order's due date.
-  void SetDate(qint64 id, int accountId, const QDate& date);
+  void setDate(qint64 id, int accountId, const QDate& date);
 
   // A block of new keys, one generator call for many rows: the first of
-  // count consecutive entry ids (TakeIds) or transfer pairs (TakePairs).
-  qint64 TakeIds(int count);
-  qint64 TakePairs(int count);
+  // count consecutive entry ids (takeIds) or transfer pairs (takePairs).
+  qint64 takeIds(int count);
+  qint64 takePairs(int count);
 
   // Many rows written one after another (the import): the statements are
-  // prepared once, and the rows come with ids from TakeIds.
+  // prepared once, and the rows come with ids from takeIds.
   class Batch {
    public:
     explicit Batch(EntryWriter& writer);
@@ -183,12 +183,12 @@ class EntryWriter {
     Batch& operator=(const Batch&) = delete;
     // A new row under its own row.id, with the bank's reference (none when
     // empty; orders take none); PAIR is stored as given, 0 included.
-    void Insert(const EntryRow& row, const QString& bankRef);
-    void InsertLine(qint64 id, qint64 masterId, const SplitLine& line);
-    // Replaces the stored lines of the row, as EntryWriter::StoreLines does.
-    void StoreLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines);
+    void insert(const EntryRow& row, const QString& bankRef);
+    void insertLine(qint64 id, qint64 masterId, const SplitLine& line);
+    // Replaces the stored lines of the row, as EntryWriter::storeLines does.
+    void storeLines(qint64 masterId, int accountId, const std::vector<SplitLine>& lines);
     // Deletes the row with its lines and, for pair, the other rows of that PAIR.
-    void Delete(qint64 id, int accountId, qint64 pair = 0, int pairAccountId = 0);
+    void remove(qint64 id, int accountId, qint64 pair = 0, int pairAccountId = 0);
 
    private:
     EntryWriter& writer_;
@@ -199,7 +199,7 @@ class EntryWriter {
     db::Query deletePair_;
   };
 
-  std::vector<Suggestion> ReadCorrespondents(int kind);
+  std::vector<Suggestion> readCorrespondents(int kind);
 
  private:
   // The partner of the stored row id when that row is a transfer leg.

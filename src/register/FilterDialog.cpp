@@ -155,15 +155,15 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
 }
 
 void FilterDialog::showEvent(QShowEvent* event) {
-  ReloadTree();
+  reloadTree();
   showAmountFields();
   QDialog::showEvent(event);
 }
 
-void FilterDialog::ReloadTree() {
+void FilterDialog::reloadTree() {
   const bool keep = Computing;
   Computing = true;  // a reload is no choice of the user's
-  categoryCombo->Reload(categories_, 0);
+  categoryCombo->reload(categories_, 0);
   Computing = keep;
 }
 
@@ -205,7 +205,7 @@ void FilterDialog::clearFilter() {
   Computing = false;
 }
 
-FilterInput FilterDialog::Input() const {
+FilterInput FilterDialog::input() const {
   FilterInput in;
   // The roots stand for a whole branch, not a category of their own.
   if (categoryCombo->chosenLevel() > 0) in.category = categoryCombo->categoryId();
@@ -221,7 +221,7 @@ FilterInput FilterDialog::Input() const {
 }
 
 void FilterDialog::applyFilter() {
-  const FilterReading r = ReadFilter(Input());
+  const FilterReading r = ReadFilter(input());
   if (!r.filter) {
     ErrorMsg(r.message);
     using Field = FilterReading::Field;

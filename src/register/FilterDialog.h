@@ -27,9 +27,9 @@ class FilterDialog : public QDialog {
   explicit FilterDialog(QSortFilterProxyModel& categories, QWidget* parent = nullptr);
 
   // The filter the last OK gave (empty before the first).
-  const RegisterFilter& Result() const { return result_; }
+  const RegisterFilter& chosenFilter() const { return result_; }
   // The day the period choices count from; the calendar's today when not set.
-  void SetToday(const QDate& day) { today_ = day; }
+  void setToday(const QDate& day) { today_ = day; }
 
   // ---- Operations ----
   void applyFilter();
@@ -39,9 +39,9 @@ class FilterDialog : public QDialog {
   void clearFilter();
   void showHelp();
   // The category tree as it is now (the choice stays when it is still there).
-  void ReloadTree();
+  void reloadTree();
   // The fields as they stand, for reading.
-  FilterInput Input() const;
+  FilterInput input() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

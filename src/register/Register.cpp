@@ -6,7 +6,7 @@
 namespace sentor {
 
 void RegisterRegisterWindows() {
-  RegisterChild<RegisterWindow>([](TDModule& dm) -> QWidget* { return RegisterWindow::Make<RegisterWindow>(dm); });
+  RegisterChild<RegisterWindow>([](TDModule& dm) -> QWidget* { return RegisterWindow::make<RegisterWindow>(dm); });
 }
 
 }  // namespace sentor

@@ -42,12 +42,12 @@ const char* const RegisterEditor::kNoAccounts = "Palun sisestage enne oma kontod
 
 const char* const RegisterEditor::kAccountsSql = "SELECT * FROM ACCOUNTS where id>-1 for update";
 
-std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Connection& conn, db::Transaction& tra) {
+std::vector<RegisterAccount> RegisterEditor::readAccounts(db::Connection& conn, db::Transaction& tra) {
   db::Query q(conn, tra, kAccountsSql);
-  return ReadAccounts(q);
+  return readAccounts(q);
 }
 
-std::vector<RegisterAccount> RegisterEditor::ReadAccounts(db::Query& q) {
+std::vector<RegisterAccount> RegisterEditor::readAccounts(db::Query& q) {
   std::vector<RegisterAccount> out;
   q.close();
   try {
@@ -69,7 +69,7 @@ QString RegisterEditor::accountName() const {
 
 // ---- Accounts and the list -----------------------------------------------------
 
-RegisterEditor::Outcome RegisterEditor::Open(std::vector<RegisterAccount> accounts) {
+RegisterEditor::Outcome RegisterEditor::open(std::vector<RegisterAccount> accounts) {
   accounts_ = std::move(accounts);
   account_ = -1;
   if (accounts_.empty()) return {false, kNoAccounts};
@@ -79,11 +79,11 @@ RegisterEditor::Outcome RegisterEditor::Open(std::vector<RegisterAccount> accoun
   return showNewest();
 }
 
-RegisterEditor::Outcome RegisterEditor::ChooseAccount(int position) {
+RegisterEditor::Outcome RegisterEditor::chooseAccount(int position) {
   if (position < 0 || position >= static_cast<int>(accounts_.size())) return {};
   Outcome out;
   // Saved under the account it was begun on.
-  if (modified_) out = Save();
+  if (modified_) out = save();
   account_ = position;
   return then(out, showNewest());
 }
@@ -91,7 +91,7 @@ RegisterEditor::Outcome RegisterEditor::ChooseAccount(int position) {
 RegisterEditor::Outcome RegisterEditor::showNewest() {
   Outcome out = reload(0);
   if (list_->size() > 0) {
-    out = then(out, ShowRow(list_->size() - 1));
+    out = then(out, showRow(list_->size() - 1));
   } else {
     isNew_ = false;
     clearFields();
@@ -100,7 +100,7 @@ RegisterEditor::Outcome RegisterEditor::showNewest() {
   return out;
 }
 
-RegisterEditor::Outcome RegisterEditor::AccountsChanged(std::vector<RegisterAccount> accounts) {
+RegisterEditor::Outcome RegisterEditor::accountsChanged(std::vector<RegisterAccount> accounts) {
   const int keepId = accountId();
   const QString keepName = accountName();
   const int otherId =
@@ -136,16 +136,16 @@ RegisterEditor::Outcome RegisterEditor::AccountsChanged(std::vector<RegisterAcco
   return then(out, showNewest());
 }
 
-RegisterEditor::Outcome RegisterEditor::ApplyFilter(const RegisterFilter& filter) {
+RegisterEditor::Outcome RegisterEditor::applyFilter(const RegisterFilter& filter) {
   if (modified_) {
-    const Outcome left = LeaveEntry();
+    const Outcome left = leaveEntry();
     if (!left.ok) return left;
   }
   filter_ = filter;
   return showNewest();
 }
 
-RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
+RegisterEditor::Outcome RegisterEditor::rowsChanged(int nearRow) {
   Outcome out = reload(0);
   out = then(out, showNear(nearRow));
   modified_ = false;
@@ -153,13 +153,13 @@ RegisterEditor::Outcome RegisterEditor::RowsChanged(int nearRow) {
 }
 
 RegisterEditor::Outcome RegisterEditor::showNear(int at) {
-  if (list_->size() > 0) return ShowRow(std::clamp(at, 0, list_->size() - 1));
+  if (list_->size() > 0) return showRow(std::clamp(at, 0, list_->size() - 1));
   isNew_ = false;
   clearFields();
   return {};
 }
 
-RegisterEditor::Outcome RegisterEditor::EntriesChanged() {
+RegisterEditor::Outcome RegisterEditor::entriesChanged() {
   if (modified_ || account_ < 0) return {};
   const int at = row_;
   const qint64 keep = at >= 0 && at < list_->size() ? list_->entry(at).id : 0;
@@ -181,14 +181,14 @@ RegisterEditor::Outcome RegisterEditor::reload(qint64 selectId) {
   }
   if (selectId) {
     const int found = list_->findId(selectId);
-    if (found >= 0) out = then(out, ShowRow(found));
+    if (found >= 0) out = then(out, showRow(found));
   }
   return out;
 }
 
-std::optional<BalanceLine> RegisterEditor::ReadBalance() {
+std::optional<BalanceLine> RegisterEditor::readBalance() {
   if (account_ < 0) return std::nullopt;
-  const Money sum = entries_->Total(accountId(), filter_);
+  const Money sum = entries_->total(accountId(), filter_);
   BalanceLine b;
   b.filtered = !filter_.isEmpty();
   const Money opening = accounts_[static_cast<size_t>(account_)].balance;
@@ -199,7 +199,7 @@ std::optional<BalanceLine> RegisterEditor::ReadBalance() {
 
 // ---- Following the list ------------------------------------------------------------
 
-RegisterEditor::Outcome RegisterEditor::ShowRow(int row) {
+RegisterEditor::Outcome RegisterEditor::showRow(int row) {
   if (row < 0 || row >= list_->size()) return {};
   row_ = row;
   const EntryRow r = list_->entry(row);
@@ -238,7 +238,7 @@ RegisterEditor::Outcome RegisterEditor::ShowRow(int row) {
   }
   Outcome out;
   try {
-    const std::vector<SplitLine> lines = stored_->ReadLines(r.id);
+    const std::vector<SplitLine> lines = stored_->readLines(r.id);
     if (lines.size() == 1) {
       fields_.category = categoryName(kind_, lines.front().expense);
       fields_.categoryId = fields_.category.isEmpty() ? 0 : lines.front().expense;
@@ -274,12 +274,12 @@ void RegisterEditor::clearFields() {
 
 // ---- Leaving, tabs, new entries ------------------------------------------------------
 
-RegisterEditor::Outcome RegisterEditor::LeaveEntry() {
+RegisterEditor::Outcome RegisterEditor::leaveEntry() {
   if (!modified_) return {};
   const std::optional<Money> amount = ReadAmount(fields_.amount);
   const bool entered = (amount && !amount->isZero()) || !fields_.category.isEmpty() ||
                        !fields_.corresp.isEmpty() || !fields_.details.isEmpty();
-  if (entered) return Save();
+  if (entered) return save();
   // A begun entry with nothing in it is simply let go.
   isNew_ = false;
   modified_ = false;
@@ -287,20 +287,20 @@ RegisterEditor::Outcome RegisterEditor::LeaveEntry() {
   return {};
 }
 
-RegisterEditor::Outcome RegisterEditor::ChooseKind(int kind) {
-  Outcome out = LeaveEntry();
+RegisterEditor::Outcome RegisterEditor::chooseKind(int kind) {
+  Outcome out = leaveEntry();
   if (!out.ok) return out;
   kind_ = kind;  // a save shows the saved row, which brings its own kind
-  return then(out, BeginNew());
+  return then(out, beginNew());
 }
 
-RegisterEditor::Outcome RegisterEditor::ClickKind() {
-  Outcome out = LeaveEntry();
+RegisterEditor::Outcome RegisterEditor::clickKind() {
+  Outcome out = leaveEntry();
   if (!out.ok || modified_) return out;
-  return then(out, BeginNew());
+  return then(out, beginNew());
 }
 
-RegisterEditor::Outcome RegisterEditor::BeginNew() {
+RegisterEditor::Outcome RegisterEditor::beginNew() {
   if (!isNew_) rowBeforeNew_ = row_ >= 0 && row_ < list_->size() ? list_->entry(row_).id : 0;
   isNew_ = true;
   row_ = -1;
@@ -316,7 +316,7 @@ RegisterEditor::Outcome RegisterEditor::BeginNew() {
   suggestions_.clear();
   if (kind_ == kindTransfer) return {};
   try {
-    suggestions_ = stored_->ReadCorrespondents(kind_);
+    suggestions_ = stored_->readCorrespondents(kind_);
   } catch (const db::DbError& e) {
     return {true, e.text()};
   }
@@ -349,9 +349,9 @@ EntryDraft RegisterEditor::draft() const {
   return d;
 }
 
-RegisterEditor::Outcome RegisterEditor::Save() {
+RegisterEditor::Outcome RegisterEditor::save() {
   EntryDraft d = draft();
-  const SaveResult r = writer_->Save(d);
+  const SaveResult r = writer_->save(d);
   suggestions_.clear();
   if (!r.ok) return {false, r.message};
   pendingSplit_ = d.split;
@@ -363,79 +363,79 @@ RegisterEditor::Outcome RegisterEditor::Save() {
   return out;
 }
 
-RegisterEditor::Outcome RegisterEditor::Discard() {
+RegisterEditor::Outcome RegisterEditor::discard() {
   const bool wasNew = isNew_;
   isNew_ = false;
   modified_ = false;
   suggestions_.clear();
-  if (!wasNew) return ShowRow(row_);
+  if (!wasNew) return showRow(row_);
   const int back = rowBeforeNew_ ? list_->findId(rowBeforeNew_) : -1;
-  if (back >= 0) return ShowRow(back);
-  if (list_->size() > 0) return ShowRow(list_->size() - 1);
+  if (back >= 0) return showRow(back);
+  if (list_->size() > 0) return showRow(list_->size() - 1);
   return {};
 }
 
 // ---- Fields -----------------------------------------------------------------------
 
-void RegisterEditor::SetDate(const QString& text) {
+void RegisterEditor::setDate(const QString& text) {
   fields_.date = text;
   modified_ = true;
 }
 
-void RegisterEditor::SetCorresp(const QString& text) {
+void RegisterEditor::setCorresp(const QString& text) {
   fields_.corresp = text;
   modified_ = true;
 }
 
-void RegisterEditor::SetDetails(const QString& text) {
+void RegisterEditor::setDetails(const QString& text) {
   fields_.details = text;
   modified_ = true;
 }
 
-void RegisterEditor::SetAmount(const QString& text) {
+void RegisterEditor::setAmount(const QString& text) {
   fields_.amount = text;
   modified_ = true;
 }
 
-void RegisterEditor::SetCategory(int id, const QString& shown) {
+void RegisterEditor::setCategory(int id, const QString& shown) {
   fields_.categoryId = id;
   fields_.category = shown;
   modified_ = true;
 }
 
-void RegisterEditor::SetOtherAccount(int position) {
+void RegisterEditor::setOtherAccount(int position) {
   fields_.otherAccount = position;
   modified_ = true;
 }
 
-void RegisterEditor::SetPeriod(int position) {
+void RegisterEditor::setPeriod(int position) {
   fields_.period = position;
   modified_ = true;
 }
 
-void RegisterEditor::AcceptSuggestion(const Suggestion& c) {
+void RegisterEditor::acceptSuggestion(const Suggestion& c) {
   // Fields the user has already filled are never overwritten.
-  if (fields_.details.isEmpty() && !c.details.isEmpty()) SetDetails(c.details);
+  if (fields_.details.isEmpty() && !c.details.isEmpty()) setDetails(c.details);
   const std::optional<Money> amount = ReadAmount(fields_.amount);
-  if ((!amount || amount->isZero()) && !c.amount.isZero()) SetAmount(AmountFieldText(c.amount));
+  if ((!amount || amount->isZero()) && !c.amount.isZero()) setAmount(AmountFieldText(c.amount));
   if (fields_.category.isEmpty()) {
     const QString name = categoryName(kind_, c.expense);
-    if (!name.isEmpty()) SetCategory(c.expense, name);
+    if (!name.isEmpty()) setCategory(c.expense, name);
   }
 }
 
-void RegisterEditor::CategoriesChanged() {
+void RegisterEditor::categoriesChanged() {
   if (fields_.categoryId <= 0) return;
   fields_.category = categoryName(kind_, fields_.categoryId);
   if (fields_.category.isEmpty()) fields_.categoryId = 0;
 }
 
-const std::vector<SplitLine>& RegisterEditor::SplitToEdit() {
-  if (pendingSplit_.empty() && !isNew_ && editRowId_ > 0) pendingSplit_ = stored_->ReadLines(editRowId_);
+const std::vector<SplitLine>& RegisterEditor::splitToEdit() {
+  if (pendingSplit_.empty() && !isNew_ && editRowId_ > 0) pendingSplit_ = stored_->readLines(editRowId_);
   return pendingSplit_;
 }
 
-void RegisterEditor::TakeSplit(Money total, std::vector<SplitLine> rows) {
+void RegisterEditor::takeSplit(Money total, std::vector<SplitLine> rows) {
   fields_.category = kSplitText;
   fields_.categoryId = 0;
   fields_.amount = AmountFieldText(total);
@@ -443,7 +443,7 @@ void RegisterEditor::TakeSplit(Money total, std::vector<SplitLine> rows) {
   modified_ = true;
 }
 
-void RegisterEditor::Close() {
+void RegisterEditor::close() {
   if (tra_->active()) tra_->commit();
 }
 

@@ -69,9 +69,9 @@ class RegisterEditor {
   // The account list every register chooses from (id > -1).
   static const char* const kAccountsSql;
   // The accounts as the account query returns them (id > -1), in its order.
-  static std::vector<RegisterAccount> ReadAccounts(db::Query& accounts);
+  static std::vector<RegisterAccount> readAccounts(db::Query& accounts);
   // The same, read with kAccountsSql in the given transaction.
-  static std::vector<RegisterAccount> ReadAccounts(db::Connection& conn, db::Transaction& tra);
+  static std::vector<RegisterAccount> readAccounts(db::Connection& conn, db::Transaction& tra);
   // What a register says when there is no account to show.
   static const char* const kNoAccounts;
 
@@ -83,7 +83,7 @@ class RegisterEditor {
   db::Transaction& writeTransaction() { return *writeTra_; }
   RegisterModel& list() { return *list_; }
   const Periods& periods() const { return periods_; }
-  void SetCategoryNames(CategoryNames names) { categoryNames_ = std::move(names); }
+  void setCategoryNames(CategoryNames names) { categoryNames_ = std::move(names); }
 
   // ---- Accounts and the list ----------------------------------------------
   const std::vector<RegisterAccount>& accounts() const { return accounts_; }
@@ -92,27 +92,27 @@ class RegisterEditor {
   QString accountName() const;
   // Takes the accounts, chooses the first and shows its newest row. Not ok
   // without accounts.
-  Outcome Open(std::vector<RegisterAccount> accounts);
+  Outcome open(std::vector<RegisterAccount> accounts);
   // Another account: a pending edit is saved first under the account it was
   // begun on; the newest row of the new one is shown.
-  Outcome ChooseAccount(int position);
+  Outcome chooseAccount(int position);
   // The accounts were changed elsewhere. The account shown stays chosen; when
   // it is gone, an edit pending on it is dropped with a message and the first
   // account is shown. Not ok when no account is left.
-  Outcome AccountsChanged(std::vector<RegisterAccount> accounts);
+  Outcome accountsChanged(std::vector<RegisterAccount> accounts);
   // The list narrowed by a filter; a pending entry is saved first. A list
   // left empty leaves the editor empty too.
-  Outcome ApplyFilter(const RegisterFilter& filter);
+  Outcome applyFilter(const RegisterFilter& filter);
   const RegisterFilter& filter() const { return filter_; }
   // Rows were deleted or moved: the list is read again and the row nearest
   // to where they were is shown.
-  Outcome RowsChanged(int nearRow);
+  Outcome rowsChanged(int nearRow);
   // Rows were written elsewhere: the list is read again and the row shown
   // shows what is stored now, so that a save cannot put old values back. An
   // edit in progress is left as the user has it.
-  Outcome EntriesChanged();
+  Outcome entriesChanged();
   // Nothing before an account is chosen; throws db::DbError.
-  std::optional<BalanceLine> ReadBalance();
+  std::optional<BalanceLine> readBalance();
 
   // ---- The entry being edited ------------------------------------------------
   int row() const { return isNew_ ? -1 : row_; }  // the list row shown; -1 for a new entry or none
@@ -125,43 +125,43 @@ class RegisterEditor {
   const std::vector<Suggestion>& suggestions() const { return suggestions_; }
 
   // Fills the editor from a list row (the list's current row changed).
-  Outcome ShowRow(int row);
+  Outcome showRow(int row);
   // Before the entry is left: a changed entry is saved; a begun one with
   // nothing in it is let go. Not ok when the save was refused or failed.
-  Outcome LeaveEntry();
+  Outcome leaveEntry();
   // Another tab: the entry is left as above, then a new one of that kind is
   // begun. A refused save keeps the kind.
-  Outcome ChooseKind(int kind);
+  Outcome chooseKind(int kind);
   // The tab shown clicked again: the same, on the kind shown.
-  Outcome ClickKind();
+  Outcome clickKind();
   // A new blank entry of the kind shown.
-  Outcome BeginNew();
-  Outcome Save();
+  Outcome beginNew();
+  Outcome save();
   // Drops the changes: a new entry goes, a stored row shows as stored.
-  Outcome Discard();
+  Outcome discard();
 
   // The user's changes to the fields.
-  void SetDate(const QString& text);
-  void SetCorresp(const QString& text);
-  void SetDetails(const QString& text);
-  void SetAmount(const QString& text);
-  void SetCategory(int id, const QString& shown);
-  void SetOtherAccount(int position);
-  void SetPeriod(int position);
+  void setDate(const QString& text);
+  void setCorresp(const QString& text);
+  void setDetails(const QString& text);
+  void setAmount(const QString& text);
+  void setCategory(int id, const QString& shown);
+  void setOtherAccount(int position);
+  void setPeriod(int position);
   // A remembered correspondent picked: fills what is still empty.
-  void AcceptSuggestion(const Suggestion& c);
+  void acceptSuggestion(const Suggestion& c);
   // The category tree changed: the chosen category shows its name again (or
   // nothing when it is gone). Not a change of the entry.
-  void CategoriesChanged();
+  void categoriesChanged();
 
   // The split for the split editor: the pending one, else the stored lines of
   // the row shown. Throws db::DbError.
-  const std::vector<SplitLine>& SplitToEdit();
+  const std::vector<SplitLine>& splitToEdit();
   // The split editor closed with OK.
-  void TakeSplit(Money total, std::vector<SplitLine> rows);
+  void takeSplit(Money total, std::vector<SplitLine> rows);
 
   // Ends the window's reader; throws db::DbError.
-  void Close();
+  void close();
 
  private:
   Outcome reload(qint64 selectId);

@@ -80,7 +80,7 @@ class TabClickFilter : public QObject {
 
 }  // namespace
 
-void RegisterWindow::SetSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
+void RegisterWindow::setSplitRunner(SplitRunner runner) { splitRunner() = std::move(runner); }
 
 RegisterWindow::RegisterWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, RegisterSetup(), parent) {}
 
@@ -91,11 +91,11 @@ RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* paren
   setWindowTitle(setup.caption);
   helpContext_ = setup.helpContext;
   // Named as the choosers show them: from the shared tree, in the kind's branch.
-  editor_->SetCategoryNames([&dm](int kind, int id) {
-    const CategoryTree& tree = dm.Categories();
-    const int at = tree.IndexOf(id);
+  editor_->setCategoryNames([&dm](int kind, int id) {
+    const CategoryTree& tree = dm.categories();
+    const int at = tree.indexOf(id);
     const int direction = kind == kindIncome ? 1 : -1;
-    return at >= 0 && tree.Node(at).direction == direction ? tree.Node(at).label : QString();
+    return at >= 0 && tree.node(at).direction == direction ? tree.node(at).label : QString();
   });
   build(setup);
   const bool orders = setup.tables.standingOrders;
@@ -117,7 +117,7 @@ void RegisterWindow::build(const RegisterSetup& setup) {
   lay->addWidget(buildEditor(setup));
   connectEditor();
   showKindFields();
-  UpdateEditButtons();
+  updateEditButtons();
 }
 
 // The account chooser and the tool buttons.
@@ -174,7 +174,7 @@ QWidget* RegisterWindow::buildList() {
   h->setSectionResizeMode(RegisterModel::colDetails, QHeaderView::Stretch);
   h->setSectionResizeMode(RegisterModel::colAmount, QHeaderView::Fixed);
   h->resizeSection(RegisterModel::colAmount, fm.horizontalAdvance("-000 000 000,00") + 20);
-  Grid->beforeLeave = [this] { return SaveIfEntered(); };
+  Grid->beforeLeave = [this] { return saveIfEntered(); };
   connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (!refreshing_ && current.isValid()) showCurrentRow();
@@ -366,26 +366,26 @@ void RegisterWindow::connectEditor() {
     return [this, apply] {
       if (refreshing_) return;
       apply();
-      UpdateEditButtons();
+      updateEditButtons();
     };
   };
   connect(AccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
     if (!refreshing_) accountChosen();
   });
-  connect(dateEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDate(dateEdit->text()); }));
+  connect(dateEdit, &QLineEdit::textChanged, this, edited([this] { editor_->setDate(dateEdit->text()); }));
   connect(correspondentEdit, &QLineEdit::textChanged, this,
-          edited([this] { editor_->SetCorresp(correspondentEdit->text()); }));
-  connect(detailsEdit, &QLineEdit::textChanged, this, edited([this] { editor_->SetDetails(detailsEdit->text()); }));
-  connect(amountEdit, &MoneyEdit::changed, this, edited([this] { editor_->SetAmount(amountEdit->text()); }));
+          edited([this] { editor_->setCorresp(correspondentEdit->text()); }));
+  connect(detailsEdit, &QLineEdit::textChanged, this, edited([this] { editor_->setDetails(detailsEdit->text()); }));
+  connect(amountEdit, &MoneyEdit::changed, this, edited([this] { editor_->setAmount(amountEdit->text()); }));
   for (CategoryCombo* tree : {incomeCategory, expenseCategory})
     connect(tree, &CategoryCombo::changed, this, edited([this, tree] {
-              if (tree == chooser()) editor_->SetCategory(tree->categoryId(), tree->text());
+              if (tree == chooser()) editor_->setCategory(tree->categoryId(), tree->text());
             }));
   connect(Period, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          edited([this] { editor_->SetPeriod(Period->currentIndex()); }));
+          edited([this] { editor_->setPeriod(Period->currentIndex()); }));
   // The other account of a transfer is as much a part of it as its amount.
   connect(otherAccountCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          edited([this] { editor_->SetOtherAccount(otherAccountCombo->currentIndex()); }));
+          edited([this] { editor_->setOtherAccount(otherAccountCombo->currentIndex()); }));
   connect(correspondentEdit, &CorrespEdit::suggestionAccepted, this, &RegisterWindow::takeSuggestion);
   connect(okButton, &QPushButton::clicked, this, [this] { saveEntry(); });
   connect(cancelButton, &QPushButton::clicked, this, &RegisterWindow::discardEntry);
@@ -403,8 +403,8 @@ void RegisterWindow::showEvent(QShowEvent* event) {
   loadContents();
 }
 
-bool RegisterWindow::MayOpen(TDModule& dm) {
-  if (!dm.connection.isOpen() || !RegisterEditor::ReadAccounts(dm.connection, dm.reader).empty()) return true;
+bool RegisterWindow::mayOpen(TDModule& dm) {
+  if (!dm.connection.isOpen() || !RegisterEditor::readAccounts(dm.connection, dm.reader).empty()) return true;
   ErrorMsg(RegisterEditor::kNoAccounts);
   return false;
 }
@@ -418,7 +418,7 @@ void RegisterWindow::loadContents() {
   reloadChoosers();
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
-  const RegisterEditor::Outcome opened = editor_->Open(std::move(accounts));
+  const RegisterEditor::Outcome opened = editor_->open(std::move(accounts));
   if (editor_->account() < 0) {
     ErrorMsg(opened.message);
     closeWindow();
@@ -426,13 +426,13 @@ void RegisterWindow::loadContents() {
   }
   opened_ = true;
   showOutcome(opened, true);
-  if (!filter_) filter_ = new FilterDialog(dm_.SortedCategories(), this);
+  if (!filter_) filter_ = new FilterDialog(dm_.sortedCategories(), this);
 }
 
 // Accounts in the database's order, into both choosers.
 bool RegisterWindow::readAccounts(std::vector<RegisterAccount>& accounts) {
   try {
-    accounts = RegisterEditor::ReadAccounts(dm_.connection, dm_.reader);
+    accounts = RegisterEditor::readAccounts(dm_.connection, dm_.reader);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;
@@ -458,13 +458,13 @@ void RegisterWindow::closeWindow() {
   });
 }
 
-void RegisterWindow::accountChosen() { showOutcome(editor_->ChooseAccount(AccountCombo->currentIndex()), true); }
+void RegisterWindow::accountChosen() { showOutcome(editor_->chooseAccount(AccountCombo->currentIndex()), true); }
 
-void RegisterWindow::ReloadAccounts() {
+void RegisterWindow::reloadAccounts() {
   if (!dm_.connection.isOpen()) return;
   std::vector<RegisterAccount> accounts;
   if (!readAccounts(accounts)) return;
-  const RegisterEditor::Outcome changed = editor_->AccountsChanged(std::move(accounts));
+  const RegisterEditor::Outcome changed = editor_->accountsChanged(std::move(accounts));
   if (editor_->account() < 0) {
     ErrorMsg(changed.message);
     closeWindow();
@@ -473,34 +473,34 @@ void RegisterWindow::ReloadAccounts() {
   showOutcome(changed, true);  // the opening balance may have changed
 }
 
-void RegisterWindow::ReloadEntries() {
+void RegisterWindow::reloadEntries() {
   if (!opened_) return;
-  showOutcome(editor_->EntriesChanged(), true);
+  showOutcome(editor_->entriesChanged(), true);
 }
 
 void RegisterWindow::reloadChoosers() {
-  QSortFilterProxyModel& categories = dm_.SortedCategories();
-  incomeCategory->Reload(categories, kindIncome);
-  expenseCategory->Reload(categories, kindExpense);
+  QSortFilterProxyModel& categories = dm_.sortedCategories();
+  incomeCategory->reload(categories, kindIncome);
+  expenseCategory->reload(categories, kindExpense);
 }
 
-void RegisterWindow::ReloadExpenseTrees() {
+void RegisterWindow::reloadExpenseTrees() {
   if (!opened_) return;
   reloadChoosers();
-  editor_->CategoriesChanged();
+  editor_->categoriesChanged();
   refresh();
 }
 
 void RegisterWindow::follow(const db::BookChanges& changes, bool standingOrders) {
   // Heard in the middle of somebody's commit: a failure to read stays here.
   try {
-    if (changes.has(db::BookPart::Categories)) ReloadExpenseTrees();
+    if (changes.has(db::BookPart::Categories)) reloadExpenseTrees();
     if (changes.has(db::BookPart::Accounts)) {
-      ReloadAccounts();  // reads the rows again as well
+      reloadAccounts();  // reads the rows again as well
       return;
     }
-    if (standingOrders ? changes.has(db::BookPart::StandingOrders) : changes.touchesEntriesOf(CurrentAccountId()))
-      ReloadEntries();
+    if (standingOrders ? changes.has(db::BookPart::StandingOrders) : changes.touchesEntriesOf(currentAccountId()))
+      reloadEntries();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
@@ -508,7 +508,7 @@ void RegisterWindow::follow(const db::BookChanges& changes, bool standingOrders)
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
   try {
-    editor_->Close();
+    editor_->close();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
@@ -540,7 +540,7 @@ void RegisterWindow::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, helpConte
 
 void RegisterWindow::showOutcome(const RegisterEditor::Outcome& outcome, bool total) {
   refresh();
-  if (total) ShowTotal();
+  if (total) showTotal();
   if (!outcome.message.isEmpty()) ErrorMsg(outcome.message);
 }
 
@@ -580,7 +580,7 @@ void RegisterWindow::refresh() {
     Grid->selectionModel()->clear();
   }
   refreshing_ = false;
-  UpdateEditButtons();
+  updateEditButtons();
 }
 
 void RegisterWindow::focusNewEntry() {
@@ -591,10 +591,10 @@ void RegisterWindow::focusNewEntry() {
 
 // ---- Balance ----------------------------------------------------------------------
 
-void RegisterWindow::ShowTotal() {
+void RegisterWindow::showTotal() {
   std::optional<BalanceLine> b;
   try {
-    b = editor_->ReadBalance();
+    b = editor_->readBalance();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
@@ -607,33 +607,33 @@ void RegisterWindow::ShowTotal() {
   Total->setVisible(b->shown && balanceShown_);
 }
 
-void RegisterWindow::ApplyFilter(const RegisterFilter& filter) { showOutcome(editor_->ApplyFilter(filter), true); }
+void RegisterWindow::applyFilter(const RegisterFilter& filter) { showOutcome(editor_->applyFilter(filter), true); }
 
-const RegisterFilter& RegisterWindow::CurrentFilter() const { return editor_->filter(); }
+const RegisterFilter& RegisterWindow::currentFilter() const { return editor_->filter(); }
 
 // ---- Following the list ------------------------------------------------------------
 
-int RegisterWindow::CurrentRow() const { return editor_->row(); }
-bool RegisterWindow::IsNewEntry() const { return editor_->isNew(); }
-qint64 RegisterWindow::EditedRowId() const { return editor_->editedRowId(); }
-bool RegisterWindow::Modified() const { return editor_->modified(); }
-int RegisterWindow::CurrentKind() const { return editor_->kind(); }
-int RegisterWindow::CurrentAccountId() const { return editor_->accountId(); }
+int RegisterWindow::currentRow() const { return editor_->row(); }
+bool RegisterWindow::isNewEntry() const { return editor_->isNew(); }
+qint64 RegisterWindow::editedRowId() const { return editor_->editedRowId(); }
+bool RegisterWindow::modified() const { return editor_->modified(); }
+int RegisterWindow::currentKind() const { return editor_->kind(); }
+int RegisterWindow::currentAccountId() const { return editor_->accountId(); }
 
-CategoryCombo* RegisterWindow::chooser() const { return CurrentKind() == kindIncome ? incomeCategory : expenseCategory; }
+CategoryCombo* RegisterWindow::chooser() const { return currentKind() == kindIncome ? incomeCategory : expenseCategory; }
 
-void RegisterWindow::showCurrentRow() { showOutcome(editor_->ShowRow(Grid->currentRow())); }
+void RegisterWindow::showCurrentRow() { showOutcome(editor_->showRow(Grid->currentRow())); }
 
-void RegisterWindow::UpdateEditButtons() {
-  const bool modified = Modified();
+void RegisterWindow::updateEditButtons() {
+  const bool modified = this->modified();
   okButton->setEnabled(modified);
   cancelButton->setEnabled(modified);
   AccountCombo->setEnabled(!modified);
 }
 
-bool RegisterWindow::SaveIfEntered() {
+bool RegisterWindow::saveIfEntered() {
   if (!editor_->modified()) return true;  // nothing to save: moving on costs nothing
-  const RegisterEditor::Outcome left = editor_->LeaveEntry();
+  const RegisterEditor::Outcome left = editor_->leaveEntry();
   showOutcome(left, true);
   return left.ok;
 }
@@ -643,22 +643,22 @@ bool RegisterWindow::SaveIfEntered() {
 void RegisterWindow::onTabChanged(int tab) {
   if (refreshing_ || tab < 0) return;
   // A refused save keeps the tab of the entry being left.
-  showOutcome(editor_->ChooseKind(Pages->tabData(tab).toInt()), true);
+  showOutcome(editor_->chooseKind(Pages->tabData(tab).toInt()), true);
   focusNewEntry();
 }
 
 void RegisterWindow::tabClicked() {
-  showOutcome(editor_->ClickKind(), true);
+  showOutcome(editor_->clickKind(), true);
   focusNewEntry();
 }
 
-void RegisterWindow::ClickTab(int tab) {
+void RegisterWindow::clickTab(int tab) {
   if (tab != Pages->currentIndex()) Pages->setCurrentIndex(tab);
   else tabClicked();
 }
 
 void RegisterWindow::showKindFields() {
-  const int kind = CurrentKind();
+  const int kind = currentKind();
   const bool transfer = kind == kindTransfer;
   CorrespLabel->setText(kind == kindIncome ? "&Maksja:" : "Saa&ja:");
   CorrespLabel->setVisible(!transfer);
@@ -675,28 +675,28 @@ void RegisterWindow::showKindFields() {
 // ---- Editing --------------------------------------------------------------------------
 
 void RegisterWindow::takeSuggestion(const Suggestion& s) {
-  editor_->AcceptSuggestion({s.name, s.expense, s.amount, s.details});
+  editor_->acceptSuggestion({s.name, s.expense, s.amount, s.details});
   refresh();
 }
 
 bool RegisterWindow::saveEntry() {
   okButton->setEnabled(false);  // no second save of the same entry
-  const RegisterEditor::Outcome saved = editor_->Save();
+  const RegisterEditor::Outcome saved = editor_->save();
   showOutcome(saved, true);
   return saved.ok;
 }
 
-void RegisterWindow::discardEntry() { showOutcome(editor_->Discard()); }
+void RegisterWindow::discardEntry() { showOutcome(editor_->discard()); }
 
 void RegisterWindow::editSplit() {
   try {
-    SplitDialog split(dm_.SortedCategories(), this);
-    split.SetTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));
-    split.SetInOut(CurrentKind() == kindIncome ? kindIncome : kindExpense);
-    for (const SplitLine& l : editor_->SplitToEdit()) split.AddRow(l.expense, l.amount);
+    SplitDialog split(dm_.sortedCategories(), this);
+    split.setTotalAmount(ReadAmount(editor_->fields().amount).value_or(Money()));
+    split.setInOut(currentKind() == kindIncome ? kindIncome : kindExpense);
+    for (const SplitLine& l : editor_->splitToEdit()) split.addRow(l.expense, l.amount);
     const int rc = splitRunner() ? splitRunner()(split) : split.exec();
     if (rc != QDialog::Accepted) return;
-    editor_->TakeSplit(split.TotalAmount(), split.ChosenRows());
+    editor_->takeSplit(split.totalAmount(), split.chosenRows());
     refresh();
   } catch (const std::exception& e) {
     // A failure inside the split editor leaves the entry as it was.
@@ -704,6 +704,6 @@ void RegisterWindow::editSplit() {
   }
 }
 
-void RegisterWindow::UserMoveTo(int row) { Grid->userMoveTo(row); }
+void RegisterWindow::userMoveTo(int row) { Grid->userMoveTo(row); }
 
 }  // namespace sentor

@@ -43,7 +43,7 @@ struct RowRun;
 // only), whether it offers the filter, the export and the balance line
 // (entries only), its caption and its help page.
 struct RegisterSetup {
-  EntryTables tables = EntryTables::Movements();
+  EntryTables tables = EntryTables::movements();
   RegisterEditor::Periods periods;
   bool filterAndExport = true;
   bool balance = true;
@@ -67,10 +67,10 @@ class RegisterWindow : public QWidget {
 
   // How the split editor is shown; tests put their own hand here.
   using SplitRunner = std::function<int(SplitDialog& dialog)>;
-  static void SetSplitRunner(SplitRunner runner);
+  static void setSplitRunner(SplitRunner runner);
   // How the filter and the account choice are shown; tests put their own hand here.
   using DialogRunner = std::function<int(QDialog& dialog)>;
-  static void SetDialogRunner(DialogRunner runner);
+  static void setDialogRunner(DialogRunner runner);
 
   RegisterEditor& editor() { return *editor_; }
 
@@ -78,11 +78,11 @@ class RegisterWindow : public QWidget {
   // accounts says so here, before any window exists, instead of over a
   // window drawn half and closed. An unopened database is left to the
   // window, which tells it when shown.
-  static bool MayOpen(TDModule& dm);
+  static bool mayOpen(TDModule& dm);
   // The factory of a window of class W (a register or derived from it).
   template <class W>
-  static W* Make(TDModule& dm) {
-    return MayOpen(dm) ? new W(dm) : nullptr;
+  static W* make(TDModule& dm) {
+    return mayOpen(dm) ? new W(dm) : nullptr;
   }
 
   // ---- Operations ----
@@ -91,14 +91,14 @@ class RegisterWindow : public QWidget {
   void showCurrentRow();
   // Saves a pending entry before it is left. True when it may be left: it was
   // saved, or nothing was entered into a begun entry (which is then dropped).
-  bool SaveIfEntered();
+  bool saveIfEntered();
   void showKindFields();
   void tabClicked();
-  void ShowTotal();
-  void UpdateEditButtons();
-  void ReloadExpenseTrees();
-  void ReloadAccounts();
-  void ReloadEntries();
+  void showTotal();
+  void updateEditButtons();
+  void reloadExpenseTrees();
+  void reloadAccounts();
+  void reloadEntries();
   bool saveEntry();
   void discardEntry();
   void editSplit();
@@ -106,23 +106,23 @@ class RegisterWindow : public QWidget {
   void showHelp();
   // The filter, the row operations and the export.
   void editFilter();
-  void ApplyFilter(const RegisterFilter& filter);
-  const RegisterFilter& CurrentFilter() const;
+  void applyFilter(const RegisterFilter& filter);
+  const RegisterFilter& currentFilter() const;
   void deleteRows();
   void moveRows();
   void exportRows();
 
   // ---- State, for the window's users and tests ----
-  int CurrentKind() const;        // kind of the active tab
-  int CurrentAccountId() const;   // -1 without accounts
-  int CurrentRow() const;         // list row, -1 for none (a new entry)
-  bool IsNewEntry() const;
-  qint64 EditedRowId() const;
-  bool Modified() const;
-  bool Opened() const { return opened_; }
+  int currentKind() const;        // kind of the active tab
+  int currentAccountId() const;   // -1 without accounts
+  int currentRow() const;         // list row, -1 for none (a new entry)
+  bool isNewEntry() const;
+  qint64 editedRowId() const;
+  bool modified() const;
+  bool opened() const { return opened_; }
   // As the user does it: move to a row, click a tab.
-  void UserMoveTo(int row);
-  void ClickTab(int tab);
+  void userMoveTo(int row);
+  void clickTab(int tab);
 
  protected:
   void showEvent(QShowEvent* event) override;

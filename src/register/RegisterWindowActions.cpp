@@ -35,11 +35,11 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 
 }  // namespace
 
-void RegisterWindow::SetDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
+void RegisterWindow::setDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
 void RegisterWindow::editFilter() {
   if (!filter_) return;
-  if (runDialog(*filter_) == QDialog::Accepted) ApplyFilter(filter_->Result());
+  if (runDialog(*filter_) == QDialog::Accepted) applyFilter(filter_->chosenFilter());
 }
 
 // The ids of the rows an operation takes, as the list shows them now.
@@ -47,7 +47,7 @@ std::vector<qint64> RegisterWindow::chosenIds() const {
   std::vector<int> selected;
   for (const QModelIndex& i : Grid->selectionModel()->selectedRows()) selected.push_back(i.row());
   std::vector<qint64> ids;
-  for (int row : RowsToProcess(selected, CurrentRow()))
+  for (int row : RowsToProcess(selected, currentRow()))
     if (row < Model->size() && Model->entry(row).id > 0) ids.push_back(Model->entry(row).id);
   return ids;
 }
@@ -56,7 +56,7 @@ std::vector<qint64> RegisterWindow::chosenIds() const {
 // may have given a transfer leg a new pair.
 std::vector<EntryRow> RegisterWindow::chosenRows(const std::vector<qint64>& ids) {
   std::unordered_map<qint64, EntryRow> byId;
-  for (EntryRow& r : editor_->entries().RowsById(ids)) byId.emplace(r.id, std::move(r));
+  for (EntryRow& r : editor_->entries().rowsById(ids)) byId.emplace(r.id, std::move(r));
   std::vector<EntryRow> rows;
   for (qint64 id : ids)
     if (const auto it = byId.find(id); it != byId.end()) rows.push_back(it->second);
@@ -78,7 +78,7 @@ void RegisterWindow::runRowOperation(int nearRow, const QString& context, const 
     LogError(context, e);
     ErrorMsg(failure);
   }
-  showOutcome(editor_->RowsChanged(nearRow), true);
+  showOutcome(editor_->rowsChanged(nearRow), true);
 }
 
 void RegisterWindow::deleteRows() {
@@ -86,9 +86,9 @@ void RegisterWindow::deleteRows() {
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
   if (Ask(Choices::YesNo, Answer::No, "Kas soovite valitud ridu kustutada?") != Answer::Yes) return;
-  if (!SaveIfEntered()) return;
+  if (!saveIfEntered()) return;
   runRowOperation(nearRow, QStringLiteral("deleting entries"), "Viga kirjete kustutamisel",
-                  [&](RowOperations& rows) { return rows.Delete(chosenRows(ids)); });
+                  [&](RowOperations& rows) { return rows.remove(chosenRows(ids)); });
 }
 
 void RegisterWindow::moveRows() {
@@ -97,21 +97,21 @@ void RegisterWindow::moveRows() {
   if (ids.empty()) return;
   const int nearRow = Model->findId(ids.back());
   db::Query accounts(dm_.connection, dm_.reader, RegisterEditor::kAccountsSql);
-  AccountSelectDialog dialog(accounts, CurrentAccountId(), this);
+  AccountSelectDialog dialog(accounts, currentAccountId(), this);
   try {
     dialog.loadAccounts();
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
   }
-  if (runDialog(dialog) != QDialog::Accepted || dialog.ChosenAccountId() < 0) return;
-  if (!SaveIfEntered()) return;
+  if (runDialog(dialog) != QDialog::Accepted || dialog.chosenAccountId() < 0) return;
+  if (!saveIfEntered()) return;
   runRowOperation(nearRow, QStringLiteral("moving entries"), "Viga kirjete teisaldamisel",
-                  [&](RowOperations& rows) { return rows.Move(chosenRows(ids), dialog.ChosenAccountId()); });
+                  [&](RowOperations& rows) { return rows.move(chosenRows(ids), dialog.chosenAccountId()); });
 }
 
 void RegisterWindow::exportRows() {
-  if (CurrentAccountId() < 0) return;
+  if (currentAccountId() < 0) return;
   const QString file = AskSaveFileName("Andmete eksport Excelisse", exportDir_, kWorkbookFilter, WithWorkbookSuffix,
                                        {Settings().dbParams.path});
   if (file.isEmpty()) return;
@@ -120,7 +120,7 @@ void RegisterWindow::exportRows() {
   QString failure;
   try {
     // The rows shown: the account and the filter, read again as stored.
-    WriteRegisterWorkbook(file, editor_->entries().Rows(CurrentAccountId(), editor_->filter()),
+    WriteRegisterWorkbook(file, editor_->entries().rows(currentAccountId(), editor_->filter()),
                           {Settings().dbParams.path});
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());

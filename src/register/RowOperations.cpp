@@ -21,10 +21,10 @@ RowRun RowOperations::run(const std::vector<EntryRow>& rows, F&& write) {
   return r;
 }
 
-RowRun RowOperations::Delete(const std::vector<EntryRow>& rows) {
+RowRun RowOperations::remove(const std::vector<EntryRow>& rows) {
   return run(rows, [this](const EntryRow& row) {
     // Both legs of a transfer go, and only these two.
-    writer_.DeleteEntry(row.id);
+    writer_.deleteEntry(row.id);
   });
 }
 
@@ -32,14 +32,14 @@ const char* const RowOperations::kMoveOntoPartner =
     "Ülekannet ei saa teisaldada kontole, kus on selle teine pool: ülekanne peab jääma kahe erineva konto vahele. "
     "Midagi ei muudetud.";
 
-RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
+RowRun RowOperations::move(const std::vector<EntryRow>& rows, int accountId) {
   RowRun r;
   try {
     std::vector<qint64> ids;
     for (const EntryRow& row : rows) ids.push_back(row.id);
     db::TransactionGuard read(tra_);
-    for (const EntryRow& stored : EntryList(tra_.connection(), tra_, writer_.tables()).RowsById(ids)) {
-      const std::optional<EntryRow> partner = writer_.FindPartner(stored);
+    for (const EntryRow& stored : EntryList(tra_.connection(), tra_, writer_.tables()).rowsById(ids)) {
+      const std::optional<EntryRow> partner = writer_.findPartner(stored);
       if (partner && partner->accid == accountId) r.refused = kMoveOntoPartner;
     }
     read.commit();
@@ -47,7 +47,7 @@ RowRun RowOperations::Move(const std::vector<EntryRow>& rows, int accountId) {
     r.error = e.text();
   }
   if (!r.ok()) return r;
-  return run(rows, [this, accountId](const EntryRow& row) { writer_.MoveRow(row, accountId); });
+  return run(rows, [this, accountId](const EntryRow& row) { writer_.moveRow(row, accountId); });
 }
 
 std::vector<int> RowsToProcess(const std::vector<int>& selected, int currentRow) {

@@ -25,12 +25,12 @@ class RowOperations {
 
   // Deletes the rows in the order given. A transfer leg takes its partner,
   // in whichever account it is, with it; split lines go with their entry.
-  RowRun Delete(const std::vector<EntryRow>& rows);
+  RowRun remove(const std::vector<EntryRow>& rows);
   // Gives the rows another account. Only these rows move: the partner of a
   // transfer leg stays, and the split lines follow their entry's id. A leg
   // whose partner is in that account would make a transfer from an account to
   // itself: then nothing moves and the run is refused with kMoveOntoPartner.
-  RowRun Move(const std::vector<EntryRow>& rows, int accountId);
+  RowRun move(const std::vector<EntryRow>& rows, int accountId);
 
  private:
   template <typename F>

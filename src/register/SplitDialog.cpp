@@ -158,8 +158,8 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
 }
 
 
-void SplitDialog::AddRow(int categoryId, Money amount) {
-  sheet_.AddRow();
+void SplitDialog::addRow(int categoryId, Money amount) {
+  sheet_.addRow();
   addControls();
   CategoryCombo* tree = Trees.back();
   MoneyEdit* amountField = Amounts.back();
@@ -172,7 +172,7 @@ void SplitDialog::addControls() {
   auto* tree = new CategoryCombo(content_);
   tree->setPopupSize(QSize(kTreeWidth, 300));
   tree->setFixedSize(kTreeWidth, kRowHeight);
-  tree->Reload(categories_, InOut_);
+  tree->reload(categories_, InOut_);
   auto* amountField = new MoneyEdit(content_);
   amountField->setFixedSize(kAmountWidth, kRowHeight);
   auto* button = new QToolButton(content_);
@@ -189,11 +189,11 @@ void SplitDialog::addControls() {
   connect(amountField, &MoneyEdit::left, this, [this, amountField] { amountLeft(amountField); });
   connect(tree, &CategoryCombo::changed, this, [this, tree] {
     const int row = rowOf(tree);
-    if (row >= 0) sheet_.SetCategory(row, tree->categoryId());
+    if (row >= 0) sheet_.setCategory(row, tree->categoryId());
   });
   connect(amountField, &MoneyEdit::changed, this, [this, amountField] {
     const int row = rowOf(amountField);
-    if (row >= 0) sheet_.SetAmount(row, amountField->money().value_or(Money()));
+    if (row >= 0) sheet_.setAmount(row, amountField->money().value_or(Money()));
   });
   connect(button, &QToolButton::clicked, this, [this, button] { deleteRow(rowOf(button)); });
 
@@ -208,7 +208,7 @@ void SplitDialog::addControls() {
 }
 
 int SplitDialog::rowOf(const QWidget* control) const {
-  for (int i = 0; i < RowCount(); ++i)
+  for (int i = 0; i < numRows(); ++i)
     if (Trees[i] == control || Amounts[i] == control || Buttons[i] == control) return i;
   return -1;
 }
@@ -244,7 +244,7 @@ void SplitDialog::layoutRows() {
 
 
 void SplitDialog::showLeftover() {
-  Leftover->setValue(sheet_.Leftover());
+  Leftover->setValue(sheet_.leftover());
   layoutRows();
 }
 
@@ -252,17 +252,17 @@ void SplitDialog::amountLeft(QWidget* sender) {
   const int row = rowOf(sender);
   if (row < 0) return;
   // Typing part of the amount into the last row offers a row for the rest.
-  if (sender == Amounts[row] && sheet_.AmountLeft(row)) {
+  if (sender == Amounts[row] && sheet_.amountLeft(row)) {
     addControls();
     const QSignalBlocker block(Amounts.back());
-    Amounts.back()->setMoney(sheet_.RowAt(row + 1).amount);
+    Amounts.back()->setMoney(sheet_.rowAt(row + 1).amount);
   }
   showLeftover();
 }
 
 void SplitDialog::deleteRow(int row) {
-  if (row < 0 || row >= RowCount()) return;
-  if (!sheet_.DeleteRow(row)) {
+  if (row < 0 || row >= numRows()) return;
+  if (!sheet_.deleteRow(row)) {
     ErrorMsg("Viimast rida ei saa kustutada");
     return;
   }
@@ -287,19 +287,19 @@ void SplitDialog::takeLeftover(const QString& text) {
     showLeftover();
     return;
   }
-  sheet_.TakeLeftover(*x);
+  sheet_.takeLeftover(*x);
   showLeftover();
 }
 
 void SplitDialog::acceptSplit() {
   showLeftover();
   int row = -1;
-  SplitSheet::Closing check = sheet_.CheckClosing(row);
+  SplitSheet::Closing check = sheet_.checkClosing(row);
   if (check == SplitSheet::Closing::TotalDiffers) {
     if (Ask(Choices::YesNo, "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?") != Answer::Yes) return;
-    sheet_.TotalFollowsRows();
+    sheet_.totalFollowsRows();
     showLeftover();
-    check = sheet_.CheckClosing(row);
+    check = sheet_.checkClosing(row);
   }
   if (check == SplitSheet::Closing::NoCategory) {
     ErrorMsg("Kõikidel ridadel ei ole liigitus määratud");
@@ -310,7 +310,7 @@ void SplitDialog::acceptSplit() {
 }
 
 void SplitDialog::cancelSplit() {
-  if (Modified() && Ask(Choices::YesNo, Answer::No, "Kas soovite oma muudatused tühistada?") != Answer::Yes) return;
+  if (modified() && Ask(Choices::YesNo, Answer::No, "Kas soovite oma muudatused tühistada?") != Answer::Yes) return;
   QDialog::reject();
 }
 
@@ -328,11 +328,11 @@ void SplitDialog::showEvent(QShowEvent* event) {
 
 void SplitDialog::prepareRows() {
   Leftover->setValue(Money());
-  if (RowCount() == 0) {
-    AddRow(0, Money());
-    Amounts[0]->setMoney(sheet_.Total());
+  if (numRows() == 0) {
+    addRow(0, Money());
+    Amounts[0]->setMoney(sheet_.total());
   }
-  sheet_.ClearModified();
+  sheet_.clearModified();
   showLeftover();
   if (!Trees.empty()) Trees[0]->setFocus();
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Split editor: divides one amount over several categories. The caller sets
 // the total and the kind, may add starting rows, runs the dialog and after OK
-// reads back the total and the rows (ChosenRows()). The rows are data
+// reads back the total and the rows (chosenRows()). The rows are data
 // (SplitSheet); the dialog shows one line of controls per row.
 //
-//   SplitDialog split(dm.SortedCategories(), this);
-//   split.SetTotalAmount(Cents(10000));
-//   split.SetInOut(-1);
-//   split.AddRow(5, Cents(6000));
-//   if (split.exec() == QDialog::Accepted) use(split.TotalAmount(), split.ChosenRows());
+//   SplitDialog split(dm.sortedCategories(), this);
+//   split.setTotalAmount(Cents(10000));
+//   split.setInOut(-1);
+//   split.addRow(5, Cents(6000));
+//   if (split.exec() == QDialog::Accepted) use(split.totalAmount(), split.chosenRows());
 
 #include "register/EntryWriter.h"
 #include "register/SplitSheet.h"
@@ -39,23 +39,23 @@ class SplitDialog : public QDialog {
   // categories: the shared category tree, sorted, that the row choosers show.
   explicit SplitDialog(QSortFilterProxyModel& categories, QWidget* owner = nullptr);
 
-  void SetTotalAmount(Money total) { sheet_.SetTotal(total); }
-  Money TotalAmount() const { return sheet_.Total(); }
-  // 1 income, -1 expense: the branch the choosers offer. Set before AddRow.
-  void SetInOut(int inout) { InOut_ = inout; }
-  int InOut() const { return InOut_; }
-  Money RowSum() const { return sheet_.RowSum(); }
-  bool Modified() const { return sheet_.Modified(); }
-  const SplitSheet& Sheet() const { return sheet_; }
+  void setTotalAmount(Money total) { sheet_.setTotal(total); }
+  Money totalAmount() const { return sheet_.total(); }
+  // 1 income, -1 expense: the branch the choosers offer. Set before addRow.
+  void setInOut(int inout) { InOut_ = inout; }
+  int inOut() const { return InOut_; }
+  Money rowSum() const { return sheet_.rowSum(); }
+  bool modified() const { return sheet_.modified(); }
+  const SplitSheet& sheet() const { return sheet_; }
 
   // Adds a row; a category id of 0 or less leaves the chooser empty, an
   // amount of 0 leaves the field empty.
-  void AddRow(int categoryId, Money amount);
+  void addRow(int categoryId, Money amount);
 
-  int RowCount() const { return sheet_.RowCount(); }
-  Money RowAmount(int i) const { return sheet_.RowAt(i).amount; }
+  int numRows() const { return sheet_.numRows(); }
+  Money rowAmount(int i) const { return sheet_.rowAt(i).amount; }
   // Rows with a category and an amount other than zero, in row order.
-  std::vector<SplitLine> ChosenRows() const { return sheet_.ChosenRows(); }
+  std::vector<SplitLine> chosenRows() const { return sheet_.chosenRows(); }
 
   // Operations, as the controls call them.
   void amountLeft(QWidget* sender);

@@ -24,34 +24,34 @@ class SplitSheet {
     NoCategory,       // a row with an amount has no category
   };
 
-  void SetTotal(Money total) { total_ = total; }
-  Money Total() const { return total_; }
-  bool Modified() const { return modified_; }
-  void ClearModified() { modified_ = false; }
+  void setTotal(Money total) { total_ = total; }
+  Money total() const { return total_; }
+  bool modified() const { return modified_; }
+  void clearModified() { modified_ = false; }
 
-  int RowCount() const { return static_cast<int>(rows_.size()); }
-  const Row& RowAt(int i) const { return rows_.at(static_cast<size_t>(i)); }
-  void AddRow(int category = 0, Money amount = Money());
-  void SetCategory(int row, int category);
-  void SetAmount(int row, Money amount);
+  int numRows() const { return static_cast<int>(rows_.size()); }
+  const Row& rowAt(int i) const { return rows_.at(static_cast<size_t>(i)); }
+  void addRow(int category = 0, Money amount = Money());
+  void setCategory(int row, int category);
+  void setAmount(int row, Money amount);
   // False for the only row left: the last row cannot be deleted.
-  bool DeleteRow(int row);
+  bool deleteRow(int row);
 
-  Money RowSum() const;
+  Money rowSum() const;
   // The total less the rows.
-  Money Leftover() const { return total_ - RowSum(); }
+  Money leftover() const { return total_ - rowSum(); }
   // The amount field of a row was left. Part of the amount typed into the
   // lowest row offers a new row holding the rest; true when one was added.
-  bool AmountLeft(int row);
+  bool amountLeft(int row);
   // A new leftover typed: the total becomes the rows and that much more.
-  void TakeLeftover(Money leftover) { total_ = RowSum() + leftover; }
+  void takeLeftover(Money leftover) { total_ = rowSum() + leftover; }
 
   // The check of OK, in order; row is the first row without a category.
-  Closing CheckClosing(int& row) const;
+  Closing checkClosing(int& row) const;
   // The answer Yes to the question about the total.
-  void TotalFollowsRows() { total_ = RowSum(); }
+  void totalFollowsRows() { total_ = rowSum(); }
   // Rows with a category and an amount of at least a cent, in row order.
-  std::vector<SplitLine> ChosenRows() const;
+  std::vector<SplitLine> chosenRows() const;
 
  private:
   std::vector<Row> rows_;

@@ -18,20 +18,20 @@ class AnnualReportWindow : public ReportWindow {
 
   // Every change of a list: rebuilds the grid. A database error is shown;
   // the window stays open.
-  void Refresh() override;
-  bool GridCanClickCell(int col, int row) const override;
+  void refresh() override;
+  bool gridCanClickCell(int col, int row) const override;
 
   // After a refresh.
-  const AnnualFigures& Figures() const { return *figures_; }
+  const AnnualFigures& figures() const { return *figures_; }
 
   static constexpr int kFirstMonthCol = 5;
   static constexpr int kBudgetTotalCol = 17;
   static constexpr int kActualTotalCol = 18;
 
  protected:
-  void CellStyleOf(int col, int row, CellStyle& style) const override;
-  void DrillDown(int col, int row, QDate& date1, QDate& date2) const override;
-  QString PeriodText() const override;
+  void cellStyleOf(int col, int row, CellStyle& style) const override;
+  void drillDown(int col, int row, QDate& date1, QDate& date2) const override;
+  QString periodText() const override;
 
  private:
   std::unique_ptr<AnnualFigures> figures_;

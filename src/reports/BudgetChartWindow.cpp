@@ -52,18 +52,18 @@ void FitAxisLabels(QBarCategoryAxis* axis, const std::vector<BudgetBar>& bars, c
 
 BudgetChartWindow::BudgetChartWindow(TDModule& dm, QWidget* parent)
     : ChartWindow(dm, "Eelarve järgimine", 130, "Eelarve järgimine", parent),
-      QBudgetValue(OwnQuery("SELECT AMOUNT FROM BUDGET where mon=:MONTH and expense=:EXPENSE and byear=:year")) {
+      QBudgetValue(ownQuery("SELECT AMOUNT FROM BUDGET where mon=:MONTH and expense=:EXPENSE and byear=:year")) {
   setObjectName("FBudgetGraph");
 }
 
-void BudgetChartWindow::Read(int year, int month, const OwnerRange& owners) {
+void BudgetChartWindow::read(int year, int month, const OwnerRange& owners) {
   bars_.clear();
-  const std::vector<Spending> rows = CategorySpending(year, month, owners);
+  const std::vector<Spending> rows = categorySpending(year, month, owners);
   bars_ = BudgetBars(rows, [&](int id) { return ReadBudgetValue(*QBudgetValue, year, month, id); });
 }
 
-void BudgetChartWindow::Fill(QChart* chart) const {
-  SetChartTitle(chart, TitleLines());
+void BudgetChartWindow::fill(QChart* chart) const {
+  SetChartTitle(chart, titleLines());
   UseProgramNumbers(chart);
   QMargins m = chart->margins();
   m.setBottom(10);

@@ -15,11 +15,11 @@ class BudgetChartWindow : public ChartWindow {
   explicit BudgetChartWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // The bars of the last drawing, in order.
-  const std::vector<BudgetBar>& Bars() const { return bars_; }
+  const std::vector<BudgetBar>& bars() const { return bars_; }
 
  protected:
-  void Read(int year, int month, const OwnerRange& owners) override;
-  void Fill(QChart* chart) const override;
+  void read(int year, int month, const OwnerRange& owners) override;
+  void fill(QChart* chart) const override;
 
  private:
   std::unique_ptr<db::Query> QBudgetValue;

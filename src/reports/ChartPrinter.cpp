@@ -20,19 +20,19 @@ constexpr double kLogicalWidth = 900;  // the chart's width as laid out, in scre
 ChartPrinter::ChartPrinter(std::function<void(QChart*)> fill, QPageLayout::Orientation orientation)
     : fill_(std::move(fill)), orientation_(orientation) {}
 
-QRectF ChartPrinter::ChartArea(const QSizeF& paper) {
+QRectF ChartPrinter::chartArea(const QSizeF& paper) {
   return QRectF(paper.width() * kMargin, paper.height() * kMargin, paper.width() * (1 - 2 * kMargin),
                 paper.height() * (1 - 2 * kMargin));
 }
 
-void ChartPrinter::Prepare(QPrinter* printer) const {
+void ChartPrinter::prepare(QPrinter* printer) const {
   printer->setPageOrientation(orientation_);
   printer->setDocName("Aruanne");
   printer->setFullPage(true);
 }
 
-void ChartPrinter::Paint(QPainter& painter, const QSizeF& paper) const {
-  const QRectF area = ChartArea(paper);
+void ChartPrinter::paint(QPainter& painter, const QSizeF& paper) const {
+  const QRectF area = chartArea(paper);
   if (area.isEmpty()) return;
   QGraphicsScene scene;
   auto* chart = new QChart;
@@ -51,27 +51,27 @@ void ChartPrinter::Paint(QPainter& painter, const QSizeF& paper) const {
   scene.render(&painter, area, QRectF(QPointF(0, 0), logical));
 }
 
-bool ChartPrinter::Print(QPrinter* printer) const {
+bool ChartPrinter::print(QPrinter* printer) const {
   QPainter painter;
   if (!painter.begin(printer)) return false;
-  Paint(painter, printer->paperRect(QPrinter::DevicePixel).size());
+  paint(painter, printer->paperRect(QPrinter::DevicePixel).size());
   return painter.end();
 }
 
-bool ChartPrinter::PrintToPdf(const QString& fileName) const {
+bool ChartPrinter::printToPdf(const QString& fileName) const {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(fileName);
   printer.setPageSize(QPageSize(QPageSize::A4));
-  Prepare(&printer);
+  prepare(&printer);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  Paint(painter, printer.paperRect(QPrinter::DevicePixel).size());
+  paint(painter, printer.paperRect(QPrinter::DevicePixel).size());
   painter.end();
   return true;
 }
 
-QImage ChartPrinter::RenderPage(double dpi) const {
+QImage ChartPrinter::renderPage(double dpi) const {
   QSizeF mm(210, 297);
   if (orientation_ == QPageLayout::Landscape) mm.transpose();
   QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)),
@@ -82,7 +82,7 @@ QImage ChartPrinter::RenderPage(double dpi) const {
   image.setDotsPerMeterY(dpm);
   image.fill(Qt::white);
   QPainter painter(&image);
-  Paint(painter, image.size());
+  paint(painter, image.size());
   return image;
 }
 

@@ -22,19 +22,19 @@ class ChartPrinter {
   ChartPrinter(std::function<void(QChart*)> fill, QPageLayout::Orientation orientation);
 
   // Orientation, job name, full page.
-  void Prepare(QPrinter* printer) const;
+  void prepare(QPrinter* printer) const;
   // One page, the chart inside 5 % margins.
-  bool Print(QPrinter* printer) const;  // false when printing cannot start
+  bool print(QPrinter* printer) const;  // false when printing cannot start
   // Writes an A4 PDF file; false when it cannot be written.
-  bool PrintToPdf(const QString& fileName) const;
+  bool printToPdf(const QString& fileName) const;
   // The page on an image of A4 paper at the given resolution.
-  QImage RenderPage(double dpi) const;
+  QImage renderPage(double dpi) const;
 
   // Where the chart stands on a page of the given size.
-  static QRectF ChartArea(const QSizeF& paper);
+  static QRectF chartArea(const QSizeF& paper);
 
  private:
-  void Paint(QPainter& painter, const QSizeF& paper) const;
+  void paint(QPainter& painter, const QSizeF& paper) const;
   std::function<void(QChart*)> fill_;
   QPageLayout::Orientation orientation_;
 };

@@ -19,24 +19,24 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
       title_(title),
       Trans_(std::make_unique<db::Transaction>(dm.connection, db::Transaction::Isolation::Snapshot,
                                                db::Transaction::Access::ReadOnly)),
-      QExpenseGraphFilter(OwnQuery(kSpendingSql)) {
+      QExpenseGraphFilter(ownQuery(kSpendingSql)) {
   monthLabel_ = new QLabel("K&uu:", this);
   monthCombo_ = new QComboBox(this);
   monthCombo_->setObjectName("MonthCombo");
   FillMonthCombo(monthCombo_);
-  AddControl(monthLabel_, monthCombo_);
+  addControl(monthLabel_, monthCombo_);
   // Every letter of "Aasta" opens a menu of the main window: no access key.
   yearLabel_ = new QLabel("Aasta:", this);
   yearCombo_ = new QComboBox(this);
   yearCombo_->setObjectName("YearCombo");
-  AddControl(yearLabel_, yearCombo_);
+  addControl(yearLabel_, yearCombo_);
 
   chartView_ = new QChartView(this);
   chartView_->setObjectName("Chart");
   chartView_->setRenderHint(QPainter::Antialiasing);
-  SetMainWidget(chartView_);
+  setMainWidget(chartView_);
 
-  connect(PrintButton(), &QToolButton::clicked, this, &ChartWindow::printChart);
+  connect(printButton(), &QToolButton::clicked, this, &ChartWindow::printChart);
 }
 
 ChartWindow::~ChartWindow() = default;
@@ -45,27 +45,27 @@ void ChartWindow::loadContents() {
   if (shown_) return;
   shown_ = true;
   FillYearCombo(yearCombo_);
-  LoadOwners();
-  Redraw();
-  for (QComboBox* c : {monthCombo_, yearCombo_, OwnerCombo()})
-    connect(c, &QComboBox::currentIndexChanged, this, &ChartWindow::Redraw);
+  loadOwners();
+  redraw();
+  for (QComboBox* c : {monthCombo_, yearCombo_, ownerCombo()})
+    connect(c, &QComboBox::currentIndexChanged, this, &ChartWindow::redraw);
 }
 
-int ChartWindow::Year() const { return YearFromText(yearCombo_->currentText()); }
-int ChartWindow::Month() const { return monthCombo_->currentIndex() + 1; }
+int ChartWindow::year() const { return YearFromText(yearCombo_->currentText()); }
+int ChartWindow::month() const { return monthCombo_->currentIndex() + 1; }
 
-std::vector<Spending> ChartWindow::CategorySpending(int year, int month, const OwnerRange& owners) {
+std::vector<Spending> ChartWindow::categorySpending(int year, int month, const OwnerRange& owners) {
   return ReadSpending(*QExpenseGraphFilter, MonthStart(year, month), MonthEnd(year, month), owners);
 }
 
-std::unique_ptr<db::Query> ChartWindow::OwnQuery(const QString& sql) const {
-  return std::make_unique<db::Query>(Module().connection, *Trans_, sql);
+std::unique_ptr<db::Query> ChartWindow::ownQuery(const QString& sql) const {
+  return std::make_unique<db::Query>(module().connection, *Trans_, sql);
 }
 
-void ChartWindow::Redraw() {
-  titleLines_ = QStringList{title_, MonthTitle(Year(), Month())};
+void ChartWindow::redraw() {
+  titleLines_ = QStringList{title_, MonthTitle(year(), month())};
   try {
-    Read(Year(), Month(), Owners());
+    read(year(), month(), owners());
     Trans_->commit();  // the next drawing sees what was written meanwhile
   } catch (const db::DbError& e) {
     if (Trans_->active()) {
@@ -77,30 +77,30 @@ void ChartWindow::Redraw() {
     }
     ErrorMsg(e.text());
   }
-  Show();
+  showChart();
 }
 
-void ChartWindow::Show() {
+void ChartWindow::showChart() {
   // A new chart each time: Qt Charts keeps no state worth reusing between
   // months, and the old one goes with the view's replacement.
   auto* chart = new QChart;
-  Fill(chart);
+  fill(chart);
   QChart* old = chartView_->chart();
   chartView_->setChart(chart);
   delete old;
 }
 
-QStringList ChartWindow::TitleLines() const { return titleLines_; }
+QStringList ChartWindow::titleLines() const { return titleLines_; }
 
-ChartPrinter ChartWindow::MakePrinter() const {
-  return ChartPrinter([this](QChart* chart) { Fill(chart); }, QPageLayout::Landscape);
+ChartPrinter ChartWindow::makePrinter() const {
+  return ChartPrinter([this](QChart* chart) { fill(chart); }, QPageLayout::Landscape);
 }
 
 void ChartWindow::printChart() {
-  const ChartPrinter printer = MakePrinter();
-  PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
-                             [printer](const QString& file) { return printer.PrintToPdf(file); }},
-                    HelpContext(), this);
+  const ChartPrinter printer = makePrinter();
+  PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.prepare(p); }, [printer](QPrinter* p) { return printer.print(p); },
+                             [printer](const QString& file) { return printer.printToPdf(file); }},
+                    helpContext(), this);
   dlg.exec();
 }
 

@@ -31,33 +31,33 @@ class ChartWindow : public ReportFrame {
   void loadContents();
   // Reads the month again and redraws; a database error is shown and the
   // window stays.
-  void Redraw();
+  void redraw();
 
-  int Year() const;
-  int Month() const;
+  int year() const;
+  int month() const;
   // The title as drawn: the chart's name and the month ("Märts, 2009").
-  QStringList TitleLines() const;
+  QStringList titleLines() const;
 
   // The chart as printed.
-  ChartPrinter MakePrinter() const;
+  ChartPrinter makePrinter() const;
   // "Prindi...": the print preview, from which the chart goes to the printer
   // or a PDF file.
   void printChart();
 
  protected:
   // Reads the month's figures in the window's transaction.
-  virtual void Read(int year, int month, const OwnerRange& owners) = 0;
+  virtual void read(int year, int month, const OwnerRange& owners) = 0;
   // Puts the figures read into an empty chart (on the screen or a page).
-  virtual void Fill(QChart* chart) const = 0;
+  virtual void fill(QChart* chart) const = 0;
   // The month's spending per expense category, largest first.
-  std::vector<Spending> CategorySpending(int year, int month, const OwnerRange& owners);
+  std::vector<Spending> categorySpending(int year, int month, const OwnerRange& owners);
   // A query of the window's own, in its transaction.
-  std::unique_ptr<db::Query> OwnQuery(const QString& sql) const;
+  std::unique_ptr<db::Query> ownQuery(const QString& sql) const;
 
   void showEvent(QShowEvent* e) override;
 
  private:
-  void Show();
+  void showChart();
   QString title_;
   QStringList titleLines_;
   QLabel* monthLabel_;

@@ -80,7 +80,7 @@ DrillDownList::~DrillDownList() {
   }
 }
 
-void DrillDownList::ShowEntries(const QDate& date1, const QDate& date2, int a1, int a2, int exp) {
+void DrillDownList::showEntries(const QDate& date1, const QDate& date2, int a1, int a2, int exp) {
   lines_.clear();
   db::Query& q = *QTransfers;
   q.close();

@@ -35,8 +35,8 @@ class DrillDownList : public QWidget {
 
   // Lists the split lines of category exp booked from date1 to date2 on the
   // accounts of owners a1..a2; the caller shows the window.
-  void ShowEntries(const QDate& date1, const QDate& date2, int a1, int a2, int exp);
-  const std::vector<ExpenseLine>& Lines() const { return lines_; }
+  void showEntries(const QDate& date1, const QDate& date2, int a1, int a2, int exp);
+  const std::vector<ExpenseLine>& lines() const { return lines_; }
 
  protected:
   void hideEvent(QHideEvent* e) override;

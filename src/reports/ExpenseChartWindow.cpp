@@ -15,15 +15,15 @@ namespace sentor {
 
 ExpenseChartWindow::ExpenseChartWindow(TDModule& dm, QWidget* parent)
     : ChartWindow(dm, "Kulude jaotus", 100, "Kulude jaotus, %%", parent),
-      QMasterExpenseGraphFilter(OwnQuery(kGroupSpendingSql)) {
+      QMasterExpenseGraphFilter(ownQuery(kGroupSpendingSql)) {
   setObjectName("FPieGraph");
   groups_ = new QCheckBox("&Üldkulud", this);
   groups_->setObjectName("Check");
-  AddAfterOwners(groups_);
-  connect(groups_, &QCheckBox::clicked, this, &ExpenseChartWindow::Redraw);
+  addAfterOwners(groups_);
+  connect(groups_, &QCheckBox::clicked, this, &ExpenseChartWindow::redraw);
 }
 
-QColor ExpenseChartWindow::SliceColor(int k) {
+QColor ExpenseChartWindow::sliceColor(int k) {
   static const QColor palette[] = {
       QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),
       QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80),
@@ -35,21 +35,21 @@ QColor ExpenseChartWindow::SliceColor(int k) {
   return palette[((k % n) + n) % n];
 }
 
-QString ExpenseChartWindow::SliceText(const PieShare& share) {
+QString ExpenseChartWindow::sliceText(const PieShare& share) {
   return share.label + " " + PercentText(share.tenths) + QChar(0x00A0) + "%";
 }
 
-void ExpenseChartWindow::Read(int year, int month, const OwnerRange& owners) {
+void ExpenseChartWindow::read(int year, int month, const OwnerRange& owners) {
   shares_.clear();
   const bool groups = groups_->isChecked();
   const std::vector<Spending> rows =
       groups ? ReadSpending(*QMasterExpenseGraphFilter, MonthStart(year, month), MonthEnd(year, month), owners)
-             : CategorySpending(year, month, owners);
+             : categorySpending(year, month, owners);
   shares_ = PieShares(rows, groups);
 }
 
-void ExpenseChartWindow::Fill(QChart* chart) const {
-  SetChartTitle(chart, TitleLines());
+void ExpenseChartWindow::fill(QChart* chart) const {
+  SetChartTitle(chart, titleLines());
   chart->legend()->hide();
   QMargins m = chart->margins();
   m.setRight(5);
@@ -62,8 +62,8 @@ void ExpenseChartWindow::Fill(QChart* chart) const {
   series->setPieStartAngle(90);
   series->setPieEndAngle(450);
   for (size_t k = 0; k < shares_.size(); ++k) {
-    auto* slice = new QPieSlice(SliceText(shares_[k]), shares_[k].tenths / 10.0);
-    slice->setColor(SliceColor(static_cast<int>(k)));
+    auto* slice = new QPieSlice(sliceText(shares_[k]), shares_[k].tenths / 10.0);
+    slice->setColor(sliceColor(static_cast<int>(k)));
     slice->setBorderColor(Qt::darkGray);  // a white slice on white paper
     series->append(slice);
   }

@@ -20,13 +20,13 @@ class ExpenseChartWindow : public ChartWindow {
 
   // Slice k's colour: red, green, yellow, blue, white, gray, fuchsia, teal,
   // navy, maroon, lime, olive, purple, silver, aqua, black, then orange.
-  static QColor SliceColor(int k);
+  static QColor sliceColor(int k);
   // "Kodu, Toit 12,5 %"
-  static QString SliceText(const PieShare& share);
+  static QString sliceText(const PieShare& share);
 
  protected:
-  void Read(int year, int month, const OwnerRange& owners) override;
-  void Fill(QChart* chart) const override;
+  void read(int year, int month, const OwnerRange& owners) override;
+  void fill(QChart* chart) const override;
 
  private:
   QCheckBox* groups_;

@@ -63,56 +63,56 @@ class PageBuilder {
       : grid_(grid), s_(s), repeatCols_(repeatCols), device_(device), paper_(paper),
         kx_(device->logicalDpiX() / 25.4), ky_(device->logicalDpiY() / 25.4) {}
 
-  std::vector<PrintPage> Build(const QDateTime& now) {
-    ReadCells();
-    MeasureColumns();
-    MeasureRows();
-    FitToWidth();
-    PlaceHeaderAndFooter();
-    const std::vector<std::vector<int>> chunks = SplitRows();
-    const std::vector<std::vector<int>> bands = SplitColumns();
+  std::vector<PrintPage> build(const QDateTime& now) {
+    readCells();
+    measureColumns();
+    measureRows();
+    fitToWidth();
+    placeHeaderAndFooter();
+    const std::vector<std::vector<int>> chunks = splitRows();
+    const std::vector<std::vector<int>> bands = splitColumns();
     std::vector<PrintPage> pages;
     for (size_t i = 0; i < chunks.size(); ++i)
-      for (const std::vector<int>& band : bands) pages.push_back(GridPage(chunks[i], band, i == 0));
-    AddTexts(pages, now);
+      for (const std::vector<int>& band : bands) pages.push_back(gridPage(chunks[i], band, i == 0));
+    addTexts(pages, now);
     return pages;
   }
 
  private:
-  CellInfo& Cell(int r, int c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
-  double& Height(int r) { return height_[static_cast<size_t>(r)]; }
-  double TextWidth(const CellInfo& info) const {
-    return info.text.isEmpty() ? 0.0 : QFontMetricsF(info.font, device_).horizontalAdvance(info.text) + 2 * Pad();
+  CellInfo& cell(int r, int c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
+  double& height(int r) { return height_[static_cast<size_t>(r)]; }
+  double textWidth(const CellInfo& info) const {
+    return info.text.isEmpty() ? 0.0 : QFontMetricsF(info.font, device_).horizontalAdvance(info.text) + 2 * pad();
   }
-  double Pad() const { return s_.columnSpacing * kx_; }
-  double Left() const { return s_.leftSize * kx_; }
-  double AvailableWidth() const { return std::max(10.0, paper_.width() - Left() - s_.rightSize * kx_); }
+  double pad() const { return s_.columnSpacing * kx_; }
+  double left() const { return s_.leftSize * kx_; }
+  double availableWidth() const { return std::max(10.0, paper_.width() - left() - s_.rightSize * kx_); }
 
   // Every cell's text, font and colours, in screen order; hidden columns and
   // hidden rows (but never the heading rows) are left out.
-  void ReadCells() {
-    const int rowCount = grid_->RowCount();
-    const int colCount = grid_->ColCount();
-    fixedRows_ = std::min(grid_->FixedRows(), rowCount);
+  void readCells() {
+    const int rowCount = grid_->numRows();
+    const int colCount = grid_->numCols();
+    fixedRows_ = std::min(grid_->fixedRows(), rowCount);
     for (int v = 0; v < colCount; ++v) {
       const int c = grid_->horizontalHeader()->logicalIndex(v);
       if (c >= 0 && !grid_->isColumnHidden(c)) cols_.push_back(c);
     }
     for (int r = fixedRows_; r < rowCount; ++r)
       if (!grid_->isRowHidden(r)) bodyRows_.push_back(r);
-    bodyFont_ = s_.useDisplFont ? grid_->font() : s_.font.Font();
-    const QFont headingFont = s_.headerFont.Font();
+    bodyFont_ = s_.useDisplFont ? grid_->font() : s_.font.font();
+    const QFont headingFont = s_.headerFont.font();
     cells_.assign(static_cast<size_t>(rowCount), std::vector<CellInfo>(static_cast<size_t>(colCount)));
     for (int r = 0; r < rowCount; ++r) {
-      for (int c = 0; c < colCount; ++c) Cell(r, c).anchor = c;
+      for (int c = 0; c < colCount; ++c) cell(r, c).anchor = c;
       for (int c = 0; c < colCount; ++c) {
-        if (Cell(r, c).anchor != c) continue;
-        CellInfo& info = Cell(r, c);
-        info.span = std::max(1, grid_->MergedWidth(c, r));
-        for (int j = c + 1; j < c + info.span && j < colCount; ++j) Cell(r, j).anchor = c;
-        const CellStyle st = grid_->StyleOf(c, r);
+        if (cell(r, c).anchor != c) continue;
+        CellInfo& info = cell(r, c);
+        info.span = std::max(1, grid_->mergedWidth(c, r));
+        for (int j = c + 1; j < c + info.span && j < colCount; ++j) cell(r, j).anchor = c;
+        const CellStyle st = grid_->styleOf(c, r);
         const bool heading = r < fixedRows_;
-        info.text = grid_->Cell(c, r);
+        info.text = grid_->cell(c, r);
         info.font = heading ? headingFont : bodyFont_;
         if (st.font.bold()) info.font.setBold(true);
         if (st.font.italic()) info.font.setItalic(true);
@@ -126,7 +126,7 @@ class PageBuilder {
 
   // Columns to their widest text; a merged block widens the last visible
   // column it covers, so deeper levels stand indented as on the screen.
-  void MeasureColumns() {
+  void measureColumns() {
     const double screenToDevice = device_->logicalDpiX() / std::max(1.0, static_cast<double>(grid_->logicalDpiX()));
     for (int c : cols_) width_[c] = 0;
     if (s_.useFixedWidth) {
@@ -137,17 +137,17 @@ class PageBuilder {
       for (int c : cols_) width_[c] = grid_->columnWidth(c) * screenToDevice;
       return;
     }
-    for (int r = 0; r < grid_->RowCount(); ++r)
+    for (int r = 0; r < grid_->numRows(); ++r)
       for (int c : cols_) {
-        const CellInfo& info = Cell(r, c);
-        if (info.anchor == c && info.span == 1) width_[c] = std::max(width_[c], TextWidth(info));
+        const CellInfo& info = cell(r, c);
+        if (info.anchor == c && info.span == 1) width_[c] = std::max(width_[c], textWidth(info));
       }
     // A column with nothing of its own (an indent under merged names) keeps its screen width.
     for (int c : cols_)
       if (width_[c] == 0) width_[c] = std::min(grid_->columnWidth(c) * screenToDevice, 20 * kx_);
-    for (int r = 0; r < grid_->RowCount(); ++r)
-      for (int c = 0; c < grid_->ColCount(); ++c) {
-        const CellInfo& info = Cell(r, c);
+    for (int r = 0; r < grid_->numRows(); ++r)
+      for (int c = 0; c < grid_->numCols(); ++c) {
+        const CellInfo& info = cell(r, c);
         if (info.anchor != c || info.span <= 1) continue;
         double have = 0;
         int last = -1;
@@ -156,31 +156,31 @@ class PageBuilder {
             have += width_[col];
             last = col;
           }
-        const double need = TextWidth(info);
+        const double need = textWidth(info);
         if (last >= 0 && need > have) width_[last] += need - have;
       }
   }
 
   // Rows to their tallest font, or all of one height.
-  void MeasureRows() {
-    height_.assign(static_cast<size_t>(grid_->RowCount()), 0.0);
-    for (int r = 0; r < grid_->RowCount(); ++r) {
+  void measureRows() {
+    height_.assign(static_cast<size_t>(grid_->numRows()), 0.0);
+    for (int r = 0; r < grid_->numRows(); ++r) {
       if (s_.useFixedHeight) {
-        Height(r) = s_.fixedHeight * ky_;
+        height(r) = s_.fixedHeight * ky_;
         continue;
       }
       double h = cols_.empty() ? QFontMetricsF(bodyFont_, device_).height() : 0.0;
-      for (int c : cols_) h = std::max(h, QFontMetricsF(Cell(r, c).font, device_).height());
-      Height(r) = h + s_.rowSpacing * ky_;
+      for (int c : cols_) h = std::max(h, QFontMetricsF(cell(r, c).font, device_).height());
+      height(r) = h + s_.rowSpacing * ky_;
     }
   }
 
   // Scales everything of the grid as FitToPage asks.
-  void FitToWidth() {
+  void fitToWidth() {
     double total = 0;
     for (int c : cols_) total += width_[c];
     if (total <= 0) return;
-    const double fit = AvailableWidth() / total;
+    const double fit = availableWidth() / total;
     switch (s_.fitToPage) {
       case FitToPage::Shrink: scale_ = std::min(1.0, fit); break;
       case FitToPage::Grow: scale_ = std::max(1.0, fit); break;
@@ -195,16 +195,16 @@ class PageBuilder {
   }
 
   // Lines of header and footer texts per position; the grid goes between.
-  void PlaceHeaderAndFooter() {
-    topFont_ = s_.headerFont.Font();
-    bottomFont_ = s_.footerFont.Font();
+  void placeHeaderAndFooter() {
+    topFont_ = s_.headerFont.font();
+    bottomFont_ = s_.footerFont.font();
     topLine_ = QFontMetricsF(topFont_, device_).height();
     bottomLine_ = QFontMetricsF(bottomFont_, device_).height();
     auto count = [&](PrintPos p, int n) {
       if (IsTop(p)) topLines_[Column(p)] += n;
       if (IsBottom(p)) bottomLines_[Column(p)] += n;
     };
-    count(s_.title, static_cast<int>(s_.Title().size()));
+    count(s_.title, static_cast<int>(s_.printedTitle().size()));
     count(s_.date, 1);
     count(s_.time, 1);
     count(s_.pageNr, 1);
@@ -215,9 +215,9 @@ class PageBuilder {
   }
 
   // The body rows in page-long chunks under the heading rows.
-  std::vector<std::vector<int>> SplitRows() {
+  std::vector<std::vector<int>> splitRows() {
     double headingH = 0;
-    for (int r = 0; r < fixedRows_; ++r) headingH += Height(r);
+    for (int r = 0; r < fixedRows_; ++r) headingH += height(r);
     std::vector<std::vector<int>> chunks;
     size_t i = 0;
     do {
@@ -225,8 +225,8 @@ class PageBuilder {
       const double avail = gridBottom_ - gridTop_ - (withHeading ? headingH : 0);
       std::vector<int> chunk;
       double h = 0;
-      while (i < bodyRows_.size() && (chunk.empty() || h + Height(bodyRows_[i]) <= avail + 0.5)) {
-        h += Height(bodyRows_[i]);
+      while (i < bodyRows_.size() && (chunk.empty() || h + height(bodyRows_[i]) <= avail + 0.5)) {
+        h += height(bodyRows_[i]);
         chunk.push_back(bodyRows_[i++]);
       }
       chunks.push_back(chunk);
@@ -236,14 +236,14 @@ class PageBuilder {
 
   // Columns in page-wide bands; a grid still too wide continues on further
   // pages with the name columns repeated.
-  std::vector<std::vector<int>> SplitColumns() {
+  std::vector<std::vector<int>> splitColumns() {
     std::vector<int> repeat;
     if (s_.repeatFixedCols)
       for (size_t i = 0; i < std::min(static_cast<size_t>(std::max(0, repeatCols_)), cols_.size()); ++i)
         repeat.push_back(cols_[i]);
     double repeatW = 0;
     for (int c : repeat) repeatW += width_[c];
-    const double avail = AvailableWidth();
+    const double avail = availableWidth();
     auto isRepeat = [&](int c) { return std::find(repeat.begin(), repeat.end(), c) != repeat.end(); };
     std::vector<std::vector<int>> bands;
     size_t i = 0;
@@ -269,12 +269,12 @@ class PageBuilder {
   // One page of the grid: the heading rows (on the first page or on every
   // one), the chunk's rows, the band's columns; merged blocks drawn over the
   // band columns they cover.
-  PrintPage GridPage(const std::vector<int>& chunk, const std::vector<int>& band, bool first) {
+  PrintPage gridPage(const std::vector<int>& chunk, const std::vector<int>& band, bool first) {
     PrintPage page;
     page.paper = paper_;
     double bandW = 0;
     for (int c : band) bandW += width_[c];
-    double x = Left() + (s_.centered ? std::max(0.0, (AvailableWidth() - bandW) / 2) : 0);
+    double x = left() + (s_.centered ? std::max(0.0, (availableWidth() - bandW) / 2) : 0);
     std::map<int, double> colX;
     for (int c : band) {
       colX[c] = x;
@@ -287,20 +287,20 @@ class PageBuilder {
     std::vector<QRectF> cellRects;
     double y = gridTop_;
     for (int r : rows) {
-      const double h = Height(r);
+      const double h = height(r);
       std::set<int> done;
       for (int c : band) {
-        const int a = Cell(r, c).anchor;
+        const int a = cell(r, c).anchor;
         if (!done.insert(a).second) continue;
         double x1 = 1e300, x2 = -1e300;
         for (int col : band)
-          if (Cell(r, col).anchor == a) {
+          if (cell(r, col).anchor == a) {
             x1 = std::min(x1, colX[col]);
             x2 = std::max(x2, colX[col] + width_[col]);
           }
         const QRectF rect(x1, y, x2 - x1, h);
         cellRects.push_back(rect);
-        const CellInfo& info = Cell(r, a);
+        const CellInfo& info = cell(r, a);
         if (info.background.isValid()) {
           PrintItem bg;
           bg.kind = PrintItem::Fill;
@@ -314,7 +314,7 @@ class PageBuilder {
         if (info.text.isEmpty()) continue;
         PrintItem t;
         t.role = r < fixedRows_ ? PrintItem::Heading : PrintItem::Cell;
-        t.rect = rect.adjusted(Pad() * scale_, 0, -Pad() * scale_, 0);
+        t.rect = rect.adjusted(pad() * scale_, 0, -pad() * scale_, 0);
         t.text = info.text;
         t.font = info.font;
         t.color = info.color;
@@ -325,12 +325,12 @@ class PageBuilder {
       }
       y += h;
     }
-    AddBorders(page, cellRects);
+    addBorders(page, cellRects);
     return page;
   }
 
   // Lines around cells as the setting asks; none by default.
-  void AddBorders(PrintPage& page, const std::vector<QRectF>& cellRects) const {
+  void addBorders(PrintPage& page, const std::vector<QRectF>& cellRects) const {
     auto line = [&](QPointF p1, QPointF p2) {
       PrintItem l;
       l.kind = PrintItem::Line;
@@ -366,9 +366,9 @@ class PageBuilder {
   }
 
   // Title lines, date, time and page numbers, once the page count is known.
-  void AddTexts(std::vector<PrintPage>& pages, const QDateTime& now) const {
+  void addTexts(std::vector<PrintPage>& pages, const QDateTime& now) const {
     const int pageCount = static_cast<int>(pages.size());
-    const double x1 = Left();
+    const double x1 = left();
     const double x2 = paper_.width() - s_.rightSize * kx_;
     const double bottom = paper_.height() - s_.footerSize * ky_;
     for (int p = 0; p < pageCount; ++p) {
@@ -394,10 +394,10 @@ class PageBuilder {
         }
         if (!text.isEmpty()) page.items.push_back(t);
       };
-      for (const QString& line : s_.Title()) put(s_.title, PrintItem::Title, line);
-      put(s_.date, PrintItem::Date, s_.FormatDate(now.date()));
+      for (const QString& line : s_.printedTitle()) put(s_.title, PrintItem::Title, line);
+      put(s_.date, PrintItem::Date, s_.formatDate(now.date()));
       put(s_.time, PrintItem::Time, now.time().toString("HH:mm"));
-      put(s_.pageNr, PrintItem::PageNumber, s_.PageText(p + 1, pageCount));
+      put(s_.pageNr, PrintItem::PageNumber, s_.pageText(p + 1, pageCount));
     }
   }
 
@@ -424,14 +424,14 @@ class PageBuilder {
 
 }  // namespace
 
-std::vector<const PrintItem*> PrintPage::Items(PrintItem::Role role) const {
+std::vector<const PrintItem*> PrintPage::itemsWithRole(PrintItem::Role role) const {
   std::vector<const PrintItem*> out;
   for (const PrintItem& it : items)
     if (it.role == role) out.push_back(&it);
   return out;
 }
 
-QStringList PrintPage::RowTexts(int row) const {
+QStringList PrintPage::rowTexts(int row) const {
   QStringList out;
   for (const PrintItem& it : items)
     if (it.kind == PrintItem::Text && (it.role == PrintItem::Cell || it.role == PrintItem::Heading) && it.row == row)
@@ -439,7 +439,7 @@ QStringList PrintPage::RowTexts(int row) const {
   return out;
 }
 
-std::vector<int> PrintPage::Rows() const {
+std::vector<int> PrintPage::rows() const {
   std::vector<int> out;
   for (const PrintItem& it : items)
     if ((it.role == PrintItem::Cell || it.role == PrintItem::Heading) && it.row >= 0 &&
@@ -450,12 +450,12 @@ std::vector<int> PrintPage::Rows() const {
 
 GridPrinter::GridPrinter(const ReportGrid* grid, const PrintSettings& settings) : grid_(grid), settings_(settings) {}
 
-std::vector<PrintPage> GridPrinter::Layout(QPaintDevice* device, const QSizeF& paper) const {
+std::vector<PrintPage> GridPrinter::reportLayout(QPaintDevice* device, const QSizeF& paper) const {
   PageBuilder builder(grid_, settings_, repeatCols_, device, paper);
-  return builder.Build(now_.isValid() ? now_ : QDateTime::currentDateTime());
+  return builder.build(now_.isValid() ? now_ : QDateTime::currentDateTime());
 }
 
-void GridPrinter::Paint(QPainter& painter, const PrintPage& page) {
+void GridPrinter::paint(QPainter& painter, const PrintPage& page) {
   for (const PrintItem& it : page.items) {
     switch (it.kind) {
       case PrintItem::Fill:
@@ -479,17 +479,17 @@ void GridPrinter::Paint(QPainter& painter, const PrintPage& page) {
   }
 }
 
-void GridPrinter::Prepare(QPrinter* printer) const {
+void GridPrinter::prepare(QPrinter* printer) const {
   if (!settings_.useDefOrientation) printer->setPageOrientation(settings_.orientation);
   printer->setDocName(settings_.jobName);
   printer->setFullPage(true);
 }
 
-bool GridPrinter::Print(QPrinter* printer) const {
+bool GridPrinter::print(QPrinter* printer) const {
   QPainter painter;
   if (!painter.begin(printer)) return false;
   const QSizeF paper = printer->paperRect(QPrinter::DevicePixel).size();
-  const std::vector<PrintPage> pages = Layout(printer, paper);
+  const std::vector<PrintPage> pages = reportLayout(printer, paper);
   int from = printer->fromPage();
   int to = printer->toPage();
   if (from <= 0) from = 1;
@@ -498,49 +498,49 @@ bool GridPrinter::Print(QPrinter* printer) const {
   for (int p = from; p <= to; ++p) {
     if (!first) printer->newPage();
     first = false;
-    Paint(painter, pages[static_cast<size_t>(p - 1)]);
+    paint(painter, pages[static_cast<size_t>(p - 1)]);
   }
   return painter.end();
 }
 
-bool GridPrinter::PrintToPdf(const QString& fileName) const {
+bool GridPrinter::printToPdf(const QString& fileName) const {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(fileName);
   printer.setPageSize(QPageSize(QPageSize::A4));
-  Prepare(&printer);
-  return Print(&printer);
+  prepare(&printer);
+  return print(&printer);
 }
 
-QSizeF GridPrinter::PaperMm() const {
+QSizeF GridPrinter::paperMm() const {
   const QSizeF a4(210, 297);
   return !settings_.useDefOrientation && settings_.orientation == QPageLayout::Landscape ? a4.transposed() : a4;
 }
 
-QImage GridPrinter::RenderPage(int index, double dpi) const {
-  const QSizeF mm = PaperMm();
+QImage GridPrinter::renderPage(int index, double dpi) const {
+  const QSizeF mm = paperMm();
   QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)), static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
                QImage::Format_RGB32);
   const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
   image.setDotsPerMeterX(dpm);
   image.setDotsPerMeterY(dpm);
-  const std::vector<PrintPage> pages = Layout(&image, image.size());
+  const std::vector<PrintPage> pages = reportLayout(&image, image.size());
   if (index < 0 || index >= static_cast<int>(pages.size())) return QImage();
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  Paint(painter, pages[static_cast<size_t>(index)]);
+  paint(painter, pages[static_cast<size_t>(index)]);
   return image;
 }
 
-int GridPrinter::PageCount(double dpi) const {
-  const QSizeF mm = PaperMm();
+int GridPrinter::pageCount(double dpi) const {
+  const QSizeF mm = paperMm();
   QImage probe(1, 1, QImage::Format_RGB32);
   const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
   probe.setDotsPerMeterX(dpm);
   probe.setDotsPerMeterY(dpm);
-  return static_cast<int>(Layout(&probe, mm / 25.4 * dpi).size());
+  return static_cast<int>(reportLayout(&probe, mm / 25.4 * dpi).size());
 }
 
 }  // namespace sentor

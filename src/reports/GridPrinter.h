@@ -5,8 +5,8 @@
 // printer, a PDF file or an image.
 //
 //   GridPrinter printer(grid, settings);
-//   printer.Print(&qprinter);            // every page, honouring the page range
-//   QImage page = printer.RenderPage(0, 100);  // first page at 100 dpi
+//   printer.print(&qprinter);            // every page, honouring the page range
+//   QImage page = printer.renderPage(0, 100);  // first page at 100 dpi
 
 #include "reports/PrintSettings.h"
 
@@ -44,11 +44,11 @@ struct PrintPage {
   std::vector<PrintItem> items;
 
   // The items of one role, in the order drawn.
-  std::vector<const PrintItem*> Items(PrintItem::Role role) const;
+  std::vector<const PrintItem*> itemsWithRole(PrintItem::Role role) const;
   // The texts of cells and headings of one grid row on this page.
-  QStringList RowTexts(int row) const;
+  QStringList rowTexts(int row) const;
   // Grid rows on this page, in order (each once).
-  std::vector<int> Rows() const;
+  std::vector<int> rows() const;
 };
 
 class GridPrinter {
@@ -57,29 +57,29 @@ class GridPrinter {
 
   // How many leading columns (the names) repeat when the grid is wider than
   // the page and continues on further pages.
-  void SetRepeatColumns(int n) { repeatCols_ = n; }
+  void setRepeatColumns(int n) { repeatCols_ = n; }
   // The moment printed as date and time (now by default).
-  void SetNow(const QDateTime& now) { now_ = now; }
-  const PrintSettings& Settings() const { return settings_; }
+  void setNow(const QDateTime& now) { now_ = now; }
+  const PrintSettings& settings() const { return settings_; }
 
   // Lays out every page for a paper of the given size in the device's units.
-  std::vector<PrintPage> Layout(QPaintDevice* device, const QSizeF& paper) const;
-  static void Paint(QPainter& painter, const PrintPage& page);
+  std::vector<PrintPage> reportLayout(QPaintDevice* device, const QSizeF& paper) const;
+  static void paint(QPainter& painter, const PrintPage& page);
 
   // Orientation (unless the printer's own is wanted), job name, full page.
-  void Prepare(QPrinter* printer) const;
+  void prepare(QPrinter* printer) const;
   // Prints every page (or the printer's chosen range); false when printing
   // cannot start (the printer or file cannot be opened).
-  bool Print(QPrinter* printer) const;
+  bool print(QPrinter* printer) const;
   // Writes a PDF file; false when it cannot be written.
-  bool PrintToPdf(const QString& fileName) const;
+  bool printToPdf(const QString& fileName) const;
 
   // The paper in millimetres, as oriented by the settings (A4).
-  QSizeF PaperMm() const;
+  QSizeF paperMm() const;
   // One page on an image of the paper at the given resolution; a null image
   // when there is no such page.
-  QImage RenderPage(int index, double dpi) const;
-  int PageCount(double dpi = 72) const;
+  QImage renderPage(int index, double dpi) const;
+  int pageCount(double dpi = 72) const;
 
  private:
   const ReportGrid* grid_;

@@ -22,29 +22,29 @@ class GridReportWindow : public ReportFrame {
   ~GridReportWindow() override;
 
   // The grid as printed with the window's settings (or the given ones).
-  GridPrinter MakePrinter() const;
-  GridPrinter MakePrinter(const PrintSettings& settings) const;
+  GridPrinter makePrinter() const;
+  GridPrinter makePrinter(const PrintSettings& settings) const;
   // "Häälesta...": the settings dialog; confirmed settings go to print.ini.
   void editPrintSettings();
   // "Prindi...": the print preview.
   void printReport();
   // The line printed under the stored title lines; rebuilt at every print
   // and never stored.
-  virtual QString PeriodLine() const = 0;
+  virtual QString periodLine() const = 0;
   // The print settings in use: the built-in ones, those of print.ini once
   // the window is shown, or those last confirmed.
-  const PrintSettings& PrintSetup() const { return printSettings_; }
+  const PrintSettings& printSetup() const { return printSettings_; }
 
  protected:
   // The report's grid ("Grid").
-  ReportGrid* Grid() const { return grid_; }
+  ReportGrid* grid() const { return grid_; }
   // Leading columns repeated when the grid continues on further pages.
-  virtual int RepeatColumns() const { return 0; }
+  virtual int repeatColumns() const { return 0; }
   // The built-in title lines, before print.ini is read.
-  void SetPrintTitle(const QStringList& lines) { printSettings_.titleLines = lines; }
+  void setPrintTitle(const QStringList& lines) { printSettings_.titleLines = lines; }
   // The print settings of the window's section, when print.ini exists.
-  void LoadPrintSettings();
-  ReportHeaderView* Header() const { return header_; }
+  void loadPrintSettings();
+  ReportHeaderView* header() const { return header_; }
 
  private:
   QString printSection_;

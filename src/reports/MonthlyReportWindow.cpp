@@ -21,54 +21,54 @@ MonthlyReportWindow::MonthlyReportWindow(TDModule& dm, QWidget* parent)
   monthCombo_ = new QComboBox(this);
   monthCombo_->setObjectName("MonthCombo");
   FillMonthCombo(monthCombo_);
-  AddControl(monthLabel_, monthCombo_, true);
+  addControl(monthLabel_, monthCombo_, true);
   connect(monthCombo_, &QComboBox::currentIndexChanged, this, [this] {
-    if (List()) Refresh();  // only once the window is up
+    if (list()) refresh();  // only once the window is up
   });
 
-  Grid()->SetCell(kBudgetCol, 0, "Eelarve");
-  Grid()->SetCell(kActualCol, 0, "Tegelik");
+  grid()->setCell(kBudgetCol, 0, "Eelarve");
+  grid()->setCell(kActualCol, 0, "Tegelik");
 }
 
-int MonthlyReportWindow::Month() const { return monthCombo_->currentIndex() + 1; }
+int MonthlyReportWindow::month() const { return monthCombo_->currentIndex() + 1; }
 
-void MonthlyReportWindow::Refresh() {
-  Grid()->SetCell(kActualCol, 0, monthCombo_->currentText() + ", " + YearText());
-  const int year = Year();
-  const int month = Month();
+void MonthlyReportWindow::refresh() {
+  grid()->setCell(kActualCol, 0, monthCombo_->currentText() + ", " + yearText());
+  const int year = this->year();
+  const int month = this->month();
   try {
-    const std::vector<MonthAmount> lines = ReadActuals(MonthStart(year, month), MonthEnd(year, month));
-    ClearBody();
-    LayOutRows();
+    const std::vector<MonthAmount> lines = readActuals(MonthStart(year, month), MonthEnd(year, month));
+    clearBody();
+    layOutRows();
     std::vector<IdAmount> actual;
     actual.reserve(lines.size());
     for (const MonthAmount& a : lines) actual.push_back({a.id, a.amount});
-    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(Module(), year, month));
+    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(module(), year, month));
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
-    CloseWindow();
+    closeWindow();
     return;
   }
-  for (int r = 1; r <= totalRow_ && r < layout_.RowCount(); ++r) {
-    Grid()->SetCell(kBudgetCol, r, Money(figures_.budget[static_cast<size_t>(r)]));
-    Grid()->SetCell(kActualCol, r, Money(figures_.actual[static_cast<size_t>(r)]));
+  for (int r = 1; r <= totalRow_ && r < layout_.numRows(); ++r) {
+    grid()->setCell(kBudgetCol, r, money(figures_.budget[static_cast<size_t>(r)]));
+    grid()->setCell(kActualCol, r, money(figures_.actual[static_cast<size_t>(r)]));
   }
-  FinishGrid();
+  finishGrid();
 }
 
-bool MonthlyReportWindow::GridCanClickCell(int col, int row) const {
-  return col == kActualCol && layout_.IsEntry(row);
+bool MonthlyReportWindow::gridCanClickCell(int col, int row) const {
+  return col == kActualCol && layout_.isEntry(row);
 }
 
-void MonthlyReportWindow::CellStyleOf(int col, int row, CellStyle& style) const {
-  if (col == kActualCol && figures_.Red(layout_, row)) style.foreground = Qt::red;
+void MonthlyReportWindow::cellStyleOf(int col, int row, CellStyle& style) const {
+  if (col == kActualCol && figures_.red(layout_, row)) style.foreground = Qt::red;
 }
 
-void MonthlyReportWindow::DrillDown(int, int, QDate& date1, QDate& date2) const {
-  date1 = MonthStart(Year(), Month());
-  date2 = MonthEnd(Year(), Month());
+void MonthlyReportWindow::drillDown(int, int, QDate& date1, QDate& date2) const {
+  date1 = MonthStart(year(), month());
+  date2 = MonthEnd(year(), month());
 }
 
-QString MonthlyReportWindow::PeriodText() const { return monthCombo_->currentText() + " " + YearText(); }
+QString MonthlyReportWindow::periodText() const { return monthCombo_->currentText() + " " + yearText(); }
 
 }  // namespace sentor

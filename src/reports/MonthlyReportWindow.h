@@ -15,16 +15,16 @@ class MonthlyReportWindow : public ReportWindow {
 
   // Every change of a list: rebuilds the grid. A database error is shown and
   // ends the window.
-  void Refresh() override;
-  bool GridCanClickCell(int col, int row) const override;
+  void refresh() override;
+  bool gridCanClickCell(int col, int row) const override;
 
-  int Month() const;
-  const MonthlyFigures& Figures() const { return figures_; }
+  int month() const;
+  const MonthlyFigures& figures() const { return figures_; }
 
  protected:
-  void CellStyleOf(int col, int row, CellStyle& style) const override;
-  void DrillDown(int col, int row, QDate& date1, QDate& date2) const override;
-  QString PeriodText() const override;
+  void cellStyleOf(int col, int row, CellStyle& style) const override;
+  void drillDown(int col, int row, QDate& date1, QDate& date2) const override;
+  QString periodText() const override;
 
  private:
   QLabel* monthLabel_;

@@ -29,7 +29,7 @@ const PayeeListDef& PayeeList(PayeeListKind kind) {
   return kind == PayeeListKind::Payees ? payees : payers;
 }
 
-void PayeeTotals::Read(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
+void PayeeTotals::read(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners) {
   std::vector<PayeeRow> rows;
   q.close();
   BindPeriod(q, date1, date2, owners);
@@ -42,10 +42,10 @@ void PayeeTotals::Read(db::Query& q, const QDate& date1, const QDate& date2, con
   }
   q.close();
   rows_ = std::move(rows);
-  Sort(kPayeeTotal, Qt::DescendingOrder);
+  sort(kPayeeTotal, Qt::DescendingOrder);
 }
 
-void PayeeTotals::Sort(int column, Qt::SortOrder order) {
+void PayeeTotals::sort(int column, Qt::SortOrder order) {
   sortColumn_ = column == kPayeeName ? kPayeeName : kPayeeTotal;
   sortOrder_ = order;
   QCollator collator{QLocale(QLocale::Estonian, QLocale::Estonia)};

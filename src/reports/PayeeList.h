@@ -36,14 +36,14 @@ class PayeeTotals {
  public:
   // Runs the list's query for the period (both days included) and owners,
   // then sorts largest first. Opens, reads and closes q.
-  void Read(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners);
+  void read(db::Query& q, const QDate& date1, const QDate& date2, const OwnerRange& owners);
   // Names A to Z (or back) in Estonian order, amounts smallest or largest
   // first; equal amounts keep their names in order.
-  void Sort(int column, Qt::SortOrder order);
+  void sort(int column, Qt::SortOrder order);
 
-  const std::vector<PayeeRow>& Rows() const { return rows_; }
-  int SortColumn() const { return sortColumn_; }
-  Qt::SortOrder SortOrder() const { return sortOrder_; }
+  const std::vector<PayeeRow>& rows() const { return rows_; }
+  int sortColumn() const { return sortColumn_; }
+  Qt::SortOrder sortOrder() const { return sortOrder_; }
 
  private:
   std::vector<PayeeRow> rows_;

@@ -32,33 +32,33 @@ PayeeListWindow::PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* pare
     auto* d = new DateEdit(this);
     d->setObjectName(name);
     d->setFixedWidth(kDateWidth);
-    connect(d, &DateEdit::dateChanged, this, &PayeeListWindow::Refresh);
-    connect(d, &QLineEdit::editingFinished, this, [this, d] { RefuseUnreadable(d); });
+    connect(d, &DateEdit::dateChanged, this, &PayeeListWindow::refresh);
+    connect(d, &QLineEdit::editingFinished, this, [this, d] { refuseUnreadable(d); });
     return d;
   };
   date1Label_ = new QLabel("Al&gus:", this);
   date1_ = dateEdit("Date1");
-  AddControl(date1Label_, date1_);
+  addControl(date1Label_, date1_);
   date2Label_ = new QLabel("&Lõpp:", this);
   date2_ = dateEdit("Date2");
-  AddControl(date2Label_, date2_);
+  addControl(date2Label_, date2_);
 
-  Grid()->SetCell(kPayeeName, 0, "Firma");
-  Grid()->SetCell(kPayeeTotal, 0, "Summa");
-  Grid()->setColumnWidth(kPayeeName, kNameWidth);
-  Grid()->setColumnWidth(kPayeeTotal, kTotalWidth);
-  Grid()->onCellStyle = [](int col, int row, CellStyle& st) {
+  grid()->setCell(kPayeeName, 0, "Firma");
+  grid()->setCell(kPayeeTotal, 0, "Summa");
+  grid()->setColumnWidth(kPayeeName, kNameWidth);
+  grid()->setColumnWidth(kPayeeTotal, kTotalWidth);
+  grid()->onCellStyle = [](int col, int row, CellStyle& st) {
     if (row == 0) st.alignment = Qt::AlignCenter;
     else if (col == kPayeeTotal) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
   };
-  Grid()->hide();  // until its first filling
-  Header()->setSectionsClickable(true);
-  Header()->setSortIndicatorShown(true);
-  connect(Header(), &QHeaderView::sectionClicked, this, &PayeeListWindow::SortBy);
+  grid()->hide();  // until its first filling
+  header()->setSectionsClickable(true);
+  header()->setSortIndicatorShown(true);
+  connect(header(), &QHeaderView::sectionClicked, this, &PayeeListWindow::sortBy);
 
-  SetPrintTitle(QStringList{def_.printTitle, ""});
+  setPrintTitle(QStringList{def_.printTitle, ""});
 
-  connect(OwnerCombo(), &QComboBox::currentIndexChanged, this, &PayeeListWindow::Refresh);
+  connect(ownerCombo(), &QComboBox::currentIndexChanged, this, &PayeeListWindow::refresh);
 }
 
 PayeeListWindow::~PayeeListWindow() = default;
@@ -68,70 +68,70 @@ void PayeeListWindow::loadContents() {
   const QDate today = CurrentDate();
   date1_->setDate(QDate(today.year(), today.month(), 1));
   date2_->setDate(today);
-  LoadOwners();
-  LoadPrintSettings();
+  loadOwners();
+  loadPrintSettings();
   ready_ = true;
-  Refresh();
+  refresh();
 }
 
-void PayeeListWindow::Refresh() {
+void PayeeListWindow::refresh() {
   if (!ready_) return;
   try {
-    totals_.Read(*QMovementsRep, date1_->date(), date2_->date(), Owners());
+    totals_.read(*QMovementsRep, date1_->date(), date2_->date(), owners());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
-    CloseWindow();
+    closeWindow();
     return;
   }
-  FillGrid();
-  Grid()->show();
+  fillGrid();
+  grid()->show();
 }
 
-void PayeeListWindow::RefuseUnreadable(DateEdit* field) {
+void PayeeListWindow::refuseUnreadable(DateEdit* field) {
   if (field->date().isValid()) return;
   // The list keeps the period it shows; the field shows that period again.
   ErrorMsg(QString("Palun sisestage kuupäev õigel kujul (PP.KK.AA)."));
   field->setDate(field->settledDate());
 }
 
-void PayeeListWindow::SortBy(int column) {
+void PayeeListWindow::sortBy(int column) {
   Qt::SortOrder order = column == kPayeeName ? Qt::AscendingOrder : Qt::DescendingOrder;
-  if (column == totals_.SortColumn())
-    order = totals_.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-  totals_.Sort(column, order);
-  FillGrid();
+  if (column == totals_.sortColumn())
+    order = totals_.sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+  totals_.sort(column, order);
+  fillGrid();
 }
 
-QString PayeeListWindow::PeriodLine() const { return date1_->text() + " - " + date2_->text(); }
+QString PayeeListWindow::periodLine() const { return date1_->text() + " - " + date2_->text(); }
 
-void PayeeListWindow::FillGrid() {
-  const std::vector<PayeeRow>& rows = totals_.Rows();
-  Grid()->ClearAll();
-  Grid()->SetRowCount(static_cast<int>(rows.size()) + 1);
-  Grid()->SetCell(kPayeeName, 0, "Firma");
-  Grid()->SetCell(kPayeeTotal, 0, "Summa");
+void PayeeListWindow::fillGrid() {
+  const std::vector<PayeeRow>& rows = totals_.rows();
+  grid()->clearAll();
+  grid()->setNumRows(static_cast<int>(rows.size()) + 1);
+  grid()->setCell(kPayeeName, 0, "Firma");
+  grid()->setCell(kPayeeTotal, 0, "Summa");
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
-    Grid()->SetCell(kPayeeName, r, rows[i].name);
-    Grid()->SetCell(kPayeeTotal, r, rows[i].total.toText());
+    grid()->setCell(kPayeeName, r, rows[i].name);
+    grid()->setCell(kPayeeTotal, r, rows[i].total.toText());
   }
-  Grid()->setRowHidden(0, true);  // shown by the frozen header instead
-  Header()->SyncFromGrid();
-  Header()->setSortIndicator(totals_.SortColumn(), totals_.SortOrder());
-  SizeColumns();
+  grid()->setRowHidden(0, true);  // shown by the frozen header instead
+  header()->syncFromGrid();
+  header()->setSortIndicator(totals_.sortColumn(), totals_.sortOrder());
+  sizeColumns();
 }
 
-void PayeeListWindow::SizeColumns() {
+void PayeeListWindow::sizeColumns() {
   // The built-in widths, wider where a name or an amount needs it.
   int name = kNameWidth;
   int total = kTotalWidth;
-  const QFontMetrics fm(Grid()->font());
-  for (int r = 1; r < Grid()->RowCount(); ++r) {
-    name = std::max(name, fm.horizontalAdvance(Grid()->Cell(kPayeeName, r)) + kCellPadding);
-    total = std::max(total, fm.horizontalAdvance(Grid()->Cell(kPayeeTotal, r)) + kCellPadding);
+  const QFontMetrics fm(grid()->font());
+  for (int r = 1; r < grid()->numRows(); ++r) {
+    name = std::max(name, fm.horizontalAdvance(grid()->cell(kPayeeName, r)) + kCellPadding);
+    total = std::max(total, fm.horizontalAdvance(grid()->cell(kPayeeTotal, r)) + kCellPadding);
   }
-  Grid()->setColumnWidth(kPayeeName, name);
-  Grid()->setColumnWidth(kPayeeTotal, total);
+  grid()->setColumnWidth(kPayeeName, name);
+  grid()->setColumnWidth(kPayeeTotal, total);
 }
 
 void PayeeListWindow::showEvent(QShowEvent* e) {

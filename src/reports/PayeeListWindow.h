@@ -31,21 +31,21 @@ class PayeeListWindow : public GridReportWindow {
   // Every change of a date ("Date1", "Date2") or of the owner list: reads
   // the list again, largest amount first. A database error is shown and
   // ends the window.
-  void Refresh();
+  void refresh();
   // A click on a column header: names A to Z, amounts largest first; a
   // second click on the same column turns the order round.
-  void SortBy(int column);
+  void sortBy(int column);
   // "01.03.2009 - 31.03.2009", under the stored title lines.
-  QString PeriodLine() const override;
+  QString periodLine() const override;
 
  protected:
   PayeeListWindow(TDModule& dm, PayeeListKind kind, QWidget* parent);
   void showEvent(QShowEvent* e) override;
 
  private:
-  void RefuseUnreadable(DateEdit* field);
-  void FillGrid();
-  void SizeColumns();
+  void refuseUnreadable(DateEdit* field);
+  void fillGrid();
+  void sizeColumns();
   const PayeeListDef& def_;
   QLabel* date1Label_;
   DateEdit* date1_;

@@ -19,8 +19,8 @@ namespace sentor {
 namespace {
 
 PrintJob GridJob(const GridPrinter& printer) {
-  return PrintJob{[printer](QPrinter* p) { printer.Prepare(p); }, [printer](QPrinter* p) { return printer.Print(p); },
-                  [printer](const QString& file) { return printer.PrintToPdf(file); }};
+  return PrintJob{[printer](QPrinter* p) { printer.prepare(p); }, [printer](QPrinter* p) { return printer.print(p); },
+                  [printer](const QString& file) { return printer.printToPdf(file); }};
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
 
   preview_ = new QPrintPreviewWidget(printer_.get(), this);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { job_.print(p); });
-  connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::ShowPageNumber);
+  connect(preview_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::showPageNumber);
 
   auto button = [this](const char* name, const QString& text) {
     auto* b = new QPushButton(text, this);
@@ -54,12 +54,12 @@ PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
   QPushButton* closeButton = button("BClose", "Sulge");
   printButton->setDefault(true);
   connect(prev_, &QPushButton::clicked, this, [this] {
-    preview_->setCurrentPage(CurrentPage() - 1);
-    ShowPageNumber();
+    preview_->setCurrentPage(currentPage() - 1);
+    showPageNumber();
   });
   connect(next_, &QPushButton::clicked, this, [this] {
-    preview_->setCurrentPage(CurrentPage() + 1);
-    ShowPageNumber();
+    preview_->setCurrentPage(currentPage() + 1);
+    showPageNumber();
   });
   connect(printButton, &QPushButton::clicked, this, &PrintPreview::choosePrinterAndPrint);
   connect(pdfButton, &QPushButton::clicked, this, &PrintPreview::saveAsPdf);
@@ -92,28 +92,28 @@ PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
   }
   preview_->fitInView();
   preview_->updatePreview();
-  ShowPageNumber();
+  showPageNumber();
 }
 
 PrintPreview::~PrintPreview() = default;
 
-int PrintPreview::PageCount() const { return preview_->pageCount(); }
-int PrintPreview::CurrentPage() const { return preview_->currentPage(); }
+int PrintPreview::pageCount() const { return preview_->pageCount(); }
+int PrintPreview::currentPage() const { return preview_->currentPage(); }
 
-void PrintPreview::ShowPageNumber() {
-  pageLabel_->setText(QString("%1 / %2").arg(CurrentPage()).arg(PageCount()));
-  prev_->setEnabled(CurrentPage() > 1);
-  next_->setEnabled(CurrentPage() < PageCount());
+void PrintPreview::showPageNumber() {
+  pageLabel_->setText(QString("%1 / %2").arg(currentPage()).arg(pageCount()));
+  prev_->setEnabled(currentPage() > 1);
+  next_->setEnabled(currentPage() < pageCount());
 }
 
 void PrintPreview::choosePrinterAndPrint() {
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle("Prindi");
   if (dlg.exec() != QDialog::Accepted) return;
-  PrintPages();
+  printPages();
 }
 
-bool PrintPreview::PrintPages() {
+bool PrintPreview::printPages() {
   if (job_.print(printer_.get())) return true;
   const QString file = printer_->outputFileName();
   if (!file.isEmpty())

@@ -32,22 +32,22 @@ class PrintPreview : public QDialog {
   PrintPreview(PrintJob job, int helpContext, QWidget* parent = nullptr);
   ~PrintPreview() override;
 
-  int PageCount() const;
-  int CurrentPage() const;
+  int pageCount() const;
+  int currentPage() const;
   // Asks for a file name and writes the pages there as PDF.
   void saveAsPdf();
   // The printer dialog, then printing.
   void choosePrinterAndPrint();
   // Prints on the printer as chosen; a printer or file that cannot be opened
   // is reported. Returns whether the pages went out.
-  bool PrintPages();
-  QPrinter* Printer() const { return printer_.get(); }
+  bool printPages();
+  QPrinter* printer() const { return printer_.get(); }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void ShowPageNumber();
+  void showPageNumber();
   QPrintPreviewWidget* preview_;
   QLabel* pageLabel_;
   QPushButton* prev_;

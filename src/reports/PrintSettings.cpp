@@ -91,7 +91,7 @@ void LoadBool(QSettings& ini, const char* key, bool& v) {
 
 }  // namespace
 
-QFont PrintFont::Font() const {
+QFont PrintFont::font() const {
   QFont f(name);
   f.setPointSizeF(size);
   f.setBold(bold);
@@ -101,7 +101,7 @@ QFont PrintFont::Font() const {
   return f;
 }
 
-PrintFont PrintFont::From(const QFont& f, const QColor& color) {
+PrintFont PrintFont::from(const QFont& f, const QColor& color) {
   PrintFont p;
   p.name = f.family();
   p.size = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
@@ -118,20 +118,20 @@ bool PrintFont::operator==(const PrintFont& o) const {
          underline == o.underline && strikeOut == o.strikeOut && color == o.color;
 }
 
-PrintSettings PrintSettings::Defaults(const QFont& base) {
+PrintSettings PrintSettings::defaults(const QFont& base) {
   PrintSettings s;
   QFont body = base;
   body.setBold(false);
   body.setItalic(false);
   body.setUnderline(false);
-  s.font = PrintFont::From(body, Qt::black);
-  s.headerFont = PrintFont::From(body, Qt::blue);
+  s.font = PrintFont::from(body, Qt::black);
+  s.headerFont = PrintFont::from(body, Qt::blue);
   s.headerFont.bold = true;
-  s.footerFont = PrintFont::From(body, Qt::black);
+  s.footerFont = PrintFont::from(body, Qt::black);
   return s;
 }
 
-void PrintSettings::Save(const QString& iniFile, const QString& section) const {
+void PrintSettings::save(const QString& iniFile, const QString& section) const {
   QSettings ini(iniFile, QSettings::IniFormat);
   ini.beginGroup(section);
   ini.setValue("ColumnSpacing", columnSpacing);
@@ -174,7 +174,7 @@ void PrintSettings::Save(const QString& iniFile, const QString& section) const {
   ini.sync();
 }
 
-bool PrintSettings::Load(const QString& iniFile, const QString& section) {
+bool PrintSettings::load(const QString& iniFile, const QString& section) {
   if (!QFileInfo::exists(iniFile)) return false;
   QSettings ini(iniFile, QSettings::IniFormat);
   ini.beginGroup(section);
@@ -219,12 +219,12 @@ bool PrintSettings::Load(const QString& iniFile, const QString& section) {
   return true;
 }
 
-QStringList PrintSettings::Title() const {
+QStringList PrintSettings::printedTitle() const {
   if (!titleLines.isEmpty() && !(titleLines.size() == 1 && titleLines.front().isEmpty())) return titleLines;
   return titleText.isEmpty() ? QStringList() : QStringList{titleText};
 }
 
-QString PrintSettings::FormatDate(const QDate& d) const {
+QString PrintSettings::formatDate(const QDate& d) const {
   // The classic pattern writes the month as "m" and minutes as "n".
   QString qt;
   for (QChar c : dateFormat) {
@@ -237,7 +237,7 @@ QString PrintSettings::FormatDate(const QDate& d) const {
   return QLocale(QLocale::Estonian, QLocale::Estonia).toString(d, qt);
 }
 
-QString PrintSettings::PageText(int page, int pages) const {
+QString PrintSettings::pageText(int page, int pages) const {
   QString n = QString::number(page);
   if (!pageNumSep.isEmpty()) n += pageNumSep + QString::number(pages);
   return pagePrefix + n + pageSuffix;

@@ -33,8 +33,8 @@ struct PrintFont {
   bool strikeOut = false;
   QColor color = Qt::black;
 
-  QFont Font() const;
-  static PrintFont From(const QFont& f, const QColor& color);
+  QFont font() const;
+  static PrintFont from(const QFont& f, const QColor& color);
   bool operator==(const PrintFont& o) const;
   bool operator!=(const PrintFont& o) const { return !(*this == o); }
 };
@@ -82,20 +82,20 @@ struct PrintSettings {
 
   // The report grids' built-in settings, fonts taken from the given one
   // (header font blue).
-  static PrintSettings Defaults(const QFont& base);
+  static PrintSettings defaults(const QFont& base);
 
   // Writes every key into the section of the ini file.
-  void Save(const QString& iniFile, const QString& section) const;
+  void save(const QString& iniFile, const QString& section) const;
   // Reads the section over the current values; keys that are missing keep
   // theirs. False (and nothing read) when the file does not exist.
-  bool Load(const QString& iniFile, const QString& section);
+  bool load(const QString& iniFile, const QString& section);
 
   // The title as printed: the lines, else the title text.
-  QStringList Title() const;
+  QStringList printedTitle() const;
   // Date in dateFormat (a classic pattern, "mm" being the month).
-  QString FormatDate(const QDate& d) const;
+  QString formatDate(const QDate& d) const;
   // Page number with prefix, suffix and, with a separator, the page count.
-  QString PageText(int page, int pages) const;
+  QString pageText(int page, int pages) const;
 
   bool operator==(const PrintSettings& o) const;
   bool operator!=(const PrintSettings& o) const { return !(*this == o); }

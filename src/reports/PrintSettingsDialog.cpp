@@ -101,7 +101,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   layOut(previewBox, buttons.row);
   // Every change redraws the preview.
   connectPreview();
-  UpdatePreview();
+  updatePreview();
 }
 
 void PrintSettingsDialog::addBordersPage(const PrintSettings& s) {
@@ -177,11 +177,11 @@ void PrintSettingsDialog::addFontsPage(const PrintSettings& s) {
     h->addWidget(bFont);
     h->addWidget(bColor);
     f->addRow(QString::fromUtf8(row.caption), line);
-    ShowSample(*row.font, row.sample);
+    showSample(*row.font, row.sample);
     PrintFont* pf = row.font;
     QLabel* sample = row.sample;
-    connect(bFont, &QPushButton::clicked, this, [this, pf, sample] { ChooseFont(*pf, sample); });
-    connect(bColor, &QPushButton::clicked, this, [this, pf, sample] { ChooseColor(*pf, sample); });
+    connect(bFont, &QPushButton::clicked, this, [this, pf, sample] { chooseFont(*pf, sample); });
+    connect(bColor, &QPushButton::clicked, this, [this, pf, sample] { chooseColor(*pf, sample); });
   }
   f->addRow(UseDisplFontCheck);
 }
@@ -331,19 +331,19 @@ void PrintSettingsDialog::layOut(QGroupBox* previewBox, QLayout* buttonRow) {
 }
 
 void PrintSettingsDialog::connectPreview() {
-  for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::UpdatePreview);
-  for (auto* w : findChildren<QCheckBox*>()) connect(w, &QCheckBox::toggled, this, &PrintSettingsDialog::UpdatePreview);
-  for (auto* w : findChildren<QRadioButton*>()) connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::UpdatePreview);
+  for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::updatePreview);
+  for (auto* w : findChildren<QCheckBox*>()) connect(w, &QCheckBox::toggled, this, &PrintSettingsDialog::updatePreview);
+  for (auto* w : findChildren<QRadioButton*>()) connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::updatePreview);
   for (auto* w : findChildren<QDoubleSpinBox*>())
-    connect(w, &QDoubleSpinBox::valueChanged, this, &PrintSettingsDialog::UpdatePreview);
+    connect(w, &QDoubleSpinBox::valueChanged, this, &PrintSettingsDialog::updatePreview);
   for (auto* w : findChildren<QLineEdit*>()) {
     if (qobject_cast<QDoubleSpinBox*>(w->parentWidget())) continue;
-    connect(w, &QLineEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
+    connect(w, &QLineEdit::textChanged, this, &PrintSettingsDialog::updatePreview);
   }
-  connect(TitleEdit, &QPlainTextEdit::textChanged, this, &PrintSettingsDialog::UpdatePreview);
+  connect(TitleEdit, &QPlainTextEdit::textChanged, this, &PrintSettingsDialog::updatePreview);
 }
 
-PrintSettings PrintSettingsDialog::Settings() const {
+PrintSettings PrintSettingsDialog::settings() const {
   PrintSettings s = base_;
   s.borders = static_cast<PrintBorders>(BordersCombo->currentIndex());
   s.borderStyle = static_cast<Qt::PenStyle>(BorderStyleCombo->currentData().toInt());
@@ -381,36 +381,36 @@ PrintSettings PrintSettingsDialog::Settings() const {
   return s;
 }
 
-void PrintSettingsDialog::UpdatePreview() {
+void PrintSettingsDialog::updatePreview() {
   if (!makePrinter_) return;
-  const GridPrinter printer = makePrinter_(Settings());
+  const GridPrinter printer = makePrinter_(settings());
   // Drawn at twice the size and scaled down, so the small print stays smooth.
-  const double dpi = 2.0 * kPreviewWidth / (std::max(printer.PaperMm().width(), printer.PaperMm().height()) / 25.4);
-  const QImage page = printer.RenderPage(0, dpi);
+  const double dpi = 2.0 * kPreviewWidth / (std::max(printer.paperMm().width(), printer.paperMm().height()) / 25.4);
+  const QImage page = printer.renderPage(0, dpi);
   if (page.isNull()) return;
   preview_ = page.scaled(page.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   PreviewLabel->setPixmap(QPixmap::fromImage(preview_));
-  PreviewPageLabel->setText(QString("Lehti: %1").arg(printer.PageCount(dpi)));
+  PreviewPageLabel->setText(QString("Lehti: %1").arg(printer.pageCount(dpi)));
 }
 
-void PrintSettingsDialog::ChooseFont(PrintFont& font, QLabel* sample) {
+void PrintSettingsDialog::chooseFont(PrintFont& font, QLabel* sample) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font.Font(), this, "Kiri");
+  const QFont chosen = QFontDialog::getFont(&ok, font.font(), this, "Kiri");
   if (!ok) return;
-  font = PrintFont::From(chosen, font.color);
-  ShowSample(font, sample);
-  UpdatePreview();
+  font = PrintFont::from(chosen, font.color);
+  showSample(font, sample);
+  updatePreview();
 }
 
-void PrintSettingsDialog::ChooseColor(PrintFont& font, QLabel* sample) {
+void PrintSettingsDialog::chooseColor(PrintFont& font, QLabel* sample) {
   const QColor c = QColorDialog::getColor(font.color, this, "Kirja värv");
   if (!c.isValid()) return;
   font.color = c;
-  ShowSample(font, sample);
-  UpdatePreview();
+  showSample(font, sample);
+  updatePreview();
 }
 
-void PrintSettingsDialog::ShowSample(const PrintFont& font, QLabel* sample) {
+void PrintSettingsDialog::showSample(const PrintFont& font, QLabel* sample) {
   sample->setText(Describe(font));
   QPalette p = sample->palette();
   p.setColor(QPalette::WindowText, font.color);

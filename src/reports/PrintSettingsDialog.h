@@ -33,9 +33,9 @@ class PrintSettingsDialog : public QDialog {
                       QWidget* parent = nullptr);
 
   // The settings as the controls stand.
-  PrintSettings Settings() const;
+  PrintSettings settings() const;
   // The preview as last drawn.
-  QImage PreviewImage() const { return preview_; }
+  QImage previewImage() const { return preview_; }
 
  private:
   // Each control's object name is its member's name; the buttons are
@@ -104,10 +104,10 @@ class PrintSettingsDialog : public QDialog {
   void layOut(QGroupBox* previewBox, QLayout* buttonRow);
   void connectPreview();
 
-  void UpdatePreview();
-  void ChooseFont(PrintFont& font, QLabel* sample);
-  void ChooseColor(PrintFont& font, QLabel* sample);
-  void ShowSample(const PrintFont& font, QLabel* sample);
+  void updatePreview();
+  void chooseFont(PrintFont& font, QLabel* sample);
+  void chooseColor(PrintFont& font, QLabel* sample);
+  void showSample(const PrintFont& font, QLabel* sample);
 
   PrinterFactory makePrinter_;
   PrintSettings base_;  // what the dialog does not show (job name, title text)

@@ -7,15 +7,15 @@
 
 namespace sentor {
 
-OwnerFilter OwnerFilter::Load(TDModule& dm) {
+OwnerFilter OwnerFilter::load(TDModule& dm) {
   std::vector<Item> owners;
   db::Query q(dm.connection, dm.reader, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name");
   for (q.open(); !q.eof(); q.next())
     owners.push_back({q.field("NAME").asString(), static_cast<int>(q.field("ID").asInt())});
-  return FromOwners(owners);
+  return fromOwners(owners);
 }
 
-OwnerFilter OwnerFilter::FromOwners(const std::vector<Item>& owners) {
+OwnerFilter OwnerFilter::fromOwners(const std::vector<Item>& owners) {
   OwnerFilter f;
   f.items_.push_back({"Kõik", 0});
   if (!owners.empty()) {
@@ -25,19 +25,19 @@ OwnerFilter OwnerFilter::FromOwners(const std::vector<Item>& owners) {
   return f;
 }
 
-OwnerRange OwnerFilter::Range(int index) const {
+OwnerRange OwnerFilter::range(int index) const {
   if (index <= 0 || index >= static_cast<int>(items_.size())) return OwnerRange{};
   const int v = items_[static_cast<size_t>(index)].value;
   return OwnerRange{v, v};
 }
 
-void OwnerFilter::FillCombo(QComboBox* combo, QLabel* label) const {
+void OwnerFilter::fillCombo(QComboBox* combo, QLabel* label) const {
   const QSignalBlocker block(combo);
   combo->clear();
   for (const Item& it : items_) combo->addItem(it.text, it.value);
   combo->setCurrentIndex(0);
-  combo->setEnabled(Enabled());
-  if (label) label->setEnabled(Enabled());
+  combo->setEnabled(enabled());
+  if (label) label->setEnabled(enabled());
 }
 
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month) {

@@ -27,19 +27,19 @@ class OwnerFilter {
   };
 
   // Reads the owners in the data module's shared reader.
-  static OwnerFilter Load(TDModule& dm);
+  static OwnerFilter load(TDModule& dm);
   // Only "Kõik" when there are no owners.
-  static OwnerFilter FromOwners(const std::vector<Item>& owners);
+  static OwnerFilter fromOwners(const std::vector<Item>& owners);
 
-  const std::vector<Item>& Items() const { return items_; }
+  const std::vector<Item>& itemsWithRole() const { return items_; }
   // False when there is nothing to choose (no owners): the list is then disabled.
-  bool Enabled() const { return items_.size() > 1; }
+  bool enabled() const { return items_.size() > 1; }
   // "Kõik" selects every owner; any other item just its own number.
-  OwnerRange Range(int index) const;
+  OwnerRange range(int index) const;
 
   // Fills a combo box (each item carrying its number), selects the first item
   // and disables the list and its label when there is nothing to choose.
-  void FillCombo(QComboBox* combo, QLabel* label) const;
+  void fillCombo(QComboBox* combo, QLabel* label) const;
 
  private:
   std::vector<Item> items_;

@@ -22,13 +22,13 @@ std::array<std::vector<IdAmount>, 12> ByMonth(const std::vector<MonthAmount>& am
 
 QString FigureText(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toText() : QString(); }
 
-ReportLayout ReportLayout::FromTree(const CategoryTree& tree) {
+ReportLayout ReportLayout::fromTree(const CategoryTree& tree) {
   ReportLayout l;
-  l.expenseRoot_ = tree.ExpenseRoot() + 1;
-  l.total_ = tree.Size() + 1;
+  l.expenseRoot_ = tree.expenseRoot() + 1;
+  l.total_ = tree.size() + 1;
   l.rows_.resize(static_cast<size_t>(l.total_ + 1));
-  for (int i = 0; i < tree.Size(); ++i) {
-    const CategoryNode& n = tree.Node(i);
+  for (int i = 0; i < tree.size(); ++i) {
+    const CategoryNode& n = tree.node(i);
     ReportRow& row = l.rows_[static_cast<size_t>(i + 1)];
     row.kind = n.level == 0 ? ReportRow::Root : n.level == 1 ? ReportRow::Group : ReportRow::Category;
     row.id = n.level == 0 ? -1 : n.id;
@@ -42,19 +42,19 @@ ReportLayout ReportLayout::FromTree(const CategoryTree& tree) {
   return l;
 }
 
-int ReportLayout::FindRow(int id) const {
-  for (int r = 1; r < total_ && r < RowCount(); ++r)
+int ReportLayout::findRow(int id) const {
+  for (int r = 1; r < total_ && r < numRows(); ++r)
     if (rows_[static_cast<size_t>(r)].id == id) return r;
   return -1;
 }
 
 Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) {
-  Figures f(static_cast<size_t>(layout.RowCount()));
+  Figures f(static_cast<size_t>(layout.numRows()));
   // Ids repeat only in the two root rows (-1), so the first row wins as the
   // reports have always done; a map keeps a large result fast.
   std::vector<std::pair<int, int>> index;
-  for (int r = layout.RowCount() - 1; r >= 1; --r)
-    if (r < layout.Total()) index.emplace_back(layout.Row(r).id, r);
+  for (int r = layout.numRows() - 1; r >= 1; --r)
+    if (r < layout.total()) index.emplace_back(layout.row(r).id, r);
   std::sort(index.begin(), index.end());
   for (const IdAmount& a : amounts) {
     auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(a.id, 0));
@@ -65,16 +65,16 @@ Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) 
 }
 
 void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
-  const int n = layout.RowCount();
+  const int n = layout.numRows();
   figures.resize(static_cast<size_t>(n));
   std::vector<Figure> below(static_cast<size_t>(n));
   for (int r = 1; r < n; ++r) {
-    const ReportRow& row = layout.Row(r);
+    const ReportRow& row = layout.row(r);
     if (row.kind == ReportRow::Category && row.parent > 0)
       below[static_cast<size_t>(row.parent)] += figures[static_cast<size_t>(r)].value_or(Figure());
   }
   for (int r = 1; r < n; ++r) {
-    const ReportRow& row = layout.Row(r);
+    const ReportRow& row = layout.row(r);
     if (row.kind != ReportRow::Group) continue;
     auto& cell = figures[static_cast<size_t>(r)];
     if (row.children != 0) {
@@ -85,11 +85,11 @@ void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
     if (row.parent > 0) below[static_cast<size_t>(row.parent)] += cell.value_or(Figure());
   }
   for (int r = 1; r < n; ++r)
-    if (layout.Row(r).kind == ReportRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
-  const int total = layout.Total();
+    if (layout.row(r).kind == ReportRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
+  const int total = layout.total();
   if (total > 0 && total < n) {
-    const Figure income = figures[static_cast<size_t>(layout.IncomeRoot())].value_or(Figure());
-    const int er = layout.ExpenseRoot();
+    const Figure income = figures[static_cast<size_t>(layout.incomeRoot())].value_or(Figure());
+    const int er = layout.expenseRoot();
     const Figure expense = er > 0 && er < total ? figures[static_cast<size_t>(er)].value_or(Figure()) : Figure();
     figures[static_cast<size_t>(total)] = income - expense;
   }
@@ -98,11 +98,11 @@ void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
 bool MoreThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) > InCents(b); }
 bool LessThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) < InCents(b); }
 
-bool MonthlyFigures::Red(const ReportLayout& layout, int row) const {
+bool MonthlyFigures::red(const ReportLayout& layout, int row) const {
   if (row < 0 || row >= static_cast<int>(actual.size()) || row >= static_cast<int>(budget.size())) return false;
   const auto r = static_cast<size_t>(row);
-  if (row == layout.Total()) return LessThan(actual[r], budget[r]);
-  if (layout.IsExpense(row)) return MoreThan(actual[r], budget[r]);
+  if (row == layout.total()) return LessThan(actual[r], budget[r]);
+  if (layout.isExpense(row)) return MoreThan(actual[r], budget[r]);
   return false;
 }
 
@@ -117,14 +117,14 @@ MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAm
 }
 
 AnnualFigures::AnnualFigures(const ReportLayout& layout) : layout_(layout) {
-  const auto n = static_cast<size_t>(layout.RowCount());
+  const auto n = static_cast<size_t>(layout.numRows());
   for (auto& f : months_) f.assign(n, std::nullopt);
   for (auto& f : monthBudget_) f.assign(n, std::nullopt);
   budgetTotal_.assign(n, std::nullopt);
   actualTotal_.assign(n, std::nullopt);
 }
 
-void AnnualFigures::SetActuals(const std::vector<MonthAmount>& amounts) {
+void AnnualFigures::setActuals(const std::vector<MonthAmount>& amounts) {
   const std::array<std::vector<IdAmount>, 12> perMonth = ByMonth(amounts);
   for (size_t m = 0; m < 12; ++m) {
     months_[m] = Place(layout_, perMonth[m]);
@@ -132,24 +132,24 @@ void AnnualFigures::SetActuals(const std::vector<MonthAmount>& amounts) {
   }
   lastMonth_ = 0;
   for (int m = 12; m >= 1 && lastMonth_ == 0; --m) {
-    const Figures& f = Month(m);
-    for (int r : {layout_.IncomeRoot(), layout_.ExpenseRoot()}) {
+    const Figures& f = month(m);
+    for (int r : {layout_.incomeRoot(), layout_.expenseRoot()}) {
       if (r > 0 && r < static_cast<int>(f.size()) && InCents(f[static_cast<size_t>(r)]).abs() > Cents(1)) lastMonth_ = m;
     }
   }
-  for (int r = 1; r <= layout_.Total() && r < layout_.RowCount(); ++r) {
+  for (int r = 1; r <= layout_.total() && r < layout_.numRows(); ++r) {
     Figure sum;
     for (const Figures& f : months_) sum += f[static_cast<size_t>(r)].value_or(Figure());
     actualTotal_[static_cast<size_t>(r)] = sum;
   }
 }
 
-void AnnualFigures::SetBudgetTotals(const std::vector<IdAmount>& amounts) {
+void AnnualFigures::setBudgetTotals(const std::vector<IdAmount>& amounts) {
   budgetTotal_ = Place(layout_, amounts);
   RollUp(layout_, budgetTotal_, GroupSum::Own);
 }
 
-void AnnualFigures::SetMonthBudgets(const std::vector<MonthAmount>& amounts) {
+void AnnualFigures::setMonthBudgets(const std::vector<MonthAmount>& amounts) {
   const std::array<std::vector<IdAmount>, 12> perMonth = ByMonth(amounts);
   // Each month's plan as the monthly report shows it, so that both reports
   // mark the same month red.
@@ -159,19 +159,19 @@ void AnnualFigures::SetMonthBudgets(const std::vector<MonthAmount>& amounts) {
   }
 }
 
-bool AnnualFigures::RedMonth(int row, int month) const {
-  if (month < 1 || month > 12 || row < 1 || row >= layout_.RowCount()) return false;
+bool AnnualFigures::redMonth(int row, int month) const {
+  if (month < 1 || month > 12 || row < 1 || row >= layout_.numRows()) return false;
   const auto r = static_cast<size_t>(row);
-  if (row == layout_.Total()) return LessThan(Month(month)[r], Figure());
-  if (layout_.IsExpense(row)) return MoreThan(Month(month)[r], MonthBudget(month)[r]);
+  if (row == layout_.total()) return LessThan(this->month(month)[r], Figure());
+  if (layout_.isExpense(row)) return MoreThan(this->month(month)[r], monthBudget(month)[r]);
   return false;
 }
 
-bool AnnualFigures::RedTotal(int row) const {
-  if (row < 1 || row >= layout_.RowCount()) return false;
+bool AnnualFigures::redTotal(int row) const {
+  if (row < 1 || row >= layout_.numRows()) return false;
   const auto r = static_cast<size_t>(row);
-  if (row == layout_.Total()) return LessThan(actualTotal_[r], budgetTotal_[r]);
-  if (layout_.IsExpense(row)) return MoreThan(actualTotal_[r], budgetTotal_[r]);
+  if (row == layout_.total()) return LessThan(actualTotal_[r], budgetTotal_[r]);
+  if (layout_.isExpense(row)) return MoreThan(actualTotal_[r], budgetTotal_[r]);
   return false;
 }
 

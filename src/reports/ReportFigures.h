@@ -43,23 +43,23 @@ class ReportLayout {
   ReportLayout() = default;
   // The rows FillExpenseGrid lays out for the tree: row 0 the heading, one
   // row per node in tree order, then the total.
-  static ReportLayout FromTree(const CategoryTree& tree);
+  static ReportLayout fromTree(const CategoryTree& tree);
 
-  int RowCount() const { return static_cast<int>(rows_.size()); }
-  const ReportRow& Row(int r) const { return rows_.at(static_cast<size_t>(r)); }
-  int IncomeRoot() const { return 1; }
-  int ExpenseRoot() const { return expenseRoot_; }
-  int Total() const { return total_; }
+  int numRows() const { return static_cast<int>(rows_.size()); }
+  const ReportRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
+  int incomeRoot() const { return 1; }
+  int expenseRoot() const { return expenseRoot_; }
+  int total() const { return total_; }
 
   // The first row from row 1 up to the row above the total whose id is id;
   // -1 when there is none (figures of such ids are not shown).
-  int FindRow(int id) const;
+  int findRow(int id) const;
   // Roots, groups with categories and the total row: their figures are computed.
-  bool IsSummary(int r) const { return Row(r).children != 0; }
+  bool isSummary(int r) const { return row(r).children != 0; }
   // Rows from the expense root down to the row above the total.
-  bool IsExpense(int r) const { return r >= expenseRoot_ && r < total_; }
+  bool isExpense(int r) const { return r >= expenseRoot_ && r < total_; }
   // Rows whose figures can be opened as a list of entry lines.
-  bool IsEntry(int r) const { return r >= 1 && r < total_ && !IsSummary(r); }
+  bool isEntry(int r) const { return r >= 1 && r < total_ && !isSummary(r); }
 
  private:
   std::vector<ReportRow> rows_;
@@ -98,7 +98,7 @@ struct MonthlyFigures {
   Figures actual;
   // Expense rows: spent more than budgeted; the total row: the balance came
   // out below the budgeted balance. Income rows never.
-  bool Red(const ReportLayout& layout, int row) const;
+  bool red(const ReportLayout& layout, int row) const;
 };
 
 MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAmount>& actual,
@@ -111,26 +111,26 @@ class AnnualFigures {
 
   // The actual amounts of the year; rolls them up, finds the last month with
   // figures and sums the year per row.
-  void SetActuals(const std::vector<MonthAmount>& amounts);
+  void setActuals(const std::vector<MonthAmount>& amounts);
   // The last month whose income or expense total is more than a cent in
   // magnitude; 0 when no month has figures.
-  int LastMonth() const { return lastMonth_; }
-  // The budget summed over months 1..LastMonth() per id.
-  void SetBudgetTotals(const std::vector<IdAmount>& amounts);
+  int lastMonth() const { return lastMonth_; }
+  // The budget summed over months 1..lastMonth() per id.
+  void setBudgetTotals(const std::vector<IdAmount>& amounts);
   // The budget of every month, for comparing each month with its own plan.
-  void SetMonthBudgets(const std::vector<MonthAmount>& amounts);
+  void setMonthBudgets(const std::vector<MonthAmount>& amounts);
 
-  const Figures& Month(int month) const { return months_.at(static_cast<size_t>(month - 1)); }
-  const Figures& MonthBudget(int month) const { return monthBudget_.at(static_cast<size_t>(month - 1)); }
-  const Figures& BudgetTotal() const { return budgetTotal_; }
-  const Figures& ActualTotal() const { return actualTotal_; }
+  const Figures& month(int month) const { return months_.at(static_cast<size_t>(month - 1)); }
+  const Figures& monthBudget(int month) const { return monthBudget_.at(static_cast<size_t>(month - 1)); }
+  const Figures& budgetTotal() const { return budgetTotal_; }
+  const Figures& actualTotal() const { return actualTotal_; }
 
   // Expense rows: the month's amount is above that row's budget for the
   // month; the total row: the month's balance is below zero.
-  bool RedMonth(int row, int month) const;
+  bool redMonth(int row, int month) const;
   // Expense rows: the year's actual above the budget total; the total row:
   // the actual balance below the budgeted balance.
-  bool RedTotal(int row) const;
+  bool redTotal(int row) const;
 
  private:
   ReportLayout layout_;

@@ -26,7 +26,7 @@ ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, 
   accountCombo_->setObjectName("AccountCombo");
   accountCombo_->setMinimumContentsLength(14);
   accountLabel_->setBuddy(accountCombo_);
-  print_ = NewToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
+  print_ = newToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
   // Alt+S is the main menu's "Spikker".
   help_ = new QPushButton("Sp&ikker", this);
   help_->setObjectName("BHelp");
@@ -55,9 +55,9 @@ ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, 
 
 ReportFrame::~ReportFrame() = default;
 
-OwnerRange ReportFrame::Owners() const { return owners_.Range(accountCombo_->currentIndex()); }
+OwnerRange ReportFrame::owners() const { return owners_.range(accountCombo_->currentIndex()); }
 
-void ReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
+void ReportFrame::addControl(QLabel* label, QWidget* control, bool inFront) {
   int at = inFront ? 0 : controlsBefore_;
   controls_->insertWidget(at++, label);
   controls_->insertWidget(at++, control);
@@ -67,18 +67,18 @@ void ReportFrame::AddControl(QLabel* label, QWidget* control, bool inFront) {
   toolsBefore_ += 3;
 }
 
-void ReportFrame::AddAfterOwners(QWidget* control) {
+void ReportFrame::addAfterOwners(QWidget* control) {
   int at = controls_->indexOf(accountCombo_) + 1;
   controls_->insertSpacing(at++, 12);
   controls_->insertWidget(at, control);
   toolsBefore_ += 2;
 }
 
-void ReportFrame::AddToolButton(QToolButton* button) { controls_->insertWidget(toolsBefore_++, button); }
+void ReportFrame::addToolButton(QToolButton* button) { controls_->insertWidget(toolsBefore_++, button); }
 
-void ReportFrame::SetMainWidget(QWidget* w) { layout_->addWidget(w, 1); }
+void ReportFrame::setMainWidget(QWidget* w) { layout_->addWidget(w, 1); }
 
-QToolButton* ReportFrame::NewToolButton(const char* name, const QString& text, const QString& hint) {
+QToolButton* ReportFrame::newToolButton(const char* name, const QString& text, const QString& hint) {
   auto* b = new QToolButton(this);
   b->setObjectName(name);
   b->setText(text);
@@ -87,17 +87,17 @@ QToolButton* ReportFrame::NewToolButton(const char* name, const QString& text, c
   return b;
 }
 
-void ReportFrame::LoadOwners() {
+void ReportFrame::loadOwners() {
   try {
-    owners_ = OwnerFilter::Load(dm_);
+    owners_ = OwnerFilter::load(dm_);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
-    owners_ = OwnerFilter::FromOwners({});
+    owners_ = OwnerFilter::fromOwners({});
   }
-  owners_.FillCombo(accountCombo_, accountLabel_);
+  owners_.fillCombo(accountCombo_, accountLabel_);
 }
 
-void ReportFrame::CloseWindow() {
+void ReportFrame::closeWindow() {
   QWidget* target = this;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) target = sub;
   QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);

@@ -28,31 +28,31 @@ class ReportFrame : public QWidget {
   ReportFrame(TDModule& dm, const QString& caption, int helpContext, QWidget* parent = nullptr);
   ~ReportFrame() override;
 
-  QString Caption() const { return caption_; }
-  int HelpContext() const { return helpContext_; }
-  OwnerRange Owners() const;
+  QString caption() const { return caption_; }
+  int helpContext() const { return helpContext_; }
+  OwnerRange owners() const;
 
  protected:
-  TDModule& Module() const { return dm_; }
+  TDModule& module() const { return dm_; }
   // The owner list ("AccountCombo"); its text names the owners chosen.
-  QComboBox* OwnerCombo() const { return accountCombo_; }
+  QComboBox* ownerCombo() const { return accountCombo_; }
   // "Prindi..." ("BPrint"); the subclass connects it.
-  QToolButton* PrintButton() const { return print_; }
+  QToolButton* printButton() const { return print_; }
   // The row of controls: the window's own lists go before the owner list
   // (in the order added, or in front of the others), tool buttons after
   // "Prindi...".
-  void AddControl(QLabel* label, QWidget* control, bool inFront = false);
+  void addControl(QLabel* label, QWidget* control, bool inFront = false);
   // A switch of the window's own, after the owner list.
-  void AddAfterOwners(QWidget* control);
-  void AddToolButton(QToolButton* button);
+  void addAfterOwners(QWidget* control);
+  void addToolButton(QToolButton* button);
   // The window's grid or chart, under the controls.
-  void SetMainWidget(QWidget* w);
-  QToolButton* NewToolButton(const char* name, const QString& text, const QString& hint);
+  void setMainWidget(QWidget* w);
+  QToolButton* newToolButton(const char* name, const QString& text, const QString& hint);
   // Fills the owner list from the database (an error is shown and leaves
   // "Kõik" alone).
-  void LoadOwners();
+  void loadOwners();
   // Ends the window after a failure it cannot go on from.
-  void CloseWindow();
+  void closeWindow();
 
  private:
   TDModule& dm_;

@@ -14,36 +14,36 @@ ReportHeaderView::ReportHeaderView(ReportGrid* grid) : QHeaderView(Qt::Horizonta
   setDefaultAlignment(Qt::AlignCenter);
 }
 
-void ReportHeaderView::SyncFromGrid() {
-  const int n = grid_->ColCount();
+void ReportHeaderView::syncFromGrid() {
+  const int n = grid_->numCols();
   labels_.clear();
   first_.assign(static_cast<size_t>(n), 0);
   span_.assign(static_cast<size_t>(n), 1);
   for (int c = 0; c < n; ++c) {
-    labels_ << (grid_->RowCount() > 0 ? grid_->Cell(c, 0) : QString());
+    labels_ << (grid_->numRows() > 0 ? grid_->cell(c, 0) : QString());
     first_[static_cast<size_t>(c)] = c;
   }
   for (int c = 0; c < n; ++c) {
-    if (first_[static_cast<size_t>(c)] != c || grid_->RowCount() == 0) continue;
-    const int w = std::max(1, grid_->MergedWidth(c, 0));
+    if (first_[static_cast<size_t>(c)] != c || grid_->numRows() == 0) continue;
+    const int w = std::max(1, grid_->mergedWidth(c, 0));
     span_[static_cast<size_t>(c)] = w;
     for (int j = c + 1; j < c + w && j < n; ++j) first_[static_cast<size_t>(j)] = c;
   }
   viewport()->update();
 }
 
-QString ReportHeaderView::Label(int logicalIndex) const {
+QString ReportHeaderView::label(int logicalIndex) const {
   if (logicalIndex < 0 || logicalIndex >= static_cast<int>(first_.size())) return QString();
   return labels_.value(first_[static_cast<size_t>(logicalIndex)]);
 }
 
-QFont ReportHeaderView::LabelFont() const {
+QFont ReportHeaderView::labelFont() const {
   QFont f = font();
   f.setBold(true);
   return f;
 }
 
-int ReportHeaderView::LabelWidth(int first) const {
+int ReportHeaderView::labelWidth(int first) const {
   int w = 0;
   const int span = first < static_cast<int>(span_.size()) ? span_[static_cast<size_t>(first)] : 1;
   for (int c = first; c < first + span && c < count(); ++c)
@@ -52,11 +52,11 @@ int ReportHeaderView::LabelWidth(int first) const {
   return w - 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
 }
 
-QStringList ReportHeaderView::Lines(int logicalIndex) const {
-  const QString label = Label(logicalIndex);
+QStringList ReportHeaderView::lines(int logicalIndex) const {
+  const QString label = this->label(logicalIndex);
   if (label.isEmpty()) return {};
-  const QFontMetrics fm(LabelFont());
-  const int room = LabelWidth(first_[static_cast<size_t>(logicalIndex)]);
+  const QFontMetrics fm(labelFont());
+  const int room = labelWidth(first_[static_cast<size_t>(logicalIndex)]);
   if (fm.horizontalAdvance(label) <= room) return {label};
   QStringList lines;
   for (const QString& word : label.split(' ', Qt::SkipEmptyParts)) {
@@ -72,8 +72,8 @@ QSize ReportHeaderView::sizeHint() const {
   QSize size = QHeaderView::sizeHint();
   qsizetype most = 1;
   for (int c = 0; c < static_cast<int>(first_.size()); ++c)
-    if (first_[static_cast<size_t>(c)] == c && !isSectionHidden(c)) most = std::max(most, Lines(c).size());
-  if (most > 1) size.rheight() += static_cast<int>(most - 1) * QFontMetrics(LabelFont()).lineSpacing();
+    if (first_[static_cast<size_t>(c)] == c && !isSectionHidden(c)) most = std::max(most, lines(c).size());
+  if (most > 1) size.rheight() += static_cast<int>(most - 1) * QFontMetrics(labelFont()).lineSpacing();
   return size;
 }
 
@@ -96,14 +96,14 @@ void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   initStyleOption(&opt);
   opt.rect = area;
   opt.section = first;
-  opt.text = Lines(first).join('\n');
+  opt.text = lines(first).join('\n');
   opt.textAlignment = Qt::AlignCenter;
   opt.position = QStyleOptionHeader::Middle;
   if (isSortIndicatorShown() && sortIndicatorSection() == first)  // Qt's own arrows, as QHeaderView draws them
     opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
                                                                    : QStyleOptionHeader::SortUp;
   painter->save();
-  painter->setFont(LabelFont());
+  painter->setFont(labelFont());
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
   painter->restore();
 }

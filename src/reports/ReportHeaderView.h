@@ -15,11 +15,11 @@ class ReportHeaderView : public QHeaderView {
  public:
   explicit ReportHeaderView(ReportGrid* grid);
   // Takes the texts and merges of the grid's row 0.
-  void SyncFromGrid();
-  QString Label(int logicalIndex) const;
+  void syncFromGrid();
+  QString label(int logicalIndex) const;
   // The label as shown: broken at its spaces into lines when it is wider
   // than its column (or merged columns).
-  QStringList Lines(int logicalIndex) const;
+  QStringList lines(int logicalIndex) const;
   // Tall enough for the label with the most lines.
   QSize sizeHint() const override;
 
@@ -27,8 +27,8 @@ class ReportHeaderView : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
  private:
-  QFont LabelFont() const;
-  int LabelWidth(int first) const;  // room for the label that starts at first
+  QFont labelFont() const;
+  int labelWidth(int first) const;  // room for the label that starts at first
 
   ReportGrid* grid_;
   QStringList labels_;

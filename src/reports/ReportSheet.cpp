@@ -13,7 +13,7 @@ QString PlainFigure(const std::optional<Figure>& v) { return v ? RoundToMoney(*v
 // indented by their level, then "Kokku".
 QStringList RowNames(const CategoryTree& tree) {
   QStringList names;
-  for (const CategoryNode& n : tree.Nodes()) names << QString(2 * n.level, QLatin1Char(' ')) + n.label;
+  for (const CategoryNode& n : tree.nodes()) names << QString(2 * n.level, QLatin1Char(' ')) + n.label;
   names << "Kokku";
   return names;
 }
@@ -21,7 +21,7 @@ QStringList RowNames(const CategoryTree& tree) {
 CategoryTree ReadTree(db::Connection& conn, db::Transaction& tra) {
   db::Query q(conn, tra, CategoryTree::kSql);
   q.open();
-  const CategoryTree tree = CategoryTree::Read(q);
+  const CategoryTree tree = CategoryTree::read(q);
   q.close();
   return tree;
 }
@@ -30,7 +30,7 @@ CategoryTree ReadTree(db::Connection& conn, db::Transaction& tra) {
 
 Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int month, const OwnerRange& owners) {
   const CategoryTree tree = ReadTree(conn, tra);
-  const ReportLayout layout = ReportLayout::FromTree(tree);
+  const ReportLayout layout = ReportLayout::fromTree(tree);
   const QStringList names = RowNames(tree);
   db::Query movements(conn, tra, kMovementsRepSql);
   std::vector<IdAmount> actual;
@@ -43,7 +43,7 @@ Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int mon
 
   Sheet sheet;
   sheet.columns = QStringList{"Eelarve", MonthTitle(year, month)};
-  for (int r = 1; r < layout.RowCount(); ++r) {
+  for (int r = 1; r < layout.numRows(); ++r) {
     const auto i = static_cast<size_t>(r);
     sheet.rows.push_back({names.value(r - 1), PlainFigure(f.budget[i]), PlainFigure(f.actual[i])});
   }
@@ -52,27 +52,27 @@ Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int mon
 
 Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const OwnerRange& owners) {
   const CategoryTree tree = ReadTree(conn, tra);
-  const ReportLayout layout = ReportLayout::FromTree(tree);
+  const ReportLayout layout = ReportLayout::fromTree(tree);
   const QStringList names = RowNames(tree);
   AnnualFigures f(layout);
   db::Query movements(conn, tra, kMovementsRepSql);
-  f.SetActuals(ReadMovements(movements, QDate(year, 1, 1), QDate(year, 12, 31), owners));
+  f.setActuals(ReadMovements(movements, QDate(year, 1, 1), QDate(year, 12, 31), owners));
   db::Query yearBudget(conn, tra, kYearBudgetSql);
-  yearBudget.setParam("MON", f.LastMonth() + 1);
+  yearBudget.setParam("MON", f.lastMonth() + 1);
   yearBudget.setParam("YEAR", year);
-  f.SetBudgetTotals(ReadIdAmounts(yearBudget));
+  f.setBudgetTotals(ReadIdAmounts(yearBudget));
   db::Query budget(conn, tra, kBudgetSql);
   budget.setParam("YEAR", year);
-  f.SetMonthBudgets(ReadMonthAmounts(budget));
+  f.setMonthBudgets(ReadMonthAmounts(budget));
 
   Sheet sheet;
   for (int m = 1; m <= 12; ++m) sheet.columns << MonthName(m);
   sheet.columns << "Eelarve kokku" << "Tulemused kokku";
-  for (int r = 1; r < layout.RowCount(); ++r) {
+  for (int r = 1; r < layout.numRows(); ++r) {
     const auto i = static_cast<size_t>(r);
     QStringList line{names.value(r - 1)};
-    for (int m = 1; m <= 12; ++m) line << PlainFigure(f.Month(m)[i]);
-    line << PlainFigure(f.BudgetTotal()[i]) << PlainFigure(f.ActualTotal()[i]);
+    for (int m = 1; m <= 12; ++m) line << PlainFigure(f.month(m)[i]);
+    line << PlainFigure(f.budgetTotal()[i]) << PlainFigure(f.actualTotal()[i]);
     sheet.rows.push_back(line);
   }
   return sheet;

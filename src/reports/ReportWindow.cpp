@@ -33,17 +33,17 @@ ReportWindow::ReportWindow(TDModule& dm, const QString& caption, int helpContext
   yearLabel_ = new QLabel("Aasta:", this);
   yearCombo_ = new QComboBox(this);
   yearCombo_->setObjectName("YearCombo");
-  AddControl(yearLabel_, yearCombo_);
+  addControl(yearLabel_, yearCombo_);
 
-  Grid()->SetCell(0, 0, "Tulu/kulu");
-  Grid()->SetCell(3, 0, "hidden");
-  Grid()->MergeCells(0, 0, 3);
-  Grid()->setColumnHidden(3, true);
-  Grid()->onCellStyle = [this](int col, int row, CellStyle& st) {
-    CommonStyle(col, row, st);
-    if (row >= 1 && row < layout_.RowCount()) CellStyleOf(col, row, st);
+  grid()->setCell(0, 0, "Tulu/kulu");
+  grid()->setCell(3, 0, "hidden");
+  grid()->mergeCells(0, 0, 3);
+  grid()->setColumnHidden(3, true);
+  grid()->onCellStyle = [this](int col, int row, CellStyle& st) {
+    commonStyle(col, row, st);
+    if (row >= 1 && row < layout_.numRows()) cellStyleOf(col, row, st);
   };
-  connect(Grid(), &QTableWidget::cellClicked, this, [this](int row, int col) { GridClickCell(col, row); });
+  connect(grid(), &QTableWidget::cellClicked, this, [this](int row, int col) { gridClickCell(col, row); });
 }
 
 ReportWindow::~ReportWindow() = default;
@@ -51,30 +51,30 @@ ReportWindow::~ReportWindow() = default;
 void ReportWindow::loadContents() {
   if (shown_) return;
   shown_ = true;
-  list_ = new DrillDownList(Module().connection, this, HelpContext());
+  list_ = new DrillDownList(module().connection, this, helpContext());
   FillYearCombo(yearCombo_);
-  LoadOwners();
-  LoadPrintSettings();
-  Refresh();
-  connect(yearCombo_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-  connect(OwnerCombo(), &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  loadOwners();
+  loadPrintSettings();
+  refresh();
+  connect(yearCombo_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+  connect(ownerCombo(), &QComboBox::currentIndexChanged, this, [this] { refresh(); });
 }
 
-int ReportWindow::Year() const { return YearFromText(yearCombo_->currentText()); }
+int ReportWindow::year() const { return YearFromText(yearCombo_->currentText()); }
 
-QString ReportWindow::YearText() const { return yearCombo_->currentText(); }
+QString ReportWindow::yearText() const { return yearCombo_->currentText(); }
 
-std::vector<MonthAmount> ReportWindow::ReadActuals(const QDate& date1, const QDate& date2) {
-  return ReadMovements(*QMovementsRep, date1, date2, Owners());
+std::vector<MonthAmount> ReportWindow::readActuals(const QDate& date1, const QDate& date2) {
+  return ReadMovements(*QMovementsRep, date1, date2, owners());
 }
 
-void ReportWindow::GridClickCell(int col, int row) {
-  if (!list_ || !GridCanClickCell(col, row)) return;
+void ReportWindow::gridClickCell(int col, int row) {
+  if (!list_ || !gridCanClickCell(col, row)) return;
   QDate d1, d2;
-  DrillDown(col, row, d1, d2);
-  const OwnerRange owners = Owners();
+  drillDown(col, row, d1, d2);
+  const OwnerRange owners = this->owners();
   try {
-    list_->ShowEntries(d1, d2, owners.low, owners.high, layout_.Row(row).id);
+    list_->showEntries(d1, d2, owners.low, owners.high, layout_.row(row).id);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return;
@@ -84,43 +84,43 @@ void ReportWindow::GridClickCell(int col, int row) {
   list_->activateWindow();
 }
 
-QString ReportWindow::PeriodLine() const {
-  return QString("%1: %2, %3").arg(Caption(), PeriodText(), OwnerCombo()->currentText());
+QString ReportWindow::periodLine() const {
+  return QString("%1: %2, %3").arg(caption(), periodText(), ownerCombo()->currentText());
 }
 
-void ReportWindow::ClearBody() {
+void ReportWindow::clearBody() {
   QStringList heading;
-  for (int c = 0; c < Grid()->ColCount(); ++c) heading << Grid()->Cell(c, 0);
-  Grid()->ClearAll();
-  for (int c = 0; c < Grid()->ColCount(); ++c) Grid()->SetCell(c, 0, heading[c]);
+  for (int c = 0; c < grid()->numCols(); ++c) heading << grid()->cell(c, 0);
+  grid()->clearAll();
+  for (int c = 0; c < grid()->numCols(); ++c) grid()->setCell(c, 0, heading[c]);
 }
 
-void ReportWindow::LayOutRows() {
-  const CategoryTree& tree = Module().Categories();
-  FillExpenseGrid(tree, Grid(), expenseRootRow_, totalRow_);
-  Grid()->setColumnHidden(3, true);
-  layout_ = ReportLayout::FromTree(tree);
+void ReportWindow::layOutRows() {
+  const CategoryTree& tree = module().categories();
+  FillExpenseGrid(tree, grid(), expenseRootRow_, totalRow_);
+  grid()->setColumnHidden(3, true);
+  layout_ = ReportLayout::fromTree(tree);
 }
 
-void ReportWindow::FinishGrid(ColumnFit fit) {
-  Grid()->setRowHidden(0, true);  // shown by the frozen header instead
-  Header()->SyncFromGrid();
+void ReportWindow::finishGrid(ColumnFit fit) {
+  grid()->setRowHidden(0, true);  // shown by the frozen header instead
+  header()->syncFromGrid();
   const bool own = fit == ColumnFit::Own;
   const int padding = own ? kTightPadding : kCellPadding;
   // Each column as wide as its widest text; merged names widen the last
   // column they cover, so deeper levels stand indented under their group.
-  const int cols = Grid()->ColCount();
+  const int cols = grid()->numCols();
   std::vector<int> width(static_cast<size_t>(cols), 0);
   std::vector<std::tuple<int, int, int>> merged;  // first column, columns, width needed
-  for (int r = 0; r < Grid()->RowCount(); ++r) {
+  for (int r = 0; r < grid()->numRows(); ++r) {
     for (int c = 0; c < cols; ++c) {
-      const QString text = Grid()->Cell(c, r);
+      const QString text = grid()->cell(c, r);
       if (text.isEmpty()) continue;
-      const CellStyle st = Grid()->StyleOf(c, r);
+      const CellStyle st = grid()->styleOf(c, r);
       QFont f = st.font;
       if (r == 0) f.setBold(true);
-      const int need = TextWidth(QFontMetrics(f), text, own && r == 0) + padding;
-      const int span = Grid()->MergedWidth(c, r);
+      const int need = textWidth(QFontMetrics(f), text, own && r == 0) + padding;
+      const int span = grid()->mergedWidth(c, r);
       if (span <= 1) width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], need);
       else merged.emplace_back(c, span, need);
     }
@@ -131,7 +131,7 @@ void ReportWindow::FinishGrid(ColumnFit fit) {
     int have = 0;
     int last = -1;
     for (int c = first; c < first + span && c < cols; ++c) {
-      if (Grid()->isColumnHidden(c)) continue;
+      if (grid()->isColumnHidden(c)) continue;
       have += width[static_cast<size_t>(c)];
       last = c;
     }
@@ -140,33 +140,33 @@ void ReportWindow::FinishGrid(ColumnFit fit) {
   // Figures line up in columns of one width, unless each keeps its own.
   int money = 0;
   for (int c = 4; c < cols; ++c)
-    if (!Grid()->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
+    if (!grid()->isColumnHidden(c)) money = std::max(money, width[static_cast<size_t>(c)]);
   money = std::max(money, kMoneyWidth);
   for (int c = 0; c < cols; ++c) {
-    if (Grid()->isColumnHidden(c)) continue;
-    Grid()->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
+    if (grid()->isColumnHidden(c)) continue;
+    grid()->setColumnWidth(c, c >= 4 && !own ? money : width[static_cast<size_t>(c)]);
   }
 }
 
-int ReportWindow::TextWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
+int ReportWindow::textWidth(const QFontMetrics& fm, const QString& text, bool breakable) {
   if (!breakable) return fm.horizontalAdvance(text);
   int widest = 0;
   for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
   return widest;
 }
 
-QString ReportWindow::Money(const std::optional<Figure>& v) { return FigureText(v); }
+QString ReportWindow::money(const std::optional<Figure>& v) { return FigureText(v); }
 
-void ReportWindow::CommonStyle(int col, int row, CellStyle& st) const {
+void ReportWindow::commonStyle(int col, int row, CellStyle& st) const {
   if (row == 0) {
     st.alignment = Qt::AlignCenter;
     return;
   }
   if (col >= 3) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
-  if (row >= layout_.RowCount()) return;
-  const ReportRow& r = layout_.Row(row);
-  if (r.kind == ReportRow::Category && !layout_.IsSummary(row)) st.font.setItalic(true);
-  if (layout_.IsSummary(row) && r.id == -1) {
+  if (row >= layout_.numRows()) return;
+  const ReportRow& r = layout_.row(row);
+  if (r.kind == ReportRow::Category && !layout_.isSummary(row)) st.font.setItalic(true);
+  if (layout_.isSummary(row) && r.id == -1) {
     st.font.setBold(true);
     st.font.setUnderline(true);
     st.background = palette().color(QPalette::ToolTipBase);

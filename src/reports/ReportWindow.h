@@ -32,50 +32,50 @@ class ReportWindow : public GridReportWindow {
   // fills the lists, loads the print settings and refreshes.
   void loadContents();
   // Rebuilds the grid from the database.
-  virtual void Refresh() = 0;
+  virtual void refresh() = 0;
 
-  int Year() const;
-  const ReportLayout& Layout() const { return layout_; }
-  int ExpenseRootRow() const { return expenseRootRow_; }
-  int TotalRow() const { return totalRow_; }
+  int year() const;
+  const ReportLayout& reportLayout() const { return layout_; }
+  int expenseRootRow() const { return expenseRootRow_; }
+  int totalRow() const { return totalRow_; }
 
   // The drill-down list (after loadContents).
-  DrillDownList* List() const { return list_; }
+  DrillDownList* list() const { return list_; }
   // A click on a cell: opens the list when the cell has entry lines behind it.
-  void GridClickCell(int col, int row);
-  virtual bool GridCanClickCell(int col, int row) const = 0;
+  void gridClickCell(int col, int row);
+  virtual bool gridCanClickCell(int col, int row) const = 0;
 
   // The line printed under the title: report, period and owners.
-  QString PeriodLine() const override;
+  QString periodLine() const override;
 
  protected:
-  int RepeatColumns() const override { return 3; }
+  int repeatColumns() const override { return 3; }
   // The cells' look for the subclass's figures; called after the common look.
-  virtual void CellStyleOf(int col, int row, CellStyle& style) const = 0;
+  virtual void cellStyleOf(int col, int row, CellStyle& style) const = 0;
   // Drill-down of a clickable cell: period and category.
-  virtual void DrillDown(int col, int row, QDate& date1, QDate& date2) const = 0;
+  virtual void drillDown(int col, int row, QDate& date1, QDate& date2) const = 0;
   // The period shown, for the printed title ("Märts 2009").
-  virtual QString PeriodText() const = 0;
+  virtual QString periodText() const = 0;
   // The year as the list shows it.
-  QString YearText() const;
+  QString yearText() const;
   // The actual amounts per category and month of the period (both days
   // included) for the owners chosen.
-  std::vector<MonthAmount> ReadActuals(const QDate& date1, const QDate& date2);
+  std::vector<MonthAmount> readActuals(const QDate& date1, const QDate& date2);
   // The heading row before FillExpenseGrid lays out the rest.
-  void ClearBody();
+  void clearBody();
   // Rows from the category tree; keeps their layout for the figures.
-  void LayOutRows();
-  // How FinishGrid sizes the figure columns.
+  void layOutRows();
+  // How finishGrid sizes the figure columns.
   enum class ColumnFit {
     SameWidth,  // every figure column as wide as the widest, headings on one line
     Own,        // each to its own figures, a wider heading broken at its spaces
   };
   // Columns to their contents; headings taken into the frozen header.
-  void FinishGrid(ColumnFit fit = ColumnFit::SameWidth);
+  void finishGrid(ColumnFit fit = ColumnFit::SameWidth);
   // The width a text needs; one that may break at its spaces needs its widest word.
-  static int TextWidth(const QFontMetrics& fm, const QString& text, bool breakable);
+  static int textWidth(const QFontMetrics& fm, const QString& text, bool breakable);
   // Money with two decimals, empty for no figure.
-  static QString Money(const std::optional<Figure>& v);
+  static QString money(const std::optional<Figure>& v);
 
   void showEvent(QShowEvent* e) override;
 
@@ -84,7 +84,7 @@ class ReportWindow : public GridReportWindow {
   int totalRow_ = 0;
 
  private:
-  void CommonStyle(int col, int row, CellStyle& style) const;
+  void commonStyle(int col, int row, CellStyle& style) const;
   QLabel* yearLabel_;
   QComboBox* yearCombo_;
   std::unique_ptr<db::Query> QMovementsRep;

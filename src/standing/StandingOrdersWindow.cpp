@@ -4,9 +4,9 @@
 
 namespace sentor {
 
-RegisterSetup StandingOrdersWindow::Setup() {
+RegisterSetup StandingOrdersWindow::setup() {
   RegisterSetup s;
-  s.tables = EntryTables::Repeats();
+  s.tables = EntryTables::repeats();
   // The window has a member of the same name.
   for (const sentor::Period& p : kPeriods) s.periods.emplace_back(QString::fromUtf8(p.text), p.code);
   s.filterAndExport = false;
@@ -16,7 +16,7 @@ RegisterSetup StandingOrdersWindow::Setup() {
   return s;
 }
 
-StandingOrdersWindow::StandingOrdersWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, Setup(), parent) {
+StandingOrdersWindow::StandingOrdersWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, setup(), parent) {
   setObjectName("FRepeats");
 }
 

@@ -15,7 +15,7 @@ class StandingOrdersWindow : public RegisterWindow {
   explicit StandingOrdersWindow(TDModule& dm, QWidget* parent = nullptr);
 
   // The register's setup for the standing orders.
-  static RegisterSetup Setup();
+  static RegisterSetup setup();
 };
 
 }  // namespace sentor

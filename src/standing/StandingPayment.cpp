@@ -24,12 +24,12 @@ bool heldElsewhere(const db::DbError& e) {
 
 StandingPayment::StandingPayment(db::Connection& conn, const QDate& today)
     : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted),
-      entries_(conn, tra_, EntryTables::Movements()), orders_(conn, tra_, EntryTables::Repeats()), today_(today) {}
+      entries_(conn, tra_, EntryTables::movements()), orders_(conn, tra_, EntryTables::repeats()), today_(today) {}
 
 // The guard rolls back what was not confirmed.
 StandingPayment::~StandingPayment() = default;
 
-void StandingPayment::Open() {
+void StandingPayment::open() {
   rows_.clear();
   guard_.emplace(tra_);
   try {
@@ -95,50 +95,50 @@ void StandingPayment::writeEntries(PayoffRow& r, const std::vector<SplitLine>& s
   if (r.isTransfer()) {
     // Each payment is a transfer of its own: the order's PAIR is the same at
     // every payment and would tie them all into one.
-    r.otherEntryId = entries_.StoreTransfer(e, r.otherRepeatId ? std::optional<int>(otherAcc) : std::nullopt, otherBen);
+    r.otherEntryId = entries_.storeTransfer(e, r.otherRepeatId ? std::optional<int>(otherAcc) : std::nullopt, otherBen);
     r.entryId = e.id;
     return;
   }
-  r.entryId = entries_.StoreRow(e);
-  entries_.StoreLines(r.entryId, split);
+  r.entryId = entries_.storeRow(e);
+  entries_.storeLines(r.entryId, split);
 }
 
-void StandingPayment::SetPay(int row, bool pay) {
+void StandingPayment::setPay(int row, bool pay) {
   PayoffRow& r = rows_.at(row);
   r.pay = pay;
   if (pay) r.putOff.reset();
   else r.putOff = today_.addDays(1);
 }
 
-QString StandingPayment::SetPutOff(int row, const QDate& date) {
+QString StandingPayment::setPutOff(int row, const QDate& date) {
   PayoffRow& r = rows_.at(row);
   if (!date.isValid() || date < today_) return kPastDate;
   r.putOff = date;
   return QString();
 }
 
-QString StandingPayment::SetTransferAmount(int row, const QString& text) {
+QString StandingPayment::setTransferAmount(int row, const QString& text) {
   PayoffRow& r = rows_.at(row);
   std::optional<Money> v = Money::parse(text);
   if (!v) return kBadNumber;
   if (*v > Money()) v = -*v;
-  entries_.SetIncome(r.entryId, r.accid, *v);
-  if (r.otherEntryId) entries_.SetIncome(r.otherEntryId, r.otherAccid, -*v);
+  entries_.setIncome(r.entryId, r.accid, *v);
+  if (r.otherEntryId) entries_.setIncome(r.otherEntryId, r.otherAccid, -*v);
   r.amount = *v;
   return QString();
 }
 
-std::vector<SplitLine> StandingPayment::EntryLines(int row) { return entries_.ReadLines(rows_.at(row).entryId); }
+std::vector<SplitLine> StandingPayment::entryLines(int row) { return entries_.readLines(rows_.at(row).entryId); }
 
-void StandingPayment::Resplit(int row, Money total, const std::vector<SplitLine>& lines) {
+void StandingPayment::resplit(int row, Money total, const std::vector<SplitLine>& lines) {
   PayoffRow& r = rows_.at(row);
   const Money amount = total.abs() * r.ttype;
-  entries_.StoreLines(r.entryId, lines);
-  entries_.SetIncome(r.entryId, r.accid, amount);
+  entries_.storeLines(r.entryId, lines);
+  entries_.setIncome(r.entryId, r.accid, amount);
   r.amount = amount;
 }
 
-void StandingPayment::Confirm() {
+void StandingPayment::confirm() {
   try {
     for (const PayoffRow& r : rows_) {
       if (r.pay) {
@@ -148,9 +148,9 @@ void StandingPayment::Confirm() {
         continue;
       }
       const QDate later = r.putOff.value_or(today_.addDays(1));
-      entries_.DeleteRow(r.entryId, r.accid);
+      entries_.deleteRow(r.entryId, r.accid);
       setDue(r.repeatId, r.accid, later);
-      if (r.otherEntryId) entries_.DeleteRow(r.otherEntryId, r.otherAccid);
+      if (r.otherEntryId) entries_.deleteRow(r.otherEntryId, r.otherAccid);
       if (r.otherRepeatId) setDue(r.otherRepeatId, r.otherAccid, later);
     }
     if (guard_) guard_->commit();
@@ -161,12 +161,12 @@ void StandingPayment::Confirm() {
   }
 }
 
-void StandingPayment::Cancel() {
+void StandingPayment::cancel() {
   guard_.reset();
 }
 
 void StandingPayment::setDue(qint64 repeatId, int accountId, const QDate& date) {
-  orders_.SetDate(repeatId, accountId, date);
+  orders_.setDate(repeatId, accountId, date);
 }
 
 }  // namespace sentor

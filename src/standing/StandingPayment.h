@@ -53,30 +53,30 @@ class StandingPayment {
   // Reads the due orders and writes their provisional entries. Throws
   // db::DbError; a lock held elsewhere on an order is reported with kBusy as
   // its text. After a failure nothing stays written.
-  void Open();
+  void open();
 
   const std::vector<PayoffRow>& rows() const { return rows_; }
   const QDate& today() const { return today_; }
   bool isOpen() const { return tra_.active(); }
 
   // The check box: paying empties the put-off date, not paying proposes tomorrow.
-  void SetPay(int row, bool pay);
+  void setPay(int row, bool pay);
   // A put-off date; returns kPastDate for a day before today, else empty.
-  QString SetPutOff(int row, const QDate& date);
+  QString setPutOff(int row, const QDate& date);
   // The amount of a transfer row as typed; returns kBadNumber when it is not
   // a number. The paying leg always goes out, so a positive amount is negated.
-  QString SetTransferAmount(int row, const QString& text);
+  QString setTransferAmount(int row, const QString& text);
   // The split lines of an income or expense row's entry, for the split editor.
-  std::vector<SplitLine> EntryLines(int row);
+  std::vector<SplitLine> entryLines(int row);
   // A new split of an income or expense row: the lines replace the entry's,
   // the amount becomes the total signed by the kind.
-  void Resplit(int row, Money total, const std::vector<SplitLine>& lines);
+  void resplit(int row, Money total, const std::vector<SplitLine>& lines);
 
   // Moves the paid orders on by their period, removes the entries of the
   // others and puts their orders off, and commits. Throws db::DbError (the
   // transaction then stays open, for Cancel).
-  void Confirm();
-  void Cancel();
+  void confirm();
+  void cancel();
 
  private:
   void readDue();

@@ -65,13 +65,13 @@ StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, Q
   resize(760, 360);
   RestorePlacement(this, kSection);
 
-  payoff_->Open();
+  payoff_->open();
   fill();
 }
 
 StandingPaymentDialog::~StandingPaymentDialog() = default;
 
-bool StandingPaymentDialog::Run(TDModule& dm, QWidget* owner) {
+bool StandingPaymentDialog::run(TDModule& dm, QWidget* owner) {
   std::unique_ptr<StandingPaymentDialog> dlg;
   try {
     dlg = std::make_unique<StandingPaymentDialog>(dm, CurrentDate(), owner);
@@ -120,33 +120,33 @@ void StandingPaymentDialog::cellChanged(QTableWidgetItem* item) {
   if (filling_ || !item) return;
   const int row = item->row();
   switch (item->column()) {
-    case cPay: SetPayCell(row, item->checkState() == Qt::Checked); break;
-    case cLater: EditLaterCell(row, item->text()); break;
-    case cAmount: EditAmountCell(row, item->text()); break;
+    case cPay: setPayCell(row, item->checkState() == Qt::Checked); break;
+    case cLater: editLaterCell(row, item->text()); break;
+    case cAmount: editAmountCell(row, item->text()); break;
     default: break;
   }
 }
 
 void StandingPaymentDialog::cellClicked(int row, int column) {
   if (column != cAmount || row < 0 || row >= Grid->rowCount()) return;
-  if (!payoff_->rows().at(row).isTransfer()) SplitAmount(row);
+  if (!payoff_->rows().at(row).isTransfer()) splitAmount(row);
 }
 
-void StandingPaymentDialog::SetPayCell(int row, bool pay) {
-  payoff_->SetPay(row, pay);
+void StandingPaymentDialog::setPayCell(int row, bool pay) {
+  payoff_->setPay(row, pay);
   fillRow(row);
 }
 
-void StandingPaymentDialog::EditLaterCell(int row, const QString& text) {
+void StandingPaymentDialog::editLaterCell(int row, const QString& text) {
   QDate date;
-  const QString message = ParseDate(text.trimmed(), date) ? payoff_->SetPutOff(row, date) : StandingPayment::kPastDate;
+  const QString message = ParseDate(text.trimmed(), date) ? payoff_->setPutOff(row, date) : StandingPayment::kPastDate;
   if (!message.isEmpty()) ErrorMsg(message);
   fillRow(row);
 }
 
-void StandingPaymentDialog::EditAmountCell(int row, const QString& text) {
+void StandingPaymentDialog::editAmountCell(int row, const QString& text) {
   try {
-    const QString message = payoff_->SetTransferAmount(row, text);
+    const QString message = payoff_->setTransferAmount(row, text);
     if (!message.isEmpty()) ErrorMsg(message);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
@@ -154,15 +154,15 @@ void StandingPaymentDialog::EditAmountCell(int row, const QString& text) {
   fillRow(row);
 }
 
-void StandingPaymentDialog::SplitAmount(int row) {
+void StandingPaymentDialog::splitAmount(int row) {
   const PayoffRow p = payoff_->rows().at(row);
   try {
-    SplitDialog split(dm_.SortedCategories(), this);
-    split.SetTotalAmount(p.amount.abs());
-    split.SetInOut(p.ttype);
-    for (const SplitLine& l : payoff_->EntryLines(row)) split.AddRow(l.expense, l.amount);
+    SplitDialog split(dm_.sortedCategories(), this);
+    split.setTotalAmount(p.amount.abs());
+    split.setInOut(p.ttype);
+    for (const SplitLine& l : payoff_->entryLines(row)) split.addRow(l.expense, l.amount);
     if (ExecSplit(split) != QDialog::Accepted) return;
-    payoff_->Resplit(row, split.TotalAmount(), split.ChosenRows());
+    payoff_->resplit(row, split.totalAmount(), split.chosenRows());
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
   }
@@ -171,7 +171,7 @@ void StandingPaymentDialog::SplitAmount(int row) {
 
 void StandingPaymentDialog::confirmPayment() {
   try {
-    payoff_->Confirm();
+    payoff_->confirm();
   } catch (const db::DbError& e) {
     // The payment stays open: Katkesta still takes everything back.
     ErrorMsg(e.text());
@@ -186,7 +186,7 @@ void StandingPaymentDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kH
 
 void StandingPaymentDialog::reject() {
   try {
-    payoff_->Cancel();
+    payoff_->cancel();
   } catch (const db::DbError& e) {
     // A lost connection has taken the transaction with it.
     LogError(QStringLiteral("cancelling the payment"), e);
@@ -196,9 +196,9 @@ void StandingPaymentDialog::reject() {
 
 void RegisterStandingWindows() {
   RegisterChild<StandingOrdersWindow>(
-      [](TDModule& dm) -> QWidget* { return RegisterWindow::Make<StandingOrdersWindow>(dm); });
+      [](TDModule& dm) -> QWidget* { return RegisterWindow::make<StandingOrdersWindow>(dm); });
   RegisterDialog(StandingPaymentDialog::staticMetaObject,
-                 [](TDModule& dm, QWidget* owner) { StandingPaymentDialog::Run(dm, owner); });
+                 [](TDModule& dm, QWidget* owner) { StandingPaymentDialog::run(dm, owner); });
 }
 
 }  // namespace sentor

@@ -32,17 +32,17 @@ class StandingPaymentDialog : public QDialog {
   // What the menu item and the start-up check do; true when a payment was
   // committed. An order held by another window or program is told to the
   // user; other errors are thrown.
-  static bool Run(TDModule& dm, QWidget* owner);
+  static bool run(TDModule& dm, QWidget* owner);
 
-  StandingPayment& Payoff() { return *payoff_; }
+  StandingPayment& payoff() { return *payoff_; }
 
   // Cell edits as the table delivers them; a refused edit shows its message
   // and puts the cell back.
-  void SetPayCell(int row, bool pay);
-  void EditLaterCell(int row, const QString& text);
-  void EditAmountCell(int row, const QString& text);
+  void setPayCell(int row, bool pay);
+  void editLaterCell(int row, const QString& text);
+  void editAmountCell(int row, const QString& text);
   // A click on the amount of an income or expense: the split editor.
-  void SplitAmount(int row);
+  void splitAmount(int row);
 
   void confirmPayment();
   void cancelPayment();

@@ -109,9 +109,9 @@ QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id) {
 
 void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filter) {
   tree->clear();  // the nodes own their integers
-  std::vector<QTreeWidgetItem*> made(static_cast<size_t>(categories.Size()), nullptr);
-  for (int i = 0; i < categories.Size(); ++i) {
-    const CategoryNode& n = categories.Node(i);
+  std::vector<QTreeWidgetItem*> made(static_cast<size_t>(categories.size()), nullptr);
+  for (int i = 0; i < categories.size(); ++i) {
+    const CategoryNode& n = categories.node(i);
     if (filter != 0 && n.direction != filter) continue;
     if (filter != 0 && n.level == 0) continue;
     QTreeWidgetItem* node = NewNode(n.label, n.id, n.image());
@@ -125,25 +125,25 @@ void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filt
 
 void FillExpenseGrid(const CategoryTree& categories, ReportGrid* grid, int& expenseRootRow, int& totalRow) {
   grid->clearSpans();
-  grid->SetRowCount(categories.Size() + 2);
-  if (grid->ColCount() < 4) grid->SetColCount(4);
-  grid->MergeCells(0, 0, 3);
+  grid->setNumRows(categories.size() + 2);
+  if (grid->numCols() < 4) grid->setNumCols(4);
+  grid->mergeCells(0, 0, 3);
   int row = 1;
-  for (const CategoryNode& n : categories.Nodes()) {
-    grid->SetCell(n.level, row, n.label);
-    grid->SetCell(3, row, QString::number(n.level == 0 ? -1 : n.id));
-    if (n.level == 0) grid->MergeCells(0, row, 3);
-    else if (n.level == 1) grid->MergeCells(1, row, 2);
-    else grid->MergeCells(0, row, 2);
-    grid->SetObject(2, row, static_cast<int>(n.children.size()));
+  for (const CategoryNode& n : categories.nodes()) {
+    grid->setCell(n.level, row, n.label);
+    grid->setCell(3, row, QString::number(n.level == 0 ? -1 : n.id));
+    if (n.level == 0) grid->mergeCells(0, row, 3);
+    else if (n.level == 1) grid->mergeCells(1, row, 2);
+    else grid->mergeCells(0, row, 2);
+    grid->setObject(2, row, static_cast<int>(n.children.size()));
     ++row;
   }
-  expenseRootRow = categories.ExpenseRoot() + 1;
+  expenseRootRow = categories.expenseRoot() + 1;
   totalRow = row;
-  grid->SetCell(0, totalRow, "Kokku");
-  grid->SetObject(2, totalRow, 1);
-  grid->SetCell(3, totalRow, "-1");
-  grid->MergeCells(0, totalRow, 3);
+  grid->setCell(0, totalRow, "Kokku");
+  grid->setObject(2, totalRow, 1);
+  grid->setCell(3, totalRow, "-1");
+  grid->mergeCells(0, totalRow, 3);
 }
 
 }  // namespace sentor

@@ -16,7 +16,7 @@ class StyleDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(opt, index);
-    grid_->ApplyStyle(opt, index);
+    grid_->applyStyle(opt, index);
   }
 
  private:
@@ -25,8 +25,8 @@ class StyleDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-void ReportGrid::ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected) const {
-  const CellStyle st = StyleOf(index.column(), index.row());
+void ReportGrid::applyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected) const {
+  const CellStyle st = styleOf(index.column(), index.row());
   if (st.background.isValid()) opt->backgroundBrush = st.background;
   if (st.foreground.isValid()) {
     opt->palette.setColor(QPalette::Text, st.foreground);
@@ -45,8 +45,8 @@ ReportGrid::ReportGrid(QWidget* parent) : QTableWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void ReportGrid::SetRowCount(int n) { setRowCount(n); }
-void ReportGrid::SetColCount(int n) { setColumnCount(n); }
+void ReportGrid::setNumRows(int n) { setRowCount(n); }
+void ReportGrid::setNumCols(int n) { setColumnCount(n); }
 
 QTableWidgetItem* ReportGrid::itemAt(int col, int row) {
   QTableWidgetItem* it = item(row, col);
@@ -57,30 +57,30 @@ QTableWidgetItem* ReportGrid::itemAt(int col, int row) {
   return it;
 }
 
-QString ReportGrid::Cell(int col, int row) const {
+QString ReportGrid::cell(int col, int row) const {
   const QTableWidgetItem* it = item(row, col);
   return it ? it->text() : QString();
 }
 
-void ReportGrid::SetCell(int col, int row, const QString& text) { itemAt(col, row)->setText(text); }
+void ReportGrid::setCell(int col, int row, const QString& text) { itemAt(col, row)->setText(text); }
 
-int ReportGrid::Object(int col, int row) const {
+int ReportGrid::object(int col, int row) const {
   const QTableWidgetItem* it = item(row, col);
   return it ? it->data(kObjectRole).toInt() : 0;
 }
 
-void ReportGrid::SetObject(int col, int row, int value) { itemAt(col, row)->setData(kObjectRole, value); }
+void ReportGrid::setObject(int col, int row, int value) { itemAt(col, row)->setData(kObjectRole, value); }
 
-void ReportGrid::MergeCells(int col, int row, int w, int h) {
+void ReportGrid::mergeCells(int col, int row, int w, int h) {
   if (w > 1 || h > 1) setSpan(row, col, h, w);
 }
 
-void ReportGrid::ClearAll() {
+void ReportGrid::clearAll() {
   clearSpans();
   clearContents();
 }
 
-CellStyle ReportGrid::StyleOf(int col, int row) const {
+CellStyle ReportGrid::styleOf(int col, int row) const {
   CellStyle st;
   st.font = font();
   if (row < fixedRows_) st.font.setBold(true);

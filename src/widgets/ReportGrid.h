@@ -23,30 +23,30 @@ class ReportGrid : public QTableWidget {
  public:
   explicit ReportGrid(QWidget* parent = nullptr);
 
-  int RowCount() const { return rowCount(); }
-  int ColCount() const { return columnCount(); }
-  void SetRowCount(int n);
-  void SetColCount(int n);
+  int numRows() const { return rowCount(); }
+  int numCols() const { return columnCount(); }
+  void setNumRows(int n);
+  void setNumCols(int n);
   // Rows at the top that are headings (kept out of the data, repeated when printed).
-  void SetFixedRows(int n) { fixedRows_ = n; }
-  int FixedRows() const { return fixedRows_; }
+  void setFixedRows(int n) { fixedRows_ = n; }
+  int fixedRows() const { return fixedRows_; }
 
-  QString Cell(int col, int row) const;
-  void SetCell(int col, int row, const QString& text);
-  int Object(int col, int row) const;
-  void SetObject(int col, int row, int value);
+  QString cell(int col, int row) const;
+  void setCell(int col, int row, const QString& text);
+  int object(int col, int row) const;
+  void setObject(int col, int row, int value);
   // Merges w columns and h rows starting at (col, row).
-  void MergeCells(int col, int row, int w, int h = 1);
+  void mergeCells(int col, int row, int w, int h = 1);
   // Width in columns of the merged block starting at (col, row); 1 when not merged.
-  int MergedWidth(int col, int row) const { return columnSpan(row, col); }
-  void ClearAll();
+  int mergedWidth(int col, int row) const { return columnSpan(row, col); }
+  void clearAll();
 
   // Called for every cell as it is drawn; the callback may change the style.
   std::function<void(int col, int row, CellStyle& style)> onCellStyle;
-  CellStyle StyleOf(int col, int row) const;
+  CellStyle styleOf(int col, int row) const;
   // Puts the style of the cell at index into a delegate's option; with
   // keepColourSelected a selected cell keeps its own text colour.
-  void ApplyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected = false) const;
+  void applyStyle(QStyleOptionViewItem* opt, const QModelIndex& index, bool keepColourSelected = false) const;
 
  private:
   QTableWidgetItem* itemAt(int col, int row);

@@ -60,23 +60,23 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   EXPECT_EQ(years(w)->itemText(0), QString::number(thisYear + 5));
   EXPECT_EQ(years(w)->itemText(25), QString::number(thisYear - 20));
   EXPECT_EQ(years(w)->currentText(), QString::number(thisYear));
-  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear);
+  EXPECT_EQ(w.sheet().loadedYear(), thisYear);
 
   ReportGrid& g = *grid(w);
-  ASSERT_EQ(g.ColCount(), 17);
-  ASSERT_EQ(g.RowCount(), rBalance + 1);
+  ASSERT_EQ(g.numCols(), 17);
+  ASSERT_EQ(g.numRows(), rBalance + 1);
   const QStringList header{"Jaanuar", "Veebruar", "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
                            "August",  "September", "Oktoober", "November", "Detsember", "Kokku"};
-  for (int c = kJan; c <= kTotal; ++c) EXPECT_EQ(g.Cell(c, 0), header[c - kJan]);
+  for (int c = kJan; c <= kTotal; ++c) EXPECT_EQ(g.cell(c, 0), header[c - kJan]);
   EXPECT_TRUE(g.isColumnHidden(3));
-  EXPECT_EQ(g.Cell(0, rBalance), "Jääk");
-  EXPECT_EQ(g.MergedWidth(0, rBalance), 3);
-  EXPECT_EQ(g.Cell(2, rElekter), "Elekter");
-  for (int r = 1; r < rBalance; ++r) EXPECT_NE(g.Cell(3, r), "0") << r;  // no row for the reserved row
-  EXPECT_EQ(g.Cell(kFeb, rElekter), "45,50");
-  EXPECT_EQ(g.Cell(kFeb, rBalance), "-45,50");
-  EXPECT_EQ(g.Cell(kJan, rElekter), "");
-  EXPECT_EQ(g.Cell(kTotal, rAuto), "0,00");
+  EXPECT_EQ(g.cell(0, rBalance), "Jääk");
+  EXPECT_EQ(g.mergedWidth(0, rBalance), 3);
+  EXPECT_EQ(g.cell(2, rElekter), "Elekter");
+  for (int r = 1; r < rBalance; ++r) EXPECT_NE(g.cell(3, r), "0") << r;  // no row for the reserved row
+  EXPECT_EQ(g.cell(kFeb, rElekter), "45,50");
+  EXPECT_EQ(g.cell(kFeb, rBalance), "-45,50");
+  EXPECT_EQ(g.cell(kJan, rElekter), "");
+  EXPECT_EQ(g.cell(kTotal, rAuto), "0,00");
   EXPECT_EQ(cursor(w), g.model()->index(rPohipalk, kJan));
 
   // Only month cells of entry rows are editable; "Kokku" is computed.
@@ -87,13 +87,13 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
 
   // Colours: summary rows in the tooltip colours, roots blue and red, the
   // balance green or red by its sign.
-  EXPECT_EQ(g.StyleOf(kJan, rKodu).background, w.palette().color(QPalette::ToolTipBase));
-  EXPECT_FALSE(g.StyleOf(kJan, rElekter).background.isValid());
-  EXPECT_EQ(g.StyleOf(kJan, rIncome).foreground, QColor(Qt::blue));
-  EXPECT_EQ(g.StyleOf(kJan, rExpense).foreground, QColor(Qt::red));
-  EXPECT_TRUE(g.StyleOf(kJan, rExpense).font.bold());
-  EXPECT_EQ(g.StyleOf(kJan, rBalance).foreground, QColor(Qt::darkGreen));
-  EXPECT_EQ(g.StyleOf(kFeb, rBalance).foreground, QColor(Qt::red));
+  EXPECT_EQ(g.styleOf(kJan, rKodu).background, w.palette().color(QPalette::ToolTipBase));
+  EXPECT_FALSE(g.styleOf(kJan, rElekter).background.isValid());
+  EXPECT_EQ(g.styleOf(kJan, rIncome).foreground, QColor(Qt::blue));
+  EXPECT_EQ(g.styleOf(kJan, rExpense).foreground, QColor(Qt::red));
+  EXPECT_TRUE(g.styleOf(kJan, rExpense).font.bold());
+  EXPECT_EQ(g.styleOf(kJan, rBalance).foreground, QColor(Qt::darkGreen));
+  EXPECT_EQ(g.styleOf(kFeb, rBalance).foreground, QColor(Qt::red));
 }
 
 // Typing at once goes into the first month of the first entry row, and
@@ -109,9 +109,9 @@ TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
   QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(grid(w)->Cell(kJan, rPohipalk), "150,00");
-  EXPECT_EQ(grid(w)->Cell(kJan, rIncome), "150,00");
-  EXPECT_TRUE(w.Sheet().Changed());
+  EXPECT_EQ(grid(w)->cell(kJan, rPohipalk), "150,00");
+  EXPECT_EQ(grid(w)->cell(kJan, rIncome), "150,00");
+  EXPECT_TRUE(w.sheet().changed());
 }
 
 // After a year that could not be read the grid takes nothing, so OK has no
@@ -119,12 +119,12 @@ TEST_F(BudgetWindow, TypingAtOnceFillsTheFirstCell) {
 TEST_F(BudgetWindow, FailedLoadMakesTheGridReadOnly) {
   budget(thisYear + 1, idElekter, 1, "40");
   BudgetDialog w(dm);
-  w.Sheet().CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
+  w.sheet().CBudget.setSql("select mon,expense,amount,byear from no_such_table where byear=:year");
   w.show();
   years(w)->setCurrentText(QString::number(thisYear + 1));  // the year that cannot be read
   ASSERT_EQ(ui->count(), 1);
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
-  for (int row = 1; row < grid(w)->RowCount(); ++row) {
+  for (int row = 1; row < grid(w)->numRows(); ++row) {
     for (int col = kJan; col <= kTotal; ++col) {
       EXPECT_FALSE(grid(w)->item(row, col)->flags() & Qt::ItemIsEditable) << row << " " << col;
     }
@@ -149,19 +149,19 @@ TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
     ui->calls.clear();
     typeInto(w, kJan, rElekter, c.typed);
     EXPECT_EQ(ui->count(), c.refused ? 1 : 0);
-    EXPECT_EQ(grid(w)->Cell(kJan, rElekter), c.cell);
-    EXPECT_EQ(grid(w)->Cell(kJan, rKodu), c.group);
-    EXPECT_EQ(grid(w)->Cell(kTotal, rExpense), c.group);
+    EXPECT_EQ(grid(w)->cell(kJan, rElekter), c.cell);
+    EXPECT_EQ(grid(w)->cell(kJan, rKodu), c.group);
+    EXPECT_EQ(grid(w)->cell(kTotal, rExpense), c.group);
   }
   // The editor offers the full value.
   typeInto(w, kFeb, rElekter, "8,3333");
-  EXPECT_EQ(grid(w)->Cell(kFeb, rElekter), "8,33");
+  EXPECT_EQ(grid(w)->cell(kFeb, rElekter), "8,33");
   grid(w)->edit(grid(w)->currentIndex());
   QLineEdit* editor = openEditor(w);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "8,3333");
   QTest::keyClick(editor, Qt::Key_Escape);
-  EXPECT_TRUE(w.Sheet().Changed());
+  EXPECT_TRUE(w.sheet().changed());
 }
 
 TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
@@ -200,9 +200,9 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
                         Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
     typeInto(w, kJan + 3, rElekter, c.typed);
     QTest::keyClick(grid(w), c.key, Qt::ControlModifier);
-    for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(grid(w)->Cell(col, rElekter), c.month);
-    EXPECT_EQ(grid(w)->Cell(kTotal, rElekter), c.total);
-    EXPECT_EQ(grid(w)->Cell(kTotal, rBalance), c.balance);
+    for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(grid(w)->cell(col, rElekter), c.month);
+    EXPECT_EQ(grid(w)->cell(kTotal, rElekter), c.total);
+    EXPECT_EQ(grid(w)->cell(kTotal, rBalance), c.balance);
   }
   // The same commands from the grid's popup menu.
   EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(),
@@ -271,7 +271,7 @@ TEST_F(BudgetWindow, OkThatCannotSaveLetsTheUserStay) {
   EXPECT_EQ(ui->lastText(), "Kas soovite kõik tehtud muudatused tühistada?");
   EXPECT_EQ(ui->lastMessage()->buttons.defaultButton, Answer::No);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "25,00");
+  EXPECT_EQ(grid(w)->cell(kJan, rAuto), "25,00");
   other.rollback();
   QTest::mouseClick(button(w, "BOK"), Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
@@ -286,8 +286,8 @@ TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
   ui->answers.push_back(Answer::Yes);
   years(w)->setCurrentText(QString::number(thisYear - 1));
   EXPECT_EQ(ui->lastText(), "Kas soovite jooksva aasta muudatused salvestada?");
-  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
-  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "5,00");
+  EXPECT_EQ(w.sheet().loadedYear(), thisYear - 1);
+  EXPECT_EQ(grid(w)->cell(kJan, rAuto), "5,00");
   EXPECT_EQ(stored(thisYear, idAuto, 1), A(25));
   EXPECT_EQ(cursor(w), grid(w)->model()->index(rPohipalk, kJan));
 
@@ -298,8 +298,8 @@ TEST_F(BudgetWindow, YearListLoadsTheChosenYear) {
   ui->answers.push_back(Answer::Yes);
   years(w)->setCurrentText(QString::number(thisYear));
   EXPECT_EQ(years(w)->currentText(), QString::number(thisYear - 1));
-  EXPECT_EQ(w.Sheet().LoadedYear(), thisYear - 1);
-  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "7,00");
+  EXPECT_EQ(w.sheet().loadedYear(), thisYear - 1);
+  EXPECT_EQ(grid(w)->cell(kJan, rAuto), "7,00");
 }
 
 TEST_F(BudgetWindow, ImportAndDeleteButtons) {
@@ -312,11 +312,11 @@ TEST_F(BudgetWindow, ImportAndDeleteButtons) {
   EXPECT_EQ(button(w, "BDelete")->toolTip(), "Jooksva eelarve kustutamine");
   ui->answers.push_back(Answer::Yes);
   button(w, "BImport")->click();
-  EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "12,34");
-  EXPECT_EQ(grid(w)->Cell(kJan, rAuto), "");
+  EXPECT_EQ(grid(w)->cell(kMar, rElekter), "12,34");
+  EXPECT_EQ(grid(w)->cell(kJan, rAuto), "");
   ui->answers.push_back(Answer::Yes);
   button(w, "BDelete")->click();
-  EXPECT_EQ(grid(w)->Cell(kMar, rElekter), "");
+  EXPECT_EQ(grid(w)->cell(kMar, rElekter), "");
   EXPECT_EQ(rows(QString("byear=%1").arg(thisYear)), 0);
   EXPECT_EQ(rows(QString("byear=%1").arg(thisYear - 1)), 1);
 }

@@ -50,7 +50,7 @@ class BudgetFixture : public ::testing::Test {
       db.exec(QString::fromUtf8(sql));
     }
     db.disconnect();
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
   }
 
   // Adds a committed budget row.

@@ -24,11 +24,11 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& content) {
 
 TEST(ProjectRCVersion, ReadsTheVersionOfThisProgram) {
   const ProjectRCVersion v(QCoreApplication::applicationFilePath());
-  ASSERT_TRUE(v.HasVersionInfo());
-  EXPECT_EQ(v.Translation(), "042504E9");
-  EXPECT_EQ(v.Query("\\StringFileInfo\\042504E9\\FileVersion"), "2.0.6.0");
-  EXPECT_EQ(v.Query("StringFileInfo\\042504E9\\ProductName"), "Sentor");
-  EXPECT_EQ(v.Query("\\StringFileInfo\\042504E9\\NoSuchKey"), "");
+  ASSERT_TRUE(v.hasVersionInfo());
+  EXPECT_EQ(v.translation(), "042504E9");
+  EXPECT_EQ(v.query("\\StringFileInfo\\042504E9\\FileVersion"), "2.0.6.0");
+  EXPECT_EQ(v.query("StringFileInfo\\042504E9\\ProductName"), "Sentor");
+  EXPECT_EQ(v.query("\\StringFileInfo\\042504E9\\NoSuchKey"), "");
   EXPECT_EQ(ProgramFileVersion(QCoreApplication::applicationFilePath()), OwnVersion());
 }
 
@@ -43,8 +43,8 @@ TEST(ProjectRCVersion, FilesWithoutABlockGiveNothing) {
   };
   for (const QByteArray& content : contents) {
     const ProjectRCVersion v(writeFile(tmp, content));
-    EXPECT_FALSE(v.HasVersionInfo());
-    EXPECT_EQ(v.FileVersion(), "");
+    EXPECT_FALSE(v.hasVersionInfo());
+    EXPECT_EQ(v.fileVersion(), "");
   }
   EXPECT_EQ(ProgramFileVersion(tmp.filePath("missing.bin")), "");
 }
@@ -57,7 +57,7 @@ TEST(ProjectRCVersion, UsesTheFirstTranslationOfAnotherProgram) {
     block += QByteArray(entry) + '\0';
   block += '\0';
   const QString path = writeFile(tmp, QByteArray(5000, '\0') + block + QByteArray(5000, 'x'));
-  EXPECT_EQ(ProjectRCVersion(path).Translation(), "04090000");
+  EXPECT_EQ(ProjectRCVersion(path).translation(), "04090000");
   EXPECT_EQ(ProgramFileVersion(path), "1.0.12.3");
 }
 

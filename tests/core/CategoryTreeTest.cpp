@@ -11,7 +11,7 @@ namespace {
 // One node a line: indented by level, then "label id image".
 QStringList Describe(const CategoryTree& t) {
   QStringList out;
-  for (const CategoryNode& n : t.Nodes())
+  for (const CategoryNode& n : t.nodes())
     out << QString(n.level * 2, ' ') + QString("%1 %2 %3").arg(n.label).arg(n.id).arg(n.image());
   return out;
 }
@@ -51,50 +51,50 @@ TEST(CategoryTree, EveryRowHasOneNodeInItsPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const CategoryTree t = CategoryTree::FromRows(c.rows);
+    const CategoryTree t = CategoryTree::fromRows(c.rows);
     EXPECT_EQ(Describe(t), c.tree);
     // Every row but the reserved one is found by its id, in the node that shows it.
     for (const CategoryRow& r : c.rows) {
-      const int at = t.IndexOf(r.id);
+      const int at = t.indexOf(r.id);
       if (r.id == 0) {
         EXPECT_EQ(at, -1);
         continue;
       }
       ASSERT_GE(at, 0) << r.id;
-      EXPECT_EQ(t.Node(at).id, r.id);
-      EXPECT_EQ(t.Node(at).name, r.name);
-      EXPECT_EQ(t.Node(at).group, r.master);
+      EXPECT_EQ(t.node(at).id, r.id);
+      EXPECT_EQ(t.node(at).name, r.name);
+      EXPECT_EQ(t.node(at).group, r.master);
     }
   }
 }
 
 TEST(CategoryTree, ParentsChildrenAndRowsAgree) {
-  const CategoryTree t = CategoryTree::FromRows(
+  const CategoryTree t = CategoryTree::fromRows(
       {{1, 1, "Palk", 1}, {2, 1, "Preemia", 1}, {4, 4, "Kodu", -1}, {5, 4, "Elekter", -1}, {6, 4, "Vesi", -1}});
-  ASSERT_EQ(t.Size(), 7);
-  EXPECT_EQ(t.ExpenseRoot(), 3);
-  EXPECT_EQ(t.Root(1), CategoryTree::kIncomeRoot);
-  EXPECT_EQ(t.Root(-1), 3);
-  for (int i = 0; i < t.Size(); ++i) {
-    const CategoryNode& n = t.Node(i);
+  ASSERT_EQ(t.size(), 7);
+  EXPECT_EQ(t.expenseRoot(), 3);
+  EXPECT_EQ(t.root(1), CategoryTree::kIncomeRoot);
+  EXPECT_EQ(t.root(-1), 3);
+  for (int i = 0; i < t.size(); ++i) {
+    const CategoryNode& n = t.node(i);
     SCOPED_TRACE(n.label.toStdString());
     if (n.parent < 0) {
       EXPECT_EQ(n.level, 0);
       continue;
     }
-    const CategoryNode& p = t.Node(n.parent);
+    const CategoryNode& p = t.node(n.parent);
     EXPECT_EQ(p.level, n.level - 1);
     EXPECT_EQ(p.direction, n.direction);
     EXPECT_EQ(p.children.at(static_cast<size_t>(n.row)), i);
   }
-  EXPECT_EQ(t.Node(t.IndexOf(6)).row, 1);
-  EXPECT_EQ(t.IndexOf(-1), -1);  // the roots are not found by their integers
-  EXPECT_EQ(t.IndexOf(99), -1);
+  EXPECT_EQ(t.node(t.indexOf(6)).row, 1);
+  EXPECT_EQ(t.indexOf(-1), -1);  // the roots are not found by their integers
+  EXPECT_EQ(t.indexOf(99), -1);
 }
 
 TEST(CategoryTree, SameNameAsAPersonReadsIt) {
-  EXPECT_TRUE(CategoryTree::SameName("Auto", " auto "));
-  EXPECT_TRUE(CategoryTree::SameName("Üür", "ÜÜR"));
-  EXPECT_TRUE(CategoryTree::SameName("", "  "));
-  EXPECT_FALSE(CategoryTree::SameName("Auto", "Autod"));
+  EXPECT_TRUE(CategoryTree::sameName("Auto", " auto "));
+  EXPECT_TRUE(CategoryTree::sameName("Üür", "ÜÜR"));
+  EXPECT_TRUE(CategoryTree::sameName("", "  "));
+  EXPECT_FALSE(CategoryTree::sameName("Auto", "Autod"));
 }

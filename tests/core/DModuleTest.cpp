@@ -37,7 +37,7 @@ class DataModule : public ::testing::Test {
   // Starts a data module on the test database, as the program does.
   bool start() {
     db.disconnect();
-    return dm.Start(db.params());
+    return dm.start(db.params());
   }
   test::TestDb db;
   ScopedScriptedUi ui;
@@ -48,7 +48,7 @@ class DataModule : public ::testing::Test {
 class ProgramFolder {
  public:
   explicit ProgramFolder(const QString& dir) : previous_(Settings()) {
-    SetSettings(AppSettings::Load(dir, dir + "/sentor.ini"));
+    SetSettings(AppSettings::load(dir, dir + "/sentor.ini"));
   }
   ~ProgramFolder() { SetSettings(previous_); }
 
@@ -61,14 +61,14 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   ProgramFolder folder(dir.path());
   db::ConnectParams p;
   p.path = dir.path() + "/DATA/sentor.fdb";
-  ASSERT_TRUE(dm.Start(p));
+  ASSERT_TRUE(dm.start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.ScriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), db::CurrentVersion());
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
-  ASSERT_TRUE(dm.Start(p));
-  EXPECT_TRUE(dm.ScriptsRun().empty());
+  ASSERT_TRUE(dm.start(p));
+  EXPECT_TRUE(dm.scriptsRun().empty());
 }
 
 // Only a program folder without a DATA folder is a first start (above); any
@@ -99,7 +99,7 @@ TEST_F(DataModule, MissingDatabaseOutsideAFirstStartIsAskedAbout) {
     ScopedScriptedUi answers;
     answers->answers.push_back(c.answer);
     TDModule m;
-    EXPECT_EQ(m.Start(p), c.started);
+    EXPECT_EQ(m.start(p), c.started);
     EXPECT_EQ(QFile::exists(p.path), c.started);
     ASSERT_EQ(answers->count(), 1);
     EXPECT_EQ(answers->lastText(), QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(p.path));
@@ -112,7 +112,7 @@ TEST(Startup, EmptyVersionTableStopsWithAMessage) {
   test::TestDb db;
   db.exec("delete from version");
   db.disconnect();
-  AppSettings s = AppSettings::Load(db.dir(), db.dir() + "/none.ini");
+  AppSettings s = AppSettings::load(db.dir(), db.dir() + "/none.ini");
   TDModule dm;
   EXPECT_EQ(StartDatabase(dm, s), StartResult::Failed);
   ASSERT_EQ(ui->count(), 1);
@@ -131,7 +131,7 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
     ScopedScriptedUi answers;
     answers->answers.push_back(c.answer);
     TDModule m;
-    ASSERT_TRUE(m.Start(old.params()));
+    ASSERT_TRUE(m.start(old.params()));
     EXPECT_EQ(answers->count(), 0);  // the start-up code asks, not the data module
     EXPECT_EQ(BudgetYearQuestion(m), c.year);
     ASSERT_EQ(answers->count(), 1);
@@ -152,8 +152,8 @@ TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
 TEST_F(DataModule, StartLeavesOnlyTheReadOnlySharedTransaction) {
   test::TestDb old(false);  // version 1: start-up upgrades it
   old.disconnect();
-  ASSERT_TRUE(dm.Start(old.params()));
-  EXPECT_FALSE(dm.ScriptsRun().empty());
+  ASSERT_TRUE(dm.start(old.params()));
+  EXPECT_FALSE(dm.scriptsRun().empty());
   EXPECT_EQ(db::QueryValue(dm.connection, dm.reader,
                            "select count(*) from mon$transactions where mon$read_only=0").asInt(), 0);
   EXPECT_THROW(db::ExecSql(dm.connection, dm.reader, "update version set passw='x'"), db::DbError);
@@ -177,23 +177,23 @@ TEST_F(DataModule, StoredPasswordGoesThroughTheLoginCheck) {
   EXPECT_FALSE(start());
   EXPECT_EQ(seen, "Salasõna");
   dm.loginCheck = nullptr;  // without a check a stored password never lets the program in
-  EXPECT_FALSE(dm.Start(db.params()));
+  EXPECT_FALSE(dm.start(db.params()));
 }
 
 TEST_F(DataModule, ExpenseTreeFilters) {
   addCategories(db);
   ASSERT_TRUE(start());
   QTreeWidget tree;
-  FillExpenseTree(dm.Categories(), &tree, 0);
+  FillExpenseTree(dm.categories(), &tree, 0);
   // The reserved row 0 stays in the table but is no node.
   ASSERT_EQ(db::QueryValue(dm.connection, dm.reader, "select count(*) from expensetypes where id=0").asInt(), 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
 
-  FillExpenseTree(dm.Categories(), &tree, 1);
+  FillExpenseTree(dm.categories(), &tree, 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
-  FillExpenseTree(dm.Categories(), &tree, -1);
+  FillExpenseTree(dm.categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
 
   EXPECT_EQ(FindNodeById(&tree, 5)->text(0), "Elekter");
@@ -210,12 +210,12 @@ TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
   db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
   ASSERT_TRUE(start());
   QTreeWidget tree;
-  FillExpenseTree(dm.Categories(), &tree, 0);
+  FillExpenseTree(dm.categories(), &tree, 0);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
       "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4",
       "Väljaminekud -1 1", "  Kodu 4 3", "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
   // Each can be chosen by its id, and the stored name stays with the node.
-  FillExpenseTree(dm.Categories(), &tree, -1);
+  FillExpenseTree(dm.categories(), &tree, -1);
   EXPECT_EQ(FindNodeById(&tree, 7)->text(0), "Vesi (2)");
   EXPECT_EQ(NodeName(FindNodeById(&tree, 7)), "Vesi");
   EXPECT_EQ(NodeName(FindNodeById(&tree, 10)), "");
@@ -224,18 +224,18 @@ TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
 TEST_F(DataModule, ExpenseTreeIsReadOnceForEachChange) {
   addCategories(db);
   ASSERT_TRUE(start());
-  const auto tester = test::TestModel(&dm.CategoryItems());
+  const auto tester = test::TestModel(&dm.categoryItems());
   QTreeWidget tree;
-  FillExpenseTree(dm.Categories(), &tree, -1);
+  FillExpenseTree(dm.categories(), &tree, -1);
   db.reconnect();
   db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
-  FillExpenseTree(dm.Categories(), &tree, -1);
+  FillExpenseTree(dm.categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5"}));
-  dm.CategoriesChanged();
-  FillExpenseTree(dm.Categories(), &tree, -1);
+  dm.categoriesChanged();
+  FillExpenseTree(dm.categories(), &tree, -1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Kodu 4 3", "  Elekter 5 5", "  Vesi 6 5"}));
-  EXPECT_EQ(dm.CategoryItems().rowCount(dm.CategoryItems().RootIndex(-1)), 1);
-  EXPECT_EQ(dm.CategoryItems().IndexOfId(6).data().toString(), "Vesi");
+  EXPECT_EQ(dm.categoryItems().rowCount(dm.categoryItems().rootIndex(-1)), 1);
+  EXPECT_EQ(dm.categoryItems().indexOfId(6).data().toString(), "Vesi");
 }
 
 TEST_F(DataModule, ExpenseGridLayout) {
@@ -247,10 +247,10 @@ TEST_F(DataModule, ExpenseGridLayout) {
   db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)");
   ASSERT_TRUE(start());
   ReportGrid grid;
-  grid.SetColCount(17);
+  grid.setNumCols(17);
   int expenseRow = 0, totalRow = 0;
-  FillExpenseGrid(dm.Categories(), &grid, expenseRow, totalRow);
-  ASSERT_EQ(grid.RowCount(), 9);
+  FillExpenseGrid(dm.categories(), &grid, expenseRow, totalRow);
+  ASSERT_EQ(grid.numRows(), 9);
   EXPECT_EQ(expenseRow, 5);
   EXPECT_EQ(totalRow, 8);
   struct Row { int col; QString text; QString id; int children; int mergeCol; int mergeWidth; };
@@ -261,12 +261,12 @@ TEST_F(DataModule, ExpenseGridLayout) {
   for (int i = 0; i < 8; ++i) {
     const Row& r = rows[i];
     const int row = i + 1;
-    EXPECT_EQ(grid.Cell(r.col, row), r.text) << row;
-    EXPECT_EQ(grid.Cell(3, row), r.id) << row;
-    EXPECT_EQ(grid.Object(2, row), r.children) << row;
-    EXPECT_EQ(grid.MergedWidth(r.mergeCol, row), r.mergeWidth) << row;
+    EXPECT_EQ(grid.cell(r.col, row), r.text) << row;
+    EXPECT_EQ(grid.cell(3, row), r.id) << row;
+    EXPECT_EQ(grid.object(2, row), r.children) << row;
+    EXPECT_EQ(grid.mergedWidth(r.mergeCol, row), r.mergeWidth) << row;
   }
-  EXPECT_EQ(grid.MergedWidth(0, 0), 3);
+  EXPECT_EQ(grid.mergedWidth(0, 0), 3);
 }
 
 TEST(Startup, UnreachableDatabaseEndsWithTheClientError) {
@@ -279,7 +279,7 @@ TEST(Startup, UnreachableDatabaseEndsWithTheClientError) {
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write("this is not a database");
     }
-    AppSettings s = AppSettings::Load(dir.path(), dir.path() + "/none.ini");
+    AppSettings s = AppSettings::load(dir.path(), dir.path() + "/none.ini");
     s.dbParams.server = c.server;
     s.dbParams.path = c.path;
     TDModule dm;
@@ -298,7 +298,7 @@ TEST(Startup, SettingsAndArguments) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \nMaxFileSize=2\n");
   }
-  AppSettings s = AppSettings::Load(dir.path(), ini);
+  AppSettings s = AppSettings::load(dir.path(), ini);
   EXPECT_EQ(s.importMaxBytes, 2 * 1024 * 1024);
   EXPECT_EQ(s.marvik, 1);
   EXPECT_EQ(s.dbParams.target(), "localhost:" + dir.path() + "/andmed/pere.fdb");
@@ -306,7 +306,7 @@ TEST(Startup, SettingsAndArguments) {
   EXPECT_EQ(s.dbParams.password, "masterkey");
   EXPECT_EQ(s.importCurrency, "EUR");
 
-  AppSettings d = AppSettings::Load(dir.path(), dir.path() + "/missing.ini");
+  AppSettings d = AppSettings::load(dir.path(), dir.path() + "/missing.ini");
   EXPECT_EQ(d.marvik, 0);
   EXPECT_EQ(d.dbParams.target(), dir.path() + "/DATA/sentor.fdb");
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
@@ -342,7 +342,7 @@ TEST(Settings, AFileWithAPasswordBecomesTheOwnersOnly) {
     f.write(c.text);
     f.close();
     ASSERT_TRUE(QFile::setPermissions(ini, c.before));
-    AppSettings::Load(dir.path(), ini);
+    AppSettings::load(dir.path(), ini);
     EXPECT_EQ(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), c.after) << c.what;
   }
 }

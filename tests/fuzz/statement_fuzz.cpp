@@ -25,19 +25,19 @@ namespace {
 // cash keys are found for half of them.
 class AnyLookups : public ImportLookups {
  public:
-  std::optional<AccountRef> AccountByNumber(const QString& number) override {
+  std::optional<AccountRef> accountByNumber(const QString& number) override {
     if (number.size() % 2) return std::nullopt;
     return AccountRef{1, "Konto", number};
   }
-  std::optional<AccountRef> AccountLike(const QString& pattern) override {
+  std::optional<AccountRef> accountLike(const QString& pattern) override {
     if (pattern.size() % 2) return std::nullopt;
     return AccountRef{2, "Sularaha", pattern};
   }
-  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override {
+  std::optional<AccountRef> accountByCompactNumber(const QString& number) override {
     if (number.size() % 3 == 0) return std::nullopt;
     return AccountRef{3, "Kaart", number};
   }
-  bool ImportedBefore(const QString& reference) override { return reference.endsWith(QLatin1Char('1')); }
+  bool wasImportedBefore(const QString& reference) override { return reference.endsWith(QLatin1Char('1')); }
 };
 
 // A property that fails names itself before the abort.
@@ -88,8 +88,8 @@ void interpretCamt(const CamtStatement& statement, int lines, const PayeeLearnin
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PayeeLearning learning = [] {
     PayeeLearning l;
-    l.AddRow("Hansapank", 1, "Pank");
-    l.AddRow("A", 2, "Toit");
+    l.addRow("Hansapank", 1, "Pank");
+    l.addRow("A", 2, "Toit");
     return l;
   }();
   static QTemporaryDir dir;

@@ -437,11 +437,11 @@ TEST(StatementAmount, CommaOrPointAndBlanks) {
 
 TEST_F(BankStatementTest, LearnedProposalsGoToImportableOrdinaryLines) {
   PayeeLearning learning;
-  learning.AddRow("POOD", 5, "Toit");
-  learning.AddRow("Hansapank", 6, "Pangatasud");
-  learning.AddRow("ATM TALLINN", 7, "Muu");
-  learning.AddRow("Keegi", 8, "Kingid");
-  learning.AddRow(QString(100, 'N'), 9, "Pikk");
+  learning.addRow("POOD", 5, "Toit");
+  learning.addRow("Hansapank", 6, "Pangatasud");
+  learning.addRow("ATM TALLINN", 7, "Muu");
+  learning.addRow("Keegi", 8, "Kingid");
+  learning.addRow(QString(100, 'N'), 9, "Pikk");
   look.importedBefore = {"OLD"};
   const StatementImport r =
       run(kHeader + hansa("03.01.2008", "", "05.01.2008 10:15 POOD", "1,00", "D", "R1", "K") +

@@ -34,13 +34,13 @@ class FakeLookups : public ImportLookups {
 
   void addAccount(qint64 id, const QString& name, const QString& number) { accounts.push_back({id, name, number}); }
 
-  std::optional<AccountRef> AccountByNumber(const QString& number) override {
+  std::optional<AccountRef> accountByNumber(const QString& number) override {
     calls << "number=" + number;
     for (const AccountRef& a : accounts)
       if (a.number == number) return a;
     return std::nullopt;
   }
-  std::optional<AccountRef> AccountLike(const QString& pattern) override {
+  std::optional<AccountRef> accountLike(const QString& pattern) override {
     calls << "number like " + pattern;
     QString re;
     for (const QChar c : pattern)
@@ -53,13 +53,13 @@ class FakeLookups : public ImportLookups {
       if (like.match(a.number).hasMatch()) return a;
     return std::nullopt;
   }
-  std::optional<AccountRef> AccountByCompactNumber(const QString& number) override {
+  std::optional<AccountRef> accountByCompactNumber(const QString& number) override {
     calls << "compact number=" + number;
     for (const AccountRef& a : accounts)
       if (QString(a.number).remove(QLatin1Char(' ')) == number) return a;
     return std::nullopt;
   }
-  bool ImportedBefore(const QString& reference) override {
+  bool wasImportedBefore(const QString& reference) override {
     calls << "bref=" + reference;
     return importedBefore.count(reference) > 0;
   }

@@ -88,7 +88,7 @@ class ImportSessionTest : public ::testing::Test {
 TEST_F(ImportSessionTest, ReadingListsEveryLineAndProposesLearnedCategories) {
   learned("ELION", 5, 2);
   ImportSession s(db.conn());
-  const auto r = s.ReadFile(statement());
+  const auto r = s.readFile(statement());
   ASSERT_EQ(r.outcome, ImportSession::ReadOutcome::Read);
   ASSERT_EQ(s.rowCount(), 6);
   EXPECT_TRUE(s.fileTaken());
@@ -103,68 +103,68 @@ TEST_F(ImportSessionTest, ReadingListsEveryLineAndProposesLearnedCategories) {
   }
   // Written, but only inside the import's transaction.
   EXPECT_EQ(db.count("movements"), 0);
-  EXPECT_EQ(s.CanChoose(5), ImportSession::Choice::Cash);
-  EXPECT_EQ(s.CanChoose(0), ImportSession::Choice::Allowed);
+  EXPECT_EQ(s.canChoose(5), ImportSession::Choice::Cash);
+  EXPECT_EQ(s.canChoose(0), ImportSession::Choice::Allowed);
   // One file per session.
-  EXPECT_EQ(s.ReadFile(statement("X")).outcome, ImportSession::ReadOutcome::Refused);
+  EXPECT_EQ(s.readFile(statement("X")).outcome, ImportSession::ReadOutcome::Refused);
 }
 
 TEST_F(ImportSessionTest, TheSameFileTwiceUnchecksEveryReferencedLineAndWritesNothingNew) {
   const QString file = statement();
   {
     ImportSession s(db.conn());
-    s.ReadFile(file);
-    s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
-    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
-    s.ApplySplit(3, Cents(500), {{6, Cents(500)}});
-    s.ApplySplit(4, Cents(100000), {{8, Cents(100000)}});
-    s.Confirm();
+    s.readFile(file);
+    s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
+    s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
+    s.applySplit(3, Cents(500), {{6, Cents(500)}});
+    s.applySplit(4, Cents(100000), {{8, Cents(100000)}});
+    s.confirm();
   }
   const qint64 referenced = db.count("movements", "bref is not null");
   ImportSession s(db.conn());
-  const auto r = s.ReadFile(file);
+  const auto r = s.readFile(file);
   EXPECT_EQ(texts(r.messages).count("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."), 1);
   for (int i : {0, 1, 2, 3, 5}) {
     EXPECT_EQ(s.line(i).State, -1) << i;
     EXPECT_FALSE(s.line(i).Import) << i;
-    s.SetImport(i, true);
+    s.setImport(i, true);
     EXPECT_FALSE(s.line(i).Import) << "an imported-before line stays unchecked";
   }
   // A line without a reference is never taken for imported before.
   EXPECT_EQ(s.line(4).State, 1);
   EXPECT_EQ(s.line(4).CategoryText, "Palk");  // learned the first time
-  s.SetImport(4, false);
-  s.Confirm();
+  s.setImport(4, false);
+  s.confirm();
   EXPECT_EQ(db.count("movements", "bref is not null"), referenced);
   EXPECT_EQ(db.count("movements"), referenced + 1);
 }
 
 TEST_F(ImportSessionTest, AChoiceCarriesOverOnlyToUncategorisedRowsOfExactlyTheSamePayee) {
   ImportSession s(db.conn());
-  s.ReadFile(statement());
-  s.ApplySplit(1, Cents(2000), {{7, Cents(2000)}});
+  s.readFile(statement());
+  s.applySplit(1, Cents(2000), {{7, Cents(2000)}});
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");
   EXPECT_EQ(s.line(2).CategoryText, "Kingid");  // carried over, own amount
-  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{7, Cents(3000)}}));
+  EXPECT_EQ(s.currentSplit(2), (std::vector<SplitLine>{{7, Cents(3000)}}));
   EXPECT_EQ(s.line(3).CategoryText, "");  // RIMI differs in letter case
 
-  s.ApplySplit(2, Cents(3000), {{6, Cents(3000)}});
+  s.applySplit(2, Cents(3000), {{6, Cents(3000)}});
   EXPECT_EQ(s.line(2).CategoryText, "Toit");
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");  // had a category already
-  EXPECT_EQ(s.CurrentSplit(1), (std::vector<SplitLine>{{7, Cents(2000)}}));
-  EXPECT_EQ(s.CurrentSplit(2), (std::vector<SplitLine>{{6, Cents(3000)}}));
+  EXPECT_EQ(s.currentSplit(1), (std::vector<SplitLine>{{7, Cents(2000)}}));
+  EXPECT_EQ(s.currentSplit(2), (std::vector<SplitLine>{{6, Cents(3000)}}));
 }
 
 TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstCategory) {
   learned("ELION", 5, 1);
   ImportSession s(db.conn());
-  s.ReadFile(statement());
-  s.ApplySplit(0, Cents(36000), {{6, Cents(20000)}, {7, Cents(16000)}});
+  s.readFile(statement());
+  s.applySplit(0, Cents(36000), {{6, Cents(20000)}, {7, Cents(16000)}});
   EXPECT_EQ(s.line(0).CategoryText, "Jaotatud");
   EXPECT_EQ(s.line(0).CategoryId, 6);
   EXPECT_EQ(s.line(0).Amount, Cents(-36000));
-  EXPECT_EQ(s.CurrentSplit(0), (std::vector<SplitLine>{{6, Cents(20000)}, {7, Cents(16000)}}));
-  s.Confirm();
+  EXPECT_EQ(s.currentSplit(0), (std::vector<SplitLine>{{6, Cents(20000)}, {7, Cents(16000)}}));
+  s.confirm();
   EXPECT_EQ(used("ELION", 6), 1);
   EXPECT_EQ(used("ELION", 5), 1);
   EXPECT_DOUBLE_EQ(db.value("select income from movements where bref='R1'").asDouble(), -360);
@@ -172,15 +172,15 @@ TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstC
 
 TEST_F(ImportSessionTest, OkDeletesUncategorisedAndUncheckedRowsWithTheMessageOnce) {
   ImportSession s(db.conn());
-  s.ReadFile(statement());
-  s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
-  s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});  // and row 2 by carrying over
-  s.SetImport(2, false);                     // unchecked although categorised
-  s.SetImport(5, false);                     // the cash withdrawal: both legs go
+  s.readFile(statement());
+  s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
+  s.applySplit(1, Cents(2000), {{6, Cents(2000)}});  // and row 2 by carrying over
+  s.setImport(2, false);                     // unchecked although categorised
+  s.setImport(5, false);                     // the cash withdrawal: both legs go
   // Rows 3 and 4 stay without a category although checked.
-  const auto messages = s.Confirm();
+  const auto messages = s.confirm();
   EXPECT_EQ(texts(messages), QStringList{"Ilma kulujaotiseta ridu ei impordita"});
-  EXPECT_TRUE(s.Confirmed());
+  EXPECT_TRUE(s.confirmed());
   EXPECT_EQ(db.count("movements"), 2);
   EXPECT_EQ(db.count("movements", "bref in ('R1','R2')"), 2);
   EXPECT_EQ(db.count("movement_details"), 2);  // no lines left of the deleted entries
@@ -189,9 +189,9 @@ TEST_F(ImportSessionTest, OkDeletesUncategorisedAndUncheckedRowsWithTheMessageOn
 
 TEST_F(ImportSessionTest, AConfirmedCashWithdrawalIsMoneyOutOfTheBankAndIntoTheCash) {
   ImportSession s(db.conn());
-  s.ReadFile(statement());
+  s.readFile(statement());
   EXPECT_EQ(s.line(5).Cash, 1);
-  s.Confirm();
+  s.confirm();
   const auto legs = db::Query(db.conn(), db.tra(),
                               "select accid, mdate, benname, income, ttype, bref, pair from movements order by accid")
                         .fetchAll();
@@ -217,18 +217,18 @@ TEST_F(ImportSessionTest, AcceptingAProposalInThreeImportsCountsThree) {
   learned("ELION", 5, 1);
   for (const char* prefix : {"A", "B", "C"}) {
     ImportSession s(db.conn());
-    s.ReadFile(statement(prefix));
+    s.readFile(statement(prefix));
     EXPECT_EQ(s.line(0).CategoryId, 5);
-    s.Confirm();
+    s.confirm();
   }
   EXPECT_EQ(used("ELION", 5), 4);
 }
 
 TEST_F(ImportSessionTest, TwoKeptLinesOfOnePayeeTeachThePairTwice) {
   ImportSession s(db.conn());
-  s.ReadFile(statement());
-  s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
-  s.Confirm();
+  s.readFile(statement());
+  s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
+  s.confirm();
   EXPECT_EQ(used("Rimi", 6), 2);
   EXPECT_EQ(db.count("importcompanies", "name='RIMI'"), 0);
 }
@@ -238,15 +238,15 @@ TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
   const QString before = book();
   {
     ImportSession s(db.conn());
-    s.ReadFile(statement());
-    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
-    s.Cancel();
+    s.readFile(statement());
+    s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
+    s.cancel();
   }
   EXPECT_EQ(book(), before);
   {
     ImportSession s(db.conn());
-    s.ReadFile(statement());
-    s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
+    s.readFile(statement());
+    s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
   }  // the window closed without OK
   EXPECT_EQ(book(), before);
 
@@ -257,8 +257,8 @@ TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
     db::Connection conn;
     conn.open(db.params());
     auto* s = new ImportSession(conn);
-    s->ReadFile(file);
-    s->ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
+    s->readFile(file);
+    s->applySplit(1, Cents(2000), {{6, Cents(2000)}});
     conn.close();
     delete s;
   }
@@ -278,30 +278,30 @@ TEST_F(ImportSessionTest, OkAnnouncesTheAccountsWrittenAndAnImportNotConfirmedNo
   };
   const std::vector<Case> cases = {
       {"OK", [&](ImportSession& s) {
-         s.ReadFile(statement());
-         s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
-         s.Confirm();
+         s.readFile(statement());
+         s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
+         s.confirm();
        }, {1, 2}},
       {"OK of a statement without cash", [&](ImportSession& s) {
-         s.ReadFile(withoutCash);
-         s.ApplySplit(0, Cents(35000), {{5, Cents(35000)}});
-         s.Confirm();
+         s.readFile(withoutCash);
+         s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
+         s.confirm();
        }, {1}},
       {"OK after a cancelled reading", [&](ImportSession& s) {
-         s.ReadFile(statement(), [](int, int) { return false; });
-         s.ReadFile(withoutCash);
-         s.Confirm();
+         s.readFile(statement(), [](int, int) { return false; });
+         s.readFile(withoutCash);
+         s.confirm();
        }, {1}},
       {"Cancel", [&](ImportSession& s) {
-         s.ReadFile(statement());
-         s.ApplySplit(1, Cents(2000), {{6, Cents(2000)}});
-         s.Cancel();
+         s.readFile(statement());
+         s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
+         s.cancel();
        }, {}},
       {"OK cancelled by its progress", [&](ImportSession& s) {
-         s.ReadFile(statement());
-         s.Confirm([](int, int) { return false; });
+         s.readFile(statement());
+         s.confirm([](int, int) { return false; });
        }, {}},
-      {"closed without OK", [&](ImportSession& s) { s.ReadFile(statement()); }, {}},
+      {"closed without OK", [&](ImportSession& s) { s.readFile(statement()); }, {}},
   };
   for (const Case& c : cases) {
     // Every round's lines are new to the book.
@@ -329,13 +329,13 @@ TEST_F(ImportSessionTest, OkAnnouncesTheAccountsWrittenAndAnImportNotConfirmedNo
 TEST_F(ImportSessionTest, CancellingTheProgressRollsBackAndAnotherFileMayBeRead) {
   ImportSession s(db.conn());
   int calls = 0;
-  const auto r = s.ReadFile(statement(), [&](int, int) { return ++calls < 1; });
+  const auto r = s.readFile(statement(), [&](int, int) { return ++calls < 1; });
   EXPECT_EQ(r.outcome, ImportSession::ReadOutcome::Cancelled);
   EXPECT_EQ(s.rowCount(), 0);
   EXPECT_FALSE(s.fileTaken());
-  EXPECT_EQ(s.ReadFile(statement()).outcome, ImportSession::ReadOutcome::Read);
-  s.Confirm([](int, int) { return false; });
-  EXPECT_FALSE(s.Confirmed());
+  EXPECT_EQ(s.readFile(statement()).outcome, ImportSession::ReadOutcome::Read);
+  s.confirm([](int, int) { return false; });
+  EXPECT_FALSE(s.confirmed());
   EXPECT_EQ(db.count("movements"), 0);
 }
 
@@ -354,7 +354,7 @@ TEST_F(ImportSessionTest, RefusedFilesLeaveTheSessionOpenForAnother) {
   };
   ImportSession s(db.conn());
   for (const Case& c : cases) {
-    const auto r = s.ReadFile(write(c.text));
+    const auto r = s.readFile(write(c.text));
     EXPECT_EQ(r.outcome, ImportSession::ReadOutcome::Refused) << c.name;
     EXPECT_EQ(r.formatRefused, c.formatRefused) << c.name;
     EXPECT_TRUE(texts(r.messages).contains(c.message)) << c.name << texts(r.messages).join('|').toStdString();
@@ -363,7 +363,7 @@ TEST_F(ImportSessionTest, RefusedFilesLeaveTheSessionOpenForAnother) {
       EXPECT_EQ(r.table.rowCount(), 2) << c.name;
     }
   }
-  EXPECT_EQ(s.ReadFile(statement()).outcome, ImportSession::ReadOutcome::Read);
+  EXPECT_EQ(s.readFile(statement()).outcome, ImportSession::ReadOutcome::Read);
 }
 
 TEST_F(ImportSessionTest, AnUnreadableDateStopsTheReadingAtItsLine) {
@@ -372,12 +372,12 @@ TEST_F(ImportSessionTest, AnUnreadableDateStopsTheReadingAtItsLine) {
   text += line("kolmas", "Rimi", "Ost", "2,00", "D", "R2");
   text += line("05.01.2008", "Rimi", "Ost", "3,00", "D", "R3");
   ImportSession s(db.conn());
-  const auto r = s.ReadFile(write(text));
+  const auto r = s.readFile(write(text));
   EXPECT_EQ(r.outcome, ImportSession::ReadOutcome::Stopped);
   EXPECT_EQ(s.rowCount(), 1);
   ASSERT_FALSE(r.messages.empty());
   EXPECT_TRUE(r.messages.back().text.contains("2")) << r.messages.back().text.toStdString();
-  s.Cancel();
+  s.cancel();
   EXPECT_EQ(db.count("movements"), 0);
 }
 
@@ -403,16 +403,16 @@ TEST_F(ImportSessionTest, AStatementOfEachBankBecomesEntries) {
     const QString name = dir.filePath(c.file);
     QFile::copy(QString(SENTOR_SOURCE_DIR "/tests/import/data/") + c.file, name);
     ImportSession s(db.conn());
-    const auto r = s.ReadFile(name);
+    const auto r = s.readFile(name);
     ASSERT_EQ(r.outcome, ImportSession::ReadOutcome::Read) << c.file << texts(r.messages).join('|').toStdString();
     int kept = 0;
     for (int i = 0; i < s.rowCount(); ++i) {
-      if (s.CanChoose(i) == ImportSession::Choice::Allowed && s.line(i).CategoryText.isEmpty())
-        s.ApplySplit(i, s.line(i).Amount.abs(), {{s.line(i).Kind > 0 ? 8 : 6, s.line(i).Amount.abs()}});
+      if (s.canChoose(i) == ImportSession::Choice::Allowed && s.line(i).CategoryText.isEmpty())
+        s.applySplit(i, s.line(i).Amount.abs(), {{s.line(i).Kind > 0 ? 8 : 6, s.line(i).Amount.abs()}});
       if (s.line(i).State == 1 && !s.line(i).CategoryText.isEmpty() && s.line(i).Cash == 0) ++kept;
     }
     EXPECT_GT(kept, 0) << c.file;
-    s.Confirm();
+    s.confirm();
     EXPECT_EQ(db.count("movements", QString("accid=%1 and ttype<>0").arg(id)), kept) << c.file;
     EXPECT_EQ(db.count("v_movements", QString("accid=%1").arg(id)), kept) << c.file;
   }

@@ -46,7 +46,7 @@ class ImportWindowTest : public RegisterDbTest {
         "221012345678;20;06.01.2008;;K4921123412341234 06.01 12:30 ATM;100,00;EEK;D;R3;K\n");
   }
   QString cell(ImportWindow& f, int row, int col) {
-    return f.Model()->data(f.Model()->index(row, col), Qt::DisplayRole).toString();
+    return f.model()->data(f.model()->index(row, col), Qt::DisplayRole).toString();
   }
   void open(ImportWindow& f) {
     ui->fileNames.push_back(statement());
@@ -62,11 +62,11 @@ TEST_F(ImportWindowTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
   ImportWindow f(*dm);
   EXPECT_EQ(f.windowTitle(), "Pangatehingute import");
   QStringList captions;
-  for (int c = 0; c < colCount; ++c) captions << f.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  for (int c = 0; c < colCount; ++c) captions << f.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
   EXPECT_EQ(captions.join(','), "Konto,Kuupäev,Kellele/Kellelt,Selgitus,Summa,Jaotus,Import");
 
   importButton(f)->click();  // the dialog cancelled: nothing happens
-  EXPECT_EQ(f.Model()->rowCount(), 0);
+  EXPECT_EQ(f.model()->rowCount(), 0);
   EXPECT_TRUE(importButton(f)->isEnabled());
 
   open(f);
@@ -74,11 +74,11 @@ TEST_F(ImportWindowTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
   EXPECT_EQ(dialog.kind, UiCall::OpenFile);
   EXPECT_EQ(dialog.caption, "Importfail");
   EXPECT_EQ(dialog.filter, kStatementFileFilter);
-  ASSERT_EQ(f.Model()->rowCount(), 3);
+  ASSERT_EQ(f.model()->rowCount(), 3);
   EXPECT_EQ(cell(f, 0, colAccount), "Hansa");
   EXPECT_EQ(cell(f, 1, colAmount), "-30,00");
   EXPECT_EQ(cell(f, 2, colCategory), "Ülekanne");
-  EXPECT_EQ(f.Model()->data(f.Model()->index(0, colImport), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(f.model()->data(f.model()->index(0, colImport), Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_FALSE(importButton(f)->isEnabled());
   EXPECT_FALSE(panel(f)->isVisibleTo(&f));
 }
@@ -97,7 +97,7 @@ TEST_F(ImportWindowTest, ARefusedFileShowsTheTableAsReadAndLeavesImportAvailable
   EXPECT_TRUE(importButton(f)->isEnabled());
 
   open(f);  // another file is read after all
-  EXPECT_EQ(f.Model()->rowCount(), 3);
+  EXPECT_EQ(f.model()->rowCount(), 3);
   EXPECT_FALSE(panel(f)->isVisibleTo(&f));
 }
 
@@ -115,7 +115,7 @@ TEST_F(ImportWindowTest, DatesAreShownAsTheRegisterShowsThem) {
     ImportWindow f(*dm);
     ui->fileNames.push_back(name);
     importButton(f)->click();
-    ASSERT_GT(f.Model()->rowCount(), 0);
+    ASSERT_GT(f.model()->rowCount(), 0);
     EXPECT_EQ(cell(f, 0, colDate), c.firstDate);
   }
 }
@@ -124,23 +124,23 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   ImportWindow f(*dm);
   open(f);
   int shown = 0;
-  f.SetSplitRunner([&](SplitDialog& split) {
+  f.setSplitRunner([&](SplitDialog& split) {
     ++shown;
-    EXPECT_EQ(split.TotalAmount(), Cents(2000));
-    EXPECT_EQ(split.InOut(), -1);
-    split.AddRow(21, Cents(2000));
+    EXPECT_EQ(split.totalAmount(), Cents(2000));
+    EXPECT_EQ(split.inOut(), -1);
+    split.addRow(21, Cents(2000));
     return true;
   });
-  f.ChooseCategory(0);
+  f.chooseCategory(0);
   EXPECT_EQ(cell(f, 0, colCategory), "Pood");
   EXPECT_EQ(cell(f, 1, colCategory), "Pood");  // same payee, carried over
 
-  f.ChooseCategory(2);  // a cash withdrawal has no categories
+  f.chooseCategory(2);  // a cash withdrawal has no categories
   EXPECT_EQ(ui->lastText(), "Sularaha väljavõtul ei ole kulujaotust");
   EXPECT_EQ(shown, 1);
 
   // Unchecking through the list's box.
-  EXPECT_TRUE(f.Model()->setData(f.Model()->index(1, colImport), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_TRUE(f.model()->setData(f.model()->index(1, colImport), Qt::Unchecked, Qt::CheckStateRole));
   AppSettings settings;
   settings.programDir = dir.path();
   SetSettings(settings);
@@ -167,11 +167,11 @@ TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
     test::Announcements announced(dm->connection);
     ImportWindow f(*dm);
     open(f);
-    f.SetSplitRunner([](SplitDialog& split) {
-      split.AddRow(21, Cents(2000));
+    f.setSplitRunner([](SplitDialog& split) {
+      split.addRow(21, Cents(2000));
       return true;
     });
-    f.ChooseCategory(0);
+    f.chooseCategory(0);
     if (close)
       f.reject();
     else

@@ -26,12 +26,12 @@ class LearningTest : public ::testing::Test {
   }
   PayeeLearning load() {
     PayeeLearning l;
-    l.Load(db.conn(), db.tra());
+    l.load(db.conn(), db.tra());
     db.tra().commit();
     return l;
   }
   QString proposal(const PayeeLearning& l, const QString& payee) {
-    const auto p = l.Find(payee);
+    const auto p = l.find(payee);
     return p ? QString("%1 %2").arg(p->categoryId).arg(p->categoryName) : QString("-");
   }
   qint64 used(const QString& name, int expense) {
@@ -68,9 +68,9 @@ TEST_F(LearningTest, ATieGoesToTheRowTheDatabaseReturnsFirst) {
     if (first < 0 && row[0].asString() == "Kaubamaja") first = row[1].asInt();
   db.tra().commit();
   const PayeeLearning l = load();
-  ASSERT_TRUE(l.Find("Kaubamaja"));
-  EXPECT_EQ(l.Find("Kaubamaja")->categoryId, first);
-  EXPECT_NE(l.Find("Kaubamaja")->categoryId, 5);
+  ASSERT_TRUE(l.find("Kaubamaja"));
+  EXPECT_EQ(l.find("Kaubamaja")->categoryId, first);
+  EXPECT_NE(l.find("Kaubamaja")->categoryId, 5);
 }
 
 TEST_F(LearningTest, ANameWhoseBestRowIsCategoryZeroGetsNoProposal) {
@@ -88,36 +88,36 @@ TEST_F(LearningTest, EveryConfirmedLineCountsOnce) {
   learned("RIMI", 6, 1);
   for (int import = 0; import < 3; ++import) {
     const PayeeLearning l = load();
-    const auto p = l.Find("RIMI");
+    const auto p = l.find("RIMI");
     ASSERT_TRUE(p);
-    EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "RIMI", p->categoryId));
+    EXPECT_TRUE(PayeeLearning::record(db.conn(), db.tra(), "RIMI", p->categoryId));
     db.tra().commit();
   }
   EXPECT_EQ(used("RIMI", 6), 4);
 
   // Two lines of one file with the same payee: two records.
-  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 6));
-  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 6));
+  EXPECT_TRUE(PayeeLearning::record(db.conn(), db.tra(), "Selver", 6));
+  EXPECT_TRUE(PayeeLearning::record(db.conn(), db.tra(), "Selver", 6));
   db.tra().commit();
   EXPECT_EQ(used("Selver", 6), 2);
   EXPECT_EQ(db.count("importcompanies", "name='Selver'"), 1);
 
   // Nothing to learn: no payee, or no category.
-  EXPECT_FALSE(PayeeLearning::Record(db.conn(), db.tra(), "", 6));
-  EXPECT_FALSE(PayeeLearning::Record(db.conn(), db.tra(), "Selver", 0));
+  EXPECT_FALSE(PayeeLearning::record(db.conn(), db.tra(), "", 6));
+  EXPECT_FALSE(PayeeLearning::record(db.conn(), db.tra(), "Selver", 0));
   db.tra().commit();
   EXPECT_EQ(db.count("importcompanies"), 2);
 }
 
 TEST_F(LearningTest, APayeeLongerThanTheColumnIsCutBeforeRecordingAndLookingUp) {
   const QString longName = QString(95, 'A') + "BCDEFGHIJKLMNOP";
-  EXPECT_TRUE(PayeeLearning::Record(db.conn(), db.tra(), longName, 5));
+  EXPECT_TRUE(PayeeLearning::record(db.conn(), db.tra(), longName, 5));
   db.tra().commit();
   EXPECT_EQ(db.value("select name from importcompanies").asString(), longName.left(100));
   const PayeeLearning l = load();
   EXPECT_EQ(proposal(l, longName), "5 Elekter");
   EXPECT_EQ(proposal(l, longName.left(100)), "5 Elekter");
-  EXPECT_EQ(PayeeLearning::StoredName("lühike"), "lühike");
+  EXPECT_EQ(PayeeLearning::storedName("lühike"), "lühike");
 }
 
 // ---- Database look-ups ------------------------------------------------------
@@ -137,38 +137,38 @@ class LookupsTest : public ::testing::Test {
 
 TEST_F(LookupsTest, AccountsByNumberAndReferencesBeforeTheBoundary) {
   DbImportLookups look(db.conn(), db.tra(), 6);
-  const auto hansa = look.AccountByNumber("221012345678");
+  const auto hansa = look.accountByNumber("221012345678");
   ASSERT_TRUE(hansa);
   EXPECT_EQ(hansa->id, 1);
   EXPECT_EQ(hansa->name, "Hansa");
   EXPECT_EQ(hansa->number, "221012345678");
-  EXPECT_FALSE(look.AccountByNumber("2210"));  // whole number only
-  const auto cash = look.AccountLike("%123456");
+  EXPECT_FALSE(look.accountByNumber("2210"));  // whole number only
+  const auto cash = look.accountLike("%123456");
   ASSERT_TRUE(cash);
   EXPECT_EQ(cash->name, "Rahakott");
   EXPECT_EQ(cash->number, "5100123456");
-  EXPECT_FALSE(look.AccountLike("123456"));
+  EXPECT_FALSE(look.accountLike("123456"));
 
-  EXPECT_TRUE(look.ImportedBefore("REF5"));
-  EXPECT_FALSE(look.ImportedBefore("REF6"));
+  EXPECT_TRUE(look.wasImportedBefore("REF5"));
+  EXPECT_FALSE(look.wasImportedBefore("REF6"));
   DbImportLookups atBoundary(db.conn(), db.tra(), 5);
-  EXPECT_FALSE(atBoundary.ImportedBefore("REF5"));  // written by this import
+  EXPECT_FALSE(atBoundary.wasImportedBefore("REF5"));  // written by this import
   db.tra().commit();
 }
 
 TEST_F(LookupsTest, DeletedAccountsAreNeverFound) {
   {
     DbImportLookups look(db.conn(), db.tra(), 6);
-    EXPECT_FALSE(look.AccountByNumber("33012345678"));
-    EXPECT_FALSE(look.AccountLike("%654321"));
+    EXPECT_FALSE(look.accountByNumber("33012345678"));
+    EXPECT_FALSE(look.accountLike("%654321"));
     db.tra().commit();
   }
   // Deleted and made again under the same number: the entries go to the new one.
   db.exec("insert into accounts (id, name, atype, number) values (10, 'Uus', 1, '33012345678')");
   db.exec("insert into accounts (id, name, atype, number) values (11, 'Uus rahakott', 4, '5100654321')");
   DbImportLookups look(db.conn(), db.tra(), 6);
-  EXPECT_EQ(look.AccountByNumber("33012345678")->id, 10);
-  EXPECT_EQ(look.AccountLike("%654321")->id, 11);
+  EXPECT_EQ(look.accountByNumber("33012345678")->id, 10);
+  EXPECT_EQ(look.accountLike("%654321")->id, 11);
   db.tra().commit();
 }
 
@@ -176,24 +176,24 @@ TEST_F(LookupsTest, NumbersFoundWithTheirBlanksLeftOut) {
   db.exec("insert into accounts (id, name, atype, number) values (12, 'IBAN', 1, 'EE35 2200 2210 1234 5678')");
   db.exec("insert into accounts (id, name, atype, number) values (-13, 'Kustutatud', 1, 'EE66 1010 2200 1234 5678')");
   DbImportLookups look(db.conn(), db.tra(), 6);
-  const auto iban = look.AccountByCompactNumber("EE352200221012345678");
+  const auto iban = look.accountByCompactNumber("EE352200221012345678");
   ASSERT_TRUE(iban);
   EXPECT_EQ(iban->id, 12);
   EXPECT_EQ(iban->number, "EE35 2200 2210 1234 5678");
-  EXPECT_EQ(look.AccountByCompactNumber("221012345678")->id, 1);
-  EXPECT_FALSE(look.AccountByCompactNumber("EE661010220012345678"));  // deleted
-  EXPECT_FALSE(look.AccountByCompactNumber("EE35"));
-  EXPECT_FALSE(look.AccountByCompactNumber(QString(60, '2')));
+  EXPECT_EQ(look.accountByCompactNumber("221012345678")->id, 1);
+  EXPECT_FALSE(look.accountByCompactNumber("EE661010220012345678"));  // deleted
+  EXPECT_FALSE(look.accountByCompactNumber("EE35"));
+  EXPECT_FALSE(look.accountByCompactNumber(QString(60, '2')));
   db.tra().commit();
 }
 
 TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
   DbImportLookups look(db.conn(), db.tra(), 100);
-  EXPECT_FALSE(look.AccountByNumber(QString::fromUtf8("22ā")));    // outside WIN1252
-  EXPECT_FALSE(look.AccountByNumber(QString(60, '2')));             // longer than NUMBER
-  EXPECT_FALSE(look.AccountLike(QString::fromUtf8("%ķ")));
-  EXPECT_FALSE(look.ImportedBefore(QString::fromUtf8("REFč")));
-  EXPECT_FALSE(look.ImportedBefore(QString(20, 'R')));
+  EXPECT_FALSE(look.accountByNumber(QString::fromUtf8("22ā")));    // outside WIN1252
+  EXPECT_FALSE(look.accountByNumber(QString(60, '2')));             // longer than NUMBER
+  EXPECT_FALSE(look.accountLike(QString::fromUtf8("%ķ")));
+  EXPECT_FALSE(look.wasImportedBefore(QString::fromUtf8("REFč")));
+  EXPECT_FALSE(look.wasImportedBefore(QString(20, 'R')));
   EXPECT_TRUE(IsStorableText(QString::fromUtf8("õäöüšžÕÄÖÜŠŽ€")));
   EXPECT_FALSE(IsStorableText(QString(QChar(0xFFFD))));
   db.tra().commit();
@@ -201,9 +201,9 @@ TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
 
 TEST_F(LookupsTest, PeekingTheBoundaryLeavesTheGeneratorAlone) {
   const qint64 before = db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt();
-  EXPECT_EQ(DbImportLookups::PeekBoundary(db.conn(), db.tra()), before + 1);
+  EXPECT_EQ(DbImportLookups::peekBoundary(db.conn(), db.tra()), before + 1);
   EXPECT_EQ(db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt(), before);
-  EXPECT_EQ(DbImportLookups::TakeBoundary(db.conn(), db.tra()), before + 1);
+  EXPECT_EQ(DbImportLookups::takeBoundary(db.conn(), db.tra()), before + 1);
   EXPECT_EQ(db.value("select gen_id(gen_transfer, 0) from rdb$database").asInt(), before + 1);
 }
 

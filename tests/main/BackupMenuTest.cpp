@@ -26,7 +26,7 @@ class BackupMenu : public ::testing::Test {
     s.programDir = db.dir();
     s.dbParams = db.params();
     SetSettings(s);
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
     main = std::make_unique<MainWindow>(dm);
   }
   void TearDown() override {
@@ -34,7 +34,7 @@ class BackupMenu : public ::testing::Test {
     SetSettings(previous);
   }
   void choose(const char* caption) {
-    QAction* a = main->MenuAction(QString::fromUtf8(caption));
+    QAction* a = main->menuAction(QString::fromUtf8(caption));
     ASSERT_NE(a, nullptr) << caption;
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
@@ -128,7 +128,7 @@ TEST_F(BackupMenu, TheBookIsNeverTheBackupFile) {
   }
   EXPECT_TRUE(QFileInfo(link).isSymLink());
   dm.connection.close();
-  ASSERT_TRUE(dm.Start(db.params()));
+  ASSERT_TRUE(dm.start(db.params()));
   EXPECT_EQ(accounts(), 1);
 }
 

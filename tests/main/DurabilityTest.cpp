@@ -35,14 +35,14 @@ const std::vector<SaveCase>& Saves() {
   static const std::vector<SaveCase> saves = {
       {"entry",
        [](TDModule& dm) {
-         auto* ed = new RegisterEditor(dm.connection, EntryTables::Movements());  // dies with the process
-         const RegisterEditor::Outcome opened = ed->Open(RegisterEditor::ReadAccounts(dm.connection, dm.reader));
+         auto* ed = new RegisterEditor(dm.connection, EntryTables::movements());  // dies with the process
+         const RegisterEditor::Outcome opened = ed->open(RegisterEditor::readAccounts(dm.connection, dm.reader));
          if (!opened.ok) return opened.message;
-         ed->ChooseKind(kindExpense);
-         ed->SetCorresp("Kiosk");
-         ed->SetAmount("5");
-         ed->SetCategory(5, "Elekter");
-         const RegisterEditor::Outcome saved = ed->Save();
+         ed->chooseKind(kindExpense);
+         ed->setCorresp("Kiosk");
+         ed->setAmount("5");
+         ed->setCategory(5, "Elekter");
+         const RegisterEditor::Outcome saved = ed->save();
          return saved.ok ? QString() : saved.message;
        },
        "select count(*) from movements m join movement_details d on d.master_id=m.id "
@@ -50,15 +50,15 @@ const std::vector<SaveCase>& Saves() {
       {"budget",
        [](TDModule& dm) {
          auto* sheet = new BudgetSheet(dm);
-         if (!sheet->LoadBudget(2030)) return QStringLiteral("year not loaded");
-         const int row = sheet->FirstEntryRow();
-         if (row < 0 || sheet->Row(row).id != 5) return QStringLiteral("no row for Elekter");
-         if (!sheet->EnterText(BudgetSheet::kFirstMonthCol, row, "40")) return QStringLiteral("figure refused");
-         return sheet->SaveBudget() ? QString() : QStringLiteral("save failed");
+         if (!sheet->loadBudget(2030)) return QStringLiteral("year not loaded");
+         const int row = sheet->firstEntryRow();
+         if (row < 0 || sheet->row(row).id != 5) return QStringLiteral("no row for Elekter");
+         if (!sheet->enterText(BudgetSheet::kFirstMonthCol, row, "40")) return QStringLiteral("figure refused");
+         return sheet->saveBudget() ? QString() : QStringLiteral("save failed");
        },
        "select count(*) from budget where byear=2030 and mon=1 and expense=5 and amount=40"},
       {"password",
-       [](TDModule& dm) { return PasswordKeeper(dm).Change("", "uus", "uus"); },
+       [](TDModule& dm) { return PasswordKeeper(dm).change("", "uus", "uus"); },
        "select min(iif(passw starting with '$argon2id$', 1, 0)) from version"},
   };
   return saves;
@@ -99,7 +99,7 @@ TEST(DurabilityChild, SavesAndDies) {
   auto* dm = new TDModule;
   db::ConnectParams params;
   params.path = path;
-  ASSERT_TRUE(dm->Start(params));
+  ASSERT_TRUE(dm->start(params));
   for (const SaveCase& c : Saves()) {
     if (which != c.name) continue;
     const QString failure = c.save(*dm);

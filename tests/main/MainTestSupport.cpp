@@ -9,7 +9,7 @@ ScopedSettings::ScopedSettings(const QString& iniText) : previous_(Settings()) {
     QFile f(iniFile());
     if (f.open(QIODevice::WriteOnly)) f.write(iniText.toUtf8());
   }
-  SetSettings(AppSettings::Load(dir(), iniFile()));
+  SetSettings(AppSettings::load(dir(), iniFile()));
 }
 
 ScopedSettings::~ScopedSettings() { SetSettings(previous_); }

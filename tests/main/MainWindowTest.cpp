@@ -156,13 +156,13 @@ void registerFakeChildren() {
 // Class names of the open child windows, in creation order.
 QStringList openChildren(MainWindow& main) {
   QStringList out;
-  for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+  for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
     if (sub->widget()) out << sub->widget()->metaObject()->className();
   return out;
 }
 
 QString activeChild(MainWindow& main) {
-  QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+  QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
   return sub && sub->widget() ? sub->widget()->metaObject()->className() : QString();
 }
 
@@ -204,39 +204,39 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
   };
   for (const Case& c : cases) {
     MainWindow main(*dm);
-    for (const QString& cls : c.open) main.OpenChild(cls);
-    QAction* item = main.MenuAction(QString::fromUtf8(c.command));
+    for (const QString& cls : c.open) main.openChild(cls);
+    QAction* item = main.menuAction(QString::fromUtf8(c.command));
     ASSERT_TRUE(item) << c.command;
     ASSERT_TRUE(item->isEnabled()) << c.what;
     item->trigger();
     EXPECT_EQ(openChildren(main), c.after) << c.what;
     EXPECT_EQ(activeChild(main), c.active) << c.what;
-    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized()) << c.what;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) EXPECT_TRUE(sub->isMaximized()) << c.what;
   }
 }
 
 TEST_F(MainForm, ChildClosingItselfLeavesNoEmptyFrame) {
   MainWindow main(*dm);
   main.show();
-  QPointer<QWidget> first = main.OpenChild("TFTransfers");
+  QPointer<QWidget> first = main.openChild("TFTransfers");
   ASSERT_TRUE(first);
   first->close();  // e.g. its own close button
   for (int i = 0; i < 2; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
-  EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
-  main.MenuAction("&Sissekanded...")->trigger();
+  EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
+  main.menuAction("&Sissekanded...")->trigger();
   EXPECT_EQ(openChildren(main), QStringList{"TFTransfers"});
 }
 
 TEST_F(MainForm, ItemsOfWindowsNotYetRegisteredAreDisabledUntilThey) {
   test::ScopedSettings withUpdates("[Update]\nUrl=https://uuendus.example.ee/r.ini\n");  // else the item is hidden
   MainWindow main(*dm);
-  EXPECT_FALSE(main.MenuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
-  EXPECT_TRUE(main.MenuAction("&Sissekanded...")->isEnabled());
-  EXPECT_TRUE(main.MenuAction("&Lõpp")->isEnabled());
-  EXPECT_TRUE(main.MenuAction("&Programmi uuendus")->isEnabled());
+  EXPECT_FALSE(main.menuAction("&Eelarve koostamine...")->isEnabled());  // nobody makes TFBudget here
+  EXPECT_TRUE(main.menuAction("&Sissekanded...")->isEnabled());
+  EXPECT_TRUE(main.menuAction("&Lõpp")->isEnabled());
+  EXPECT_TRUE(main.menuAction("&Programmi uuendus")->isEnabled());
 
-  QAction* pie = main.MenuAction("Kulude &jaotus...");
+  QAction* pie = main.menuAction("Kulude &jaotus...");
   EXPECT_FALSE(pie->isEnabled());
   RegisterChild<TFPieGraph>();
   auto* reports = qobject_cast<QMenu*>(pie->parent());
@@ -265,7 +265,7 @@ TEST_F(MainForm, UpdateItemOnlyWithAnAddress) {
     SCOPED_TRACE(c.ini);
     test::ScopedSettings scoped(c.ini);
     MainWindow main(*dm);
-    QAction* item = main.MenuAction("&Programmi uuendus");
+    QAction* item = main.menuAction("&Programmi uuendus");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->isVisible(), c.shown);
     // The settings file read again when the menu opens.
@@ -326,8 +326,8 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   {
     TDModule dm;  // not connected: the fake windows read nothing
     MainWindow main(dm);
-    main.MenuAction("&Püsimaksed...")->trigger();
-    main.MenuAction("&Sissekanded...")->trigger();
+    main.menuAction("&Püsimaksed...")->trigger();
+    main.menuAction("&Sissekanded...")->trigger();
     EXPECT_EQ(openChildren(main), (QStringList{"RepeatsWindow", "TFTransfers"}));
   }
   RegisterChild<TFRepeats>();
@@ -360,9 +360,9 @@ TEST_F(MainForm, DialogsRunOnTheMainWindowsModule) {
     for (const QMetaObject* mo : {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject,
                                   &TFAccountGroups::staticMetaObject})
       RegisterDialog(*mo, runner);
-    main.UpdateMenuState();  // as when the menu opens
+    main.updateMenuState();  // as when the menu opens
     const int before = ui->count();
-    main.MenuAction(QString::fromUtf8(c.caption))->trigger();
+    main.menuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(runs, 1) << c.what;
     EXPECT_EQ(ui->count() - before, c.shown.isEmpty() ? 0 : 1) << c.what;
     EXPECT_EQ(c.shown.isEmpty() ? QString() : ui->lastText(), c.shown) << c.what;
@@ -384,7 +384,7 @@ TEST_F(MainForm, DialogErrorsAreShownExceptForPaymentAndImport) {
     RegisterDialog(*c.dialog, [](TDModule&, QWidget*) { throw std::runtime_error("Faili ei saa lugeda"); });
     MainWindow main(*dm);
     const int before = ui->count();
-    main.MenuAction(QString::fromUtf8(c.caption))->trigger();
+    main.menuAction(QString::fromUtf8(c.caption))->trigger();
     EXPECT_EQ(ui->count() - before, c.shown ? 1 : 0) << c.caption;
     RegisterDialog(*c.dialog, nullptr);
   }
@@ -395,10 +395,10 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
   db.disconnect();
   {
     TDModule dm;
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
     MainWindow main(dm);
-    auto* stubborn = static_cast<Child*>(main.OpenChild("TFTransfers"));
-    main.OpenChild("TFCompanyRaport");
+    auto* stubborn = static_cast<Child*>(main.openChild("TFTransfers"));
+    main.openChild("TFCompanyRaport");
     db::QueryValue(dm.connection, dm.reader, "select count(*) from version");
 
     stubborn->refuseClose = true;
@@ -408,7 +408,7 @@ TEST_F(MainForm, ClosingEndsTheSharedTransactionOnceEveryChildHasClosed) {
     stubborn->refuseClose = false;
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(dm.reader.active());
-    EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
   }
 }
 
@@ -438,7 +438,7 @@ TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
   db.disconnect();
   {
     TDModule dm;
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
     MainWindow main(dm);
     main.show();
     db::QueryValue(dm.connection, dm.reader, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
@@ -467,7 +467,7 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
   const QDate today = QDate::currentDate();
   db.disconnect();
   TDModule dm;
-  ASSERT_TRUE(dm.Start(db.params()));
+  ASSERT_TRUE(dm.start(db.params()));
   int payments = 0;
   struct Case {
     const char* what;
@@ -520,9 +520,9 @@ TEST(Edition, MarvikSwitchChoosesSplashAndAboutText) {
     test::ScopedSettings settings(c.ini ? QString(c.ini) : QString());
     TDModule dm;  // not connected
     MainWindow main(dm);
-    EXPECT_EQ(main.Marvik(), c.marvik) << c.ini;
-    EXPECT_EQ(main.SplashName(), c.splash) << c.ini;
-    AboutBox about(main.Marvik(), &main);
+    EXPECT_EQ(main.marvik(), c.marvik) << c.ini;
+    EXPECT_EQ(main.splashName(), c.splash) << c.ini;
+    AboutBox about(main.marvik(), &main);
     EXPECT_EQ(about.windowTitle(), "Üldandmed");
     EXPECT_EQ(test::Control<QLabel>(about, "Version")->text(), "2.0.6.0");  // read back from this program file
     EXPECT_EQ(test::Control<QLabel>(about, "Comments")->isVisibleTo(&about), c.marvik != 0) << c.ini;
@@ -538,7 +538,7 @@ TEST(Edition, SplashHidesAtAClick) {
                       Qt::NoModifier);
     QCoreApplication::sendEvent(&splash, &press);
   });
-  splash.ShowBlocking(60000);
+  splash.showBlocking(60000);
   EXPECT_FALSE(splash.isVisible());
 }
 
@@ -546,22 +546,22 @@ TEST(SingleInstanceGuard, SecondStartWakesTheFirst) {
   test::ScopedSettings settings;
   const QString key = "sentor-test-" + QUuid::createUuid().toString(QUuid::Id128);
   SingleInstance first(key);
-  ASSERT_TRUE(first.IsPrimary());
+  ASSERT_TRUE(first.isPrimary());
   QSignalSpy woken(&first, &SingleInstance::activationRequested);
   {
     SingleInstance second(key);
-    EXPECT_FALSE(second.IsPrimary());
+    EXPECT_FALSE(second.isPrimary());
   }
   EXPECT_TRUE(woken.wait(5000));
 
   // While the login is still open the window stays hidden.
   TDModule dm;  // not connected
   MainWindow main(dm);
-  main.BringToFront();
+  main.bringToFront();
   EXPECT_FALSE(main.isVisible());
   main.show();
   main.showMinimized();
-  main.BringToFront();
+  main.bringToFront();
   EXPECT_FALSE(main.isMinimized());
 
   EXPECT_EQ(InstanceKey("/a/b"), InstanceKey("/a/b/"));
@@ -572,11 +572,11 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
   test::TestDb db;
   {
     FirstStartGuide guide(db.conn(), db.tra());
-    EXPECT_TRUE(guide.Refresh());  // a new empty book
+    EXPECT_TRUE(guide.refresh());  // a new empty book
     db.exec("insert into accounts (id, name, atype) values (-3, 'Suletud', 1)");
-    EXPECT_TRUE(guide.Refresh());  // a deleted account does not count
+    EXPECT_TRUE(guide.refresh());  // a deleted account does not count
     db.conn().close();
-    EXPECT_FALSE(guide.Refresh());  // nor is a book shown that is not open
+    EXPECT_FALSE(guide.refresh());  // nor is a book shown that is not open
   }
   db.reconnect();
   db.disconnect();
@@ -585,25 +585,25 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
   ScopedScriptedUi ui;
   registerFakeChildren();
   TDModule dm;
-  ASSERT_TRUE(dm.Start(db.params()));
+  ASSERT_TRUE(dm.start(db.params()));
   MainWindow main(dm);
   QWidget* guide = test::Control<QWidget>(main, "FirstStartGuide");
   ASSERT_TRUE(guide);
   EXPECT_FALSE(guide->isVisibleTo(&main));  // the book is opened after the window is made
   main.show();
   EXPECT_TRUE(guide->isVisible());
-  EXPECT_EQ(guide->geometry(), main.MdiArea()->viewport()->rect());
+  EXPECT_EQ(guide->geometry(), main.mdiArea()->viewport()->rect());
 
   // It names the menu items as the menu shows them.
   const QString text = test::Control<QLabel>(*guide, "GuideText")->text();
   for (const char* caption : {"&Kontode haldus...", "Kontode &omanikud...", "Eelarve &struktuur...",
                               "&Eelarve koostamine...", "&Sissekanded...", "Toimingute &import", "Taasta varukoopiast..."}) {
-    ASSERT_TRUE(main.MenuAction(QString::fromUtf8(caption))) << caption;
+    ASSERT_TRUE(main.menuAction(QString::fromUtf8(caption))) << caption;
     EXPECT_TRUE(text.contains(QString::fromUtf8(caption).remove('&'))) << caption;
   }
 
   // A child window goes over it; closed, the guide is back.
-  QWidget* child = main.OpenChild("TFTransfers");
+  QWidget* child = main.openChild("TFTransfers");
   ASSERT_TRUE(child);
   EXPECT_FALSE(guide->isVisible());
   child->close();
@@ -619,12 +619,12 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
     write.changed(db::BookPart::Accounts);
     write.commit();
   });
-  main.RunDialog("TFAndmeloend");
+  main.runDialog("TFAndmeloend");
   EXPECT_TRUE(guide->isVisible());
-  main.RunDialog("TFAndmeloend");
+  main.runDialog("TFAndmeloend");
   EXPECT_FALSE(guide->isVisible());
-  main.OpenChild("TFTransfers")->close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return main.MdiArea()->subWindowList().isEmpty(); }, 5000));
+  main.openChild("TFTransfers")->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main.mdiArea()->subWindowList().isEmpty(); }, 5000));
   QCoreApplication::processEvents();
   EXPECT_FALSE(guide->isVisible());
   RegisterDialog(TFAndmeloend::staticMetaObject, nullptr);

@@ -48,7 +48,7 @@ std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<Login
   {
     TDModule dm;
     dm.loginCheck = PasswordLoginCheck;
-    started = dm.Start(db.params());
+    started = dm.start(db.params());
     dm.reader.rollback();  // the program ends without its closing commit
   }
   db.reconnect();
@@ -167,10 +167,10 @@ class PasswordChange : public ::testing::Test {
  protected:
   void SetUp() override {
     db.disconnect();
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
   }
   // The stored value as the program reads it inside its own transaction.
-  QString stored() { return dm.StoredPassword(); }
+  QString stored() { return dm.storedPassword(); }
   test::TestDb db;
   ScopedScriptedUi ui;
   TDModule dm;
@@ -200,7 +200,7 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
     const QString before = c.before.startsWith('#') ? HashPassword(c.before.mid(1)) : c.before;
     test::ExecCommitted(dm.connection, QString("update version set passw='%1'").arg(before));
 
-    EXPECT_EQ(PasswordKeeper(dm).Change(c.old, c.passw, c.passw2), c.error) << c.what;
+    EXPECT_EQ(PasswordKeeper(dm).change(c.old, c.passw, c.passw2), c.error) << c.what;
     const QString after = stored();
     if (!c.error.isEmpty()) {
       EXPECT_EQ(after, before) << c.what << ": nothing written";
@@ -264,14 +264,14 @@ TEST(PasswordLifecycle, ChangeFromTheMenuIsKeptOverARestart) {
   db.disconnect();
   {
     TDModule dm;
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
     MainWindow main(dm);
     auto filled = whenModal<PasswordChangeDialog>([](PasswordChangeDialog* d) {
       QTest::keyClicks(Control<QLineEdit>(*d, "Passw"), "Kodu2024");
       QTest::keyClicks(Control<QLineEdit>(*d, "Passw2"), "Kodu2024");
       QTest::mouseClick(Control<QPushButton>(*d, "BOk"), Qt::LeftButton);
     });
-    QAction* item = main.MenuAction("P&arool...");
+    QAction* item = main.menuAction("P&arool...");
     ASSERT_TRUE(item && item->isEnabled());
     item->trigger();
     EXPECT_TRUE(*filled);
@@ -292,8 +292,8 @@ TEST(PasswordLifecycle, ChangeKeptWithoutTheClosingCommit) {
   db.disconnect();
   {
     TDModule dm;
-    ASSERT_TRUE(dm.Start(db.params()));
-    EXPECT_EQ(PasswordKeeper(dm).Change("", "uus", "uus"), "");
+    ASSERT_TRUE(dm.start(db.params()));
+    EXPECT_EQ(PasswordKeeper(dm).change("", "uus", "uus"), "");
     dm.reader.rollback();  // the program died before the main window closed
   }
   db.reconnect();

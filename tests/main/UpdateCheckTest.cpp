@@ -98,11 +98,11 @@ TEST(UpdateCheck, OutcomeOfEachReply) {
   };
   const UpdateCheck check(8);
   for (const Case& c : cases) {
-    const UpdateOutcome o = check.Decide(kInfo, c.reply);
+    const UpdateOutcome o = check.decide(kInfo, c.reply);
     EXPECT_EQ(o.kind, c.kind) << c.what;
     EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.says))) << c.what << ": " << o.message.toStdString();
   }
-  EXPECT_EQ(check.Decide(kInfo, cases[0].reply).page, QUrl("https://example.ee/2.1"));
+  EXPECT_EQ(check.decide(kInfo, cases[0].reply).page, QUrl("https://example.ee/2.1"));
 }
 
 TEST(UpdateCheck, NetworkErrorsByKind) {

@@ -41,7 +41,7 @@ class AccountsEditor : public ReferenceTest {
 TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   EXPECT_EQ(dlg.windowTitle(), "Kontode haldus");
   EXPECT_EQ(names(t), (QStringList{"Krediitkaart", "Rahakott", "Swedbank arvelduskonto"}));  // no deleted account
@@ -65,7 +65,7 @@ TEST_F(AccountsEditor, ListsAccountsByNameWithTypeAndOwnerNames) {
 TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   test::Control<QToolButton>(dlg, "BInsert")->click();
   ASSERT_EQ(t.state(), RowState::Insert);
@@ -90,7 +90,7 @@ TEST_F(AccountsEditor, NewAccountBelongsToTheWholeFamily) {
 TEST_F(AccountsEditor, EditingInTheGrid) {
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   const int row = rowOf(t, "Swedbank arvelduskonto");
 
@@ -154,7 +154,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
     SCOPED_TRACE((c.message + " / " + c.balance).toStdString());
     AccountsDialog dlg(dm);
     dlg.show();
-    AccountsTable& t = dlg.Accounts();
+    AccountsTable& t = dlg.accounts();
     const auto tester = test::TestModel(&t);
     ASSERT_TRUE(t.insert());
     const int row = t.currentRow();
@@ -198,7 +198,7 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
 TEST_F(AccountsEditor, IbanIsCheckedAsTyped) {
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.insert());
   const int row = t.currentRow();
@@ -228,7 +228,7 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
   AccountsDialog dlg(dm);
   dlg.show();
   QApplication::setActiveWindow(&dlg);
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   test::Control<QToolButton>(dlg, "BInsert")->click();
   auto* line = grid(dlg)->findChild<QLineEdit*>();
@@ -272,14 +272,14 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
     const QString name = QString("Uus konto %1").arg(++n);
     AccountsDialog dlg(dm);
     dlg.show();
-    ASSERT_TRUE(dlg.Accounts().insert());
-    dlg.Accounts().setText(dlg.Accounts().currentRow(), AccountsTable::colName, name);
-    dlg.Accounts().setLookupId(dlg.Accounts().currentRow(), AccountsTable::colType, 1);
+    ASSERT_TRUE(dlg.accounts().insert());
+    dlg.accounts().setText(dlg.accounts().currentRow(), AccountsTable::colName, name);
+    dlg.accounts().setLookupId(dlg.accounts().currentRow(), AccountsTable::colType, 1);
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);
     if (c.staysOpen) {  // the new row is still there, unsaved
-      EXPECT_EQ(dlg.Accounts().state(), RowState::Insert);
-      EXPECT_EQ(dlg.Accounts().value(dlg.Accounts().currentRow(), "NAME").asString(), name);
+      EXPECT_EQ(dlg.accounts().state(), RowState::Insert);
+      EXPECT_EQ(dlg.accounts().value(dlg.accounts().currentRow(), "NAME").asString(), name);
     }
     EXPECT_EQ(committedCount("select count(*) from accounts where name='" + name + "'"), c.kept ? 1 : 0);
     EXPECT_EQ(announced.seen, c.kept ? std::vector<db::BookChanges>{test::Announcements::of({db::BookPart::Accounts})}
@@ -299,7 +299,7 @@ TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
 TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
 
@@ -341,11 +341,11 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   }
   AccountsDialog dlg(dm);
   dlg.show();
-  AccountsTable& t = dlg.Accounts();
+  AccountsTable& t = dlg.accounts();
   const auto tester = test::TestModel(&t);
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Krediitkaart")));
   ui->answers.push_back(Answer::Yes);
-  dlg.DeleteRow();
+  dlg.deleteRow();
   const int before = ui->count();
   EXPECT_FALSE(t.post());
   EXPECT_EQ(ui->count(), before + 1);
@@ -356,7 +356,7 @@ TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
   // An account without entries still goes.
   ASSERT_TRUE(t.setCurrentRow(rowOf(t, "Rahakott")));
   ui->answers.push_back(Answer::Yes);
-  dlg.DeleteRow();
+  dlg.deleteRow();
   EXPECT_TRUE(t.post());
   dlg.saveChanges();
   EXPECT_EQ(committedCount("select count(*) from accounts where id=-2"), 1);
@@ -373,7 +373,7 @@ TEST(AccountsPostError, OnlyARefusedDeletionGetsItsOwnMessage) {
   for (const Case c : {Case{db::kErrValidation, RowState::Delete, true}, Case{db::kErrValidation, RowState::Edit, false},
                        Case{db::kErrForeignKey, RowState::Delete, false}}) {
     const db::DbError e("validation error", {335544569, c.code});
-    EXPECT_EQ(AccountsTable::HandlePostError(e, c.state), c.handled) << c.code;
+    EXPECT_EQ(AccountsTable::handlePostError(e, c.state), c.handled) << c.code;
   }
   EXPECT_EQ(ui->texts(), QStringList{"Kasutusel olevat kontot ei saa kustutada"});
 }

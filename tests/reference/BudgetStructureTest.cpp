@@ -58,14 +58,14 @@ class ExpenseTypesEditor : public ReferenceTest {
 
   // A row as the editor's own transaction sees it: "name inout master".
   QString row(BudgetStructureDialog& dlg, int id) {
-    db::Query q(dm.connection, dlg.Transaction(), "select name, inout, master from expensetypes where id=:ID");
+    db::Query q(dm.connection, dlg.transaction(), "select name, inout, master from expensetypes where id=:ID");
     q.setParam("ID", id);
     q.open();
     if (q.eof()) return "none";
     return QString("%1 %2 %3").arg(q.field(0).asString()).arg(q.field(1).asInt()).arg(q.field(2).asInt());
   }
   qint64 inEditor(BudgetStructureDialog& dlg, const QString& sql) {
-    return db::QueryValue(dm.connection, dlg.Transaction(), sql).asInt();
+    return db::QueryValue(dm.connection, dlg.transaction(), sql).asInt();
   }
 
   std::vector<db::BookChanges> announced;  // what the commits announced, in order
@@ -111,7 +111,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     tree(dlg)->setCurrentItem(node(tree(dlg), c.selected));
-    dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
+    dlg.setNameAsker([&] { return std::optional<QString>(c.name); });
     tool(dlg, "BAdd")->click();
     ++id;
     QTreeWidgetItem* added = tree(dlg)->currentItem();
@@ -130,7 +130,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
 
   // The next load shows every new item where it was put.
   QTreeWidget fresh;
-  FillExpenseTree(dm.Categories(), &fresh, 0);
+  FillExpenseTree(dm.categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Laste' riided")->parent()->text(0), "Kodu");
   EXPECT_EQ(node(&fresh, "Üür")->parent()->text(0), "Sissetulekud");
   EXPECT_EQ(node(&fresh, "Tervis")->parent()->text(0), "Väljaminekud");
@@ -140,7 +140,7 @@ TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   int asked = 0;
-  dlg.SetNameAsker([&] { ++asked; return std::optional<QString>(); });  // the name dialog cancelled
+  dlg.setNameAsker([&] { ++asked; return std::optional<QString>(); });  // the name dialog cancelled
 
   tree(dlg)->clearSelection();
   dlg.addCategory();
@@ -152,7 +152,7 @@ TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
   EXPECT_EQ(asked, 1);
 
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
-  EXPECT_FALSE(dlg.Structure().HasChanges());
+  EXPECT_FALSE(dlg.structure().hasChanges());
 }
 
 TEST_F(ExpenseTypesEditor, NameDialogRefusesAnEmptyName) {
@@ -196,20 +196,20 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
     const int id = NodeInt(n);
     tree(dlg)->setCurrentItem(n);
     QTest::keyClick(tree(dlg), Qt::Key_F2);
-    ASSERT_TRUE(tree(dlg)->IsEditing());
+    ASSERT_TRUE(tree(dlg)->isEditing());
     QLineEdit* editor = labelEditor(tree(dlg));
     ASSERT_NE(editor, nullptr);
     editor->setText(c.text);
     QTest::keyClick(editor, c.keep ? Qt::Key_Return : Qt::Key_Escape);
     QCoreApplication::processEvents();  // Enter ends the edit once the key is through
-    EXPECT_FALSE(tree(dlg)->IsEditing());
+    EXPECT_FALSE(tree(dlg)->isEditing());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(n->text(0), c.label);
     EXPECT_EQ(row(dlg, id), c.stored);
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
     if (!c.message.isEmpty()) {  // a refused name comes back to be mended
       QCoreApplication::processEvents();
-      ASSERT_TRUE(tree(dlg)->IsEditing());
+      ASSERT_TRUE(tree(dlg)->isEditing());
       EXPECT_EQ(labelEditor(tree(dlg))->text(), c.text);
       QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Escape);
       EXPECT_EQ(n->text(0), c.label);
@@ -218,7 +218,7 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
   }
   // The roots keep their names.
   for (const QString& fixed : QStringList{"Sissetulekud", "Väljaminekud"})
-    EXPECT_FALSE(tree(dlg)->EditNode(node(tree(dlg), fixed))) << fixed.toStdString();
+    EXPECT_FALSE(tree(dlg)->editNode(node(tree(dlg), fixed))) << fixed.toStdString();
   EXPECT_EQ(ui->count(), 0);
 }
 
@@ -232,12 +232,12 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
 
   // Adding.
   tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
-  dlg.SetNameAsker([] { return std::optional<QString>("Rīgas māja"); });
+  dlg.setNameAsker([] { return std::optional<QString>("Rīgas māja"); });
   dlg.addCategory();
   EXPECT_EQ(ui->lastText(), message);
   EXPECT_EQ(node(tree(dlg), "Rīgas māja"), nullptr);
   EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
-  EXPECT_FALSE(dlg.Structure().HasChanges());
+  EXPECT_FALSE(dlg.structure().hasChanges());
 
   // The name dialog keeps the text and stays open.
   {
@@ -252,7 +252,7 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
 
   // Renaming: Enter brings the label editor back with the text typed.
   QTreeWidgetItem* n = node(tree(dlg), "Toit");
-  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  ASSERT_TRUE(tree(dlg)->editNode(n));
   labelEditor(tree(dlg))->setText("Rīgas māja");
   const int before = ui->count();
   QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
@@ -262,7 +262,7 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   EXPECT_EQ(ui->lastText(), message);
   EXPECT_EQ(n->text(0), "Toit");
   EXPECT_EQ(row(dlg, 40), "Toit -1 40");
-  ASSERT_TRUE(tree(dlg)->IsEditing());
+  ASSERT_TRUE(tree(dlg)->isEditing());
   EXPECT_EQ(tree(dlg)->currentItem(), n);
   EXPECT_EQ(labelEditor(tree(dlg))->text(), "Rīgas māja");
 
@@ -270,18 +270,18 @@ TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
   labelEditor(tree(dlg))->setText("Riia maja");
   QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(tree(dlg)->IsEditing());
+  EXPECT_FALSE(tree(dlg)->isEditing());
   EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
 
   // Ended by OK, the refusal is said once and the editor stays closed.
-  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  ASSERT_TRUE(tree(dlg)->editNode(n));
   labelEditor(tree(dlg))->setText("Jūrmala");
   button(dlg, "BOK")->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(ui->lastText(),
             "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(tree(dlg)->IsEditing());
+  EXPECT_FALSE(tree(dlg)->isEditing());
   EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
 }
 
@@ -319,18 +319,18 @@ TEST_F(ExpenseTypesEditor, NamesAGroupOrASiblingHasAreRefused) {
     ui->calls.clear();
     if (c.action == Add) {
       tree(dlg)->setCurrentItem(n);
-      dlg.SetNameAsker([&] { return std::optional<QString>(c.name); });
+      dlg.setNameAsker([&] { return std::optional<QString>(c.name); });
       dlg.addCategory();
     } else {
-      dlg.RenameNode(n, c.name);
+      dlg.renameNode(n, c.name);
     }
     EXPECT_EQ(ui->count() > 0 ? ui->lastText() : QString(), c.message);
-    EXPECT_EQ(dlg.Structure().HasChanges(), c.message.isEmpty());
+    EXPECT_EQ(dlg.structure().hasChanges(), c.message.isEmpty());
     if (!c.message.isEmpty()) {
       EXPECT_EQ(test::DescribeTree(tree(dlg)), before);
       EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
     }
-    if (dlg.Structure().HasChanges()) ui->answers.push_back(Answer::Yes);
+    if (dlg.structure().hasChanges()) ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();
   }
 }
@@ -340,7 +340,7 @@ TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
   dlg.show();
   tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   for (const char* name : {"Elekter", "Toit"}) {
-    dlg.SetNameAsker([&] { return std::optional<QString>(QString::fromUtf8(name)); });
+    dlg.setNameAsker([&] { return std::optional<QString>(QString::fromUtf8(name)); });
     dlg.addCategory();
     tree(dlg)->setCurrentItem(node(tree(dlg), "Auto"));
   }
@@ -348,14 +348,14 @@ TEST_F(ExpenseTypesEditor, DropsThatWouldMakeTwinNamesAreRefused) {
   QTreeWidgetItem* elekter = node(tree(dlg), "Auto")->child(1);
   QTreeWidgetItem* toit = node(tree(dlg), "Auto")->child(2);
   ui->calls.clear();
-  dlg.DropNode(elekter, node(tree(dlg), "Kodu"));
+  dlg.dropNode(elekter, node(tree(dlg), "Kodu"));
   EXPECT_EQ(ui->lastText(), "Grupis \"Kodu\" on juba liik nimetusega \"Elekter\".");
-  dlg.DropNode(toit, node(tree(dlg), "Väljaminekud"));
+  dlg.dropNode(toit, node(tree(dlg), "Väljaminekud"));
   EXPECT_EQ(ui->lastText(), "Grupp nimetusega \"Toit\" on juba olemas.");
   EXPECT_EQ(ui->count(), 2);
   EXPECT_EQ(elekter->parent()->text(0), "Auto");
   EXPECT_EQ(toit->parent()->text(0), "Auto");
-  dlg.DropNode(elekter, node(tree(dlg), "Väljaminekud"));  // no group of that name: it moves
+  dlg.dropNode(elekter, node(tree(dlg), "Väljaminekud"));  // no group of that name: it moves
   EXPECT_EQ(elekter->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(ui->count(), 2);
   dlg.saveStructure();
@@ -365,14 +365,14 @@ TEST_F(ExpenseTypesEditor, OkAndCancelFirstEndALabelEdit) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   QTreeWidgetItem* n = node(tree(dlg), "Toit");
-  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  ASSERT_TRUE(tree(dlg)->editNode(n));
   labelEditor(tree(dlg))->setText("Söök");
   button(dlg, "BCancel")->click();  // discards the text, stays open
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(tree(dlg)->IsEditing());
+  EXPECT_FALSE(tree(dlg)->isEditing());
   EXPECT_EQ(n->text(0), "Toit");
 
-  ASSERT_TRUE(tree(dlg)->EditNode(n));
+  ASSERT_TRUE(tree(dlg)->editNode(n));
   labelEditor(tree(dlg))->setText("Söök");
   button(dlg, "BOK")->click();  // keeps the text, stays open
   EXPECT_TRUE(dlg.isVisible());
@@ -433,10 +433,10 @@ TEST_F(ExpenseTypesEditor, OddNamesFromOlderBooksCanBeMended) {
   QTreeWidgetItem* riided = node(tree(dlg), "Riided")->child(0);
   ASSERT_NE(riided, nullptr);
 
-  EXPECT_TRUE(dlg.RenameNode(riided, "Laste riided"));
+  EXPECT_TRUE(dlg.renameNode(riided, "Laste riided"));
   EXPECT_EQ(row(dlg, 44), "Laste riided -1 43");
-  EXPECT_FALSE(dlg.RenameNode(kodu->child(3), "Küte"));  // still its sibling's
-  EXPECT_TRUE(dlg.RenameNode(kodu->child(3), "Küte 2"));
+  EXPECT_FALSE(dlg.renameNode(kodu->child(3), "Küte"));  // still its sibling's
+  EXPECT_TRUE(dlg.renameNode(kodu->child(3), "Küte 2"));
   ui->answers.push_back(Answer::Yes);
   tree(dlg)->setCurrentItem(kodu->child(2));
   dlg.deleteCategory();
@@ -486,9 +486,9 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     EXPECT_EQ(uses, c.deleted || id == 40 ? 0 : 4);
     EXPECT_EQ(row(dlg, id) == "none", c.deleted);
     // The entry keeps its amount.
-    EXPECT_DOUBLE_EQ(db::QueryValue(dm.connection, dlg.Transaction(), "select income from movements where id=100").asDouble(),
+    EXPECT_DOUBLE_EQ(db::QueryValue(dm.connection, dlg.transaction(), "select income from movements where id=100").asDouble(),
                      -42.10);
-    if (dlg.Structure().HasChanges()) ui->answers.push_back(Answer::Yes);
+    if (dlg.structure().hasChanges()) ui->answers.push_back(Answer::Yes);
     dlg.cancelChanges();  // throws this case's changes away
     EXPECT_TRUE(announced.empty());  // and nobody hears of them
   }
@@ -522,7 +522,7 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
     dlg.show();
     QTreeWidgetItem* d = node(tree(dlg), c.dragged);
     const int before = ui->count();
-    dlg.DropNode(d, node(tree(dlg), c.target));
+    dlg.dropNode(d, node(tree(dlg), c.target));
     if (c.message.isEmpty()) {
       EXPECT_EQ(ui->count(), before);
     } else {
@@ -539,7 +539,7 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
   }
   // The next load shows the moved group and its categories on the expense side.
   QTreeWidget fresh;
-  FillExpenseTree(dm.Categories(), &fresh, 0);
+  FillExpenseTree(dm.categories(), &fresh, 0);
   EXPECT_EQ(node(&fresh, "Palk")->parent()->text(0), "Väljaminekud");
   EXPECT_EQ(NodeImageIndex(node(&fresh, "Preemia")), imgExpenseCategory);
   EXPECT_EQ(node(&fresh, "Elekter")->parent()->text(0), "Sissetulekud");
@@ -560,11 +560,11 @@ TEST_F(ExpenseTypesEditor, WhatMayBeDraggedAndWhereItMayLand) {
   EXPECT_FALSE(tree(dlg)->canDrop(nullptr, n("Elekter")));    // outside every node
   // A refused drop changes nothing.
   const QStringList before = test::DescribeTree(tree(dlg));
-  dlg.DropNode(n("Sissetulekud"), n("Väljaminekud"));
-  dlg.DropNode(n("Elekter"), n("Küte"));
-  dlg.DropNode(n("Elekter"), nullptr);
+  dlg.dropNode(n("Sissetulekud"), n("Väljaminekud"));
+  dlg.dropNode(n("Elekter"), n("Küte"));
+  dlg.dropNode(n("Elekter"), nullptr);
   EXPECT_EQ(test::DescribeTree(tree(dlg)), before);
-  EXPECT_FALSE(dlg.Structure().HasChanges());
+  EXPECT_FALSE(dlg.structure().hasChanges());
   EXPECT_EQ(ui->count(), 0);
 }
 
@@ -585,7 +585,7 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
     BudgetStructureDialog dlg(dm);
     dlg.show();
     tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
-    dlg.SetNameAsker([&] { return std::optional<QString>(name); });
+    dlg.setNameAsker([&] { return std::optional<QString>(name); });
     dlg.addCategory();
     CloseAndExpectQuestion(dlg, c.way, c.answer, *ui);
     EXPECT_EQ(dlg.isVisible(), c.staysOpen);

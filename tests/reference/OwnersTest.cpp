@@ -29,7 +29,7 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   test::Announcements announced(dm.connection);
   OwnersDialog dlg(dm);
   dlg.show();
-  OwnersTable& t = dlg.Owners();
+  OwnersTable& t = dlg.owners();
   const auto tester = test::TestModel(&t);
   EXPECT_EQ(dlg.windowTitle(), "Kontode omanikud");
   EXPECT_EQ(t.headerData(0, Qt::Horizontal).toString(), "Nimi");
@@ -62,7 +62,7 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   {
     OwnersDialog dlg(dm);
     dlg.show();
-    OwnersTable& t = dlg.Owners();
+    OwnersTable& t = dlg.owners();
     const auto tester = test::TestModel(&t);
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     ui->answers.push_back(Answer::Yes);
@@ -84,8 +84,8 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   EXPECT_EQ(owners[0][1].asString(), "Jaan");
   AccountsDialog accounts(dm);
   accounts.show();
-  const int card = names(accounts.Accounts()).indexOf("Krediitkaart");
-  EXPECT_EQ(accounts.Accounts().text(card, AccountsTable::colOwner), "Kogu pere");
+  const int card = names(accounts.accounts()).indexOf("Krediitkaart");
+  EXPECT_EQ(accounts.accounts().text(card, AccountsTable::colOwner), "Kogu pere");
 }
 
 TEST_F(OwnersEditor, CancelledEditorAnnouncesNothing) {
@@ -93,7 +93,7 @@ TEST_F(OwnersEditor, CancelledEditorAnnouncesNothing) {
   {
     OwnersDialog dlg(dm);
     dlg.show();
-    OwnersTable& t = dlg.Owners();
+    OwnersTable& t = dlg.owners();
     ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Mari")));
     t.setText(t.currentRow(), 0, "Mari Mets");
     ASSERT_TRUE(t.post());

@@ -98,7 +98,7 @@ class ReferenceTest : public ::testing::Test {
 
   void start() {
     db.disconnect();
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
   }
 
   // A value as every other window sees it: committed data only.

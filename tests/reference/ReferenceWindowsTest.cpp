@@ -83,25 +83,25 @@ TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
   const Case cases[] = {
       {"accounts", [](TDModule& m) { return new AccountsDialog(m); },
        [](QDialog* d) {
-         AccountsTable& t = static_cast<AccountsDialog*>(d)->Accounts();
+         AccountsTable& t = static_cast<AccountsDialog*>(d)->accounts();
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), AccountsTable::colName, "Hoius");
          t.setLookupId(t.currentRow(), AccountsTable::colType, 1);
        },
        [](QDialog* d) {
-         const AccountsTable& t = static_cast<AccountsDialog*>(d)->Accounts();
+         const AccountsTable& t = static_cast<AccountsDialog*>(d)->accounts();
          return t.state() == RowState::Insert && t.value(t.currentRow(), "NAME").asString() == "Hoius";
        },
        "select count(*) from accounts where name='Hoius'"},
       {"owners", [](TDModule& m) { return new OwnersDialog(m); },
        [](QDialog* d) {
-         OwnersTable& t = static_cast<OwnersDialog*>(d)->Owners();
+         OwnersTable& t = static_cast<OwnersDialog*>(d)->owners();
          ASSERT_TRUE(t.insert());
          t.setText(t.currentRow(), 0, "Ants");
          ASSERT_TRUE(t.post());
        },
        [](QDialog* d) {
-         const OwnersTable& t = static_cast<OwnersDialog*>(d)->Owners();
+         const OwnersTable& t = static_cast<OwnersDialog*>(d)->owners();
          for (int r = 0; r < t.rows(); ++r)
            if (t.value(r, "NAME").asString() == "Ants") return true;
          return false;
@@ -112,7 +112,7 @@ TEST_F(ReferenceWindows, EscapeThenEnterKeepsTheChanges) {
          auto* dlg = static_cast<BudgetStructureDialog*>(d);
          auto* tree = test::Control<ExpenseTreeView>(*dlg, "Tree");
          tree->setCurrentItem(tree->topLevelItem(1));
-         dlg->SetNameAsker([] { return std::optional<QString>("Prügivedu"); });
+         dlg->setNameAsker([] { return std::optional<QString>("Prügivedu"); });
          dlg->addCategory();
        },
        [](QDialog* d) {

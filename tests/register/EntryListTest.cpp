@@ -27,11 +27,11 @@ class EntryListTest : public RegisterDbTest {
     AddLine(db, 109, 9, 30, 21);
     start();
     tra = std::make_unique<db::Transaction>(dm->connection);
-    list = std::make_unique<EntryList>(dm->connection, *tra, EntryTables::Movements());
+    list = std::make_unique<EntryList>(dm->connection, *tra, EntryTables::movements());
   }
   std::vector<qint64> ids(const RegisterFilter& f) {
     std::vector<qint64> out;
-    for (const EntryRow& r : list->Rows(1, f)) out.push_back(r.id);
+    for (const EntryRow& r : list->rows(1, f)) out.push_back(r.id);
     return out;
   }
   static RegisterFilter payee(const QString& text, TextMode mode) {
@@ -103,7 +103,7 @@ TEST_F(EntryListTest, FilterNarrowsTheRows) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ids(c.filter), c.rows) << c.what;
-    EXPECT_EQ(list->Count(1, c.filter), static_cast<int>(c.rows.size())) << c.what;
+    EXPECT_EQ(list->count(1, c.filter), static_cast<int>(c.rows.size())) << c.what;
   }
 }
 
@@ -139,30 +139,30 @@ TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
 }
 
 TEST_F(EntryListTest, TotalOfTheShownRows) {
-  EXPECT_EQ(list->Total(1), Cents(150000 - 10000 - 20000 - 1550 - 2050 - 999 - 1000 - 3000));
-  EXPECT_EQ(list->Total(2), Cents(20000));
+  EXPECT_EQ(list->total(1), Cents(150000 - 10000 - 20000 - 1550 - 2050 - 999 - 1000 - 3000));
+  EXPECT_EQ(list->total(2), Cents(20000));
   RegisterFilter dates;
   dates.from = QDate(2008, 3, 3);
   dates.to = QDate(2008, 3, 8);
-  EXPECT_EQ(list->Total(1, dates), Cents(-10000 - 20000 - 1550 - 2050));
+  EXPECT_EQ(list->total(1, dates), Cents(-10000 - 20000 - 1550 - 2050));
   // Conditions on split lines cannot narrow a sum of entries.
   RegisterFilter lines = dates;
   lines.category = 21;
-  EXPECT_EQ(list->Total(1, lines), list->Total(1, dates));
+  EXPECT_EQ(list->total(1, lines), list->total(1, dates));
   // No rows: zero.
-  EXPECT_EQ(list->Total(3), Money());
-  EXPECT_EQ(list->Total(1, payee("nobody", TextMode::Exact)), Money());
+  EXPECT_EQ(list->total(3), Money());
+  EXPECT_EQ(list->total(1, payee("nobody", TextMode::Exact)), Money());
 }
 
 TEST_F(EntryListTest, KeysAPageAtATime) {
-  const Ids all = list->Keys(1);
+  const Ids all = list->keys(1);
   ASSERT_EQ(all.size(), 8u);
-  EXPECT_EQ(list->Keys(1, {}, 1, 3), Ids(all.begin() + 1, all.begin() + 4));
-  EXPECT_EQ(list->Keys(1, {}, 6, 5), Ids(all.begin() + 6, all.end()));
-  EXPECT_TRUE(list->Keys(1, {}, 0, 0).empty());
-  EXPECT_EQ(list->Keys(1, payee("pood", TextMode::Contains), 1, 2), (Ids{6, 7}));
+  EXPECT_EQ(list->keys(1, {}, 1, 3), Ids(all.begin() + 1, all.begin() + 4));
+  EXPECT_EQ(list->keys(1, {}, 6, 5), Ids(all.begin() + 6, all.end()));
+  EXPECT_TRUE(list->keys(1, {}, 0, 0).empty());
+  EXPECT_EQ(list->keys(1, payee("pood", TextMode::Contains), 1, 2), (Ids{6, 7}));
   // Rows by id come whatever the order asked, and unknown ids are left out.
-  EXPECT_EQ(list->RowsById({9, 12345, 1}).size(), 2u);
+  EXPECT_EQ(list->rowsById({9, 12345, 1}).size(), 2u);
 }
 
 }  // namespace

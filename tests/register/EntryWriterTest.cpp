@@ -19,7 +19,7 @@ class EntryWriterTest : public RegisterDbTest {
     AddAccount(db, 2, "Rahakott", 0);
     start();
     tra = std::make_unique<db::Transaction>(dm->connection);
-    writer = std::make_unique<EntryWriter>(dm->connection, *tra, EntryTables::Movements());
+    writer = std::make_unique<EntryWriter>(dm->connection, *tra, EntryTables::movements());
   }
   static EntryDraft expense(const QString& amount, int category = 21) {
     EntryDraft d;
@@ -42,8 +42,8 @@ class EntryWriterTest : public RegisterDbTest {
     d.otherAccountName = other == 2 ? "Rahakott" : "Pank";
     return d;
   }
-  SaveResult save(EntryDraft d) { return writer->Save(d); }
-  double total(int account) { return EntryList(dm->connection, *tra, EntryTables::Movements()).Total(account).toDouble(); }
+  SaveResult save(EntryDraft d) { return writer->save(d); }
+  double total(int account) { return EntryList(dm->connection, *tra, EntryTables::movements()).total(account).toDouble(); }
   std::unique_ptr<db::Transaction> tra;
   std::unique_ptr<EntryWriter> writer;
 };
@@ -91,7 +91,7 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
   for (const Case& c : cases) {
     EntryDraft d = expense("12,50");
     c.change(d);
-    const SaveResult r = writer->Save(d);
+    const SaveResult r = writer->save(d);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.message, c.message) << c.what;
   }
@@ -104,9 +104,9 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   in.kind = kindIncome;
   in.categoryText = "Põhipalk";
   in.corresp = "Tööandja";
-  ASSERT_TRUE(writer->Save(in).ok);
+  ASSERT_TRUE(writer->save(in).ok);
   EntryDraft out = expense("-20.5");  // a negative expense is money coming in
-  const SaveResult r = writer->Save(out);
+  const SaveResult r = writer->save(out);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
 
   EXPECT_EQ(value("select income from movements where benname='Tööandja' and ttype=1").asDouble(), 1500);
@@ -121,8 +121,8 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   // Both taught their correspondent.
   EXPECT_EQ(value("select expense from companies where name='Tööandja'").asInt(), 2);
   EXPECT_EQ(value("select details from companies where name='Selver'").asString(), "Toidukraam");
-  ASSERT_EQ(writer->ReadCorrespondents(kindExpense).size(), 1u);
-  EXPECT_EQ(writer->ReadCorrespondents(kindExpense)[0].amount, Cents(-2050));
+  ASSERT_EQ(writer->readCorrespondents(kindExpense).size(), 1u);
+  EXPECT_EQ(writer->readCorrespondents(kindExpense)[0].amount, Cents(-2050));
   EXPECT_EQ(total(1), 1520.5);
 }
 
@@ -140,7 +140,7 @@ TEST_F(EntryWriterTest, SplitLinesMustSumToTheEntryExactly) {
     EntryDraft d = expense("100");
     d.categoryText = kSplitText;
     d.split = c.lines;
-    const SaveResult r = writer->Save(d);
+    const SaveResult r = writer->save(d);
     EXPECT_EQ(r.ok, c.ok) << c.message.toStdString();
     EXPECT_EQ(r.message, c.message);
     if (r.ok) {
@@ -155,23 +155,23 @@ TEST_F(EntryWriterTest, ResavingASplitEntryReadsItsStoredLines) {
   EntryDraft d = expense("100");
   d.categoryText = kSplitText;
   d.split = {{21, Cents(6000)}, {11, Cents(4000)}};
-  const qint64 id = writer->Save(d).id;
+  const qint64 id = writer->save(d).id;
   ASSERT_GT(id, 0);
   EntryDraft again = expense("100");
   again.rowId = id;
   again.dateText = "06.03.2008";
   again.categoryText = kSplitText;  // the pending split is empty, as after loading the row
-  ASSERT_TRUE(writer->Save(again).ok);
-  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
+  ASSERT_TRUE(writer->save(again).ok);
+  EXPECT_EQ(writer->readLines(id), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
   EXPECT_EQ(count("movements"), 1);
   // Turned into a plain entry, the lines give way to one.
   EntryDraft plain = expense("100", 12);
   plain.rowId = id;
   plain.categoryText = "Üür";
   plain.split = {{21, Cents(6000)}, {11, Cents(4000)}};
-  ASSERT_TRUE(writer->Save(plain).ok);
+  ASSERT_TRUE(writer->save(plain).ok);
   EXPECT_TRUE(plain.split.empty());
-  EXPECT_EQ(writer->ReadLines(id), (std::vector<SplitLine>{{12, Cents(10000)}}));
+  EXPECT_EQ(writer->readLines(id), (std::vector<SplitLine>{{12, Cents(10000)}}));
 }
 
 TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {
@@ -205,7 +205,7 @@ TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
     d.rowPair = oldPair;
     d.receiving = true;
     d.details = "Parandatud";
-    ASSERT_TRUE(writer->Save(d).ok) << c.amount.toStdString();
+    ASSERT_TRUE(writer->save(d).ok) << c.amount.toStdString();
     EXPECT_EQ(count("movements"), 2) << c.amount.toStdString();
     EXPECT_EQ(count("movements", QString("pair=%1").arg(oldPair)), 0) << c.amount.toStdString();
     EXPECT_EQ(value(QString("select income from movements where id=%1").arg(receiving)).asDouble(), c.receivingIncome)
@@ -271,9 +271,9 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
     if (c.act == DeleteIt) {
       RowOperations ops(*tra, *writer);
       tra->ensureStarted();
-      const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::Movements()).RowsById({leg});
+      const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::movements()).rowsById({leg});
       tra->commit();
-      ASSERT_TRUE(ops.Delete(rows).ok());
+      ASSERT_TRUE(ops.remove(rows).ok());
       EXPECT_EQ(count("movements", QString("id in (%1, %2)").arg(sending).arg(receiving)), 0);
     } else {
       EntryDraft d = transfer(c.act == NewAmount ? "75" : "100", c.receiving ? 1 : 2);
@@ -283,7 +283,7 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
       d.rowPair = pair;
       d.receiving = c.receiving;
       d.dateText = c.act == NewDate ? "25.02.2008" : (c.sharedPair ? "20.02.2008" : "20.01.2008");
-      ASSERT_TRUE(writer->Save(d).ok);
+      ASSERT_TRUE(writer->save(d).ok);
       EXPECT_EQ(count("movements", QString("id=%1").arg(partner)), 0);
       const qint64 newPair = value(QString("select pair from movements where id=%1").arg(leg)).asInt();
       EXPECT_EQ(count("movements", QString("pair=%1").arg(newPair)), 2);
@@ -303,7 +303,7 @@ TEST_F(EntryWriterTest, DatabaseErrorRollsBackTheWholeEntry) {
   EntryDraft d = transfer("50", 99);
   d.rowId = sending;
   d.rowPair = pair;
-  const SaveResult r = writer->Save(d);
+  const SaveResult r = writer->save(d);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.message.isEmpty());
   EXPECT_EQ(count("movements", QString("pair=%1").arg(pair)), 2);
@@ -313,13 +313,13 @@ TEST_F(EntryWriterTest, DatabaseErrorRollsBackTheWholeEntry) {
 }
 
 TEST_F(EntryWriterTest, StandingOrderTablesCarryThePeriod) {
-  EntryWriter orders(dm->connection, *tra, EntryTables::Repeats());
+  EntryWriter orders(dm->connection, *tra, EntryTables::repeats());
   EntryDraft d = transfer("30", 2);
   d.period = 600;
-  ASSERT_TRUE(orders.Save(d).ok);
+  ASSERT_TRUE(orders.save(d).ok);
   EXPECT_EQ(count("repeat", "period=600"), 2);
   EXPECT_EQ(count("movements"), 0);
-  const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::Repeats()).Rows(1);
+  const std::vector<EntryRow> rows = EntryList(dm->connection, *tra, EntryTables::repeats()).rows(1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].period, 600);
   EXPECT_EQ(rows[0].benName, "Rahakott");
@@ -341,7 +341,7 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
     bool orders = false;
   };
   auto legOf = [this](int account) {
-    return EntryList(dm->connection, *tra, EntryTables::Movements()).Rows(account).at(0);
+    return EntryList(dm->connection, *tra, EntryTables::movements()).rows(account).at(0);
   };
   const std::vector<Case> cases = {
       {"an expense", [this] { return save(expense("5")).ok; }, {1}},
@@ -349,16 +349,16 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
       {"a refused save", [this] { return !save(expense("")).ok; }, {}},
       {"a failed save", [this] { return !save(transfer("5", 99)).ok; }, {}},
       {"deleting a transfer leg",
-       [this, legOf] { return RowOperations(*tra, *writer).Delete({legOf(2)}).ok(); },
+       [this, legOf] { return RowOperations(*tra, *writer).remove({legOf(2)}).ok(); },
        {1, 2}},
       {"moving a row",
-       [this, legOf] { return RowOperations(*tra, *writer).Move({legOf(1)}, 3).ok(); },
+       [this, legOf] { return RowOperations(*tra, *writer).move({legOf(1)}, 3).ok(); },
        {1, 3}},
       {"a standing order",
        [this] {
          EntryDraft d = transfer("30", 2);
          d.period = 600;
-         return EntryWriter(dm->connection, *tra, EntryTables::Repeats()).Save(d).ok;
+         return EntryWriter(dm->connection, *tra, EntryTables::repeats()).save(d).ok;
        },
        {}, true},
   };

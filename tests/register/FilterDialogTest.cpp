@@ -23,7 +23,7 @@ class FilterDialogTest : public RegisterWindowTest {
   // presses OK; true when the dialog closed with OK.
   bool filter(const std::function<void(FilterDialog&)>& fill, bool pressOk = true) {
     bool accepted = false;
-    RegisterWindow::SetDialogRunner([&](QDialog& d) {
+    RegisterWindow::setDialogRunner([&](QDialog& d) {
       auto* f = qobject_cast<FilterDialog*>(&d);
       EXPECT_NE(f, nullptr);
       if (!f) return int(QDialog::Rejected);
@@ -51,7 +51,7 @@ TEST_F(FilterDialogTest, PeriodChoicesAndManualDates) {
     EXPECT_EQ(Control<QComboBox>(f, "Period")->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>(f, "CAmount")->currentIndex(), -1);
     EXPECT_FALSE(Control<QLineEdit>(f, "Amount2")->isVisible());
-    f.SetToday(QDate(2008, 3, 12));
+    f.setToday(QDate(2008, 3, 12));
     Control<QComboBox>(f, "Period")->setCurrentText("Eelmine kuu");
     EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.02.2008");
     EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "29.02.2008");
@@ -71,7 +71,7 @@ TEST_F(FilterDialogTest, PeriodChoicesAndManualDates) {
     EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "11.03.2008");
     // A new text mode sets the dates again from a period choice.
     Control<QComboBox>(f, "Period")->setCurrentText("Eile");
-    f.SetToday(QDate(2008, 3, 17));  // a Monday
+    f.setToday(QDate(2008, 3, 17));  // a Monday
     Control<QComboBox>(f, "CBenName")->setCurrentText("Algab");
     EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "14.03.2008");
     // The amount line shows its second field for an interval only.
@@ -94,7 +94,7 @@ TEST_F(FilterDialogTest, TextAndDatesShowTheSumOfTheShownRows) {
   }));
   EXPECT_EQ(shownIds(), (std::vector<qint64>{3, 5}));  // Rahakott, Kodupood; case counts
   EXPECT_EQ(total(), "Kokku: -220,50");
-  EXPECT_EQ(w->CurrentRow(), 1);  // the newest row shown
+  EXPECT_EQ(w->currentRow(), 1);  // the newest row shown
 
   // A quote is a letter like any other.
   EXPECT_TRUE(filter([](FilterDialog& f) {
@@ -109,7 +109,7 @@ TEST_F(FilterDialogTest, TextAndDatesShowTheSumOfTheShownRows) {
   EXPECT_TRUE(filter([](FilterDialog& f) { Control<QLineEdit>(f, "BenName")->setText("Keegi"); }));
   EXPECT_EQ(model().size(), 0);
   EXPECT_EQ(total(), "Kokku: 0,00");
-  EXPECT_EQ(w->EditedRowId(), 0);
+  EXPECT_EQ(w->editedRowId(), 0);
   EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->text().isEmpty());
 }
 
@@ -190,7 +190,7 @@ TEST_F(FilterDialogTest, RefusalsKeepTheDialogOpenAndTheRegisterAsItWas) {
     EXPECT_EQ(ui->texts(), QStringList{c.message}) << c.what;
     EXPECT_EQ(focused, c.focus) << c.what;
     // Katkesta after the refusal: the register keeps its filter and rows.
-    EXPECT_EQ(w->CurrentFilter().payee.text, "Selver") << c.what;
+    EXPECT_EQ(w->currentFilter().payee.text, "Selver") << c.what;
     EXPECT_EQ(shownIds(), std::vector<qint64>{2}) << c.what;
     EXPECT_EQ(total(), "Kokku: -100,00") << c.what;
   }
@@ -223,7 +223,7 @@ TEST_F(FilterDialogTest, ClearedFilterShowsEveryRowAndTheBalance) {
   EXPECT_EQ(shownIds(), std::vector<qint64>{2});
   // OK with everything empty.
   EXPECT_TRUE(filter([](FilterDialog& f) { Control<QToolButton>(f, "BClear")->click(); }));
-  EXPECT_TRUE(w->CurrentFilter().isEmpty());
+  EXPECT_TRUE(w->currentFilter().isEmpty());
   EXPECT_EQ(model().size(), 5);
   EXPECT_EQ(total(), "Jääk: 2 169,50");
 }

@@ -26,19 +26,19 @@ class RegisterEditorTest : public RegisterDbTest {
   void addBook() {
     AddSmallBook(db);
   }
-  void open(EntryTables tables = EntryTables::Movements(), RegisterEditor::Periods periods = {}) {
+  void open(EntryTables tables = EntryTables::movements(), RegisterEditor::Periods periods = {}) {
     start();
     ed = std::make_unique<RegisterEditor>(dm->connection, std::move(tables), std::move(periods));
-    ed->SetCategoryNames([](int kind, int id) {
+    ed->setCategoryNames([](int kind, int id) {
       static const std::map<int, QString> income{{1, "Palk"}, {2, "Põhipalk"}, {3, "Preemia"}};
       static const std::map<int, QString> expense{{10, "Kodu"}, {11, "Elekter"}, {12, "Üür"}, {20, "Toit"}, {21, "Pood"}};
       const auto& names = kind == kindIncome ? income : expense;
       const auto it = names.find(id);
       return it == names.end() ? QString() : it->second;
     });
-    opened = ed->Open(accounts());
+    opened = ed->open(accounts());
   }
-  std::vector<RegisterAccount> accounts() { return RegisterEditor::ReadAccounts(dm->connection, dm->reader); }
+  std::vector<RegisterAccount> accounts() { return RegisterEditor::readAccounts(dm->connection, dm->reader); }
   // A change made elsewhere, committed.
   void exec(const QString& sql) {
     db::Transaction t(dm->connection);
@@ -48,9 +48,9 @@ class RegisterEditorTest : public RegisterDbTest {
   int rowOf(qint64 id) { return ed->list().findId(id); }
   // A new expense of 5 at Kiosk for Pood.
   void fillExpense() {
-    ed->SetCorresp("Kiosk");
-    ed->SetAmount("5");
-    ed->SetCategory(21, "Pood");
+    ed->setCorresp("Kiosk");
+    ed->setAmount("5");
+    ed->setCategory(21, "Pood");
   }
 
   std::unique_ptr<RegisterEditor> ed;
@@ -67,7 +67,7 @@ TEST_F(RegisterEditorTest, OpensOnTheNewestRowOfTheFirstAccount) {
   EXPECT_EQ(ed->kind(), kindTransfer);
   EXPECT_FALSE(ed->modified());
   EXPECT_FALSE(ed->isNew());
-  const auto balance = ed->ReadBalance();
+  const auto balance = ed->readBalance();
   ASSERT_TRUE(balance);
   EXPECT_FALSE(balance->filtered);
   EXPECT_EQ(balance->value, Cents(220000));  // 1000 + 1500 - 100 - 200
@@ -78,18 +78,18 @@ TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
   EXPECT_FALSE(opened.ok);
   EXPECT_EQ(opened.message, "Palun sisestage enne oma kontod");
   EXPECT_EQ(ed->account(), -1);
-  EXPECT_FALSE(ed->ReadBalance());
+  EXPECT_FALSE(ed->readBalance());
 
   exec("insert into accounts (id, name, atype, number, balance) values (1, 'Hoius', 1, '', 500)");
   // A new entry starts on the program's today, which the due check uses too.
   SetCurrentDate({2024, 3, 10});
-  ASSERT_TRUE(ed->Open(accounts()).ok);
+  ASSERT_TRUE(ed->open(accounts()).ok);
   SetCurrentDate(QDate());
   EXPECT_EQ(ed->list().size(), 0);
   EXPECT_EQ(ed->row(), -1);
   EXPECT_EQ(ed->fields().date, "10.03.2024");
   EXPECT_TRUE(ed->fields().corresp.isEmpty());
-  EXPECT_EQ(ed->ReadBalance()->value, Cents(50000));
+  EXPECT_EQ(ed->readBalance()->value, Cents(50000));
 }
 
 // Each kind of row fills the fields its own way.
@@ -104,8 +104,8 @@ TEST_F(RegisterEditorTest, FieldsFollowTheRowShown) {
       {1, 4, kindTransfer, "200,00", "", 0, 0},  // the receiving leg, positive too
   };
   for (const Case& c : cases) {
-    ed->ChooseAccount(c.account);
-    ASSERT_TRUE(ed->ShowRow(rowOf(c.id)).ok) << c.id;
+    ed->chooseAccount(c.account);
+    ASSERT_TRUE(ed->showRow(rowOf(c.id)).ok) << c.id;
     const EditorFields& f = ed->fields();
     EXPECT_EQ(ed->kind(), c.kind) << c.id;
     EXPECT_EQ(f.amount, c.amount) << c.id;
@@ -117,8 +117,8 @@ TEST_F(RegisterEditorTest, FieldsFollowTheRowShown) {
     EXPECT_EQ(ed->editedRowId(), c.id) << c.id;
     EXPECT_FALSE(ed->modified()) << c.id;
   }
-  ed->ChooseAccount(0);
-  ed->ShowRow(rowOf(2));
+  ed->chooseAccount(0);
+  ed->showRow(rowOf(2));
   EXPECT_EQ(ed->fields().date, "03.03.2008");
   EXPECT_EQ(ed->fields().corresp, "Selver");
   EXPECT_EQ(ed->fields().details, "Toit ja elekter");
@@ -127,22 +127,22 @@ TEST_F(RegisterEditorTest, FieldsFollowTheRowShown) {
 TEST_F(RegisterEditorTest, ChangesAreSavedOrDiscarded) {
   addBook();
   open();
-  ed->ShowRow(rowOf(1));
-  ed->SetDetails("Aprilli palk");
+  ed->showRow(rowOf(1));
+  ed->setDetails("Aprilli palk");
   EXPECT_TRUE(ed->modified());
-  ASSERT_TRUE(ed->Discard().ok);
+  ASSERT_TRUE(ed->discard().ok);
   EXPECT_FALSE(ed->modified());
   EXPECT_EQ(ed->fields().details, "Märtsi palk");
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk");
 
   // A refused save keeps the changes and the entry modified.
-  ed->SetAmount("");
-  const RegisterEditor::Outcome refused = ed->Save();
+  ed->setAmount("");
+  const RegisterEditor::Outcome refused = ed->save();
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.message, "Palun sisestage ka summa.");
   EXPECT_TRUE(ed->modified());
-  ed->SetAmount("1600");
-  ASSERT_TRUE(ed->Save().ok);
+  ed->setAmount("1600");
+  ASSERT_TRUE(ed->save().ok);
   EXPECT_FALSE(ed->modified());
   EXPECT_EQ(ed->row(), rowOf(1));  // the saved row is shown again
   EXPECT_EQ(value("select income from movements where id=1").asDouble(), 1600);
@@ -164,19 +164,19 @@ TEST_F(RegisterEditorTest, NoWritingTransactionStaysOpenBetweenSteps) {
     std::function<void()> run;
   };
   const Step steps[] = {
-      {"a row shown with its split", [&] { ed->ShowRow(rowOf(2)); ed->SplitToEdit(); }},
-      {"payees offered for a new entry", [&] { ed->ChooseKind(kindExpense); }},
-      {"a refused save", [&] { EXPECT_FALSE(ed->Save().ok); }},
-      {"a save", [&] { fillExpense(); EXPECT_TRUE(ed->Save().ok); }},
+      {"a row shown with its split", [&] { ed->showRow(rowOf(2)); ed->splitToEdit(); }},
+      {"payees offered for a new entry", [&] { ed->chooseKind(kindExpense); }},
+      {"a refused save", [&] { EXPECT_FALSE(ed->save().ok); }},
+      {"a save", [&] { fillExpense(); EXPECT_TRUE(ed->save().ok); }},
       {"a failed save", [&] {
-         ed->SetDetails("Veel");
+         ed->setDetails("Veel");
          exec("create exception no_update 'Muutmine keelatud'");
          exec("create trigger no_update_t for movements before update as begin exception no_update; end");
-         EXPECT_FALSE(ed->Save().ok);
+         EXPECT_FALSE(ed->save().ok);
          exec("drop trigger no_update_t");
-         ed->Discard();
+         ed->discard();
        }},
-      {"a row moved", [&] { EXPECT_TRUE(rows.Move({ed->list().entry(rowOf(1))}, 2).ok()); }},
+      {"a row moved", [&] { EXPECT_TRUE(rows.move({ed->list().entry(rowOf(1))}, 2).ok()); }},
   };
   for (const Step& s : steps) {
     s.run();
@@ -189,23 +189,23 @@ TEST_F(RegisterEditorTest, NoWritingTransactionStaysOpenBetweenSteps) {
 TEST_F(RegisterEditorTest, LeavingAnEntry) {
   addBook();
   open();
-  ASSERT_TRUE(ed->ChooseKind(kindExpense).ok);
+  ASSERT_TRUE(ed->chooseKind(kindExpense).ok);
   ASSERT_TRUE(ed->isNew());
   EXPECT_EQ(ed->row(), -1);
-  ed->SetDate("01.04.2008");
-  EXPECT_TRUE(ed->LeaveEntry().ok);
+  ed->setDate("01.04.2008");
+  EXPECT_TRUE(ed->leaveEntry().ok);
   EXPECT_FALSE(ed->modified());
   EXPECT_FALSE(ed->isNew());
   EXPECT_EQ(count("movements"), 4);
 
-  ed->ShowRow(rowOf(1));
-  ed->SetDetails("Märtsi palk ja lisatasu");
-  EXPECT_TRUE(ed->LeaveEntry().ok);
+  ed->showRow(rowOf(1));
+  ed->setDetails("Märtsi palk ja lisatasu");
+  EXPECT_TRUE(ed->leaveEntry().ok);
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk ja lisatasu");
 
-  ed->ShowRow(rowOf(2));
-  ed->SetCorresp("");
-  const RegisterEditor::Outcome refused = ed->LeaveEntry();
+  ed->showRow(rowOf(2));
+  ed->setCorresp("");
+  const RegisterEditor::Outcome refused = ed->leaveEntry();
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.message, "Palun sisestage ka maksja/saaja nimi.");
   EXPECT_TRUE(ed->modified());
@@ -219,7 +219,7 @@ TEST_F(RegisterEditorTest, TabsBeginNewEntries) {
   exec("execute procedure add_corresp 'Eesti Energia', 'Arve', 11, 45.2");
   struct Case { int kind; size_t suggestions; };
   for (const Case& c : {Case{kindIncome, 0}, Case{kindExpense, 1}, Case{kindTransfer, 0}}) {
-    ASSERT_TRUE(ed->ChooseKind(c.kind).ok) << c.kind;
+    ASSERT_TRUE(ed->chooseKind(c.kind).ok) << c.kind;
     EXPECT_EQ(ed->kind(), c.kind);
     EXPECT_TRUE(ed->isNew());
     EXPECT_TRUE(ed->modified());
@@ -229,20 +229,20 @@ TEST_F(RegisterEditorTest, TabsBeginNewEntries) {
     EXPECT_EQ(ed->suggestions().size(), c.suggestions) << c.kind;
   }
   // Something entered that cannot be saved: the kind stays.
-  ed->SetDetails("Laen sõbrale");
-  const RegisterEditor::Outcome refused = ed->ChooseKind(kindExpense);
+  ed->setDetails("Laen sõbrale");
+  const RegisterEditor::Outcome refused = ed->chooseKind(kindExpense);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.message, "Palun sisestage ka summa.");
   EXPECT_EQ(ed->kind(), kindTransfer);
   EXPECT_EQ(ed->fields().details, "Laen sõbrale");
   // Katkesta drops the new entry and shows the row seen before it.
-  ed->Discard();
+  ed->discard();
   EXPECT_FALSE(ed->isNew());
   EXPECT_EQ(ed->row(), 2);
   EXPECT_EQ(ed->kind(), kindTransfer);
   EXPECT_EQ(count("movements"), 4);
   // The tab shown, clicked again, begins a new entry of its kind.
-  ASSERT_TRUE(ed->ClickKind().ok);
+  ASSERT_TRUE(ed->clickKind().ok);
   EXPECT_TRUE(ed->isNew());
   EXPECT_EQ(ed->kind(), kindTransfer);
 }
@@ -251,20 +251,20 @@ TEST_F(RegisterEditorTest, SuggestionFillsOnlyWhatIsEmpty) {
   addBook();
   open();
   const Suggestion energia{"Eesti Energia", 11, Cents(4520), "Elektriarve"};
-  ed->ChooseKind(kindExpense);
-  ed->SetCorresp("Eesti Energia");
-  ed->AcceptSuggestion(energia);
+  ed->chooseKind(kindExpense);
+  ed->setCorresp("Eesti Energia");
+  ed->acceptSuggestion(energia);
   EXPECT_EQ(ed->fields().details, "Elektriarve");
   EXPECT_EQ(ed->fields().amount, "45,20");
   EXPECT_EQ(ed->fields().category, "Elekter");
   EXPECT_EQ(ed->fields().categoryId, 11);
 
-  ed->ChooseKind(kindExpense);  // the entry above is saved first
+  ed->chooseKind(kindExpense);  // the entry above is saved first
   EXPECT_EQ(count("movements", "benname='Eesti Energia' and income=-45.2"), 1);
-  ed->SetDetails("Oma selgitus");
-  ed->SetAmount("50");
-  ed->SetCategory(21, "Pood");
-  ed->AcceptSuggestion(energia);
+  ed->setDetails("Oma selgitus");
+  ed->setAmount("50");
+  ed->setCategory(21, "Pood");
+  ed->acceptSuggestion(energia);
   EXPECT_EQ(ed->fields().details, "Oma selgitus");
   EXPECT_EQ(ed->fields().amount, "50");
   EXPECT_EQ(ed->fields().categoryId, 21);
@@ -275,9 +275,9 @@ TEST_F(RegisterEditorTest, SuggestionFillsOnlyWhatIsEmpty) {
 TEST_F(RegisterEditorTest, AccountsChosenAndChanged) {
   addBook();
   open();
-  ed->ChooseKind(kindExpense);
+  ed->chooseKind(kindExpense);
   fillExpense();
-  ASSERT_TRUE(ed->ChooseAccount(1).ok);
+  ASSERT_TRUE(ed->chooseAccount(1).ok);
   EXPECT_EQ(count("movements", "benname='Kiosk' and accid=1"), 1);
   EXPECT_EQ(ed->accountName(), "Rahakott");
   EXPECT_EQ(ed->list().size(), 1);
@@ -285,15 +285,15 @@ TEST_F(RegisterEditorTest, AccountsChosenAndChanged) {
 
   // Renamed and re-read: the account stays chosen, nothing is re-read.
   exec("update accounts set name='Sularaha' where id=2");
-  ed->ShowRow(0);
-  ed->SetDetails("Muudetud");
-  ASSERT_TRUE(ed->AccountsChanged(accounts()).ok);
+  ed->showRow(0);
+  ed->setDetails("Muudetud");
+  ASSERT_TRUE(ed->accountsChanged(accounts()).ok);
   EXPECT_EQ(ed->accountName(), "Sularaha");
   EXPECT_TRUE(ed->modified());
   EXPECT_EQ(ed->fields().otherAccount, 0);  // still Pank
 
   exec("update accounts set id=-id where id=2");
-  const RegisterEditor::Outcome gone = ed->AccountsChanged(accounts());
+  const RegisterEditor::Outcome gone = ed->accountsChanged(accounts());
   EXPECT_TRUE(gone.ok);
   EXPECT_EQ(gone.message, "Konto \"Sularaha\" on kustutatud. Salvestamata muudatused tühistati.");
   EXPECT_EQ(ed->accountName(), "Pank");
@@ -301,7 +301,7 @@ TEST_F(RegisterEditorTest, AccountsChosenAndChanged) {
   EXPECT_EQ(count("movements", "details='Muudetud'"), 0);
 
   exec("update accounts set id=-id where id=1");
-  const RegisterEditor::Outcome none = ed->AccountsChanged(accounts());
+  const RegisterEditor::Outcome none = ed->accountsChanged(accounts());
   EXPECT_FALSE(none.ok);
   EXPECT_EQ(none.message, "Palun sisestage enne oma kontod");
 }
@@ -310,23 +310,23 @@ TEST_F(RegisterEditorTest, SplitTakenFromTheSplitEditor) {
   addBook();
   open();
   // The row's stored lines are offered when no split is pending.
-  ed->ShowRow(rowOf(2));
-  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
+  ed->showRow(rowOf(2));
+  EXPECT_EQ(ed->splitToEdit(), (std::vector<SplitLine>{{21, Cents(6000)}, {11, Cents(4000)}}));
   EXPECT_FALSE(ed->modified());
-  ed->TakeSplit(Cents(12000), {{21, Cents(7000)}, {11, Cents(5000)}});
+  ed->takeSplit(Cents(12000), {{21, Cents(7000)}, {11, Cents(5000)}});
   EXPECT_TRUE(ed->modified());
   EXPECT_EQ(ed->fields().category, kSplitText);
   EXPECT_EQ(ed->fields().amount, "120,00");
-  ASSERT_TRUE(ed->Save().ok);
+  ASSERT_TRUE(ed->save().ok);
   EXPECT_EQ(value("select income from movements where id=2").asDouble(), -120);
   EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=11").asDouble(), 50);
   // Another row loaded brings its own lines, not the split seen before.
-  ed->ShowRow(rowOf(1));
-  EXPECT_EQ(ed->SplitToEdit(), (std::vector<SplitLine>{{2, Cents(150000)}}));
+  ed->showRow(rowOf(1));
+  EXPECT_EQ(ed->splitToEdit(), (std::vector<SplitLine>{{2, Cents(150000)}}));
   // A new entry has no lines of its own.
-  ed->ShowRow(rowOf(2));
-  ed->ChooseKind(kindExpense);
-  EXPECT_TRUE(ed->SplitToEdit().empty());
+  ed->showRow(rowOf(2));
+  ed->chooseKind(kindExpense);
+  EXPECT_TRUE(ed->splitToEdit().empty());
 }
 
 TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
@@ -346,12 +346,12 @@ TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
       {"nothing passes", nobody, true, true, Money(), 0},
   };
   for (const Case& c : cases) {
-    ed->ShowRow(0);
-    ASSERT_TRUE(ed->ApplyFilter(c.filter).ok) << c.what;
+    ed->showRow(0);
+    ASSERT_TRUE(ed->applyFilter(c.filter).ok) << c.what;
     EXPECT_EQ(ed->list().size(), c.rows) << c.what;
     EXPECT_EQ(ed->row(), c.rows - 1) << c.what;
     EXPECT_EQ(ed->editedRowId(), c.rows ? ed->list().entry(c.rows - 1).id : 0) << c.what;
-    const auto b = ed->ReadBalance();
+    const auto b = ed->readBalance();
     ASSERT_TRUE(b);
     EXPECT_EQ(b->filtered, c.filtered) << c.what;
     EXPECT_EQ(b->shown, c.shown) << c.what;
@@ -360,10 +360,10 @@ TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
     }
   }
   // A changed entry is saved before the list is narrowed.
-  ed->ApplyFilter({});
-  ed->ShowRow(rowOf(1));
-  ed->SetDetails("Enne filtrit");
-  ASSERT_TRUE(ed->ApplyFilter(payee).ok);
+  ed->applyFilter({});
+  ed->showRow(rowOf(1));
+  ed->setDetails("Enne filtrit");
+  ASSERT_TRUE(ed->applyFilter(payee).ok);
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Enne filtrit");
 }
 
@@ -394,10 +394,10 @@ TEST_F(RegisterEditorTest, RowsWrittenElsewhereAreReadAgain) {
        "Minu selgitus", 3},
   };
   for (const Step& s : steps) {
-    ASSERT_TRUE(ed->ShowRow(rowOf(s.show)).ok) << s.what;
-    if (*s.edit) ed->SetDetails(s.edit);
+    ASSERT_TRUE(ed->showRow(rowOf(s.show)).ok) << s.what;
+    if (*s.edit) ed->setDetails(s.edit);
     exec(s.sql);
-    EXPECT_TRUE(ed->EntriesChanged().ok) << s.what;
+    EXPECT_TRUE(ed->entriesChanged().ok) << s.what;
     EXPECT_EQ(ed->editedRowId(), s.shown) << s.what;
     EXPECT_EQ(ed->fields().details, s.details) << s.what;
     EXPECT_EQ(ed->list().size(), s.rows) << s.what;
@@ -412,20 +412,20 @@ TEST_F(RegisterEditorTest, RowsWrittenElsewhereAreReadAgain) {
 // The standing orders run this editor on their own tables, with periods.
 TEST_F(RegisterEditorTest, StandingOrderTablesAndPeriods) {
   addBook();
-  open(EntryTables::Repeats(), {{"Igakuine", 100}, {"Iga kvartal", 200}});
+  open(EntryTables::repeats(), {{"Igakuine", 100}, {"Iga kvartal", 200}});
   EXPECT_EQ(ed->list().size(), 0);
-  ASSERT_TRUE(ed->ChooseKind(kindExpense).ok);
+  ASSERT_TRUE(ed->chooseKind(kindExpense).ok);
   EXPECT_EQ(ed->fields().period, 0);
   fillExpense();
-  ed->SetPeriod(1);
-  const RegisterEditor::Outcome saved = ed->Save();
+  ed->setPeriod(1);
+  const RegisterEditor::Outcome saved = ed->save();
   ASSERT_TRUE(saved.ok) << saved.message.toStdString();
   EXPECT_EQ(count("repeat", "period=200 and benname='Kiosk'"), 1);
   EXPECT_EQ(count("movements"), 4);
   ASSERT_EQ(ed->list().size(), 1);
-  ed->ChooseKind(kindIncome);
+  ed->chooseKind(kindIncome);
   EXPECT_EQ(ed->fields().period, 0);
-  ed->Discard();
+  ed->discard();
   EXPECT_EQ(ed->fields().period, 1);  // the stored order's own period
 }
 

@@ -37,7 +37,7 @@ TEST_F(RegisterExportTest, TheShownRowsWithTheFilterApplied) {
   f.to = QDate(2008, 3, 31);
   f.amountMode = AmountMode::Greater;
   f.amount1 = Cents(1500);
-  w->ApplyFilter(f);
+  w->applyFilter(f);
   ASSERT_EQ(shownIds(), (std::vector<qint64>{2, 5}));
   ui->fileNames.push_back(file("märts"));  // no extension: the workbook's is added
   Control<QToolButton>(*w, "BExport")->click();

@@ -82,7 +82,7 @@ class RegisterDbTest : public ::testing::Test {
   void start() {
     db.disconnect();
     dm = std::make_unique<TDModule>();
-    ASSERT_TRUE(dm->Start(db.params()));
+    ASSERT_TRUE(dm->start(db.params()));
   }
   // Reads through the data module's connection in a transaction of its own,
   // so the result is what another window would see.

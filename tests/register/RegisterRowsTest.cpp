@@ -28,7 +28,7 @@ class RegisterRowsTest : public RegisterWindowTest {
   }
   // Answers the account choice with the account named, recording what it offered.
   void chooseAccount(const QString& name) {
-    RegisterWindow::SetDialogRunner([this, name](QDialog& d) {
+    RegisterWindow::setDialogRunner([this, name](QDialog& d) {
       auto* a = qobject_cast<AccountSelectDialog*>(&d);
       EXPECT_NE(a, nullptr);
       if (!a) return int(QDialog::Rejected);
@@ -50,7 +50,7 @@ TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(model().findId(3));
+  w->userMoveTo(model().findId(3));
   ui->answers.push_back(Answer::Yes);
   Control<QAction>(*w, "Kustuta1")->trigger();
   EXPECT_EQ(ui->texts(), QStringList{"Kas soovite valitud ridu kustutada?"});
@@ -77,7 +77,7 @@ TEST_F(RegisterRowsTest, ThreeSelectedRowsGoAfterOneQuestion) {
   EXPECT_EQ(count("movements"), 3);
   EXPECT_EQ(count("movement_details"), 1);  // the lines went with their entries
   EXPECT_EQ(total(), "Jääk: 790,00");
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
 }
 
 TEST_F(RegisterRowsTest, NoLeavesEverything) {
@@ -97,13 +97,13 @@ TEST_F(RegisterRowsTest, DeleteKeyInTheEditorEditsTheField) {
   start();
   openWindow();
   activate();
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   // The category chooser clears its choice on Del; no row goes.
   Control<CategoryCombo>(*w, "Tree1")->setFocus();
   QTest::keyClick(Control<CategoryCombo>(*w, "Tree1"), Qt::Key_Delete);
   EXPECT_EQ(ui->count(), 0);
   EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->text().isEmpty());
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(w->modified());
   EXPECT_EQ(count("movements"), 6);
 }
 
@@ -111,7 +111,7 @@ TEST_F(RegisterRowsTest, PendingEditIsSavedBeforeTheRowsGo) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(model().findId(5));
+  w->userMoveTo(model().findId(5));
   Control<QLineEdit>(*w, "Details1")->setText("Leib");
   select({1});
   ui->answers.push_back(Answer::Yes);
@@ -139,7 +139,7 @@ TEST_F(RegisterRowsTest, AFailureStopsTheRunAndReReadsTheList) {
   EXPECT_EQ(count("movements", "id=5"), 0);
   EXPECT_EQ(shownIds(), (std::vector<qint64>{1, 2, 3, 6}));
   // The window's transaction is usable again.
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   Control<QLineEdit>(*w, "Details1")->setText("Palk");
   EXPECT_TRUE(w->saveEntry());
 }
@@ -150,7 +150,7 @@ TEST_F(RegisterRowsTest, TheAccountChoiceOffersEveryOtherAccount) {
   start();
   openWindow();
   chooseAccount("");  // Cancel
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   Control<QAction>(*w, "Teisalda")->trigger();
   EXPECT_EQ(caption, "Konto valik");
   EXPECT_EQ(offered, (QStringList{"Rahakott", "Hoius"}));
@@ -260,15 +260,15 @@ TEST_F(RegisterRowsTest, OperationsOnTheStandingOrderTables) {
           "values (3, 2, '01.03.2008', 'Pank', 50, 0, 9, 100)");
   start();
   db::Transaction tra(dm->connection);
-  EntryWriter writer(dm->connection, tra, EntryTables::Repeats());
+  EntryWriter writer(dm->connection, tra, EntryTables::repeats());
   RowOperations ops(tra, writer);
   EntryRow plain, leg;
   plain.id = 1;
   leg.id = 2;
   leg.pair = 9;
-  EXPECT_TRUE(ops.Move({plain}, 2).ok());
+  EXPECT_TRUE(ops.move({plain}, 2).ok());
   EXPECT_EQ(count("repeat", "accid=2"), 2);
-  const RowRun run = ops.Delete({leg, plain});
+  const RowRun run = ops.remove({leg, plain});
   EXPECT_TRUE(run.ok());
   EXPECT_EQ(run.done, 2);
   EXPECT_EQ(count("repeat"), 0);

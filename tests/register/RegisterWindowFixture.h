@@ -25,7 +25,7 @@ class RegisterWindowTest : public RegisterDbTest {
     AddCategories(db);
   }
   void TearDown() override {
-    RegisterWindow::SetDialogRunner(nullptr);
+    RegisterWindow::setDialogRunner(nullptr);
     tester.reset();
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

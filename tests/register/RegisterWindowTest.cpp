@@ -34,7 +34,7 @@ class TransfersTest : public RegisterDbTest {
     AddCategories(db);
   }
   void TearDown() override {
-    RegisterWindow::SetSplitRunner(nullptr);
+    RegisterWindow::setSplitRunner(nullptr);
     if (w) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -93,12 +93,12 @@ TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->count(), 2);
   EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->count(), 2);
   ASSERT_EQ(model().size(), 3);
-  EXPECT_EQ(w->CurrentRow(), 2);
+  EXPECT_EQ(w->currentRow(), 2);
   EXPECT_EQ(model().data(model().index(1, RegisterModel::colDate)).toString(), "03.03.2008");
   EXPECT_EQ(model().data(model().index(0, RegisterModel::colAmount)).toString(), "1 500,00");
   EXPECT_EQ(model().headerData(1, Qt::Horizontal).toString(), "Maksja/saaja");
   EXPECT_EQ(total(), "Jääk: 2 200,00");  // 1000 + 1500 - 100 - 200
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   EXPECT_FALSE(Control<QPushButton>(*w, "BOK1")->isEnabled());
   // Every second row is shaded.
   for (int r = 0; r < 3; ++r)
@@ -114,7 +114,7 @@ TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {
   db.reconnect();
   AddAccount(db, 3, "Hoius", 500);
   db.disconnect();
-  w->ReloadAccounts();
+  w->reloadAccounts();
   Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(2);
   EXPECT_EQ(model().size(), 0);
   EXPECT_EQ(total(), "Jääk: 500,00");
@@ -133,7 +133,7 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_FALSE(Control<CorrespEdit>(*w, "Corresp1")->isVisible());
   EXPECT_FALSE(Control<QPushButton>(*w, "BJaota")->isVisible());
   // A split expense.
-  w->UserMoveTo(1);
+  w->userMoveTo(1);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabExpense);
   EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "Saa&ja:");
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
@@ -142,11 +142,11 @@ TEST_F(TransfersTest, EditorFollowsTheRowsKind) {
   EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(10000));
   EXPECT_EQ(Control<DateEdit>(*w, "Date1")->date(), QDate(2008, 3, 3));
   // A plain income shows its category.
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
   EXPECT_EQ(Control<QLabel>(*w, "CorrespLabel")->text(), "&Maksja:");
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Põhipalk");
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   // The receiving leg, from the other account's register: positive amount.
   Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
@@ -159,11 +159,11 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(0);  // loading changes nothing
-  EXPECT_FALSE(w->Modified());
+  w->userMoveTo(0);  // loading changes nothing
+  EXPECT_FALSE(w->modified());
   EXPECT_TRUE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
   Control<QLineEdit>(*w, "Details1")->setText("Aprilli palk");
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(w->modified());
   EXPECT_TRUE(Control<QPushButton>(*w, "BOK1")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>(*w, "BCancel1")->isEnabled());
   EXPECT_FALSE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(TransfersTest, ChangesEnableOkAndLockTheAccountChooser) {
   Control<MoneyEdit>(*w, "Amount1")->clear();
   Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka summa.");
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(w->modified());
   EXPECT_TRUE(Control<QPushButton>(*w, "BOK1")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>(*w, "BCancel1")->isEnabled());
   EXPECT_FALSE(Control<QComboBox>(*w, "AccountCombo")->isEnabled());
@@ -188,32 +188,32 @@ TEST_F(TransfersTest, LeavingARowSavesWhatWasEntered) {
   start();
   openWindow();
   // A begun entry with only a date: moving away saves nothing.
-  w->ClickTab(RegisterWindow::tabExpense);
-  ASSERT_TRUE(w->IsNewEntry());
+  w->clickTab(RegisterWindow::tabExpense);
+  ASSERT_TRUE(w->isNewEntry());
   Control<DateEdit>(*w, "Date1")->setDate(QDate(2008, 4, 1));
-  w->UserMoveTo(0);
-  EXPECT_EQ(w->CurrentRow(), 0);
+  w->userMoveTo(0);
+  EXPECT_EQ(w->currentRow(), 0);
   EXPECT_EQ(count("movements"), 4);
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   EXPECT_TRUE(ui->texts().isEmpty());
 
   // A changed row is saved before the move.
   Control<QLineEdit>(*w, "Details1")->setText("Märtsi palk ja lisatasu");
-  w->UserMoveTo(1);
+  w->userMoveTo(1);
   EXPECT_EQ(value("select details from movements where id=1").asString(), "Märtsi palk ja lisatasu");
-  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_EQ(w->currentRow(), 1);
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Selver");
 
   // A save that is refused keeps the user on the row with the changes.
   Control<CorrespEdit>(*w, "Corresp1")->clear();
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   EXPECT_EQ(ui->lastText(), "Palun sisestage ka maksja/saaja nimi.");
-  EXPECT_EQ(w->CurrentRow(), 1);
-  EXPECT_TRUE(w->Modified());
+  EXPECT_EQ(w->currentRow(), 1);
+  EXPECT_TRUE(w->modified());
   EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->text().isEmpty());
   // The same by the keyboard.
   QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Up);
-  EXPECT_EQ(w->CurrentRow(), 1);
+  EXPECT_EQ(w->currentRow(), 1);
   EXPECT_EQ(ui->count(), 2);
 }
 
@@ -223,11 +223,11 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   openWindow();
   mouseOnTab(RegisterWindow::tabIncome);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabIncome);
-  EXPECT_TRUE(w->IsNewEntry());
+  EXPECT_TRUE(w->isNewEntry());
   EXPECT_EQ(Control<DateEdit>(*w, "Date1")->date(), QDate::currentDate());
   EXPECT_TRUE(Control<MoneyEdit>(*w, "Amount1")->isEmpty());
   EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->text().isEmpty());
-  EXPECT_EQ(w->CurrentRow(), -1);
+  EXPECT_EQ(w->currentRow(), -1);
   // Something entered that cannot be saved: the tab stays.
   Control<QLineEdit>(*w, "Details1")->setText("Laen sõbrale");
   mouseOnTab(RegisterWindow::tabExpense);
@@ -236,13 +236,13 @@ TEST_F(TransfersTest, TabsBeginNewEntriesAndRefuseToLeaveAFailedOne) {
   EXPECT_EQ(Control<QLineEdit>(*w, "Details1")->text(), "Laen sõbrale");
   // Katkesta drops the new entry and shows the row seen before.
   Control<QPushButton>(*w, "BCancel1")->click();
-  EXPECT_FALSE(w->IsNewEntry());
-  EXPECT_EQ(w->CurrentRow(), 2);
+  EXPECT_FALSE(w->isNewEntry());
+  EXPECT_EQ(w->currentRow(), 2);
   EXPECT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
   EXPECT_EQ(count("movements"), 4);
   // A click on the tab already shown begins a new entry of that kind too.
   mouseOnTab(RegisterWindow::tabTransfer);
-  EXPECT_TRUE(w->IsNewEntry());
+  EXPECT_TRUE(w->isNewEntry());
   EXPECT_EQ(Control<QComboBox>(*w, "Konto2")->currentIndex(), -1);
 }
 
@@ -250,22 +250,22 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(RegisterWindow::tabIncome);
+  w->clickTab(RegisterWindow::tabIncome);
   QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "Vanaema");
   QTest::keyClicks(Control<MoneyEdit>(*w, "Amount1")->lineEdit(), "250,50");
   Control<CategoryCombo>(*w, "Tree1")->selectId(3);
   Control<QLineEdit>(*w, "Details1")->setText("Sünnipäev");
   Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   EXPECT_EQ(model().size(), 4);
-  EXPECT_EQ(w->CurrentRow(), 3);  // today's entry is the newest
+  EXPECT_EQ(w->currentRow(), 3);  // today's entry is the newest
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Preemia");
   EXPECT_EQ(total(), "Jääk: 2 450,50");
   EXPECT_EQ(value("select income from movements where benname='Vanaema'").asDouble(), 250.5);
   EXPECT_EQ(value("select expense from companies where name='Vanaema'").asInt(), 3);
 
-  w->ClickTab(RegisterWindow::tabTransfer);
+  w->clickTab(RegisterWindow::tabTransfer);
   Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
   Control<MoneyEdit>(*w, "Amount1")->setText("100");
   Control<QPushButton>(*w, "BOK1")->click();
@@ -278,20 +278,20 @@ TEST_F(TransfersTest, RecordingAnIncomeAndATransferChangesTheBalances) {
   EXPECT_EQ(total(), "Jääk: 350,00");
 
   // Enter in the editor saves, as OK does.
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Kiosk");
   Control<MoneyEdit>(*w, "Amount1")->setText("3,20");
   Control<CategoryCombo>(*w, "Tree2")->selectId(21);
   Control<CorrespEdit>(*w, "Corresp1")->setFocus();
   QTest::keyClick(Control<CorrespEdit>(*w, "Corresp1"), Qt::Key_Return);
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   EXPECT_EQ(count("movements", "benname='Kiosk' and income=-3.2"), 1);
 
   // The other account chosen again counts as a change of a transfer.
-  w->UserMoveTo(model().size() - 2);
+  w->userMoveTo(model().size() - 2);
   ASSERT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), RegisterWindow::tabTransfer);
   Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(w->modified());
   Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->lastText(), "Palun valige erinev konto.");
 }
@@ -334,7 +334,7 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
   };
   for (const Case& c : cases) {
     Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(c.account);
-    w->UserMoveTo(rowOf(value(QString("select id from movements where ") + c.row).asInt()));
+    w->userMoveTo(rowOf(value(QString("select id from movements where ") + c.row).asInt()));
     ASSERT_EQ(Control<QTabBar>(*w, "Pages")->currentIndex(), c.tab) << c.row;
     EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->text(), c.shown) << c.row;
     Control<QLineEdit>(*w, "Details1")->setText("Parandatud selgitus");
@@ -349,7 +349,7 @@ TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Kiosk");
   Control<MoneyEdit>(*w, "Amount1")->setText("3");
   Control<CategoryCombo>(*w, "Tree2")->selectId(21);
@@ -357,7 +357,7 @@ TEST_F(TransfersTest, AWholeDateIsTypedAndAnImpossibleOneRefused) {
   QTest::keyClicks(Control<DateEdit>(*w, "Date1"), "31.02.2026");
   Control<QPushButton>(*w, "BOK1")->click();
   EXPECT_EQ(ui->texts(), QStringList{"Palun sisestage kuupäev õigel kujul (PP.KK.AA)."});
-  EXPECT_TRUE(w->Modified());
+  EXPECT_TRUE(w->modified());
   EXPECT_EQ(Control<DateEdit>(*w, "Date1")->text(), "31.02.2026");
   EXPECT_EQ(count("movements"), 4);
   Control<DateEdit>(*w, "Date1")->selectAll();
@@ -373,9 +373,9 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   openWindow();
   // The split editor as the user leaves it: 100 over Pood and Elekter.
   int shownRows = -1;
-  RegisterWindow::SetSplitRunner([&](SplitDialog& s) {
+  RegisterWindow::setSplitRunner([&](SplitDialog& s) {
     s.show();
-    shownRows = s.RowCount();
+    shownRows = s.numRows();
     SplitRow<CategoryCombo>(s, "Trees", 0)->selectId(21);
     SplitRow<MoneyEdit>(s, "Amounts", 0)->setText("70");
     s.amountLeft(SplitRow<MoneyEdit>(s, "Amounts", 0));
@@ -383,7 +383,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
     s.acceptSplit();
     return s.result();
   });
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Rimi");
   Control<MoneyEdit>(*w, "Amount1")->setText("100");
   Control<QPushButton>(*w, "BJaota")->click();
@@ -398,7 +398,7 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   EXPECT_EQ(total(), "Jääk: 2 100,00");
 
   // Re-saving the older split entry after changing its date keeps its lines.
-  w->UserMoveTo(rowOf(2));
+  w->userMoveTo(rowOf(2));
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree2")->text(), "Jaotatud");
   Control<DateEdit>(*w, "Date1")->setDate(QDate(2008, 3, 4));
   Control<QPushButton>(*w, "BOK1")->click();
@@ -407,21 +407,21 @@ TEST_F(TransfersTest, SplittingAnExpense) {
   EXPECT_EQ(value("select amount from movement_details where master_id=2 and expense=21").asDouble(), 60);
 
   // The split editor opens with the stored lines of the row shown.
-  RegisterWindow::SetSplitRunner([&](SplitDialog& s) {
-    shownRows = s.RowCount();
+  RegisterWindow::setSplitRunner([&](SplitDialog& s) {
+    shownRows = s.numRows();
     return int(QDialog::Rejected);
   });
-  w->UserMoveTo(rowOf(2));
+  w->userMoveTo(rowOf(2));
   Control<QPushButton>(*w, "BJaota")->click();
   EXPECT_EQ(shownRows, 2);
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
 }
 
 TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   addBook();
   start();
   openWindow();
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Eesti Energia");
   Control<MoneyEdit>(*w, "Amount1")->setText("45.20");
   Control<CategoryCombo>(*w, "Tree2")->selectId(11);
@@ -430,10 +430,10 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   ASSERT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
 
   // Income entries get only income names.
-  w->ClickTab(RegisterWindow::tabIncome);
+  w->clickTab(RegisterWindow::tabIncome);
   EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->suggestions().empty());
 
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   Control<CorrespEdit>(*w, "Corresp1")->setFocus();
   QTest::keyClicks(Control<CorrespEdit>(*w, "Corresp1"), "eesti");
   EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->shown().isEmpty());  // case matters
@@ -453,7 +453,7 @@ TEST_F(TransfersTest, CorrespondentsAreLearnedAndOffered) {
   Control<QPushButton>(*w, "BCancel1")->click();
   EXPECT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->suggestions().empty());
 
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   ASSERT_TRUE(Control<CorrespEdit>(*w, "Corresp1")->acceptSuggestion("Eesti Energia"));
   EXPECT_EQ(Control<MoneyEdit>(*w, "Amount1")->money(), Cents(4520));
 }
@@ -462,7 +462,7 @@ TEST_F(TransfersTest, AnnouncementsRefillTreesAndAccounts) {
   addBook();
   start();
   openWindow();
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   db::Transaction t(dm->connection);
   db::ExecSql(dm->connection, t, "insert into expensetypes (id, master, name, inout) values (4, 1, 'Lisatasu', 1)");
   db::ExecSql(dm->connection, t, "insert into accounts (id, name, atype, balance) values (3, 'Hoius', 1, 0)");
@@ -470,7 +470,7 @@ TEST_F(TransfersTest, AnnouncementsRefillTreesAndAccounts) {
   t.changed(db::BookPart::Categories);  // the accounts are announced below, on their own
   t.commit();
 
-  EXPECT_FALSE(w->Modified());
+  EXPECT_FALSE(w->modified());
   EXPECT_EQ(Control<CategoryCombo>(*w, "Tree1")->text(), "Põhipalk");  // the row's category stays shown
   EXPECT_TRUE(Control<CategoryCombo>(*w, "Tree1")->selectId(4));
   Control<QPushButton>(*w, "BCancel1")->click();
@@ -499,7 +499,7 @@ TEST_F(TransfersTest, RereadsOnlyWhenItsOwnAccountsEntriesChanged) {
   addBook();
   start();
   openWindow();
-  ASSERT_EQ(w->CurrentAccountId(), 1);
+  ASSERT_EQ(w->currentAccountId(), 1);
   const int before = model().size();
   // Written unannounced, as only a test writes.
   ExecCommitted(dm->connection, "insert into movements (id, accid, mdate, benname, income, ttype) "
@@ -529,15 +529,15 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
   start();
   openWindow();
   const std::vector<std::function<void()>> edits = {
-      [&] { w->UserMoveTo(rowOf(1)); Control<QLineEdit>(*w, "Details1")->setText("Muudetud"); },
+      [&] { w->userMoveTo(rowOf(1)); Control<QLineEdit>(*w, "Details1")->setText("Muudetud"); },
       [&] {
-        w->ClickTab(RegisterWindow::tabExpense);
+        w->clickTab(RegisterWindow::tabExpense);
         Control<CorrespEdit>(*w, "Corresp1")->setText("Muudetud");
         Control<MoneyEdit>(*w, "Amount1")->setText("5");
         Control<CategoryCombo>(*w, "Tree2")->selectId(21);
       },
       [&] {
-        w->ClickTab(RegisterWindow::tabTransfer);
+        w->clickTab(RegisterWindow::tabTransfer);
         Control<QComboBox>(*w, "Konto2")->setCurrentIndex(1);
         Control<MoneyEdit>(*w, "Amount1")->setText("5");
         Control<QLineEdit>(*w, "Details1")->setText("Muudetud");
@@ -554,14 +554,14 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
     ASSERT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Pank");
     ui->calls.clear();
     edits[i]();
-    ASSERT_TRUE(w->Modified()) << i;
+    ASSERT_TRUE(w->modified()) << i;
     db::Transaction t2(dm->connection);
     db::ExecSql(dm->connection, t2, "update accounts set id=-id where id=1");
     t2.changed(db::BookPart::Accounts);
     t2.commit();
     EXPECT_EQ(ui->texts(), QStringList{"Konto \"Pank\" on kustutatud. Salvestamata muudatused tühistati."}) << i;
     EXPECT_EQ(Control<QComboBox>(*w, "AccountCombo")->currentText(), "Rahakott") << i;
-    EXPECT_FALSE(w->Modified()) << i;
+    EXPECT_FALSE(w->modified()) << i;
     EXPECT_TRUE(Control<QComboBox>(*w, "AccountCombo")->isEnabled()) << i;
     EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Pank") << i;  // Rahakott's own row is shown
     EXPECT_EQ(count("movements", "details='Muudetud' or benname='Muudetud'"), 0) << i;
@@ -588,7 +588,7 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
   EXPECT_EQ(total(), "Jääk: -300,00");
   QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(w->CurrentRow(), 0);
+  EXPECT_EQ(w->currentRow(), 0);
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 0");
   for (int r : {1, 150, 151, 298})
     EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
@@ -607,7 +607,7 @@ TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
   addBook();
   start();
   RegisterSetup setup;
-  setup.tables = EntryTables::Repeats();
+  setup.tables = EntryTables::repeats();
   setup.periods = {{"Igakuine", 100}, {"Iga kvartal", 200}};
   setup.filterAndExport = false;
   setup.balance = false;
@@ -620,7 +620,7 @@ TEST_F(TransfersTest, StandingOrderSetupRunsTheSameWindow) {
   ASSERT_TRUE(Control<QComboBox>(*w, "Period")->isVisible());
   EXPECT_EQ(Control<QComboBox>(*w, "Period")->count(), 2);
   EXPECT_EQ(model().size(), 0);
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentIndex(), 0);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Kindlustus");
   Control<MoneyEdit>(*w, "Amount1")->setText("30");

@@ -23,31 +23,31 @@ namespace {
 // The rows as data, without the dialog.
 TEST(SplitSheet, TheRestOfTheAmountGetsARow) {
   SplitSheet sheet;
-  sheet.SetTotal(Cents(10000));
-  sheet.AddRow(21, Cents(6000));
-  EXPECT_EQ(sheet.Leftover(), Cents(4000));
-  EXPECT_TRUE(sheet.AmountLeft(0));
-  ASSERT_EQ(sheet.RowCount(), 2);
-  EXPECT_EQ(sheet.RowAt(1).amount, Cents(4000));
-  EXPECT_EQ(sheet.RowAt(1).category, 0);
-  EXPECT_TRUE(sheet.Leftover().isZero());
+  sheet.setTotal(Cents(10000));
+  sheet.addRow(21, Cents(6000));
+  EXPECT_EQ(sheet.leftover(), Cents(4000));
+  EXPECT_TRUE(sheet.amountLeft(0));
+  ASSERT_EQ(sheet.numRows(), 2);
+  EXPECT_EQ(sheet.rowAt(1).amount, Cents(4000));
+  EXPECT_EQ(sheet.rowAt(1).category, 0);
+  EXPECT_TRUE(sheet.leftover().isZero());
   // Only the lowest row offers a new one, and only for money still undivided.
-  sheet.SetAmount(1, Cents(3000));
-  EXPECT_FALSE(sheet.AmountLeft(0));
-  EXPECT_TRUE(sheet.AmountLeft(1));
-  sheet.SetAmount(2, Cents(2000));
-  EXPECT_EQ(sheet.Leftover(), Cents(-1000));
-  EXPECT_FALSE(sheet.AmountLeft(2));
-  EXPECT_EQ(sheet.RowCount(), 3);
+  sheet.setAmount(1, Cents(3000));
+  EXPECT_FALSE(sheet.amountLeft(0));
+  EXPECT_TRUE(sheet.amountLeft(1));
+  sheet.setAmount(2, Cents(2000));
+  EXPECT_EQ(sheet.leftover(), Cents(-1000));
+  EXPECT_FALSE(sheet.amountLeft(2));
+  EXPECT_EQ(sheet.numRows(), 3);
   // Deleting gives the row's amount back to the leftover; the last row stays.
-  EXPECT_TRUE(sheet.DeleteRow(1));
-  EXPECT_EQ(sheet.Leftover(), Cents(2000));
-  EXPECT_TRUE(sheet.DeleteRow(1));
-  EXPECT_FALSE(sheet.DeleteRow(0));
-  EXPECT_EQ(sheet.RowCount(), 1);
+  EXPECT_TRUE(sheet.deleteRow(1));
+  EXPECT_EQ(sheet.leftover(), Cents(2000));
+  EXPECT_TRUE(sheet.deleteRow(1));
+  EXPECT_FALSE(sheet.deleteRow(0));
+  EXPECT_EQ(sheet.numRows(), 1);
   // A leftover typed over sets the total.
-  sheet.TakeLeftover(Cents(1000));
-  EXPECT_EQ(sheet.Total(), Cents(7000));
+  sheet.takeLeftover(Cents(1000));
+  EXPECT_EQ(sheet.total(), Cents(7000));
 }
 
 TEST(SplitSheet, ClosingChecksInOrder) {
@@ -62,35 +62,35 @@ TEST(SplitSheet, ClosingChecksInOrder) {
   };
   for (const Case& c : cases) {
     SplitSheet sheet;
-    sheet.SetTotal(Cents(10000));
-    for (const auto& r : c.rows) sheet.AddRow(r.category, r.amount);
+    sheet.setTotal(Cents(10000));
+    for (const auto& r : c.rows) sheet.addRow(r.category, r.amount);
     int row = -1;
-    EXPECT_EQ(sheet.CheckClosing(row), c.closing) << c.what;
+    EXPECT_EQ(sheet.checkClosing(row), c.closing) << c.what;
     EXPECT_EQ(row, c.row) << c.what;
   }
   // Yes to the question: the total follows the rows.
   SplitSheet sheet;
-  sheet.SetTotal(Cents(10000));
-  sheet.AddRow(21, Cents(12000));
-  sheet.AddRow(0, Cents(0));
-  sheet.TotalFollowsRows();
+  sheet.setTotal(Cents(10000));
+  sheet.addRow(21, Cents(12000));
+  sheet.addRow(0, Cents(0));
+  sheet.totalFollowsRows();
   int row = -1;
-  EXPECT_EQ(sheet.CheckClosing(row), C::Ok);
-  EXPECT_EQ(sheet.Total(), Cents(12000));
-  EXPECT_EQ(sheet.ChosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
+  EXPECT_EQ(sheet.checkClosing(row), C::Ok);
+  EXPECT_EQ(sheet.total(), Cents(12000));
+  EXPECT_EQ(sheet.chosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
 }
 
 TEST(SplitSheet, ModifiedByEveryChangeOfARow) {
   SplitSheet sheet;
-  sheet.AddRow(21, Cents(0));
-  EXPECT_FALSE(sheet.Modified());  // an empty row is no change
-  sheet.AddRow(0, Cents(500));
-  EXPECT_TRUE(sheet.Modified());
+  sheet.addRow(21, Cents(0));
+  EXPECT_FALSE(sheet.modified());  // an empty row is no change
+  sheet.addRow(0, Cents(500));
+  EXPECT_TRUE(sheet.modified());
   for (const std::function<void()>& change : std::vector<std::function<void()>>{
-           [&] { sheet.SetCategory(1, 11); }, [&] { sheet.SetAmount(0, Cents(1)); }, [&] { sheet.DeleteRow(1); }}) {
-    sheet.ClearModified();
+           [&] { sheet.setCategory(1, 11); }, [&] { sheet.setAmount(0, Cents(1)); }, [&] { sheet.deleteRow(1); }}) {
+    sheet.clearModified();
     change();
-    EXPECT_TRUE(sheet.Modified());
+    EXPECT_TRUE(sheet.modified());
   }
 }
 
@@ -103,10 +103,10 @@ class SplitTest : public RegisterDbTest {
   }
   // A shown split editor over the expense branch.
   std::unique_ptr<SplitDialog> open(Money total, const std::vector<SplitLine>& rows = {}) {
-    auto s = std::make_unique<SplitDialog>(dm->SortedCategories());
-    s->SetTotalAmount(total);
-    s->SetInOut(-1);
-    for (const SplitLine& r : rows) s->AddRow(r.expense, r.amount);
+    auto s = std::make_unique<SplitDialog>(dm->sortedCategories());
+    s->setTotalAmount(total);
+    s->setInOut(-1);
+    for (const SplitLine& r : rows) s->addRow(r.expense, r.amount);
     s->show();
     return s;
   }
@@ -118,16 +118,16 @@ class SplitTest : public RegisterDbTest {
 
 TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
   auto s = open(Cents(10000));
-  ASSERT_EQ(s->RowCount(), 1);
-  EXPECT_EQ(s->RowAmount(0), Cents(10000));
+  ASSERT_EQ(s->numRows(), 1);
+  EXPECT_EQ(s->rowAmount(0), Cents(10000));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "0");
   EXPECT_FALSE(Control<LeftoverLine>(*s, "Leftover")->negative());
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->text(), "Jagamata on veel 0 eurot");
-  EXPECT_FALSE(s->Modified());
+  EXPECT_FALSE(s->modified());
   EXPECT_EQ(s->windowTitle(), "Summa jagamine");
   // Rows given by the caller come as they are; an amount of 0 leaves the field empty.
   auto given = open(Cents(10000), {{21, Cents(6000)}, {0, Cents(0)}});
-  ASSERT_EQ(given->RowCount(), 2);
+  ASSERT_EQ(given->numRows(), 2);
   EXPECT_EQ(SplitRow<CategoryCombo>(*given, "Trees", 0)->text(), "Pood");
   EXPECT_TRUE(SplitRow<MoneyEdit>(*given, "Amounts", 1)->isEmpty());
   EXPECT_EQ(Control<LeftoverLine>(*given, "Leftover")->number(), "40");
@@ -136,18 +136,18 @@ TEST_F(SplitTest, OpensWithOneRowHoldingTheTotal) {
 TEST_F(SplitTest, PartOfTheAmountInTheLastRowOffersARowForTheRest) {
   auto s = open(Cents(10000));
   type(*s, 0, "60");
-  ASSERT_EQ(s->RowCount(), 2);
-  EXPECT_EQ(s->RowAmount(1), Cents(4000));
+  ASSERT_EQ(s->numRows(), 2);
+  EXPECT_EQ(s->rowAmount(1), Cents(4000));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "0");
-  EXPECT_TRUE(s->Modified());
+  EXPECT_TRUE(s->modified());
   s->amountLeft(SplitRow<MoneyEdit>(*s, "Amounts", 1));  // leaving the new row adds nothing more
-  EXPECT_EQ(s->RowCount(), 2);
+  EXPECT_EQ(s->numRows(), 2);
   // Only the lowest row's amount field offers a new row; a chooser never does.
   type(*s, 1, "30");
-  EXPECT_EQ(s->RowCount(), 3);
+  EXPECT_EQ(s->numRows(), 3);
   type(*s, 0, "50");
   s->amountLeft(SplitRow<CategoryCombo>(*s, "Trees", 2));
-  EXPECT_EQ(s->RowCount(), 3);
+  EXPECT_EQ(s->numRows(), 3);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
   EXPECT_FALSE(Control<LeftoverLine>(*s, "Leftover")->negative());
 }
@@ -164,34 +164,34 @@ TEST_F(SplitTest, RowsOverTheTotalShowRedAndOkAsksToAdoptTheirSum) {
   s->acceptSplit();
   EXPECT_EQ(ui->lastText(), "Ridade summa ei võrdu kogusummaga. Kas soovite kogusummat muuta?");
   EXPECT_TRUE(s->isVisible());
-  EXPECT_EQ(s->TotalAmount(), Cents(10000));
+  EXPECT_EQ(s->totalAmount(), Cents(10000));
 
   ui->answers = {Answer::Yes};
   s->acceptSplit();
   EXPECT_EQ(s->result(), QDialog::Accepted);
-  EXPECT_EQ(s->TotalAmount(), Cents(12000));
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
+  EXPECT_EQ(s->totalAmount(), Cents(12000));
+  EXPECT_EQ(s->chosenRows(), (std::vector<SplitLine>{{21, Cents(12000)}}));
 }
 
 TEST_F(SplitTest, DeletingRows) {
   auto s = open(Cents(10000), {{21, Cents(5000)}, {11, Cents(3000)}, {12, Cents(2000)}});
   const int secondTop = SplitRow<MoneyEdit>(*s, "Amounts", 1)->y();
   SplitRow<QToolButton>(*s, "Buttons", 1)->click();
-  ASSERT_EQ(s->RowCount(), 2);
+  ASSERT_EQ(s->numRows(), 2);
   EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", 1)->y(), secondTop);  // the row below moved up
   EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", 1)->y(), secondTop);
   EXPECT_EQ(SplitRow<CategoryCombo>(*s, "Trees", 1)->text(), "Üür");
   EXPECT_EQ(SplitRow<MoneyEdit>(*s, "Amounts", 1)->objectName(), "Amounts1");
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "30");
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
+  EXPECT_EQ(s->chosenRows(), (std::vector<SplitLine>{{21, Cents(5000)}, {12, Cents(2000)}}));
   const MoneyEdit* second = SplitRow<MoneyEdit>(*s, "Amounts", 1);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->y(), second->y() + second->height() + 4);
   s->deleteRow(1);
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "50");
   s->deleteRow(0);  // the last row stays
   EXPECT_EQ(ui->lastText(), "Viimast rida ei saa kustutada");
-  EXPECT_EQ(s->RowCount(), 1);
-  EXPECT_EQ(s->RowAmount(0), Cents(5000));
+  EXPECT_EQ(s->numRows(), 1);
+  EXPECT_EQ(s->rowAmount(0), Cents(5000));
 }
 
 TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
@@ -201,15 +201,15 @@ TEST_F(SplitTest, LeftoverTypedOverChangesTheTotal) {
   ASSERT_TRUE(Control<LeftoverLine>(*s, "Leftover")->editor()->isVisible());
   Control<LeftoverLine>(*s, "Leftover")->editor()->setText("10");
   QTest::keyClick(Control<LeftoverLine>(*s, "Leftover")->editor(), Qt::Key_Return);
-  EXPECT_EQ(s->TotalAmount(), Cents(11000));
+  EXPECT_EQ(s->totalAmount(), Cents(11000));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "10");
-  EXPECT_EQ(s->RowCount(), 2);  // the rows stay as they are
+  EXPECT_EQ(s->numRows(), 2);  // the rows stay as they are
 
   s->takeLeftover("kümme");
   EXPECT_EQ(ui->lastText(), "Summa on sisestatud vigaselt");
-  EXPECT_EQ(s->TotalAmount(), Cents(11000));
+  EXPECT_EQ(s->totalAmount(), Cents(11000));
   s->takeLeftover("12,5");
-  EXPECT_EQ(s->TotalAmount(), Cents(11250));
+  EXPECT_EQ(s->totalAmount(), Cents(11250));
   EXPECT_EQ(Control<LeftoverLine>(*s, "Leftover")->number(), "12,5");
 }
 
@@ -220,10 +220,10 @@ TEST_F(SplitTest, OkWantsACategoryOnEveryRowWithAnAmount) {
   EXPECT_TRUE(s->isVisible());
   // A row without an amount needs no category, and callers never see it.
   SplitRow<MoneyEdit>(*s, "Amounts", 1)->clear();
-  s->SetTotalAmount(Cents(6000));
+  s->setTotalAmount(Cents(6000));
   s->acceptSplit();
   EXPECT_EQ(s->result(), QDialog::Accepted);
-  EXPECT_EQ(s->ChosenRows(), (std::vector<SplitLine>{{21, Cents(6000)}}));
+  EXPECT_EQ(s->chosenRows(), (std::vector<SplitLine>{{21, Cents(6000)}}));
 }
 
 TEST_F(SplitTest, KatkestaAsksOnlyAfterChanges) {
@@ -280,8 +280,8 @@ TEST_F(SplitTest, FootRowsOfTheSplitEditorAndTheFilter) {
     bool isDefault, autoDefault;
     const char* tip;
   };
-  SplitDialog split(dm->SortedCategories());
-  FilterDialog filter(dm->SortedCategories());
+  SplitDialog split(dm->sortedCategories());
+  FilterDialog filter(dm->sortedCategories());
   struct Case {
     QDialog* dialog;
     std::vector<Button> row;

@@ -230,7 +230,7 @@ TEST_F(CategoryComboTest, ShowsOneBranchAndChoosesByIdOrClick) {
   AddCategories(db);
   start();
   CategoryCombo c;
-  c.Reload(dm->SortedCategories(), -1);
+  c.reload(dm->sortedCategories(), -1);
   QAbstractItemModel* m = c.tree()->model();
   const QModelIndex top = c.tree()->rootIndex();
   ASSERT_EQ(m->rowCount(top), 2);  // Kodu and Toit, no income and no roots
@@ -265,9 +265,9 @@ TEST_F(CategoryComboTest, EveryChooserFollowsTheOneSharedTree) {
   AddCategories(db);
   start();
   CategoryCombo expense, income, both;
-  expense.Reload(dm->SortedCategories(), -1);
-  income.Reload(dm->SortedCategories(), 1);
-  both.Reload(dm->SortedCategories(), 0);  // both branches under their roots, as the register filter shows them
+  expense.reload(dm->sortedCategories(), -1);
+  income.reload(dm->sortedCategories(), 1);
+  both.reload(dm->sortedCategories(), 0);  // both branches under their roots, as the register filter shows them
   EXPECT_EQ(expense.tree()->model(), income.tree()->model());
   EXPECT_EQ(expense.tree()->model(), both.tree()->model());
   ASSERT_TRUE(expense.selectId(21));

@@ -103,7 +103,7 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
   start();
   auto w = OpenChart<BudgetChartWindow>(dm, year, 3);
   EXPECT_EQ(w->windowTitle(), "Eelarve järgimine");
-  EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Märts, %1").arg(year)}));
+  EXPECT_EQ(w->titleLines(), (QStringList{"Eelarve järgimine", QString("Märts, %1").arg(year)}));
   EXPECT_EQ(QTextDocumentFragment::fromHtml(ChartOf(*w)->title()).toPlainText(),
             QString("Eelarve järgimine\nMärts, %1").arg(year));
   EXPECT_EQ(Bars(*w), (QStringList{"Kodu|Toit 200/150", "Kodu 500/30", "Kodu|Elekter 0/11", "Auto 0/5",
@@ -116,7 +116,7 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
   // A month without spending: the title and nothing else.
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(4);
   EXPECT_EQ(Bars(*w), QStringList());
-  EXPECT_EQ(w->TitleLines(), (QStringList{"Eelarve järgimine", QString("Mai, %1").arg(year)}));
+  EXPECT_EQ(w->titleLines(), (QStringList{"Eelarve järgimine", QString("Mai, %1").arg(year)}));
 }
 
 TEST_F(BudgetChart, SeventeenLargestInOrderOfSpending) {
@@ -153,8 +153,8 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
                   "values (5000, 1, '%1-02-10', 'Vesi OÜ', -7, -1, 0)").arg(year));
   db.exec("insert into movement_details (expense, id, master_id, amount) values (22, 5001, 5000, 7)");
   Control<QComboBox>(*pie, "MonthCombo")->setCurrentIndex(1);
-  pie->Redraw();
-  bars->Redraw();
+  pie->redraw();
+  bars->redraw();
   EXPECT_EQ(Bars(*bars), (QStringList{"Kodu|Elekter 0/10", "Kodu|Vesi 0/7"}));
   EXPECT_EQ(Slices(*pie), (QStringList{"Kodu, Elekter 81,1\u00A0%", "Kodu, Vesi 18,9\u00A0%"}));
 }
@@ -169,7 +169,7 @@ TEST_F(PieChart, SharesInThePaletteOrder) {
   start();
   auto w = OpenChart<ExpenseChartWindow>(dm, year, 3);
   EXPECT_EQ(w->windowTitle(), "Kulude jaotus");
-  EXPECT_EQ(w->TitleLines(), (QStringList{"Kulude jaotus, %%", QString("Märts, %1").arg(year)}));
+  EXPECT_EQ(w->titleLines(), (QStringList{"Kulude jaotus, %%", QString("Märts, %1").arg(year)}));
   EXPECT_FALSE(ChartOf(*w)->legend()->isVisible());
   QList<QColor> colours;
   EXPECT_EQ(Slices(*w, &colours),
@@ -185,7 +185,7 @@ TEST_F(PieChart, SharesInThePaletteOrder) {
   EXPECT_EQ(Slices(*w), (QStringList{"Kodu, Elekter 66,7\u00A0%", "Auto 33,3\u00A0%"}));
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(5);
   EXPECT_EQ(Slices(*w), QStringList());
-  EXPECT_EQ(w->TitleLines().value(1), QString("Juuni, %1").arg(year));
+  EXPECT_EQ(w->titleLines().value(1), QString("Juuni, %1").arg(year));
 }
 
 TEST_F(PieChart, RefundsAboveTheSpendingLeaveThePieEmpty) {
@@ -202,10 +202,10 @@ TEST(PieColours, SixteenThenOneApartFromItsNeighbours) {
                                Qt::white, QColor(0x80, 0x80, 0x80), Qt::magenta,      QColor(0, 0x80, 0x80),
                                QColor(0, 0, 0x80), QColor(0x80, 0, 0), Qt::green,      QColor(0x80, 0x80, 0),
                                QColor(0x80, 0, 0x80), QColor(0xC0, 0xC0, 0xC0), Qt::cyan, Qt::black};
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(ExpenseChartWindow::SliceColor(k), expected[k]) << k;
-  const QColor last = ExpenseChartWindow::SliceColor(16);
-  EXPECT_NE(last, ExpenseChartWindow::SliceColor(15));
-  EXPECT_NE(last, ExpenseChartWindow::SliceColor(0));
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(ExpenseChartWindow::sliceColor(k), expected[k]) << k;
+  const QColor last = ExpenseChartWindow::sliceColor(16);
+  EXPECT_NE(last, ExpenseChartWindow::sliceColor(15));
+  EXPECT_NE(last, ExpenseChartWindow::sliceColor(0));
 }
 
 TEST_F(BudgetChart, DatabaseErrorIsShownAndTheWindowStays) {
@@ -216,7 +216,7 @@ TEST_F(BudgetChart, DatabaseErrorIsShownAndTheWindowStays) {
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(1);
   Control<QCheckBox>(*pie, "Check")->click();
   EXPECT_EQ(ui->texts(), (QStringList{"Andmebaasiga ei ole ühendust", "Andmebaasiga ei ole ühendust"}));
-  EXPECT_EQ(w->TitleLines().value(1), QString("Veebruar, %1").arg(year));
+  EXPECT_EQ(w->titleLines().value(1), QString("Veebruar, %1").arg(year));
 }
 
 TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
@@ -240,7 +240,7 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     const QString pdf = dir.path() + "/" + c.file + ".pdf";
     int pages = 0;
     WhenOpen<PrintPreview>([&](PrintPreview* p) {
-      pages = p->PageCount();
+      pages = p->pageCount();
       ui->fileNames.push_back(pdf);
       Control<QPushButton>(*p, "BPdf")->click();
       Control<QPushButton>(*p, "BClose")->click();

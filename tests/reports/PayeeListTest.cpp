@@ -38,7 +38,7 @@ std::unique_ptr<W> OpenList(TDModule& dm, const QDate& d1, const QDate& d2) {
 QStringList Rows(PayeeListWindow& w) {
   const ReportGrid* g = GridOf(w);
   QStringList out;
-  for (int r = 1; r < g->RowCount(); ++r) out << g->Cell(0, r) + "=" + g->Cell(1, r);
+  for (int r = 1; r < g->numRows(); ++r) out << g->cell(0, r) + "=" + g->cell(1, r);
   return out;
 }
 
@@ -80,7 +80,7 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   EXPECT_EQ(payees->windowTitle(), "Saajate nimekiri");
   EXPECT_EQ(payers->windowTitle(), "Raha maksjate nimekiri");
-  EXPECT_EQ(GridOf(*payees)->ColCount(), 2);
+  EXPECT_EQ(GridOf(*payees)->numCols(), 2);
 
   struct Case {
     const char* what;
@@ -108,7 +108,7 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
     }
     EXPECT_EQ(Rows(*payees), c.payees);
     EXPECT_EQ(Rows(*payers), c.payers);
-    EXPECT_EQ(GridOf(*payees)->RowCount(), c.payees.size() + 1);
+    EXPECT_EQ(GridOf(*payees)->numRows(), c.payees.size() + 1);
   }
 }
 
@@ -197,7 +197,7 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
   QHeaderView* header = g->horizontalHeader();
   auto names = [&] {
     QStringList out;
-    for (int r = 1; r < g->RowCount(); ++r) out << g->Cell(0, r);
+    for (int r = 1; r < g->numRows(); ++r) out << g->cell(0, r);
     return out;
   };
   // Equal amounts keep their names in order; names in Estonian order (z before t).
@@ -233,14 +233,14 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   start();
   auto payees = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
   auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
-  EXPECT_EQ(payees->MakePrinter().Settings().titleLines,
+  EXPECT_EQ(payees->makePrinter().settings().titleLines,
             (QStringList{"Saajate nimekiri", "01.03.2009 - 31.03.2009", ""}));
-  EXPECT_EQ(payers->MakePrinter().Settings().titleLines,
+  EXPECT_EQ(payers->makePrinter().settings().titleLines,
             (QStringList{"Maksjate nimekiri", "01.03.2009 - 31.03.2009", ""}));
   // The period is never stored: a new period prints at once.
   Control<DateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 15));
-  EXPECT_EQ(payees->MakePrinter().Settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
-  EXPECT_EQ(payees->PrintSetup().titleLines, (QStringList{"Saajate nimekiri", ""}));
+  EXPECT_EQ(payees->makePrinter().settings().titleLines.value(1), "01.03.2009 - 15.03.2009");
+  EXPECT_EQ(payees->printSetup().titleLines, (QStringList{"Saajate nimekiri", ""}));
   Control<DateEdit>(*payees, "Date2")->setDate(QDate(2009, 3, 31));
   EXPECT_EQ(Rows(*payees), QStringList{"Kaubamaja=1 234,50"});
 
@@ -275,9 +275,9 @@ TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
   EXPECT_FALSE(ini.childGroups().contains("COMPANYINCOMEPRINTSETTINGS"));
   // The payer list does not print the payee list's title.
   auto payers = OpenList<PayerListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
-  EXPECT_EQ(payers->PrintSetup().titleLines, (QStringList{"Maksjate nimekiri", ""}));
+  EXPECT_EQ(payers->printSetup().titleLines, (QStringList{"Maksjate nimekiri", ""}));
   auto again = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
-  EXPECT_EQ(again->PrintSetup().titleLines, QStringList{"Kellele maksime"});
+  EXPECT_EQ(again->printSetup().titleLines, QStringList{"Kellele maksime"});
 }
 
 TEST_F(PayeeLists, DatabaseErrorIsShownAndClosesTheWindow) {

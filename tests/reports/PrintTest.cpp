@@ -39,29 +39,29 @@ constexpr double kDpi = 100;
 // A report-like grid: heading, a root over three columns, groups over two,
 // then rows enough for several pages; column 3 hidden.
 void FillGrid(ReportGrid& g, int rows) {
-  g.SetColCount(6);
-  g.SetRowCount(rows + 1);
-  g.SetCell(0, 0, "Tulu/kulu");
-  g.MergeCells(0, 0, 3);
-  g.SetCell(3, 0, "hidden");
-  g.SetCell(4, 0, "Eelarve");
-  g.SetCell(5, 0, "Märts, 2009");
+  g.setNumCols(6);
+  g.setNumRows(rows + 1);
+  g.setCell(0, 0, "Tulu/kulu");
+  g.mergeCells(0, 0, 3);
+  g.setCell(3, 0, "hidden");
+  g.setCell(4, 0, "Eelarve");
+  g.setCell(5, 0, "Märts, 2009");
   g.setColumnHidden(3, true);
   g.setColumnWidth(0, 14);  // indents, as the report windows size them
   g.setColumnWidth(1, 14);
-  g.SetCell(0, 1, "Väljaminekud");
-  g.MergeCells(0, 1, 3);
+  g.setCell(0, 1, "Väljaminekud");
+  g.mergeCells(0, 1, 3);
   for (int r = 2; r <= rows; ++r) {
     if (r % 5 == 2) {
-      g.SetCell(1, r, QString("Grupp %1").arg(r));
-      g.MergeCells(1, r, 2);
+      g.setCell(1, r, QString("Grupp %1").arg(r));
+      g.mergeCells(1, r, 2);
     } else {
-      g.SetCell(2, r, QString("Kategooria %1").arg(r));
-      g.MergeCells(0, r, 2);
+      g.setCell(2, r, QString("Kategooria %1").arg(r));
+      g.mergeCells(0, r, 2);
     }
-    g.SetCell(3, r, QString::number(r));
-    g.SetCell(4, r, "1 234,56");
-    g.SetCell(5, r, QString("%1,00").arg(r));
+    g.setCell(3, r, QString::number(r));
+    g.setCell(4, r, "1 234,56");
+    g.setCell(5, r, QString("%1,00").arg(r));
   }
 }
 
@@ -74,7 +74,7 @@ QImage Device() {
 
 std::vector<PrintPage> Pages(const GridPrinter& p) {
   QImage dev = Device();
-  return p.Layout(&dev, p.PaperMm() / 25.4 * kDpi);
+  return p.reportLayout(&dev, p.paperMm() / 25.4 * kDpi);
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ std::vector<PrintPage> Pages(const GridPrinter& p) {
 TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
   QTemporaryDir dir;
   const QString ini = dir.path() + "/print.ini";
-  PrintSettings defaults = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
-  EXPECT_FALSE(defaults.Load(ini, "MONTHPRINTSETTINGS"));  // no file: built-in defaults stay
+  PrintSettings defaults = PrintSettings::defaults(QFont("DejaVu Sans", 9));
+  EXPECT_FALSE(defaults.load(ini, "MONTHPRINTSETTINGS"));  // no file: built-in defaults stay
 
   PrintSettings s = defaults;
   s.columnSpacing = 3.5;
@@ -115,13 +115,13 @@ TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
   s.pagePrefix = "Lk ";
   s.pageSuffix = " ";
   s.orientation = QPageLayout::Portrait;
-  s.Save(ini, "MONTHPRINTSETTINGS");
+  s.save(ini, "MONTHPRINTSETTINGS");
 
   PrintSettings back = defaults;
-  ASSERT_TRUE(back.Load(ini, "MONTHPRINTSETTINGS"));
+  ASSERT_TRUE(back.load(ini, "MONTHPRINTSETTINGS"));
   EXPECT_TRUE(back == s);
   PrintSettings other = defaults;
-  ASSERT_TRUE(other.Load(ini, "PRINTSETTINGS"));  // another window's section is untouched
+  ASSERT_TRUE(other.load(ini, "PRINTSETTINGS"));  // another window's section is untouched
   EXPECT_TRUE(other == defaults);
 
   QSettings raw(ini, QSettings::IniFormat);
@@ -141,7 +141,7 @@ TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
   raw.setValue("FontSize", 0);
   raw.sync();
   PrintSettings odd = defaults;
-  odd.Load(ini, "MONTHPRINTSETTINGS");
+  odd.load(ini, "MONTHPRINTSETTINGS");
   EXPECT_EQ(odd.leftSize, defaults.leftSize);
   EXPECT_EQ(odd.date, defaults.date);
   EXPECT_EQ(odd.font.size, defaults.font.size);
@@ -149,20 +149,20 @@ TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
 
 TEST(PrintSettingsFile, DateAndPageTexts) {
   PrintSettings s;
-  EXPECT_EQ(s.FormatDate(QDate(2009, 3, 7)), "07/03/2009");
+  EXPECT_EQ(s.formatDate(QDate(2009, 3, 7)), "07/03/2009");
   s.dateFormat = "d.m.yy";
-  EXPECT_EQ(s.FormatDate(QDate(2009, 3, 7)), "7.3.09");
-  EXPECT_EQ(s.PageText(2, 5), "- 2 -");
+  EXPECT_EQ(s.formatDate(QDate(2009, 3, 7)), "7.3.09");
+  EXPECT_EQ(s.pageText(2, 5), "- 2 -");
   s.pageNumSep = "/";
-  EXPECT_EQ(s.PageText(2, 5), "- 2/5 -");
+  EXPECT_EQ(s.pageText(2, 5), "- 2/5 -");
 }
 
 TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
   ReportGrid grid;
   FillGrid(grid, 120);
-  PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  PrintSettings s = PrintSettings::defaults(QFont("DejaVu Sans", 9));
   GridPrinter printer(&grid, s);
-  printer.SetNow(QDateTime(QDate(2009, 3, 7), QTime(14, 5)));
+  printer.setNow(QDateTime(QDate(2009, 3, 7), QTime(14, 5)));
   const std::vector<PrintPage> pages = Pages(printer);
   ASSERT_GE(pages.size(), 3u);
   const QSizeF paper = pages[0].paper;
@@ -173,12 +173,12 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
     SCOPED_TRACE(i);
     const PrintPage& p = pages[i];
     // Title lines at the top centre, the date at the top right, on the title's first line.
-    const auto titles = p.Items(PrintItem::Title);
+    const auto titles = p.itemsWithRole(PrintItem::Title);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0]->text, "Nimekiri");
     EXPECT_TRUE(titles[0]->flags & Qt::AlignHCenter);
     EXPECT_NEAR(titles[0]->rect.center().x(), (15 + (paper.width() / kDpi * 25.4 - 10)) / 2 / 25.4 * kDpi, 1);
-    const auto dates = p.Items(PrintItem::Date);
+    const auto dates = p.itemsWithRole(PrintItem::Date);
     ASSERT_EQ(dates.size(), 1u);
     EXPECT_EQ(dates[0]->text, "07/03/2009");
     EXPECT_TRUE(dates[0]->flags & Qt::AlignRight);
@@ -186,21 +186,21 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
     EXPECT_NEAR(dates[0]->rect.right(), paper.width() - 10 / 25.4 * kDpi, 1);
     EXPECT_EQ(dates[0]->color, QColor(Qt::blue));
     // The page number at the bottom centre.
-    const auto numbers = p.Items(PrintItem::PageNumber);
+    const auto numbers = p.itemsWithRole(PrintItem::PageNumber);
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(numbers[0]->text, QString("- %1 -").arg(i + 1));
     EXPECT_TRUE(numbers[0]->flags & Qt::AlignHCenter);
     EXPECT_GT(numbers[0]->rect.top(), paper.height() * 0.9);
     // The heading row on every page, in the header font's blue, above the rows.
-    EXPECT_EQ(p.Rows().front(), 0);
-    EXPECT_EQ(p.RowTexts(0), (QStringList{"Tulu/kulu", "Eelarve", "Märts, 2009"}));
-    for (const PrintItem* h : p.Items(PrintItem::Heading)) EXPECT_EQ(h->color, QColor(Qt::blue));
-    EXPECT_GT(p.Items(PrintItem::Cell).front()->rect.top(), titles[0]->rect.bottom());
-    EXPECT_LT(p.Items(PrintItem::Cell).back()->rect.bottom(), numbers[0]->rect.top());
+    EXPECT_EQ(p.rows().front(), 0);
+    EXPECT_EQ(p.rowTexts(0), (QStringList{"Tulu/kulu", "Eelarve", "Märts, 2009"}));
+    for (const PrintItem* h : p.itemsWithRole(PrintItem::Heading)) EXPECT_EQ(h->color, QColor(Qt::blue));
+    EXPECT_GT(p.itemsWithRole(PrintItem::Cell).front()->rect.top(), titles[0]->rect.bottom());
+    EXPECT_LT(p.itemsWithRole(PrintItem::Cell).back()->rect.bottom(), numbers[0]->rect.top());
     // No borders by default, nothing of the hidden column.
-    EXPECT_TRUE(p.Items(PrintItem::Border).empty());
-    for (const PrintItem* c : p.Items(PrintItem::Cell)) EXPECT_NE(c->col, 3);
-    for (int r : p.Rows())
+    EXPECT_TRUE(p.itemsWithRole(PrintItem::Border).empty());
+    for (const PrintItem* c : p.itemsWithRole(PrintItem::Cell)) EXPECT_NE(c->col, 3);
+    for (int r : p.rows())
       if (r > 0) printed.push_back(r);
   }
   // Every row once, in order.
@@ -211,7 +211,7 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
   // Merged names as on the screen: a root over three columns, a group over two.
   const PrintPage& first = pages[0];
   auto cellOf = [&](int col, int row) -> const PrintItem* {
-    for (const PrintItem* c : first.Items(PrintItem::Cell))
+    for (const PrintItem* c : first.itemsWithRole(PrintItem::Cell))
       if (c->col == col && c->row == row) return c;
     return nullptr;
   };
@@ -230,7 +230,7 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
 TEST(GridPrinterLayout, SettingsChangeTheLayout) {
   ReportGrid grid;
   FillGrid(grid, 20);
-  const PrintSettings base = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  const PrintSettings base = PrintSettings::defaults(QFont("DejaVu Sans", 9));
   struct Case {
     const char* what;
     std::function<void(PrintSettings&)> change;
@@ -238,7 +238,7 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
   };
   const Case cases[] = {
       {"borders on every cell", [](PrintSettings& s) { s.borders = PrintBorders::Single; },
-       [](const std::vector<PrintPage>& p) { EXPECT_GT(p[0].Items(PrintItem::Border).size(), 40u); }},
+       [](const std::vector<PrintPage>& p) { EXPECT_GT(p[0].itemsWithRole(PrintItem::Border).size(), 40u); }},
       {"portrait", [](PrintSettings& s) { s.orientation = QPageLayout::Portrait; },
        [](const std::vector<PrintPage>& p) { EXPECT_LT(p[0].paper.width(), p[0].paper.height()); }},
       {"no date, page numbers with their count at the top left",
@@ -248,10 +248,10 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
          s.pageNumSep = "/";
        },
        [](const std::vector<PrintPage>& p) {
-         EXPECT_TRUE(p[0].Items(PrintItem::Date).empty());
-         ASSERT_EQ(p[0].Items(PrintItem::PageNumber).size(), 1u);
-         EXPECT_EQ(p[0].Items(PrintItem::PageNumber)[0]->text, "- 1/1 -");
-         EXPECT_TRUE(p[0].Items(PrintItem::PageNumber)[0]->flags & Qt::AlignLeft);
+         EXPECT_TRUE(p[0].itemsWithRole(PrintItem::Date).empty());
+         ASSERT_EQ(p[0].itemsWithRole(PrintItem::PageNumber).size(), 1u);
+         EXPECT_EQ(p[0].itemsWithRole(PrintItem::PageNumber)[0]->text, "- 1/1 -");
+         EXPECT_TRUE(p[0].itemsWithRole(PrintItem::PageNumber)[0]->flags & Qt::AlignLeft);
        }},
       {"headings on the first page only",
        [](PrintSettings& s) {
@@ -261,16 +261,16 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
        },
        [](const std::vector<PrintPage>& p) {
          ASSERT_GE(p.size(), 2u);
-         EXPECT_EQ(p[0].Rows().front(), 0);
-         EXPECT_NE(p.back().Rows().front(), 0);
+         EXPECT_EQ(p[0].rows().front(), 0);
+         EXPECT_NE(p.back().rows().front(), 0);
        }},
       {"a wide grid shrinks to the page",
        [](PrintSettings& s) { s.font.size = 60; },
        [](const std::vector<PrintPage>& p) {
          double right = 0;
-         for (const PrintItem* c : p[0].Items(PrintItem::Cell)) right = std::max(right, c->rect.right());
+         for (const PrintItem* c : p[0].itemsWithRole(PrintItem::Cell)) right = std::max(right, c->rect.right());
          EXPECT_LE(right, p[0].paper.width() - 10 / 25.4 * kDpi + 1);
-         EXPECT_LT(p[0].Items(PrintItem::Cell)[0]->font.pointSizeF(), 60);
+         EXPECT_LT(p[0].itemsWithRole(PrintItem::Cell)[0]->font.pointSizeF(), 60);
        }},
       {"a wide grid that may not shrink continues on further pages, names repeated",
        [](PrintSettings& s) {
@@ -279,10 +279,10 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
        },
        [](const std::vector<PrintPage>& p) {
          ASSERT_GE(p.size(), 2u);
-         EXPECT_TRUE(p[0].RowTexts(2).contains("Grupp 2"));
-         EXPECT_TRUE(p[1].RowTexts(2).contains("Grupp 2"));
-         EXPECT_TRUE(p[1].RowTexts(2).contains("2,00"));
-         EXPECT_FALSE(p[0].RowTexts(2).contains("2,00"));
+         EXPECT_TRUE(p[0].rowTexts(2).contains("Grupp 2"));
+         EXPECT_TRUE(p[1].rowTexts(2).contains("Grupp 2"));
+         EXPECT_TRUE(p[1].rowTexts(2).contains("2,00"));
+         EXPECT_FALSE(p[0].rowTexts(2).contains("2,00"));
        }},
   };
   for (const Case& c : cases) {
@@ -290,7 +290,7 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
     PrintSettings s = base;
     c.change(s);
     GridPrinter printer(&grid, s);
-    printer.SetRepeatColumns(3);
+    printer.setRepeatColumns(3);
     c.check(Pages(printer));
   }
 }
@@ -299,12 +299,12 @@ TEST(GridPrinterPdf, PrintedPdfHoldsTitleDateAndPageNumbers) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   ReportGrid grid;
   FillGrid(grid, 150);
-  PrintSettings s = PrintSettings::Defaults(QFont("DejaVu Sans", 9));
+  PrintSettings s = PrintSettings::defaults(QFont("DejaVu Sans", 9));
   s.titleLines = {"Kuu kokkuvõte", ""};
   GridPrinter printer(&grid, s);
   QTemporaryDir dir;
   const QString file = dir.path() + "/aruanne.pdf";
-  ASSERT_TRUE(printer.PrintToPdf(file));
+  ASSERT_TRUE(printer.printToPdf(file));
   const QString text = PdfText(file);
   EXPECT_TRUE(text.contains("Kuu kokkuvõte"));
   EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
@@ -323,7 +323,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
   {
     std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
     w->loadContents();
-    const PrintSettings before = w->PrintSetup();
+    const PrintSettings before = w->printSetup();
     // The button row, and help from "&Spikker" and F1 on the report's topic;
     // Katkesta changes nothing.
     WhenOpen<PrintSettingsDialog>([this](PrintSettingsDialog* d) {
@@ -342,7 +342,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
       Control<QPushButton>(*d, "BCancel")->click();
     });
     w->editPrintSettings();
-    EXPECT_TRUE(w->PrintSetup() == before);
+    EXPECT_TRUE(w->printSetup() == before);
     EXPECT_FALSE(QFile::exists(dir.path() + "/print.ini"));
 
     WhenOpen<PrintSettingsDialog>([](PrintSettingsDialog* d) {
@@ -353,7 +353,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
                                     "Veerised", "Vahed", "Paigutus"}));
       EXPECT_EQ(Control<QStackedWidget>(*d, "Pages")->count(), 9);
       EXPECT_EQ(Control<QPlainTextEdit>(*d, "TitleEdit")->toPlainText(), "Nimekiri\n");
-      EXPECT_FALSE(d->PreviewImage().isNull());
+      EXPECT_FALSE(d->previewImage().isNull());
       Control<QPlainTextEdit>(*d, "TitleEdit")->setPlainText("Kodu kulud\nmärts");
       Control<QRadioButton>(*d, "PortraitRadio")->setChecked(true);
       Control<QDoubleSpinBox>(*d, "LeftSpin")->setValue(25);
@@ -362,7 +362,7 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
       Control<QPushButton>(*d, "BOK")->click();
     });
     w->editPrintSettings();
-    chosen = w->PrintSetup();
+    chosen = w->printSetup();
     EXPECT_EQ(chosen.titleLines, (QStringList{"Kodu kulud", "märts"}));
     EXPECT_EQ(chosen.orientation, QPageLayout::Portrait);
   }
@@ -372,11 +372,11 @@ TEST_F(ReportPrinting, SettingsFromTheDialogSurviveAReopen) {
 
   std::unique_ptr<MonthlyReportWindow> again(new MonthlyReportWindow(dm));
   again->loadContents();
-  EXPECT_TRUE(again->PrintSetup() == chosen);
+  EXPECT_TRUE(again->printSetup() == chosen);
   std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow(dm));  // its own section, still the defaults
   annual->loadContents();
-  EXPECT_EQ(annual->PrintSetup().titleLines, (QStringList{"Nimekiri", ""}));
-  EXPECT_EQ(annual->PrintSetup().orientation, QPageLayout::Landscape);
+  EXPECT_EQ(annual->printSetup().titleLines, (QStringList{"Nimekiri", ""}));
+  EXPECT_EQ(annual->printSetup().orientation, QPageLayout::Landscape);
 }
 
 // What the printer dialog chose is printed; one that cannot be opened is said.
@@ -391,10 +391,10 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
   for (const Case c : {Case{"aruanne.pdf", true}, Case{"puudub/aruanne.pdf", false}}) {
     const QString file = dir.path() + "/" + c.file;
     WhenOpen<PrintPreview>([&](PrintPreview* p) {
-      p->Printer()->setOutputFormat(QPrinter::PdfFormat);
-      p->Printer()->setOutputFileName(file);
+      p->printer()->setOutputFormat(QPrinter::PdfFormat);
+      p->printer()->setOutputFileName(file);
       const int before = ui->count();
-      EXPECT_EQ(p->PrintPages(), c.printed) << c.file;
+      EXPECT_EQ(p->printPages(), c.printed) << c.file;
       EXPECT_EQ(ui->count() - before, c.printed ? 0 : 1) << c.file;
       EXPECT_EQ(QFile::exists(file), c.printed) << c.file;
       EXPECT_TRUE(p->isVisible());
@@ -422,7 +422,7 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   WhenOpen<PrintPreview>([&](PrintPreview* p) {
     title = p->windowTitle();
     for (const char* name : {"BPrev", "BNext", "BPrint", "BClose"}) buttons << Control<QPushButton>(*p, name)->text();
-    pages = p->PageCount();
+    pages = p->pageCount();
     ui->fileNames.push_back(pdf);
     Control<QPushButton>(*p, "BPdf")->click();
     EXPECT_TRUE(p->isVisible());  // stays open after printing

@@ -28,15 +28,15 @@ constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5,
 
 class ReportFigures : public ::testing::Test {
  protected:
-  ReportLayout layout = ReportLayout::FromTree(CategoryTree::FromRows(kRows));
+  ReportLayout layout = ReportLayout::fromTree(CategoryTree::fromRows(kRows));
 };
 
 }  // namespace
 
 TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
-  ASSERT_EQ(layout.RowCount(), kTotal + 1);
-  EXPECT_EQ(layout.ExpenseRoot(), kExpense);
-  EXPECT_EQ(layout.Total(), kTotal);
+  ASSERT_EQ(layout.numRows(), kTotal + 1);
+  EXPECT_EQ(layout.expenseRoot(), kExpense);
+  EXPECT_EQ(layout.total(), kTotal);
   struct Row { int row; ReportRow::Kind kind; int parent, id; bool summary, expense, entry; };
   const Row rows[] = {
       {kIncome, ReportRow::Root, -1, -1, true, false, false},
@@ -49,33 +49,33 @@ TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
-    EXPECT_EQ(layout.Row(r.row).kind, r.kind);
-    EXPECT_EQ(layout.Row(r.row).parent, r.parent);
-    EXPECT_EQ(layout.Row(r.row).id, r.id);
-    EXPECT_EQ(layout.IsSummary(r.row), r.summary);
-    EXPECT_EQ(layout.IsExpense(r.row), r.expense);
-    EXPECT_EQ(layout.IsEntry(r.row), r.entry);
+    EXPECT_EQ(layout.row(r.row).kind, r.kind);
+    EXPECT_EQ(layout.row(r.row).parent, r.parent);
+    EXPECT_EQ(layout.row(r.row).id, r.id);
+    EXPECT_EQ(layout.isSummary(r.row), r.summary);
+    EXPECT_EQ(layout.isExpense(r.row), r.expense);
+    EXPECT_EQ(layout.isEntry(r.row), r.entry);
   }
-  EXPECT_EQ(layout.FindRow(22), kVesi);
-  EXPECT_EQ(layout.FindRow(0), -1);   // the reserved row is no row
-  EXPECT_EQ(layout.FindRow(99), -1);  // nor is a removed category
+  EXPECT_EQ(layout.findRow(22), kVesi);
+  EXPECT_EQ(layout.findRow(0), -1);   // the reserved row is no row
+  EXPECT_EQ(layout.findRow(99), -1);  // nor is a removed category
 }
 
 // A book whose names the tree once hid: a category named like its group,
 // twins and an empty name. Each has its own row, so every amount is counted.
 TEST(ReportFiguresNames, EveryCategoryCountsWhateverItsName) {
-  const CategoryTree tree = CategoryTree::FromRows({{20, 20, "Auto", -1}, {21, 20, "Auto", -1}, {22, 20, "Kütus", -1},
+  const CategoryTree tree = CategoryTree::fromRows({{20, 20, "Auto", -1}, {21, 20, "Auto", -1}, {22, 20, "Kütus", -1},
                                                     {23, 20, "Kütus", -1}, {24, 20, "", -1}, {10, 10, "Palk", 1}});
-  const ReportLayout l = ReportLayout::FromTree(tree);
+  const ReportLayout l = ReportLayout::fromTree(tree);
   const MonthlyFigures m =
       ComputeMonthly(l,
                      {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur},
                       {10, 20000.0_eur}},
                      {});
-  for (int id : {21, 22, 23, 24}) EXPECT_NE(l.FindRow(id), -1) << id;
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.FindRow(20))], 11111.0_eur);
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.ExpenseRoot())], 11111.0_eur);
-  EXPECT_EQ(m.actual[static_cast<size_t>(l.Total())], 20000.0_eur - 11111.0_eur);
+  for (int id : {21, 22, 23, 24}) EXPECT_NE(l.findRow(id), -1) << id;
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.findRow(20))], 11111.0_eur);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.expenseRoot())], 11111.0_eur);
+  EXPECT_EQ(m.actual[static_cast<size_t>(l.total())], 20000.0_eur - 11111.0_eur);
 }
 
 TEST_F(ReportFigures, MonthlyRollUp) {
@@ -114,10 +114,10 @@ TEST_F(ReportFigures, EmptyMonthGivesZeroSummaryRowsOnly) {
   const MonthlyFigures m = ComputeMonthly(layout, {}, {});
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
-    const auto expected = layout.IsSummary(r) ? std::optional<Figure>(0.0_eur) : std::nullopt;
+    const auto expected = layout.isSummary(r) ? std::optional<Figure>(0.0_eur) : std::nullopt;
     EXPECT_EQ(m.actual[static_cast<size_t>(r)], expected);
     EXPECT_EQ(m.budget[static_cast<size_t>(r)], expected);
-    EXPECT_FALSE(m.Red(layout, r));
+    EXPECT_FALSE(m.red(layout, r));
   }
 }
 
@@ -143,49 +143,49 @@ TEST_F(ReportFigures, MonthlyRedRules) {
   };
   for (const Case& c : cases) {
     const MonthlyFigures m = ComputeMonthly(layout, c.actual, c.budget);
-    EXPECT_EQ(m.Red(layout, c.row), c.red) << c.what;
+    EXPECT_EQ(m.red(layout, c.row), c.red) << c.what;
   }
 }
 
 TEST_F(ReportFigures, AnnualLastMonthAndTotals) {
   AnnualFigures a(layout);
   // Entries up to June; December holds only a cent, which is no figure.
-  a.SetActuals({{1, 11, 1500.0_eur}, {1, 21, 40.0_eur}, {3, 20, 10.0_eur}, {6, 22, 12.5_eur}, {12, 21, 0.01_eur},
+  a.setActuals({{1, 11, 1500.0_eur}, {1, 21, 40.0_eur}, {3, 20, 10.0_eur}, {6, 22, 12.5_eur}, {12, 21, 0.01_eur},
                 {12, 11, 0.01_eur}});
-  EXPECT_EQ(a.LastMonth(), 6);
-  EXPECT_EQ(a.Month(3)[kKodu], 10.0_eur);
-  EXPECT_EQ(a.Month(6)[kExpense], 12.5_eur);
-  EXPECT_EQ(a.Month(1)[kTotal], 1460.0_eur);
-  EXPECT_EQ(a.Month(2)[kTotal], 0.0_eur);
-  EXPECT_EQ(a.Month(2)[kElekter], std::nullopt);
-  EXPECT_EQ(*a.ActualTotal()[kElekter], 40.01_eur);
-  EXPECT_EQ(a.ActualTotal()[kPreemia], 0.0_eur);  // every row gets its year total
-  EXPECT_EQ(*a.ActualTotal()[kTotal], 1500.01_eur - 62.51_eur);
+  EXPECT_EQ(a.lastMonth(), 6);
+  EXPECT_EQ(a.month(3)[kKodu], 10.0_eur);
+  EXPECT_EQ(a.month(6)[kExpense], 12.5_eur);
+  EXPECT_EQ(a.month(1)[kTotal], 1460.0_eur);
+  EXPECT_EQ(a.month(2)[kTotal], 0.0_eur);
+  EXPECT_EQ(a.month(2)[kElekter], std::nullopt);
+  EXPECT_EQ(*a.actualTotal()[kElekter], 40.01_eur);
+  EXPECT_EQ(a.actualTotal()[kPreemia], 0.0_eur);  // every row gets its year total
+  EXPECT_EQ(*a.actualTotal()[kTotal], 1500.01_eur - 62.51_eur);
 
   // The budget total keeps each row's own stored figure; roots sum their groups.
-  a.SetBudgetTotals(
+  a.setBudgetTotals(
       {{21, 240.0_eur}, {22, 60.0_eur}, {20, 300.0_eur}, {30, 100.0_eur}, {11, 9000.0_eur}, {10, 9000.0_eur}});
-  EXPECT_EQ(a.BudgetTotal()[kKodu], 300.0_eur);
-  EXPECT_EQ(a.BudgetTotal()[kExpense], 400.0_eur);
-  EXPECT_EQ(a.BudgetTotal()[kIncome], 9000.0_eur);
-  EXPECT_EQ(a.BudgetTotal()[kTotal], 8600.0_eur);
-  EXPECT_EQ(a.BudgetTotal()[kPreemia], std::nullopt);
+  EXPECT_EQ(a.budgetTotal()[kKodu], 300.0_eur);
+  EXPECT_EQ(a.budgetTotal()[kExpense], 400.0_eur);
+  EXPECT_EQ(a.budgetTotal()[kIncome], 9000.0_eur);
+  EXPECT_EQ(a.budgetTotal()[kTotal], 8600.0_eur);
+  EXPECT_EQ(a.budgetTotal()[kPreemia], std::nullopt);
 
   AnnualFigures empty(layout);
-  empty.SetActuals({{5, 21, 0.01_eur}});
-  EXPECT_EQ(empty.LastMonth(), 0);
-  empty.SetBudgetTotals({});
-  EXPECT_EQ(empty.BudgetTotal()[kElekter], std::nullopt);
-  EXPECT_EQ(empty.BudgetTotal()[kKodu], 0.0_eur);
-  EXPECT_EQ(empty.BudgetTotal()[kTotal], 0.0_eur);
+  empty.setActuals({{5, 21, 0.01_eur}});
+  EXPECT_EQ(empty.lastMonth(), 0);
+  empty.setBudgetTotals({});
+  EXPECT_EQ(empty.budgetTotal()[kElekter], std::nullopt);
+  EXPECT_EQ(empty.budgetTotal()[kKodu], 0.0_eur);
+  EXPECT_EQ(empty.budgetTotal()[kTotal], 0.0_eur);
 }
 
 TEST_F(ReportFigures, AnnualRedRules) {
   AnnualFigures a(layout);
-  a.SetActuals({{1, 21, 100.01_eur}, {2, 21, 100.0_eur}, {3, 21, 50.0_eur}, {1, 11, 50.0_eur}, {2, 11, 500.0_eur},
+  a.setActuals({{1, 21, 100.01_eur}, {2, 21, 100.0_eur}, {3, 21, 50.0_eur}, {1, 11, 50.0_eur}, {2, 11, 500.0_eur},
                 {2, 12, 900.0_eur}});
-  a.SetMonthBudgets({{1, 21, 100.0_eur}, {2, 21, 100.0_eur}, {1, 11, 10.0_eur}});
-  a.SetBudgetTotals({{21, 200.0_eur}, {20, 200.0_eur}, {11, 2000.0_eur}, {10, 2000.0_eur}});
+  a.setMonthBudgets({{1, 21, 100.0_eur}, {2, 21, 100.0_eur}, {1, 11, 10.0_eur}});
+  a.setBudgetTotals({{21, 200.0_eur}, {20, 200.0_eur}, {11, 2000.0_eur}, {10, 2000.0_eur}});
   struct Case { const char* what; int row, month; bool red; };
   const Case months[] = {
       {"over its own month's budget by a cent", kElekter, 1, true},
@@ -198,9 +198,9 @@ TEST_F(ReportFigures, AnnualRedRules) {
       {"the balance above zero", kTotal, 2, false},
       {"a month without anything", kTotal, 5, false},
   };
-  for (const Case& c : months) EXPECT_EQ(a.RedMonth(c.row, c.month), c.red) << c.what;
+  for (const Case& c : months) EXPECT_EQ(a.redMonth(c.row, c.month), c.red) << c.what;
   // The year: expense rows over the budget total; the balance under the budgeted balance.
-  EXPECT_TRUE(a.RedTotal(kElekter));  // 250.01 against 200.00
-  EXPECT_TRUE(a.RedTotal(kTotal));    // 1450 - 250.01 against 2000 - 200
-  EXPECT_FALSE(a.RedTotal(kPohipalk));
+  EXPECT_TRUE(a.redTotal(kElekter));  // 250.01 against 200.00
+  EXPECT_TRUE(a.redTotal(kTotal));    // 1450 - 250.01 against 2000 - 200
+  EXPECT_FALSE(a.redTotal(kPohipalk));
 }

@@ -121,7 +121,7 @@ class ReportDb : public ::testing::Test {
   // Hands the database to a data module, as the program does at start.
   void start() {
     db.disconnect();
-    ASSERT_TRUE(dm.Start(db.params()));
+    ASSERT_TRUE(dm.start(db.params()));
   }
 
   // A year the reports' year list offers.

@@ -19,13 +19,13 @@ namespace {
 std::vector<QStringList> GridAsSheet(ReportWindow& w) {
   std::vector<QStringList> out;
   const ReportGrid* g = GridOf(w);
-  for (int r = 1; r <= w.TotalRow(); ++r) {
+  for (int r = 1; r <= w.totalRow(); ++r) {
     QStringList line;
     for (int level = 0; level < 3; ++level)
-      if (!g->Cell(level, r).isEmpty()) line << QString(2 * level, ' ') + g->Cell(level, r);
-    for (int c = 4; c < g->ColCount(); ++c) {
+      if (!g->cell(level, r).isEmpty()) line << QString(2 * level, ' ') + g->cell(level, r);
+    for (int c = 4; c < g->numCols(); ++c) {
       if (g->isColumnHidden(c)) continue;
-      const QString text = g->Cell(c, r);
+      const QString text = g->cell(c, r);
       line << (text.isEmpty() ? QString() : Money::parse(text).value_or(Money()).toPlain());
     }
     out.push_back(line);
@@ -66,9 +66,9 @@ TEST_F(ReportSheets, MonthlyAsTheWindowShowsIt) {
       SCOPED_TRACE(QString("month %1 owner %2").arg(month).arg(owner).toStdString());
       Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(month - 1);
       owners->setCurrentIndex(owner);
-      const Sheet sheet = MonthlySheet(dm.connection, dm.reader, year, month, w->Owners());
+      const Sheet sheet = MonthlySheet(dm.connection, dm.reader, year, month, w->owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
-      EXPECT_EQ(sheet.columns, (QStringList{"Eelarve", GridOf(*w)->Cell(5, 0)}));
+      EXPECT_EQ(sheet.columns, (QStringList{"Eelarve", GridOf(*w)->cell(5, 0)}));
     }
   }
   // Level by leading blanks, as the window indents.
@@ -88,7 +88,7 @@ TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
       SCOPED_TRACE(QString("year %1 owner %2").arg(y).arg(owner).toStdString());
       Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(y));
       owners->setCurrentIndex(owner);
-      const Sheet sheet = AnnualSheet(dm.connection, dm.reader, y, w->Owners());
+      const Sheet sheet = AnnualSheet(dm.connection, dm.reader, y, w->owners());
       EXPECT_EQ(sheet.rows, GridAsSheet(*w));
       ASSERT_EQ(sheet.columns.size(), 14);
       EXPECT_EQ(sheet.columns.first(), "Jaanuar");

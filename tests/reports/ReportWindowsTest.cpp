@@ -44,7 +44,7 @@ QStringList ComboItems(const QComboBox* c) {
   return out;
 }
 
-bool IsRed(const ReportGrid* g, int col, int row) { return g->StyleOf(col, row).foreground == QColor(Qt::red); }
+bool IsRed(const ReportGrid* g, int col, int row) { return g->styleOf(col, row).foreground == QColor(Qt::red); }
 
 }  // namespace
 
@@ -66,10 +66,10 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   ReportGrid* g = GridOf(*w);
-  EXPECT_EQ(g->Cell(5, 0), QString("Märts, %1").arg(year));
-  EXPECT_EQ(g->Cell(4, 0), "Eelarve");
+  EXPECT_EQ(g->cell(5, 0), QString("Märts, %1").arg(year));
+  EXPECT_EQ(g->cell(4, 0), "Eelarve");
   EXPECT_TRUE(g->isColumnHidden(3));
-  ASSERT_EQ(w->TotalRow(), kTotal);
+  ASSERT_EQ(w->totalRow(), kTotal);
 
   struct Row { int row; const char* budget; const char* actual; bool red; };
   const Row rows[] = {
@@ -82,24 +82,24 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
-    EXPECT_EQ(g->Cell(4, r.row), QString::fromUtf8(r.budget));
-    EXPECT_EQ(g->Cell(5, r.row), QString::fromUtf8(r.actual));
+    EXPECT_EQ(g->cell(4, r.row), QString::fromUtf8(r.budget));
+    EXPECT_EQ(g->cell(5, r.row), QString::fromUtf8(r.actual));
     EXPECT_EQ(IsRed(g, 5, r.row), r.red);
     EXPECT_FALSE(IsRed(g, 4, r.row));
   }
   // Categories italic; roots and the total bold and underlined; groups plain.
-  EXPECT_TRUE(g->StyleOf(2, kElekter).font.italic());
-  EXPECT_FALSE(g->StyleOf(1, kKodu).font.italic());
-  EXPECT_FALSE(g->StyleOf(1, kKodu).font.bold());
+  EXPECT_TRUE(g->styleOf(2, kElekter).font.italic());
+  EXPECT_FALSE(g->styleOf(1, kKodu).font.italic());
+  EXPECT_FALSE(g->styleOf(1, kKodu).font.bold());
   for (int r : {kIncome, kExpense, kTotal}) {
-    EXPECT_TRUE(g->StyleOf(0, r).font.bold() && g->StyleOf(0, r).font.underline()) << r;
-    EXPECT_TRUE(g->StyleOf(0, r).background.isValid()) << r;
+    EXPECT_TRUE(g->styleOf(0, r).font.bold() && g->styleOf(0, r).font.underline()) << r;
+    EXPECT_TRUE(g->styleOf(0, r).background.isValid()) << r;
   }
 
   // The budgeted balance above the actual one turns the total red.
   Control<QComboBox>(*w, "MonthCombo")->setCurrentIndex(3);  // April: 1000 spent against 77
-  EXPECT_EQ(g->Cell(5, 0), QString("Aprill, %1").arg(year));
-  EXPECT_EQ(g->Cell(5, kElekter), "1 000,00");
+  EXPECT_EQ(g->cell(5, 0), QString("Aprill, %1").arg(year));
+  EXPECT_EQ(g->cell(5, kElekter), "1 000,00");
   EXPECT_TRUE(IsRed(g, 5, kElekter));
   EXPECT_TRUE(IsRed(g, 5, kTotal));
   EXPECT_FALSE(IsRed(g, 5, kIncome));
@@ -111,9 +111,9 @@ TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
   const ReportGrid* g = GridOf(*w);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
-    const QString expected = w->Layout().IsSummary(r) ? "0,00" : "";
-    EXPECT_EQ(g->Cell(4, r), expected);
-    EXPECT_EQ(g->Cell(5, r), expected);
+    const QString expected = w->reportLayout().isSummary(r) ? "0,00" : "";
+    EXPECT_EQ(g->cell(4, r), expected);
+    EXPECT_EQ(g->cell(5, r), expected);
   }
 }
 
@@ -122,11 +122,11 @@ TEST_F(MonthlyReport, ReservedRowIsNoRow) {
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   const ReportGrid* g = GridOf(*w);
-  ASSERT_EQ(g->RowCount(), kTotal + 1);
+  ASSERT_EQ(g->numRows(), kTotal + 1);
   for (int r = 1; r <= kTotal; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NE(g->Cell(c, r), "0") << r;
-  EXPECT_EQ(w->Layout().FindRow(0), -1);
-  EXPECT_EQ(g->Cell(4, kIncome), "0,00");
+    for (int c = 0; c < 3; ++c) EXPECT_NE(g->cell(c, r), "0") << r;
+  EXPECT_EQ(w->reportLayout().findRow(0), -1);
+  EXPECT_EQ(g->cell(4, kIncome), "0,00");
 }
 
 // A book from before names were checked: a category named like its group,
@@ -142,20 +142,20 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   income(kFamilyAcc, QDate(year, 3, 5), 11, 5000);
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
-  const ReportLayout& l = w->Layout();
+  const ReportLayout& l = w->reportLayout();
   const ReportGrid* g = GridOf(*w);
   struct Row { int id; int col; const char* name; const char* actual; };
   const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
                       {22, 2, "Vesi", "10,00"},   {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
-    const int row = l.FindRow(r.id);
+    const int row = l.findRow(r.id);
     ASSERT_GT(row, 0);
-    EXPECT_EQ(g->Cell(r.col, row), QString::fromUtf8(r.name));
-    EXPECT_EQ(g->Cell(5, row), r.actual);
+    EXPECT_EQ(g->cell(r.col, row), QString::fromUtf8(r.name));
+    EXPECT_EQ(g->cell(5, row), r.actual);
   }
-  EXPECT_EQ(g->Cell(5, l.ExpenseRoot()), "1 111,00");
-  EXPECT_EQ(g->Cell(5, l.Total()), "3 889,00");
+  EXPECT_EQ(g->cell(5, l.expenseRoot()), "1 111,00");
+  EXPECT_EQ(g->cell(5, l.total()), "3 889,00");
 }
 
 TEST_F(MonthlyReport, OwnerFilter) {
@@ -183,8 +183,8 @@ TEST_F(MonthlyReport, OwnerFilter) {
   for (const Case c : {Case{0, "70,00", 0, 9999999}, Case{1, "10,00", 0, 0}, Case{2, "40,00", 2, 2},
                        Case{3, "20,00", 1, 1}}) {
     owners->setCurrentIndex(c.index);
-    EXPECT_EQ(GridOf(*w)->Cell(5, kElekter), c.elekter) << c.index;
-    EXPECT_EQ(w->Owners(), (OwnerRange{c.low, c.high})) << c.index;
+    EXPECT_EQ(GridOf(*w)->cell(5, kElekter), c.elekter) << c.index;
+    EXPECT_EQ(w->owners(), (OwnerRange{c.low, c.high})) << c.index;
   }
 }
 
@@ -214,13 +214,13 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   start();
   std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
   ReportGrid* g = GridOf(*w);
-  EXPECT_EQ(g->ColCount(), 19);
+  EXPECT_EQ(g->numCols(), 19);
   EXPECT_TRUE(g->isColumnHidden(3) && g->isColumnHidden(4));
-  EXPECT_EQ(g->Cell(5, 0), "Jaanuar");
-  EXPECT_EQ(g->Cell(16, 0), "Detsember");
-  EXPECT_EQ(g->Cell(17, 0), "Eelarve kokku");
-  EXPECT_EQ(g->Cell(18, 0), "Tulemused kokku");
-  EXPECT_EQ(w->Figures().LastMonth(), 6);
+  EXPECT_EQ(g->cell(5, 0), "Jaanuar");
+  EXPECT_EQ(g->cell(16, 0), "Detsember");
+  EXPECT_EQ(g->cell(17, 0), "Eelarve kokku");
+  EXPECT_EQ(g->cell(18, 0), "Tulemused kokku");
+  EXPECT_EQ(w->figures().lastMonth(), 6);
 
   struct Row { int row; const char* budget; const char* actual; bool red; };
   const Row totals[] = {
@@ -230,8 +230,8 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   };
   for (const Row& r : totals) {
     SCOPED_TRACE(r.row);
-    EXPECT_EQ(g->Cell(17, r.row), r.budget);
-    EXPECT_EQ(g->Cell(18, r.row), QString::fromUtf8(r.actual));
+    EXPECT_EQ(g->cell(17, r.row), r.budget);
+    EXPECT_EQ(g->cell(18, r.row), QString::fromUtf8(r.actual));
     EXPECT_EQ(IsRed(g, 18, r.row), r.red);
   }
   // Each month against that row's own budget of the month.
@@ -244,17 +244,17 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   };
   for (const Month& m : months) {
     SCOPED_TRACE(QString("month %1 row %2").arg(m.month).arg(m.row).toStdString());
-    EXPECT_EQ(g->Cell(m.month + 4, m.row), m.text);
+    EXPECT_EQ(g->cell(m.month + 4, m.row), m.text);
     EXPECT_EQ(IsRed(g, m.month + 4, m.row), m.red);
   }
 
   // A year without entries: no budget on entry rows, zeros on summary rows.
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year - 1));
-  EXPECT_EQ(w->Figures().LastMonth(), 0);
+  EXPECT_EQ(w->figures().lastMonth(), 0);
   for (int r = 1; r <= kTotal; ++r) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(g->Cell(17, r), w->Layout().IsSummary(r) ? "0,00" : "");
-    EXPECT_EQ(g->Cell(18, r), "0,00");
+    EXPECT_EQ(g->cell(17, r), w->reportLayout().isSummary(r) ? "0,00" : "");
+    EXPECT_EQ(g->cell(18, r), "0,00");
   }
 }
 
@@ -290,23 +290,23 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(year));
   QCoreApplication::processEvents();  // the header takes its height after the columns
   ReportGrid* g = GridOf(*w);
-  ASSERT_EQ(g->Cell(18, kIncome), "281 481,36");
+  ASSERT_EQ(g->cell(18, kIncome), "281 481,36");
 
   int total = 0;
-  for (int c = 0; c < g->ColCount(); ++c) total += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+  for (int c = 0; c < g->numCols(); ++c) total += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
   EXPECT_LE(total, g->viewport()->width());
   EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 
   // Every text within its cell, the view's own margins included.
   const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
-  for (int r = 1; r < g->RowCount(); ++r)
-    for (int c = 0; c < g->ColCount(); ++c) {
-      if (g->isColumnHidden(c) || g->Cell(c, r).isEmpty()) continue;
+  for (int r = 1; r < g->numRows(); ++r)
+    for (int c = 0; c < g->numCols(); ++c) {
+      if (g->isColumnHidden(c) || g->cell(c, r).isEmpty()) continue;
       int width = 0;
-      for (int k = c; k < c + std::max(1, g->MergedWidth(c, r)); ++k)
+      for (int k = c; k < c + std::max(1, g->mergedWidth(c, r)); ++k)
         width += g->isColumnHidden(k) ? 0 : g->columnWidth(k);
-      const int need = QFontMetrics(g->StyleOf(c, r).font).horizontalAdvance(g->Cell(c, r)) + margins;
-      EXPECT_LE(need, width) << g->Cell(c, r).toStdString() << " in column " << c;
+      const int need = QFontMetrics(g->styleOf(c, r).font).horizontalAdvance(g->cell(c, r)) + margins;
+      EXPECT_LE(need, width) << g->cell(c, r).toStdString() << " in column " << c;
     }
 
   // The headings too: a long one in lines that fit, the header tall enough for them.
@@ -315,14 +315,14 @@ TEST_F(AnnualSummary, AYearFitsAScreen1400PixelsWide) {
   QFont bold = header->font();
   bold.setBold(true);
   const QFontMetrics fm(bold);
-  for (int c = 5; c < g->ColCount(); ++c) {
-    for (const QString& line : header->Lines(c))
+  for (int c = 5; c < g->numCols(); ++c) {
+    for (const QString& line : header->lines(c))
       EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(c)) << line.toStdString();
-    EXPECT_EQ(header->Lines(c).join(' '), g->Cell(c, 0));
-    EXPECT_GE(header->height(), header->Lines(c).size() * fm.height()) << c;
+    EXPECT_EQ(header->lines(c).join(' '), g->cell(c, 0));
+    EXPECT_GE(header->height(), header->lines(c).size() * fm.height()) << c;
   }
-  EXPECT_EQ(header->Lines(18), (QStringList{"Tulemused", "kokku"}));
-  EXPECT_EQ(header->Lines(5), QStringList{"Jaanuar"});
+  EXPECT_EQ(header->lines(18), (QStringList{"Tulemused", "kokku"}));
+  EXPECT_EQ(header->lines(5), QStringList{"Jaanuar"});
 }
 
 TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
@@ -337,8 +337,8 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   ReportGrid* g = GridOf(*w);
-  EXPECT_EQ(g->Cell(5, kElekter), "70,00");
-  DrillDownList* list = w->List();
+  EXPECT_EQ(g->cell(5, kElekter), "70,00");
+  DrillDownList* list = w->list();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), "Ülevaade");
   EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -358,15 +358,15 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   // Budget cells, names, summary rows and the total open nothing.
   for (const auto& [col, row] : std::vector<std::pair<int, int>>{{4, kElekter}, {2, kElekter}, {5, kKodu},
                                                                   {5, kExpense}, {5, kTotal}, {5, 0}}) {
-    w->GridClickCell(col, row);
+    w->gridClickCell(col, row);
     EXPECT_FALSE(list->isVisible()) << col << "," << row;
   }
   // A category without entries opens an empty list.
-  w->GridClickCell(5, kPreemia);
+  w->gridClickCell(5, kPreemia);
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(grid->rowCount(), 0);
   list->close();  // closing only hides it
-  EXPECT_EQ(w->List(), list);
+  EXPECT_EQ(w->list(), list);
 }
 
 TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
@@ -378,16 +378,16 @@ TEST_F(DrillDown, AnnualMonthCellsOpenThatMonth) {
   start();
   std::unique_ptr<AnnualReportWindow> w(Open<AnnualReportWindow>(dm, year));
   Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(3);  // Mari
-  EXPECT_EQ(GridOf(*w)->Cell(6, kAuto), "25,00");
+  EXPECT_EQ(GridOf(*w)->cell(6, kAuto), "25,00");
   for (int col : {4, 17, 18, 1}) {
-    w->GridClickCell(col, kAuto);
-    EXPECT_FALSE(w->List()->isVisible()) << col;
+    w->gridClickCell(col, kAuto);
+    EXPECT_FALSE(w->list()->isVisible()) << col;
   }
-  w->GridClickCell(6, kAuto);  // February
-  ASSERT_TRUE(w->List()->isVisible());
-  ASSERT_EQ(w->List()->Lines().size(), 2u);
-  EXPECT_EQ(w->List()->Lines()[1].date, QDate(year, 2, 28));
-  EXPECT_EQ(w->List()->Lines()[0].amount + w->List()->Lines()[1].amount, Cents(2500));
+  w->gridClickCell(6, kAuto);  // February
+  ASSERT_TRUE(w->list()->isVisible());
+  ASSERT_EQ(w->list()->lines().size(), 2u);
+  EXPECT_EQ(w->list()->lines()[1].date, QDate(year, 2, 28));
+  EXPECT_EQ(w->list()->lines()[0].amount + w->list()->lines()[1].amount, Cents(2500));
 }
 
 TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
@@ -395,17 +395,17 @@ TEST_F(DrillDown, ListKeepsItsPlaceInFormsIni) {
   QRect placed;
   {
     std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
-    w->GridClickCell(5, kAuto);
-    w->List()->setGeometry(120, 130, 500, 300);
-    placed = w->List()->geometry();
-    w->List()->close();
+    w->gridClickCell(5, kAuto);
+    w->list()->setGeometry(120, 130, 500, 300);
+    placed = w->list()->geometry();
+    w->list()->close();
   }
   // Under the key forms.ini has always known it by.
   QSettings ini(FormsIniFile(), QSettings::IniFormat);
   EXPECT_EQ(ini.childGroups(), QStringList{"TFExpenseList"});
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 1));
-  EXPECT_EQ(w->List()->geometry().size(), placed.size());
-  EXPECT_EQ(w->List()->geometry().topLeft(), placed.topLeft());
+  EXPECT_EQ(w->list()->geometry().size(), placed.size());
+  EXPECT_EQ(w->list()->geometry().topLeft(), placed.topLeft());
 }
 
 TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
@@ -413,7 +413,7 @@ TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
   std::unique_ptr<MonthlyReportWindow> monthly(Open<MonthlyReportWindow>(dm, year, 1));
   std::unique_ptr<AnnualReportWindow> annual(Open<AnnualReportWindow>(dm, year));
   for (ReportWindow* w : std::initializer_list<ReportWindow*>{monthly.get(), annual.get()}) {
-    const QString page = QString("%1.html").arg(w->HelpContext());
+    const QString page = QString("%1.html").arg(w->helpContext());
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -421,14 +421,14 @@ TEST_F(MonthlyReport, HelpTopicsFromButtonAndF1) {
     Control<QPushButton>(*w, "BHelp")->click();
     GridOf(*w)->setFocus();
     QTest::keyClick(GridOf(*w), Qt::Key_F1);
-    w->GridClickCell(5, kElekter);
-    QTest::keyClick(w->List(), Qt::Key_F1);  // the list answers with its report's topic
+    w->gridClickCell(5, kElekter);
+    QTest::keyClick(w->list(), Qt::Key_F1);  // the list answers with its report's topic
     ASSERT_EQ(ui->helpFiles().size(), 3) << page.toStdString();
     for (const QString& f : ui->helpFiles()) EXPECT_TRUE(f.endsWith(page)) << f.toStdString();
     w->hide();
   }
-  EXPECT_EQ(monthly->HelpContext(), 110);
-  EXPECT_EQ(annual->HelpContext(), 120);
+  EXPECT_EQ(monthly->helpContext(), 110);
+  EXPECT_EQ(annual->helpContext(), 120);
 }
 
 TEST(ReportRegistry, MainMenuFindsBothReports) {

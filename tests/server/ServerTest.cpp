@@ -78,9 +78,9 @@ TEST(Server, NewBookEntryReportAndBackupThroughTheServer) {
 
   addAccountAndCategories(dm.connection);
   db::Transaction registerTra(dm.connection);
-  EntryWriter writer(dm.connection, registerTra, EntryTables::Movements());
+  EntryWriter writer(dm.connection, registerTra, EntryTables::movements());
   EntryDraft d = expense(1, "12,50", "05.03.2008");
-  const SaveResult saved = writer.Save(d);
+  const SaveResult saved = writer.save(d);
   ASSERT_TRUE(saved.ok) << saved.message.toStdString();
 
   db::Query report(dm.connection, dm.reader, kMovementsRepSql);
@@ -165,13 +165,13 @@ class TwoClients : public ::testing::Test {
 
 TEST_F(TwoClients, EntriesBudgetAndReportsSideBySide) {
   db::Transaction mariTra(mari);
-  EntryWriter mariWriter(mari, mariTra, EntryTables::Movements());
+  EntryWriter mariWriter(mari, mariTra, EntryTables::movements());
   // Jaan keeps the budget window open (a snapshot) while Mari records entries.
   db::Transaction budget(jaan, db::Transaction::Isolation::Snapshot);
   db::Query setBudget(jaan, budget, "insert into budget (byear, mon, expense, amount) values (2008, :MON, 21, 100)");
   for (int day = 1; day <= 3; ++day) {
     EntryDraft d = expense(1, "10,00", QString("0%1.03.2008").arg(day));
-    ASSERT_TRUE(mariWriter.Save(d).ok);
+    ASSERT_TRUE(mariWriter.save(d).ok);
     setBudget.setParam("MON", day);
     setBudget.execute();
   }
@@ -188,21 +188,21 @@ TEST_F(TwoClients, EntriesBudgetAndReportsSideBySide) {
 
 TEST_F(TwoClients, ConflictingChangesOfOneEntryAreToldAndLoseNothingCommitted) {
   db::Transaction mariTra(mari), jaanTra(jaan);
-  EntryWriter mariWriter(mari, mariTra, EntryTables::Movements());
-  EntryWriter jaanWriter(jaan, jaanTra, EntryTables::Movements());
+  EntryWriter mariWriter(mari, mariTra, EntryTables::movements());
+  EntryWriter jaanWriter(jaan, jaanTra, EntryTables::movements());
   EntryDraft first = expense(1, "20,00", "01.03.2008");
-  const SaveResult made = mariWriter.Save(first);
+  const SaveResult made = mariWriter.save(first);
   ASSERT_TRUE(made.ok);
   EntryDraft jaansOwn = expense(1, "5,00", "02.03.2008");
-  ASSERT_TRUE(jaanWriter.Save(jaansOwn).ok);
+  ASSERT_TRUE(jaanWriter.save(jaansOwn).ok);
 
   // Mari is in the middle of saving a change of that entry when Jaan saves his.
   EntryDraft mariChange = expense(1, "25,00", "01.03.2008");
   mariChange.rowId = made.id;
-  mariWriter.Write(mariChange);
+  mariWriter.write(mariChange);
   EntryDraft jaanChange = expense(1, "30,00", "01.03.2008");
   jaanChange.rowId = made.id;
-  const SaveResult refused = jaanWriter.Save(jaanChange);  // at once: no waiting for Mari
+  const SaveResult refused = jaanWriter.save(jaanChange);  // at once: no waiting for Mari
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.message.startsWith(QString::fromUtf8("Muudatuste konflikt"))) << refused.message.toStdString();
   mariTra.commit();
@@ -213,7 +213,7 @@ TEST_F(TwoClients, ConflictingChangesOfOneEntryAreToldAndLoseNothingCommitted) {
 
   // Saved again, now that Mari is done, Jaan's change goes through.
   EntryDraft retry = jaanChange;
-  EXPECT_TRUE(jaanWriter.Save(retry).ok);
+  EXPECT_TRUE(jaanWriter.save(retry).ok);
 }
 
 TEST_F(TwoClients, ABudgetKeptOpenMeetsANewerChange) {

@@ -124,23 +124,23 @@ TEST_F(PayoffWindowTest, AClickOnAnExpenseAmountSplitsIt) {
   Money offered;
   int kind = 0;
   w.ExecSplit = [&](SplitDialog& s) {
-    offered = s.TotalAmount();
-    kind = s.InOut();
-    s.SetTotalAmount(Cents(50000));
+    offered = s.totalAmount();
+    kind = s.inOut();
+    s.setTotalAmount(Cents(50000));
     return static_cast<int>(QDialog::Accepted);
   };
-  w.SplitAmount(0);
+  w.splitAmount(0);
   EXPECT_EQ(offered, Cents(45000));
   EXPECT_EQ(kind, -1);
   EXPECT_EQ(cell(w, 0, StandingPaymentDialog::cAmount), "-500,00");
   w.ExecSplit = [](SplitDialog& s) {
-    s.SetTotalAmount(Cents(100));
+    s.setTotalAmount(Cents(100));
     return static_cast<int>(QDialog::Rejected);
   };
-  w.SplitAmount(1);  // cancelled: nothing changes
+  w.splitAmount(1);  // cancelled: nothing changes
   EXPECT_EQ(cell(w, 1, StandingPaymentDialog::cAmount), "1 800,00");
   w.confirmPayment();
-  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(w.Payoff().rows()[0].entryId)).asDouble(),
+  EXPECT_EQ(value(QString("select income from movements where id=%1").arg(w.payoff().rows()[0].entryId)).asDouble(),
             -500);
 }
 

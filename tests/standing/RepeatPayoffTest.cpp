@@ -25,13 +25,13 @@ class RepeatPayoffTest : public ::testing::Test {
 
   std::unique_ptr<StandingPayment> open(const QDate& today = kToday) {
     auto p = std::make_unique<StandingPayment>(db.conn(), today);
-    p->Open();
+    p->open();
     return p;
   }
   // Pays everything due on the day.
   void payAll(const QDate& today) {
     auto p = open(today);
-    p->Confirm();
+    p->confirm();
   }
   QDate due(int repeatId) { return db.value(QString("select mdate from repeat where id=%1").arg(repeatId)).asDate(); }
   double income(qint64 entryId) {
@@ -92,9 +92,9 @@ TEST_F(DueOrdersTest, TheStartUpCheckFindsWhatThePaymentWindowPays) {
                                     .arg(o.income, 0, 'f', 2).arg(o.ttype).arg(o.pair));
     EXPECT_EQ(StandingOrdersDue(dm->connection, dm->reader, kToday), c.rows > 0);
     StandingPayment payment(dm->connection, kToday);
-    payment.Open();
+    payment.open();
     EXPECT_EQ(payment.rows().size(), c.rows);
-    payment.Cancel();
+    payment.cancel();
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(RepeatPayoffTest, NothingDueGivesAnEmptyListAndOkWritesNothing) {
   const QString before = book();
   auto p = open();
   EXPECT_TRUE(p->rows().empty());
-  p->Confirm();
+  p->confirm();
   EXPECT_FALSE(p->isOpen());
   EXPECT_EQ(book(), before);
 }
@@ -126,10 +126,10 @@ TEST_F(RepeatPayoffTest, OpeningWritesOneEntryPerDueOrderSeenOnlyInsideUntilOk) 
   EXPECT_FALSE(rent.putOff);
   EXPECT_EQ(p->rows()[1].repeatId, 30);
   EXPECT_EQ(p->rows()[2].repeatId, 25);
-  EXPECT_EQ(p->EntryLines(0), (std::vector<SplitLine>{{12, Cents(25000)}, {11, Cents(5000)}}));
+  EXPECT_EQ(p->entryLines(0), (std::vector<SplitLine>{{12, Cents(25000)}, {11, Cents(5000)}}));
   // Another window sees nothing of it yet.
   EXPECT_EQ(db.count("movements"), 0);
-  p->Confirm();
+  p->confirm();
   EXPECT_EQ(db.count("movements"), 4);
   EXPECT_EQ(db.count("movement_details"), 3);
   EXPECT_EQ(db.value(QString("select mdate from movements where id=%1").arg(rent.entryId)).asDate(), QDate(2024, 3, 1));
@@ -183,7 +183,7 @@ TEST_F(RepeatPayoffTest, EachPaymentOfATransferIsATransferOfItsOwn) {
     ASSERT_EQ(p->rows().size(), 1u);
     const PayoffRow r = p->rows()[0];
     EXPECT_EQ(r.otherRepeatId, 31);
-    p->Confirm();
+    p->confirm();
     EXPECT_EQ(income(r.entryId), -100);
     EXPECT_EQ(income(r.otherEntryId), 100);
     EXPECT_EQ(db.value(QString("select accid from movements where id=%1").arg(r.otherEntryId)).asInt(), 2);
@@ -207,10 +207,10 @@ TEST_F(RepeatPayoffTest, PuttingOffRemovesTheEntriesAndMovesTheOrder) {
   AddSavingsTransfer(db, {2024, 3, 5});
   auto p = open();
   ASSERT_EQ(p->rows().size(), 2u);
-  p->SetPay(0, false);
-  p->SetPay(1, false);
-  EXPECT_EQ(p->SetPutOff(1, {2024, 3, 20}), "");
-  p->Confirm();
+  p->setPay(0, false);
+  p->setPay(1, false);
+  EXPECT_EQ(p->setPutOff(1, {2024, 3, 20}), "");
+  p->confirm();
   EXPECT_EQ(db.count("movements"), 0);
   EXPECT_EQ(db.count("movement_details"), 0);
   EXPECT_EQ(due(20), kToday.addDays(1));
@@ -222,14 +222,14 @@ TEST_F(RepeatPayoffTest, PuttingOffRemovesTheEntriesAndMovesTheOrder) {
 TEST_F(RepeatPayoffTest, TheCheckBoxAndThePutOffDate) {
   AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -300, -1, 100);
   auto p = open();
-  p->SetPay(0, false);
+  p->setPay(0, false);
   EXPECT_EQ(p->rows()[0].putOff, kToday.addDays(1));  // tomorrow is proposed
-  EXPECT_EQ(p->SetPutOff(0, kToday.addDays(-1)), "Kuupäev ei saa olla minevikus");
-  EXPECT_EQ(p->SetPutOff(0, QDate()), "Kuupäev ei saa olla minevikus");
+  EXPECT_EQ(p->setPutOff(0, kToday.addDays(-1)), "Kuupäev ei saa olla minevikus");
+  EXPECT_EQ(p->setPutOff(0, QDate()), "Kuupäev ei saa olla minevikus");
   EXPECT_EQ(p->rows()[0].putOff, kToday.addDays(1));  // refused edits change nothing
-  EXPECT_EQ(p->SetPutOff(0, kToday), "");
+  EXPECT_EQ(p->setPutOff(0, kToday), "");
   EXPECT_EQ(p->rows()[0].putOff, kToday);
-  p->SetPay(0, true);
+  p->setPay(0, true);
   EXPECT_FALSE(p->rows()[0].putOff);
   EXPECT_TRUE(p->rows()[0].pay);
 }
@@ -247,11 +247,11 @@ TEST_F(RepeatPayoffTest, TransferAmountEdits) {
   };
   auto p = open();
   for (const Case& c : cases) {
-    EXPECT_EQ(p->SetTransferAmount(0, c.text), c.message) << c.text;
+    EXPECT_EQ(p->setTransferAmount(0, c.text), c.message) << c.text;
     const PayoffRow& r = p->rows()[0];
     EXPECT_EQ(r.amount.toDouble(), c.paying) << c.text;
   }
-  p->Confirm();
+  p->confirm();
   const PayoffRow& r = p->rows()[0];
   EXPECT_EQ(income(r.entryId), 0);
   EXPECT_EQ(income(r.otherEntryId), 0);
@@ -261,8 +261,8 @@ TEST_F(RepeatPayoffTest, TransferAmountEdits) {
 TEST_F(RepeatPayoffTest, ATransferAmountGoesToBothLegsWithOppositeSigns) {
   AddSavingsTransfer(db, {2024, 3, 5});
   auto p = open();
-  EXPECT_EQ(p->SetTransferAmount(0, "75"), "");
-  p->Confirm();
+  EXPECT_EQ(p->setTransferAmount(0, "75"), "");
+  p->confirm();
   EXPECT_EQ(income(p->rows()[0].entryId), -75);
   EXPECT_EQ(income(p->rows()[0].otherEntryId), 75);
 }
@@ -273,11 +273,11 @@ TEST_F(RepeatPayoffTest, ResplitSetsTheAmountSignedByTheKind) {
   AddOrder(db, 25, 1, {2024, 3, 2}, "Tööandja", 1500, 1, 100);
   AddOrderLine(db, 26, 25, 1500, 2);
   auto p = open();
-  p->Resplit(0, Cents(25000), {{12, Cents(20000)}, {11, Cents(5000)}, {21, Cents(0)}});
-  p->Resplit(1, Cents(25000), {{2, Cents(15000)}, {3, Cents(10000)}});
+  p->resplit(0, Cents(25000), {{12, Cents(20000)}, {11, Cents(5000)}, {21, Cents(0)}});
+  p->resplit(1, Cents(25000), {{2, Cents(15000)}, {3, Cents(10000)}});
   EXPECT_EQ(p->rows()[0].amount, Cents(-25000));
   EXPECT_EQ(p->rows()[1].amount, Cents(25000));
-  p->Confirm();
+  p->confirm();
   EXPECT_EQ(income(p->rows()[0].entryId), -250);
   EXPECT_EQ(income(p->rows()[1].entryId), 250);
   EXPECT_EQ(db.count("movement_details", QString("master_id=%1").arg(p->rows()[0].entryId)), 2);  // no 0.004 line
@@ -294,15 +294,15 @@ TEST_F(RepeatPayoffTest, CancelAndDroppingTheWindowLeaveTheBookAsItWas) {
   const QString before = book();
   {
     auto p = open();
-    p->SetPay(1, false);
-    p->Resplit(0, Cents(10000), {{12, Cents(10000)}});
-    p->Cancel();
+    p->setPay(1, false);
+    p->resplit(0, Cents(10000), {{12, Cents(10000)}});
+    p->cancel();
     EXPECT_FALSE(p->isOpen());
   }
   EXPECT_EQ(book(), before);
   {
     auto p = open();
-    p->SetTransferAmount(1, "10");
+    p->setTransferAmount(1, "10");
   }  // closed without OK
   EXPECT_EQ(book(), before);
 }
@@ -318,21 +318,21 @@ TEST_F(RepeatPayoffTest, OkAnnouncesTheAccountsAndTheOrdersCancelNothing) {
     bool announced;
   };
   const std::vector<Case> cases = {
-      {"paying all", [](StandingPayment& p) { p.Confirm(); }, true},
+      {"paying all", [](StandingPayment& p) { p.confirm(); }, true},
       {"an amount and a split, then OK",
        [](StandingPayment& p) {
-         p.SetTransferAmount(1, "10");
-         p.Resplit(0, Cents(10000), {{12, Cents(10000)}});
-         p.Confirm();
+         p.setTransferAmount(1, "10");
+         p.resplit(0, Cents(10000), {{12, Cents(10000)}});
+         p.confirm();
        },
        true},
       {"putting everything off", [](StandingPayment& p) {
-         for (int i = 0; i < 3; ++i) p.SetPay(i, false);
-         p.Confirm();
+         for (int i = 0; i < 3; ++i) p.setPay(i, false);
+         p.confirm();
        }, true},
       {"Cancel", [](StandingPayment& p) {
-         p.SetTransferAmount(1, "10");
-         p.Cancel();
+         p.setTransferAmount(1, "10");
+         p.cancel();
        }, false},
       {"dropped without OK", [](StandingPayment&) {}, false},
   };
@@ -380,14 +380,14 @@ TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFo
     auto first = open();
     StandingPayment other(second, kToday);
     try {
-      other.Open();
+      other.open();
       ADD_FAILURE() << "the second payment opened";
     } catch (const db::DbError& e) {
       EXPECT_EQ(e.text(), StandingPayment::kBusy);
     }
     EXPECT_FALSE(other.isOpen());
     EXPECT_TRUE(other.rows().empty());
-    first->Confirm();
+    first->confirm();
   }
   {
     // The receiving leg of the transfer changed and not yet committed elsewhere.
@@ -395,7 +395,7 @@ TEST_F(RepeatPayoffTest, AnotherPaymentOrAnOrderBeingEditedIsReportedNotWaitedFo
     db::ExecSql(second, editing, "update repeat set details='Muudetud' where id=31");
     const QString before = book();
     StandingPayment p(db.conn(), QDate(2024, 5, 1));
-    EXPECT_THROW(p.Open(), db::DbError);
+    EXPECT_THROW(p.open(), db::DbError);
     EXPECT_FALSE(p.isOpen());
     editing.rollback();
     EXPECT_EQ(book(), before);
@@ -432,10 +432,10 @@ TEST(PayoffKillChild, OpensPaysAndDies) {
   auto* conn = new db::Connection;  // never closed: the process dies holding it
   conn->open(params);
   auto* p = new StandingPayment(*conn, kToday);
-  p->Open();
+  p->open();
   ASSERT_EQ(p->rows().size(), 2u);
-  p->SetPay(0, false);
-  p->SetTransferAmount(1, "55");
+  p->setPay(0, false);
+  p->setTransferAmount(1, "55");
   std::fputs("payment open, entries written\n", stdout);
   std::fflush(stdout);
   std::raise(SIGKILL);

@@ -54,7 +54,7 @@ class RepeatsWindowTest : public StandingWindowTest {
   // A new order of a kind, filled in and saved as the user does it.
   static void enterOrder(RegisterWindow& r, int tab, const QString& date, const QString& who, const QString& amount,
                          int category, int period, const QString& details = QString()) {
-    r.ClickTab(tab);
+    r.clickTab(tab);
     Control<DateEdit>(r, "Date1")->setText(date);
     if (tab == RegisterWindow::tabTransfer) {
       QComboBox* other = Control<QComboBox>(r, "Konto2");
@@ -93,7 +93,7 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   start();
   openWindow();
   EXPECT_EQ(w->windowTitle(), "Püsimaksed");
-  ASSERT_TRUE(w->Opened());
+  ASSERT_TRUE(w->opened());
   QComboBox* period = Control<QComboBox>(*w, "Period");
   ASSERT_TRUE(period->isVisible());
   EXPECT_EQ(Control<QLabel>(*w, "PeriodLabel")->text(), "Pe&riood:");
@@ -123,7 +123,7 @@ TEST_F(RepeatsWindowTest, TheRegisterWithThePeriodAndWithoutFilterExportAndBalan
   EXPECT_TRUE(ui->helpFiles()[1].endsWith("/70.html"));
 
   // The fields run top to bottom with the period after the date.
-  w->ClickTab(RegisterWindow::tabExpense);
+  w->clickTab(RegisterWindow::tabExpense);
   DateEdit* date = Control<DateEdit>(*w, "Date1");
   date->setFocus();
   QWidget* next = date->nextInFocusChain();
@@ -163,14 +163,14 @@ TEST_F(RepeatsWindowTest, PeriodsRoundTrip) {
   ASSERT_EQ(w->editor().list().size(), 9);  // the old order first, by its date
   for (int row = 1; row < 9; ++row) {
     // From the far end of the list, so that no choice is left over from the row before.
-    w->UserMoveTo(row == 1 ? 8 : 1);
-    w->UserMoveTo(row);
+    w->userMoveTo(row == 1 ? 8 : 1);
+    w->userMoveTo(row);
     EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), QString("Saaja %1").arg(row - 1));
     EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(),
               QString::fromUtf8(kPeriods[static_cast<size_t>(row - 1)].text));
   }
   EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Vana tellimus");
   EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
 }
@@ -182,15 +182,15 @@ TEST_F(RepeatsWindowTest, ANewOrderStartsOnEveryDay) {
   openWindow();
   ASSERT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");  // the newest order is shown
   for (int tab : {RegisterWindow::tabIncome, RegisterWindow::tabExpense, RegisterWindow::tabTransfer}) {
-    w->UserMoveTo(0);
+    w->userMoveTo(0);
     ASSERT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga aasta");
-    w->ClickTab(tab);
-    EXPECT_TRUE(w->IsNewEntry()) << tab;
+    w->clickTab(tab);
+    EXPECT_TRUE(w->isNewEntry()) << tab;
     EXPECT_EQ(Control<QComboBox>(*w, "Period")->currentText(), "Iga päev") << tab;
     Control<QPushButton>(*w, "BCancel1")->click();
   }
   // Saved without touching the chooser, it is an order of every day.
-  w->ClickTab(RegisterWindow::tabIncome);
+  w->clickTab(RegisterWindow::tabIncome);
   Control<CorrespEdit>(*w, "Corresp1")->setText("Vanaema");
   Control<MoneyEdit>(*w, "Amount1")->setText("20");
   Control<CategoryCombo>(*w, "Tree1")->selectId(3);
@@ -229,7 +229,7 @@ TEST_F(RepeatsWindowTest, ATransferOrderKeepsOnePeriodAndGoesAsAWhole) {
   ASSERT_EQ(count("repeat"), 4);
 
   Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(1);
-  w->UserMoveTo(0);
+  w->userMoveTo(0);
   ASSERT_EQ(w->editor().list().entry(0).ttype, kindTransfer);
   ui->answers.push_back(Answer::Yes);
   w->deleteRows();
@@ -262,13 +262,13 @@ TEST_F(RepeatsWindowTest, NoAccountsMessageComesBeforeAnyWindow) {
     auto owned = std::make_unique<WatchingUi>();
     WatchingUi* watching = owned.get();
     std::unique_ptr<UiSeam> previous = setUi(std::move(owned));
-    QAction* item = main.MenuAction(QString::fromUtf8(command));
+    QAction* item = main.menuAction(QString::fromUtf8(command));
     EXPECT_TRUE(item && item->isEnabled());
     if (item) item->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(watching->texts(), QStringList{"Palun sisestage enne oma kontod"});
     EXPECT_EQ(watching->windowsAtMessage, QStringList());
-    EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
     setUi(std::move(previous));
   }
   main.close();
@@ -284,12 +284,12 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
   main.show();
   auto open = [&main] {
     QStringList out;
-    for (QMdiSubWindow* sub : main.MdiArea()->subWindowList())
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
       if (sub->widget()) out << WindowKey(*sub->widget()->metaObject());
     return out;
   };
   auto active = [&main]() -> QWidget* {
-    QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
     return sub ? sub->widget() : nullptr;
   };
   struct Step {
@@ -304,7 +304,7 @@ TEST_F(RepeatsWindowTest, RegisterAndStandingOrdersOpenSideBySide) {
       {"&Sissekanded...", {"TFRepeats", "TFTransfers"}, "TFTransfers"},
   };
   for (const Step& s : steps) {
-    QAction* item = main.MenuAction(QString::fromUtf8(s.command));
+    QAction* item = main.menuAction(QString::fromUtf8(s.command));
     ASSERT_TRUE(item && item->isEnabled()) << s.command;
     item->trigger();
     EXPECT_EQ(open(), s.open) << s.command;
@@ -339,16 +339,16 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
   auto later = whenModal<StandingPaymentDialog>(press("BCancel"));
   main.checkDueOrders();
   ASSERT_TRUE(*later);
-  main.MenuAction("&Püsimaksed...")->trigger();
-  auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
+  main.menuAction("&Püsimaksed...")->trigger();
+  auto* r = qobject_cast<StandingOrdersWindow*>(main.mdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(r);
   ASSERT_EQ(Control<DateEdit>(*r, "Date1")->text(), "01.03.2024");
-  main.MenuAction("&Sissekanded...")->trigger();
-  auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
+  main.menuAction("&Sissekanded...")->trigger();
+  auto* reg = qobject_cast<RegisterWindow*>(main.mdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg && reg != r);
   ASSERT_EQ(reg->editor().list().size(), 0);
   auto paid = whenModal<StandingPaymentDialog>(press("BOK"));
-  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  main.menuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*paid);
   EXPECT_EQ(shownRows(*reg), QStringList{"01.03.2024 Üürileandja -450.00"});
   EXPECT_EQ(Control<QLineEdit>(*reg, "Total")->text(), "-450,00");
@@ -370,7 +370,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
     Control<QTableWidget>(*p, "Grid")->item(0, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);
     Control<QPushButton>(*p, "BOK")->click();
   });
-  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  main.menuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*putOff);
   EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "11.03.2024");
   // Katkesta changes nothing, and the window stays as it was.
@@ -380,7 +380,7 @@ TEST_F(RepeatsWindowTest, APaymentMadeMeanwhileIsShownAndNotUndoneBySaving) {
     db::ExecSql(dm->connection, t, "update repeat set mdate='06.03.2024' where id=20");
     t.commit();
   }
-  main.MenuAction("Püsimaksete maksmine...")->trigger();
+  main.menuAction("Püsimaksete maksmine...")->trigger();
   ASSERT_TRUE(*cancelled);
   EXPECT_EQ(Control<DateEdit>(*r, "Date1")->text(), "11.03.2024");
   EXPECT_TRUE(ui->texts().isEmpty()) << ui->lastText().toStdString();
@@ -403,8 +403,8 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
     auto early = whenModal<StandingPaymentDialog>(press("BCancel"));
     main.checkDueOrders();
     EXPECT_FALSE(*early);  // nothing defined, nothing due
-    main.MenuAction("&Püsimaksed...")->trigger();
-    auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
+    main.menuAction("&Püsimaksed...")->trigger();
+    auto* r = qobject_cast<StandingOrdersWindow*>(main.mdiArea()->activeSubWindow()->widget());
     ASSERT_TRUE(r);
     enterOrder(*r, RegisterWindow::tabExpense, "05.02.2024", "Üürileandja", "450", 12, 3, "Korteri üür");
     enterOrder(*r, RegisterWindow::tabIncome, "10.02.2024", "Tööandja", "1800", 2, 3, "Palk");
@@ -434,8 +434,8 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   ASSERT_TRUE(*ran);
   EXPECT_EQ(listed, (QStringList{"Üürileandja", "Tööandja", "Hoiukonto"}));
 
-  main.MenuAction("&Sissekanded...")->trigger();
-  auto* reg = qobject_cast<RegisterWindow*>(main.MdiArea()->activeSubWindow()->widget());
+  main.menuAction("&Sissekanded...")->trigger();
+  auto* reg = qobject_cast<RegisterWindow*>(main.mdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(reg);
   ASSERT_FALSE(qobject_cast<StandingOrdersWindow*>(reg));
   EXPECT_EQ(shownRows(*reg), (QStringList{"05.02.2024 Üürileandja -450.00", "15.02.2024 Hoiukonto -200.00"}));
@@ -444,8 +444,8 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   EXPECT_EQ(shownRows(*reg), QStringList{"15.02.2024 Arvelduskonto 200.00"});
 
   // The orders wait for their next dates; the salary for tomorrow.
-  main.MenuAction("&Püsimaksed...")->trigger();
-  auto* r = qobject_cast<StandingOrdersWindow*>(main.MdiArea()->activeSubWindow()->widget());
+  main.menuAction("&Püsimaksed...")->trigger();
+  auto* r = qobject_cast<StandingOrdersWindow*>(main.mdiArea()->activeSubWindow()->widget());
   ASSERT_TRUE(r);
   EXPECT_EQ(shownRows(*r), (QStringList{"23.02.2024 Tööandja 1800.00", "05.03.2024 Üürileandja -450.00",
                                         "15.03.2024 Hoiukonto -200.00"}));

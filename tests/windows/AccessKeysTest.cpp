@@ -171,12 +171,12 @@ TEST_F(AccessKeys, ChildWindowsLeaveTheMenuBarItsLetters) {
   for (const MenuItem& m : MainMenu()) {
     if (m.kind != WindowKind::Child) continue;
     SCOPED_TRACE(m.key);
-    QWidget* w = main.OpenChild(QString::fromUtf8(m.key));
+    QWidget* w = main.openChild(QString::fromUtf8(m.key));
     ASSERT_TRUE(w) << ui->lastText().toStdString();
     ++opened;
     QCoreApplication::processEvents();
     EXPECT_EQ(clashesInEveryState(w, menuKeys), QStringList());
-    if (QMdiSubWindow* sub = main.MdiArea()->activeSubWindow()) sub->close();
+    if (QMdiSubWindow* sub = main.mdiArea()->activeSubWindow()) sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_EQ(opened, 8);
@@ -212,8 +212,8 @@ TEST_F(AccessKeys, EveryDialogHasEachKeyOnce) {
   // The small dialogs the windows open.
   db::Query accounts(dm->connection, dm->reader, RegisterEditor::kAccountsSql);
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> dialogs;
-  dialogs.emplace_back("split", std::make_unique<SplitDialog>(dm->SortedCategories(), &main));
-  dialogs.emplace_back("filter", std::make_unique<FilterDialog>(dm->SortedCategories(), &main));
+  dialogs.emplace_back("split", std::make_unique<SplitDialog>(dm->sortedCategories(), &main));
+  dialogs.emplace_back("filter", std::make_unique<FilterDialog>(dm->sortedCategories(), &main));
   dialogs.emplace_back("account choice", std::make_unique<AccountSelectDialog>(accounts, 1, &main));
   dialogs.emplace_back("calculator", std::make_unique<CalcDialog>(Money(), &main));
   dialogs.emplace_back("drill-down", std::make_unique<DrillDownList>(dm->connection, &main, 120));
