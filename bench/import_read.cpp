@@ -54,19 +54,20 @@ QByteArray statement(const char* bank) {
       if (i == 0) out += "Konto;Tyyp;Kuupaev;Saaja;Selgitus;Summa;Valuuta;DK;Viide;Liik\r\n";
       const char* kinds[] = {"MK;D", "K;D", "KM;D", "MK;K"};
       const QByteArray kind = kinds[i % 4];
-      const QByteArray details = i % 8 == 1 ? "K4921123412341234 06.01 12:30 ATM TALLINN" : "05.01.2008 10:15 P\xC3\x95LD " + n;
-      out += "221012345678;20;" + date + ";" + (kind.startsWith("K;") ? "" : "Saaja " + n) + ";" + details + ";" +
-             n + ",50;EEK;" + kind.mid(kind.indexOf(';') + 1) + ";REF" + n + ";" + kind.left(kind.indexOf(';')) + "\r\n";
+      const QByteArray details =
+          i % 8 == 1 ? "K4921123412341234 06.01 12:30 ATM TALLINN" : "05.01.2008 10:15 P\xC3\x95LD " + n;
+      out += "221012345678;20;" + date + ";" + (kind.startsWith("K;") ? "" : "Saaja " + n) + ";" + details + ";" + n +
+             ",50;EEK;" + kind.mid(kind.indexOf(';') + 1) + ";REF" + n + ";" + kind.left(kind.indexOf(';')) + "\r\n";
     } else if (b == "seb") {
       if (i == 0) out += "h;h;h;h;h;h;h;h;h;h;h;h;h;h;h\r\n";
-      const QByteArray details = i % 3 == 0 ? "Ost kaart...123456 RIMI " + n + " #TALLINN"
+      const QByteArray details = i % 3 == 0   ? "Ost kaart...123456 RIMI " + n + " #TALLINN"
                                  : i % 3 == 1 ? "Sularaha kaart...123456 SEB ATM VIRU"
                                               : "\"Arve; nr " + n + "\"";
       out += "10220012345678;" + n + ";" + date + ";;Saaja " + n + ";;;D;" + n + ".10;;REF" + n + ";" + details +
              ";0.25;EEK;\r\n";
     } else {
       if (i == 0) out += "h;h;h;h;h;h;h;h;h;h;h\r\n";
-      const QByteArray details = i % 3 == 0 ? sampoAtm
+      const QByteArray details = i % 3 == 0   ? sampoAtm
                                  : i % 3 == 1 ? QByteArray("DEEBET KAART").leftJustified(64) + "12.01 RIMI>TALLINN"
                                               : "Arve " + n;
       out += "33012345678;" + date + ";MK;Saaja " + n + ";;" + details + ";" + n + ",00;;EEK;;REF" + n + "\r\n";
@@ -102,11 +103,16 @@ int main(int argc, char** argv) {
   db::Transaction tra(conn);
   db::UpgradeDatabase(conn, tra);
   for (const auto& [number, a] : memory.accounts)
-    db::ExecSql(conn, tra, QString("insert into accounts (id, name, atype, number) values (%1, '%2', 1, '%3')")
-                               .arg(a.id).arg(a.name, number));
+    db::ExecSql(conn, tra,
+                QString("insert into accounts (id, name, atype, number) values (%1, '%2', 1, '%3')")
+                    .arg(a.id)
+                    .arg(a.name, number));
   for (int i = 0; i < 2000; ++i)
-    db::ExecSql(conn, tra, QString("insert into movements (id, accid, mdate, income, ttype, pair, bref) values "
-                                   "(%1, 1, '01.01.2008', -1, -1, 0, 'REF%2')").arg(i + 1).arg(i * 10));
+    db::ExecSql(conn, tra,
+                QString("insert into movements (id, accid, mdate, income, ttype, pair, bref) values "
+                        "(%1, 1, '01.01.2008', -1, -1, 0, 'REF%2')")
+                    .arg(i + 1)
+                    .arg(i * 10));
   tra.commit();
 
   std::printf("Statement files of %d lines: read (copy, decode, split) and interpret; median of 5 runs\n", kLines);
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
       const StatementImport r = InterpretStatement(again.table, lookups, &learning);
       tra.rollback();
       dbMs.push_back(t.nsecsElapsed() / 1e6);
-      if (r.lines.size() != lines) std::printf("  (database reading took %zu lines, memory %zu)\n", r.lines.size(), lines);
+      if (r.lines.size() != lines)
+        std::printf("  (database reading took %zu lines, memory %zu)\n", r.lines.size(), lines);
     }
     std::printf("%-10s %10lld %12.1f %14.1f %14.1f   (%zu lines taken)\n", bank, static_cast<long long>(bytes.size()),
                 medianMs(readMs), medianMs(memoryMs), medianMs(dbMs), lines);

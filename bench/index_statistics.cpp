@@ -47,9 +47,8 @@ void measure(const db::ConnectParams& p, int year, const char* label) {
     const int m = 1 + i % 12;
     ReadMovements(q, MonthStart(year, m), MonthEnd(year, m), OwnerRange{});
   });
-  const double wholeYear = median([&](int i) {
-    ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
-  });
+  const double wholeYear =
+      median([&](int i) { ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{}); });
   const double owner = median([&](int i) {
     const int m = 1 + i % 12;
     ReadMovements(q, MonthStart(year, m), MonthEnd(year, m), OwnerRange{1, 1});

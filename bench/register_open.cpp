@@ -85,9 +85,8 @@ int main(int argc, char** argv) {
     win->grab();  // painted once, as on screen
     open = ms(t);
     openCpu = cpu.ms();
-    std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n",
-                when, open, openCpu, win->editor().list().size(), win->currentRow(),
-                win->editor().list().loadedCount());
+    std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n", when,
+                open, openCpu, win->editor().list().size(), win->currentRow(), win->editor().list().loadedCount());
   }
 
   t.restart();

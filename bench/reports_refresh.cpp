@@ -109,9 +109,8 @@ int main(int argc, char** argv) {
           const int m = 1 + i % 12;
           ReadMovements(q, MonthStart(year, m), MonthEnd(year, m), OwnerRange{});
         }));
-  Print("SQL of the report, one year", Time([&](int i) {
-          ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{});
-        }));
+  Print("SQL of the report, one year",
+        Time([&](int i) { ReadMovements(q, QDate(year - i % 3, 1, 1), QDate(year - i % 3, 12, 31), OwnerRange{}); }));
 
   MonthlyReportWindow monthly(dm);
   monthly.loadContents();

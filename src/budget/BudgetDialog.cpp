@@ -140,7 +140,8 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   DialogButtonsLook look;
   look.autoDefault = false;
   look.minimumWidth = 88;
-  const DialogButtons buttonRow = MakeDialogButtons(this, "BHelp", [this] { showHelp(); }, look);
+  const DialogButtons buttonRow = MakeDialogButtons(
+      this, "BHelp", [this] { showHelp(); }, look);
   okButton = buttonRow.ok;
   cancelButton = buttonRow.cancel;
   helpButton = buttonRow.help;
@@ -316,7 +317,8 @@ void BudgetDialog::styleCell(int col, int row, CellStyle& st) const {
     st.foreground = Qt::red;
     st.font.setBold(true);
   } else if (row == sheet_->balanceRow()) {
-    st.foreground = !sheet_->value(col, row).value_or(BudgetMoney()).isNegative() ? QColor(Qt::darkGreen) : QColor(Qt::red);
+    st.foreground =
+        !sheet_->value(col, row).value_or(BudgetMoney()).isNegative() ? QColor(Qt::darkGreen) : QColor(Qt::red);
     st.font.setBold(true);
   }
 }

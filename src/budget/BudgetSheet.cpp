@@ -75,9 +75,7 @@ bool BudgetSheet::isSummary(int row) const {
   return layout_.rows[row].level == 0 || layout_.rows[row].childCount != 0;
 }
 
-bool BudgetSheet::isEntryRow(int row) const {
-  return row >= 1 && row < layout_.balanceRow && !isSummary(row);
-}
+bool BudgetSheet::isEntryRow(int row) const { return row >= 1 && row < layout_.balanceRow && !isSummary(row); }
 
 bool BudgetSheet::canEdit(int col, int row) const {
   return loaded() && isEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
@@ -304,7 +302,8 @@ bool BudgetSheet::writeFailed(const db::DbError& e) {
 
 bool BudgetSheet::importPreviousYear() {
   if (loadedYear_ == 0) return false;
-  if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") != Answer::Yes) {
+  if (Ask(Choices::YesNo, Answer::No, "Kas soovite kõik praegused eelarve numbrid eelmise aasta omadega asendada?") !=
+      Answer::Yes) {
     return false;
   }
   return runAndReload([&] {

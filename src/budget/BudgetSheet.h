@@ -30,7 +30,7 @@ AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out);
 
 // One grid row as the category tree lays it out.
 struct BudgetRowInfo {
-  int level = 0;       // 0 root (and the balance row), 1 group, 2 category
+  int level = 0;  // 0 root (and the balance row), 1 group, 2 category
   QString name;
   int id = -1;         // category or group id; -1 on roots and the balance row
   int childCount = 0;  // not 0 on summary rows

@@ -90,8 +90,13 @@ int demo(const QStringList& args) {
                                   "%6 püsimakset, %7 õpitud saajat.\n"
                                   "Avage see: sentor --dir %8")
                     .arg(QDir::toNativeSeparators(QDir(dir).absoluteFilePath("DATA/sentor.fdb")))
-                    .arg(sum.entries).arg(sum.transfers).arg(sum.lines).arg(sum.budgetRows)
-                    .arg(sum.standingOrders).arg(sum.learnedPayees).arg(QDir(dir).absolutePath()));
+                    .arg(sum.entries)
+                    .arg(sum.transfers)
+                    .arg(sum.lines)
+                    .arg(sum.budgetRows)
+                    .arg(sum.standingOrders)
+                    .arg(sum.learnedPayees)
+                    .arg(QDir(dir).absolutePath()));
   return 0;
 }
 

@@ -54,7 +54,8 @@ int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
   }
   const QString what = args.value(0);
   const bool list = what == QLatin1String("payees") || what == QLatin1String("payers");
-  if (!(list && args.size() == 3) && !((what == QLatin1String("monthly") || what == QLatin1String("annual")) && args.size() == 2))
+  if (!(list && args.size() == 3) &&
+      !((what == QLatin1String("monthly") || what == QLatin1String("annual")) && args.size() == 2))
     return Wrong(QString::fromUtf8("Tundmatu aruanne või vale arv argumente."));
 
   QDate from, to;
@@ -71,7 +72,8 @@ int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
     }
   } else if (what == QLatin1String("monthly")) {
     const QDate d = QDate::fromString(args[1], "yyyy-MM");
-    if (!d.isValid() || !cli::SaneYear(d.year())) return Wrong(QString::fromUtf8("Vigane kuu: %1 (oodatud AAAA-KK)").arg(args[1]));
+    if (!d.isValid() || !cli::SaneYear(d.year()))
+      return Wrong(QString::fromUtf8("Vigane kuu: %1 (oodatud AAAA-KK)").arg(args[1]));
     year = d.year();
     month = d.month();
   } else {
@@ -85,20 +87,21 @@ int ReportCommand(const QStringList& given, const OpenDatabase& openDatabase) {
     db::Transaction tra(conn, db::Transaction::Isolation::Snapshot);
     if (!openDatabase(conn, tra)) return 1;
     // Owner 0 is the whole family; any other must be one of the book's owners.
-    if (owner > 0 && db::QueryValue(conn, tra, "select count(*) from accgroups where id=:ID", {{"ID", owner}})
-                             .asInt() == 0) {
+    if (owner > 0 &&
+        db::QueryValue(conn, tra, "select count(*) from accgroups where id=:ID", {{"ID", owner}}).asInt() == 0) {
       err(QString::fromUtf8("Omanikku numbriga %1 ei ole.\n").arg(owner));
       return 1;
     }
     if (list) {
-      const PayeeListDef& def = PayeeList(what == QLatin1String("payees") ? PayeeListKind::Payees : PayeeListKind::Payers);
+      const PayeeListDef& def =
+          PayeeList(what == QLatin1String("payees") ? PayeeListKind::Payees : PayeeListKind::Payers);
       db::Query q(conn, tra, def.sql);
       PayeeTotals totals;
       totals.read(q, from, to, owners);
       for (const PayeeRow& r : totals.rows()) out(Field(r.name) + "\t" + r.total.toPlain() + "\n");
     } else {
       const Sheet sheet = what == QLatin1String("monthly") ? MonthlySheet(conn, tra, year, month, owners)
-                                                         : AnnualSheet(conn, tra, year, owners);
+                                                           : AnnualSheet(conn, tra, year, owners);
       for (const QStringList& row : sheet.rows) {
         QStringList fields;
         for (const QString& f : row) fields << Field(f);

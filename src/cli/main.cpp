@@ -102,8 +102,7 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::peekBoundary(conn, tra));
-    const StatementImport result =
-        InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
+    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {
@@ -169,8 +168,7 @@ int exportCommand(const QString& programDir, QStringList args) {
                            : QString::fromUtf8("Selle nimega kontosid on mitu: %1\n").arg(args.at(0)));
       return 1;
     }
-    const std::vector<EntryRow> rows =
-        EntryList(conn, tra, EntryTables::movements()).rows(accounts.front().id, filter);
+    const std::vector<EntryRow> rows = EntryList(conn, tra, EntryTables::movements()).rows(accounts.front().id, filter);
     tra.rollback();
     WriteRegisterWorkbook(target, rows, keepOff);
     out(QString::fromUtf8("Eksport lõppes edukalt. Ridu: %1\n").arg(rows.size()));

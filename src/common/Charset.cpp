@@ -30,10 +30,8 @@ bool visible(char32_t c) {
     case QChar::Mark_Enclosing:
     case QChar::Separator_Space:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-      return false;
-    default:
-      return true;
+    case QChar::Separator_Paragraph: return false;
+    default: return true;
   }
 }
 

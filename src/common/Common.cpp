@@ -52,15 +52,9 @@ Answer showBox(Choices choices, const QString& text, Answer defaultButton = Answ
       kind = MsgKind::Confirmation;
       b.yes = b.no = true;
       break;
-    case Choices::OkCancel:
-      b.ok = b.cancel = true;
-      break;
-    case Choices::AbortRetry:
-      b.abort = b.retry = true;
-      break;
-    case Choices::Ok:
-      b.ok = true;
-      break;
+    case Choices::OkCancel: b.ok = b.cancel = true; break;
+    case Choices::AbortRetry: b.abort = b.retry = true; break;
+    case Choices::Ok: b.ok = true; break;
     default:
       b.abort = b.retry = true;
       shown = QStringLiteral("SYSTEM: Wrong MsgBox style");
@@ -107,9 +101,7 @@ Answer Ask(Choices choices, const char* fmt, ...) {
 
 Answer Ask(Choices choices, const QString& text) { return showBox(choices, text); }
 
-Answer Ask(Choices choices, Answer defaultButton, const QString& text) {
-  return showBox(choices, text, defaultButton);
-}
+Answer Ask(Choices choices, Answer defaultButton, const QString& text) { return showBox(choices, text, defaultButton); }
 
 void ShowMessage(const QString& text) { showBox(Choices::Ok, text); }
 
@@ -125,7 +117,8 @@ QString AskSaveFileName(const QString& caption, const QString& dir, const QStrin
       ErrorMsg(e.text());
       continue;
     }
-    if (!QFileInfo::exists(file) || Ask(Choices::YesNo, Answer::No, "Fail on juba olemas. Kas kirjutame üle?") == Answer::Yes)
+    if (!QFileInfo::exists(file) ||
+        Ask(Choices::YesNo, Answer::No, "Fail on juba olemas. Kas kirjutame üle?") == Answer::Yes)
       return file;
   }
 }
@@ -160,10 +153,8 @@ QString HelpFile(int command, unsigned long data) {
       return QFileInfo::exists(page) ? page : contents;
     }
     case HELP_CONTENTS:
-    case HELP_FINDER:
-      return contents;
-    default:
-      return QString();
+    case HELP_FINDER: return contents;
+    default: return QString();
   }
 }
 

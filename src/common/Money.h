@@ -58,7 +58,9 @@ class Fixed {
   // "1234.56": machine output; two decimals.
   QString toPlain() const { return money_detail::Format(units_, Scale, false, 2, 2); }
   // "1234,5678": every decimal held (at least two), for an editor.
-  QString toEditText() const { return money_detail::Format(units_, Scale, false, 2, Scale).replace(QLatin1Char('.'), QLatin1Char(',')); }
+  QString toEditText() const {
+    return money_detail::Format(units_, Scale, false, 2, Scale).replace(QLatin1Char('.'), QLatin1Char(','));
+  }
 
   constexpr bool isZero() const { return units_ == 0; }
   constexpr bool isNegative() const { return units_ < 0; }
@@ -68,8 +70,14 @@ class Fixed {
   constexpr Fixed operator+(Fixed o) const { return Fixed(units_ + o.units_); }
   constexpr Fixed operator-(Fixed o) const { return Fixed(units_ - o.units_); }
   constexpr Fixed operator*(qint64 n) const { return Fixed(units_ * n); }
-  Fixed& operator+=(Fixed o) { units_ += o.units_; return *this; }
-  Fixed& operator-=(Fixed o) { units_ -= o.units_; return *this; }
+  Fixed& operator+=(Fixed o) {
+    units_ += o.units_;
+    return *this;
+  }
+  Fixed& operator-=(Fixed o) {
+    units_ -= o.units_;
+    return *this;
+  }
   constexpr bool operator==(Fixed o) const { return units_ == o.units_; }
   constexpr bool operator!=(Fixed o) const { return units_ != o.units_; }
   constexpr bool operator<(Fixed o) const { return units_ < o.units_; }

@@ -38,12 +38,14 @@ bool samePath(const QString& file, const QStringList& others) {
 
 FileError kept(const QString& file) {
   return FileError(QString::fromUtf8("Faili \"%1\" ei saa kasutada: see on andmebaas ise või fail, mida "
-                                     "loetakse. Valige teine fail.").arg(shown(file)));
+                                     "loetakse. Valige teine fail.")
+                       .arg(shown(file)));
 }
 
 FileError notRegular(const QString& file) {
   return FileError(QString::fromUtf8("Faili \"%1\" ei saa kasutada: see ei ole tavaline fail (vaid kaust, "
-                                     "seade või muu eriline fail).").arg(shown(file)));
+                                     "seade või muu eriline fail).")
+                       .arg(shown(file)));
 }
 
 FileError cannotRead(const QString& file, int error) {
@@ -94,8 +96,8 @@ void CheckOutputFile(const QString& target, const QStringList& keepOff) {
     if (error != ENOENT) throw cannotCreate(target, error);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir())
-      throw FileError(QString::fromUtf8("Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole.")
-                          .arg(shown(target), shown(folder)));
+      throw FileError(
+          QString::fromUtf8("Faili \"%1\" ei saa kirjutada: kausta \"%2\" ei ole.").arg(shown(target), shown(folder)));
     return;  // a new name
   }
   if (sameInode(st, keepOff)) throw kept(target);
@@ -112,7 +114,7 @@ void OpenInputFile(QFile& in, const QString& file, const QStringList& keepOff, q
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw cannotRead(file, errno);
   // What was opened may no longer be what was looked at.
-  struct stat opened{};
+  struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || sameInode(opened, keepOff)) {
     ::close(fd);
     throw S_ISREG(opened.st_mode) ? kept(file) : notRegular(file);
@@ -120,7 +122,9 @@ void OpenInputFile(QFile& in, const QString& file, const QStringList& keepOff, q
   if (maxBytes > 0 && opened.st_size > maxBytes) {
     ::close(fd);
     throw FileError(QString::fromUtf8("Fail \"%1\" on liiga suur (%2 baiti); suurim lubatud on %3 baiti.")
-                        .arg(shown(file)).arg(opened.st_size).arg(maxBytes));
+                        .arg(shown(file))
+                        .arg(opened.st_size)
+                        .arg(maxBytes));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -32,7 +32,10 @@ class UiSeam {
   // Shows the help page at the given file (absolute path); false when it cannot be shown.
   virtual bool showHelp(const QString& htmlFile) = 0;
   // Opens a web address in the system's browser; false when it cannot.
-  virtual bool openUrl(const QString& url) { (void)url; return false; }
+  virtual bool openUrl(const QString& url) {
+    (void)url;
+    return false;
+  }
   // Closes the help window, if one is open (the program is ending).
   virtual void closeHelp() {}
 };

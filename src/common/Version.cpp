@@ -14,9 +14,11 @@ __attribute__((used)) const char sentor_version_block[] =
     "VarFileInfo\\Translation=042504E9\0"
     "StringFileInfo\\042504E9\\CompanyName=Sentor\0"
     "StringFileInfo\\042504E9\\FileDescription=Sentor - kodune raamatupidamine\0"
-    "StringFileInfo\\042504E9\\FileVersion=" SENTOR_FILE_VERSION "\0"
+    "StringFileInfo\\042504E9\\FileVersion=" SENTOR_FILE_VERSION
+    "\0"
     "StringFileInfo\\042504E9\\ProductName=Sentor\0"
-    "StringFileInfo\\042504E9\\ProductVersion=" SENTOR_FILE_VERSION "\0"
+    "StringFileInfo\\042504E9\\ProductVersion=" SENTOR_FILE_VERSION
+    "\0"
     "\0";
 }
 
@@ -25,7 +27,9 @@ namespace {
 
 // The marker is the block's own first entry, so the search key in this code
 // is the block itself and the marker occurs once in the program file.
-QByteArray marker() { return QByteArray(sentor_version_block, static_cast<int>(std::strlen(sentor_version_block) + 1)); }
+QByteArray marker() {
+  return QByteArray(sentor_version_block, static_cast<int>(std::strlen(sentor_version_block) + 1));
+}
 
 // Entries from after the marker up to the empty entry; empty if malformed.
 QByteArray blockAt(const char* data, qint64 size, qint64 from) {

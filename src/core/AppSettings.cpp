@@ -26,7 +26,8 @@ bool ProtectSettingsFile(const QString& iniFile) {
 AppSettings AppSettings::load(const QString& programDir, const QString& iniFile) {
   // The server's password is no one else's to read.
   if (ProtectSettingsFile(iniFile))
-    LogError(QStringLiteral("settings"), QStringLiteral("%1 holds a password: made readable by its owner only").arg(iniFile));
+    LogError(QStringLiteral("settings"),
+             QStringLiteral("%1 holds a password: made readable by its owner only").arg(iniFile));
   AppSettings s;
   s.programDir = QDir(programDir).absolutePath();
   s.configDir = s.programDir;

@@ -52,7 +52,9 @@ void checkRestored(const db::ConnectParams& copy, const QString& backupFile) {
   if (version > CurrentSchemaVersion())
     throw db::DbError(QString::fromUtf8("Varukoopia \"%1\" on tehtud programmi uuema versiooniga (andmebaasi "
                                         "versioon %2); see programm oskab versiooni %3.")
-                          .arg(backupFile).arg(version).arg(CurrentSchemaVersion()));
+                          .arg(backupFile)
+                          .arg(version)
+                          .arg(CurrentSchemaVersion()));
   if (version < CurrentSchemaVersion()) db::UpgradeDatabase(conn, tra);
   db::TransactionGuard guard(tra);
   if (db::ReadVersion(conn, tra) != CurrentSchemaVersion())
@@ -116,9 +118,7 @@ int CurrentSchemaVersion() { return db::UpgradeScripts().rbegin()->first + 1; }
 
 QString BackupFolder(const QString& programDir) { return QDir(programDir).filePath("DATA/varukoopiad"); }
 
-QString BackupFileName(const QDateTime& when) {
-  return kPrefix + when.toString("yyyy-MM-dd-HHmmss") + kSuffix;
-}
+QString BackupFileName(const QDateTime& when) { return kPrefix + when.toString("yyyy-MM-dd-HHmmss") + kSuffix; }
 
 void BackupBook(const db::ConnectParams& book, const QString& file, const db::ServiceProgress& progress) {
   if (book.server.isEmpty() && !QFileInfo::exists(book.path))
@@ -134,8 +134,7 @@ void BackupBook(const db::ConnectParams& book, const QString& file, const db::Se
   } catch (const db::DbError& e) {
     if (e.hasCode(db::kErrBackupWrite) && !out.errorString().isEmpty())
       throw db::DbError(
-          QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()),
-          e.codes());
+          QString::fromUtf8("Varukoopia faili \"%1\" ei saanud kirjutada: %2").arg(file, out.errorString()), e.codes());
     if (e.hasCode(db::kErrBackupWrite)) throw;
     throw db::ExplainAttachError(e, book);
   }
@@ -197,18 +196,19 @@ QString RestoreBook(const db::ConnectParams& book, const QString& backupFile, co
                                                        .arg(bookInfo.absolutePath(), osCause(made.value()))));
   } else if (!bookInfo.dir().exists()) {
     throw db::DbError(QString::fromUtf8("Andmebaasi saab taastada ainult arvutis, kus töötab andmebaasi server "
-                                        "(\"%1\").").arg(book.server));
+                                        "(\"%1\").")
+                          .arg(book.server));
   }
   const QString base = bookInfo.completeBaseName();
   // Two restores of one book would write the same new file.
   QLockFile lock(db::RestoreLockFile(book.path));
   lock.setStaleLockTime(0);  // only a dead owner frees it: a restore may take long
   if (!lock.tryLock(0))
-    throw db::DbError(restoreFailure(
-        backupFile, lock.error() == QLockFile::LockFailedError
-                        ? QString::fromUtf8("sama andmebaasi taastamine on juba käimas")
-                        : QString::fromUtf8("taastamise lukufaili ei saanud kausta \"%1\" teha: %2")
-                              .arg(bookInfo.absolutePath(), osCause(EACCES))));
+    throw db::DbError(
+        restoreFailure(backupFile, lock.error() == QLockFile::LockFailedError
+                                       ? QString::fromUtf8("sama andmebaasi taastamine on juba käimas")
+                                       : QString::fromUtf8("taastamise lukufaili ei saanud kausta \"%1\" teha: %2")
+                                             .arg(bookInfo.absolutePath(), osCause(EACCES))));
 
   const QString restored = bookInfo.dir().filePath(base + "-taastatud.fdb");
   QFile in;

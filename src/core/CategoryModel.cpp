@@ -1,6 +1,5 @@
 #include "core/CategoryModel.h"
 
-
 namespace sentor {
 
 CategoryModel::CategoryModel(QObject* parent) : QAbstractItemModel(parent) {}

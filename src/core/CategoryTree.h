@@ -25,15 +25,15 @@ struct CategoryRow {
 };
 
 struct CategoryNode {
-  int id = 0;         // a root: 1 income, -1 expense; otherwise the row's ID
-  int group = 0;      // the row's MASTER as stored; a root: its own id
-  int level = 0;      // 0 root, 1 group, 2 category
-  QString name;       // as stored; a root: "Sissetulekud" or "Väljaminekud"
-  QString label;      // as shown: the name, told apart from its siblings'
-  int direction = 1;  // 1 income, -1 expense
-  int parent = -1;    // index of the parent node; -1 for a root
+  int id = 0;                 // a root: 1 income, -1 expense; otherwise the row's ID
+  int group = 0;              // the row's MASTER as stored; a root: its own id
+  int level = 0;              // 0 root, 1 group, 2 category
+  QString name;               // as stored; a root: "Sissetulekud" or "Väljaminekud"
+  QString label;              // as shown: the name, told apart from its siblings'
+  int direction = 1;          // 1 income, -1 expense
+  int parent = -1;            // index of the parent node; -1 for a root
   std::vector<int> children;  // indexes, in tree order
-  int row = 0;        // place among its parent's children (roots: 0 income, 1 expense)
+  int row = 0;                // place among its parent's children (roots: 0 income, 1 expense)
 
   // 0..5: the node image of the category tree (level * 2, +1 for expense).
   int image() const { return level * 2 + (direction < 0 ? 1 : 0); }

@@ -18,11 +18,15 @@ struct QtOption {
   bool value;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true}, {"geometry", true}, {"style", true}, {"stylesheet", true},
-    {"qmljsdebugger", true}, {"reverse", false}, {"widgetcount", false}, {"nograb", false},
-    {"dograb", false}, {"sync", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"sync", false},
 };
 
 }  // namespace
@@ -52,7 +56,8 @@ CommandLine ReadCommandLine(const QStringList& args, CommandLineOf program) {
     c.answer = CommandLine::Answer::Wrong;
     const QStringList unknown = p.unknownOptionNames();
     if (!unknown.isEmpty()) {
-      c.error = QString::fromUtf8("Tundmatu võti: %1").arg((unknown.first().size() == 1 ? "-" : "--") + unknown.first());
+      c.error =
+          QString::fromUtf8("Tundmatu võti: %1").arg((unknown.first().size() == 1 ? "-" : "--") + unknown.first());
     } else {
       // The parser names the option that lacks its value in quotes.
       const QRegularExpressionMatch m = QRegularExpression("'([^']+)'").match(p.errorText());
@@ -84,8 +89,8 @@ QString DirOptionHelp(bool installed) {
   const DefaultPlaces places = DefaultProgramPlaces(installed);
   const QString indent(19, QLatin1Char(' '));
   QString text = QString::fromUtf8(
-      "  --dir KAUST      kaust, milles on andmebaas (DATA/sentor.fdb), selle\n"
-      "                   varukoopiad ja seaded (forms.ini, print.ini%1);\n")
+                     "  --dir KAUST      kaust, milles on andmebaas (DATA/sentor.fdb), selle\n"
+                     "                   varukoopiad ja seaded (forms.ini, print.ini%1);\n")
                      .arg(installed ? QStringLiteral(", sentor.ini") : QString());
   if (installed)
     text += indent + QString::fromUtf8("vaikimisi on andmebaas kaustas\n") + indent + "  " +

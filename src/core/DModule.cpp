@@ -44,7 +44,8 @@ bool TDModule::start(const db::ConnectParams& params) {
     // A missing file elsewhere is a mistyped folder or a drive not there:
     // an empty book in its place would look as if the family's data were gone.
     if (!IsFirstStart(Settings().programDir, params.path) &&
-        Ask(Choices::YesNo, QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
+        Ask(Choices::YesNo,
+            QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
             Answer::Yes)
       return false;
     // The installed empty database; the upgrade does the rest.

@@ -72,8 +72,14 @@ const std::vector<Shop> kShops = {
 class Builder {
  public:
   Builder(db::Connection& conn, db::Transaction& tra, const DemoOptions& o)
-      : conn_(conn), tra_(tra), o_(o), rnd_(o.seed), entries_(conn, tra, EntryTables::movements()),
-        orders_(conn, tra, EntryTables::repeats()), entryBatch_(entries_), orderBatch_(orders_) {}
+      : conn_(conn),
+        tra_(tra),
+        o_(o),
+        rnd_(o.seed),
+        entries_(conn, tra, EntryTables::movements()),
+        orders_(conn, tra, EntryTables::repeats()),
+        entryBatch_(entries_),
+        orderBatch_(orders_) {}
 
   DemoSummary run() {
     owners();
@@ -113,13 +119,22 @@ class Builder {
   }
 
   void accounts() {
-    struct A { int id; const char* name; int type; int group; int bank; qint64 number; qint64 balance; };
+    struct A {
+      int id;
+      const char* name;
+      int type;
+      int group;
+      int bank;
+      qint64 number;
+      qint64 balance;
+    };
     const A list[] = {{1, "Pere arvelduskonto", 1, 0, 22, 1020145685, 125000},
                       {2, "Mari pangakaart", 2, 1, 10, 2200334455, 20000},
                       {3, "Jaani krediitkaart", 3, 2, 22, 1101987654, 0},
                       {4, "Sularaha", 4, 0, 0, 0, 5000},
                       {5, "Hoiukonto", 5, 0, 22, 1020999001, 300000}};
-    db::Query q(conn_, tra_, "insert into accounts (id, name, atype, number, balance, groupid) values (?, ?, ?, ?, ?, ?)");
+    db::Query q(conn_, tra_,
+                "insert into accounts (id, name, atype, number, balance, groupid) values (?, ?, ?, ?, ?, ?)");
     for (const A& a : list) {
       q.setParam(0, a.id);
       q.setParam(1, QString::fromUtf8(a.name));
@@ -175,7 +190,11 @@ class Builder {
   void transfer(int from, const QString& fromName, int to, const QString& toName, const QDate& day, Money amount,
                 const QString& details) {
     const int pair = ++nextPair_;
-    const struct { int acc; QString other; Money income; } legs[] = {{from, toName, -amount}, {to, fromName, amount}};
+    const struct {
+      int acc;
+      QString other;
+      Money income;
+    } legs[] = {{from, toName, -amount}, {to, fromName, amount}};
     for (const auto& leg : legs) {
       entryBatch_.insert({++nextId_, leg.acc, day, leg.other, details, leg.income, kindTransfer, pair, std::nullopt},
                          QString());
@@ -194,7 +213,7 @@ class Builder {
     const char* details;
     int kind;
     std::vector<std::pair<const char*, qint64>> split;  // category, planned cents
-    int spread;                                          // per cent
+    int spread;                                         // per cent
   };
   static std::vector<Regular> regulars(int month) {
     const bool heating = month < 5 || month > 9;
@@ -203,8 +222,13 @@ class Builder {
         {10, 1, "Ehitus AS", "Jaani palk", 1, {{"Põhipalk", 185000}}, 2},
         {20, 1, "Sotsiaalkindlustusamet", "Lapsetoetus", 1, {{"Toetused", 8000}}, 0},
         {15, 1, "Swedbank", "Kodulaenu makse", -1, {{"Kodulaen", 65000}}, 0},
-        {18, 1, "Ühisteenused", "Kommunaalmaksed", -1,
-         {{"Elekter", 6000}, {"Vesi", 2500}, {"Küte", heating ? 12000 : 2000}}, 20},
+        {18,
+         1,
+         "Ühisteenused",
+         "Kommunaalmaksed",
+         -1,
+         {{"Elekter", 6000}, {"Vesi", 2500}, {"Küte", heating ? 12000 : 2000}},
+         20},
         {22, 1, "Elisa", "Internet ja telefon", -1, {{"Internet", 3990}}, 0},
         {25, 1, "Huviring MTÜ", "Trenni kuutasu", -1, {{"Trennid", 4500}}, 0},
     };
@@ -279,7 +303,8 @@ class Builder {
     const qint64 shops = static_cast<qint64>(kShops.size());
     for (const Shop& s : kShops) {
       out[category(s.category)] += o_.purchasesPerMonth * s.typical * 100 / shops;
-      if (s.otherCategory) out[category(s.otherCategory)] += o_.purchasesPerMonth * (s.typical / 3 + 1) * 100 / shops / 5;
+      if (s.otherCategory)
+        out[category(s.otherCategory)] += o_.purchasesPerMonth * (s.typical / 3 + 1) * 100 / shops / 5;
     }
     // Shopping is planned in whole tens of euros, as a family would.
     for (auto& [id, cents] : out) cents = (cents + 500) / 1000 * 1000;
@@ -324,7 +349,14 @@ class Builder {
   }
 
   void standingOrders(const QDate& last) {
-    struct R { const char* who; const char* details; const char* category; qint64 cents; int period; int day; };
+    struct R {
+      const char* who;
+      const char* details;
+      const char* category;
+      qint64 cents;
+      int period;
+      int day;
+    };
     const R list[] = {{"Swedbank", "Kodulaenu makse", "Kodulaen", 65000, 100, 15},
                       {"Elisa", "Internet ja telefon", "Internet", 3990, 100, 22},
                       {"Kindlustus AS", "Liikluskindlustus", "Kindlustus", 18000, 1000, 10}};
@@ -332,8 +364,8 @@ class Builder {
       const int id = ++nextId_;
       QDate next(last.year(), last.month(), std::min(r.day, last.daysInMonth()));
       if (next <= last) next = next.addMonths(r.period == 1000 ? 12 : 1);
-      orderBatch_.insert({id, 1, next, QString::fromUtf8(r.who), QString::fromUtf8(r.details), -Money::fromUnits(r.cents),
-                          kindExpense, 0, r.period},
+      orderBatch_.insert({id, 1, next, QString::fromUtf8(r.who), QString::fromUtf8(r.details),
+                          -Money::fromUnits(r.cents), kindExpense, 0, r.period},
                          QString());
       orderBatch_.insertLine(++nextId_, id, {category(r.category), Money::fromUnits(r.cents)});
       ++sum_.standingOrders;
@@ -375,9 +407,9 @@ class Builder {
   std::vector<std::pair<QString, int>> categoryIds_;
   std::vector<std::pair<int, int>> leafIds_;  // categories that take entries, with INOUT
   static constexpr int kCreditCard = 3;
-  static constexpr qint64 kReserve = 50000;   // cents the bank account keeps before moving money
-  static constexpr qint64 kSaving = 100000;   // cents saved a month
-  std::map<int, Money> balance_;              // by account, as booked so far
+  static constexpr qint64 kReserve = 50000;  // cents the bank account keeps before moving money
+  static constexpr qint64 kSaving = 100000;  // cents saved a month
+  std::map<int, Money> balance_;             // by account, as booked so far
   int nextId_ = 1000;
   int nextPair_ = 0;
   int nextCategory_ = 0;
@@ -403,8 +435,8 @@ DemoSummary FillDemoBook(db::Connection& conn, const DemoOptions& options) {
     throw db::DbError(QString::fromUtf8("Näidisandmed saab lisada ainult tühja andmebaasi."));
   // The entries and orders name themselves as they are written; the rest of
   // the book is made here by hand.
-  for (db::BookPart part : {db::BookPart::Owners, db::BookPart::Accounts, db::BookPart::Categories,
-                            db::BookPart::Budget})
+  for (db::BookPart part :
+       {db::BookPart::Owners, db::BookPart::Accounts, db::BookPart::Categories, db::BookPart::Budget})
     guard.changed(part);
   const DemoSummary sum = Builder(conn, tra, options).run();
   guard.commit();
@@ -415,7 +447,8 @@ DemoSummary CreateDemoBook(const QString& programDir, const DemoOptions& options
   db::ConnectParams p;
   p.path = QDir(programDir).filePath("DATA/sentor.fdb");
   if (QFileInfo::exists(p.path))
-    throw db::DbError(QString::fromUtf8("Kaustas \"%1\" on andmebaas juba olemas.").arg(QDir::toNativeSeparators(programDir)));
+    throw db::DbError(
+        QString::fromUtf8("Kaustas \"%1\" on andmebaas juba olemas.").arg(QDir::toNativeSeparators(programDir)));
   try {
     MakePrivateFolder(QFileInfo(p.path).absolutePath());
   } catch (const FileError& e) {

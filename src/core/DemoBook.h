@@ -13,8 +13,8 @@
 namespace sentor {
 
 struct DemoOptions {
-  int years = 3;               // whole years of entries, ending with lastDay's year
-  QDate lastDay;               // no entry after it; empty: today
+  int years = 3;  // whole years of entries, ending with lastDay's year
+  QDate lastDay;  // no entry after it; empty: today
   quint32 seed = 2008;
   int purchasesPerMonth = 30;  // card and cash purchases besides the fixed monthly entries
 };

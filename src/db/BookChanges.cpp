@@ -7,10 +7,8 @@ void BookChanges::merge(const BookChanges& other) {
   const bool anyHere = has(BookPart::Entries) && accounts_.empty();
   const bool anyThere = other.has(BookPart::Entries) && other.accounts_.empty();
   parts_ |= other.parts_;
-  if (anyHere || anyThere)
-    accounts_.clear();
-  else
-    accounts_.insert(other.accounts_.begin(), other.accounts_.end());
+  if (anyHere || anyThere) accounts_.clear();
+  else accounts_.insert(other.accounts_.begin(), other.accounts_.end());
 }
 
 void BookAnnouncer::announce(const BookChanges& changes) {

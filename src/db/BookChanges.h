@@ -37,9 +37,7 @@ class BookChanges {
   bool touchesEntriesOf(int accountId) const {
     return has(BookPart::Entries) && (accounts_.empty() || accounts_.count(accountId) > 0);
   }
-  bool operator==(const BookChanges& other) const {
-    return parts_ == other.parts_ && accounts_ == other.accounts_;
-  }
+  bool operator==(const BookChanges& other) const { return parts_ == other.parts_ && accounts_ == other.accounts_; }
   bool operator!=(const BookChanges& other) const { return !(*this == other); }
 
  private:

@@ -53,10 +53,8 @@ int clearLeftovers(const QString& dir) {
   const QDir d(dir);
   for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     if (name == QLatin1String(kEngineFolderLock)) continue;
-    if (QFile::remove(d.filePath(name)))
-      ++removed;
-    else
-      LogError(kContext, QStringLiteral("cannot remove %1").arg(d.filePath(name)));
+    if (QFile::remove(d.filePath(name))) ++removed;
+    else LogError(kContext, QStringLiteral("cannot remove %1").arg(d.filePath(name)));
   }
   return removed;
 }
@@ -84,7 +82,8 @@ EngineFolder prepare() {
   const QByteArray lockFile = QFile::encodeName(QDir(f.path).filePath(kEngineFolderLock));
   const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
-    LogError(kContext, QStringLiteral("%1: %2").arg(QFile::decodeName(lockFile), QString::fromLocal8Bit(std::strerror(errno))));
+    LogError(kContext,
+             QStringLiteral("%1: %2").arg(QFile::decodeName(lockFile), QString::fromLocal8Bit(std::strerror(errno))));
     return f;
   }
   // Only a folder chosen here is cleared: one the person named may be

@@ -11,7 +11,7 @@
 namespace sentor::db {
 
 struct EngineFolder {
-  QString path;          // the folder the engine uses; empty when none could be made
+  QString path;            // the folder the engine uses; empty when none could be made
   bool ownChoice = false;  // chosen here (not set by the person through FIREBIRD_LOCK)
   bool locked = false;     // this run holds its shared lock on the folder
   int cleared = 0;         // files of a dead run removed at this start

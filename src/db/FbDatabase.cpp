@@ -34,16 +34,16 @@ int osErrorOfText(const char* text) {
     int number;
     const char* english;
   } known[] = {{ENOENT, "No such file or directory"}, {ENOSPC, "No space left on device"},
-               {EACCES, "Permission denied"},        {EPERM, "Operation not permitted"},
-               {EROFS, "Read-only file system"},     {EDQUOT, "Disk quota exceeded"}};
+               {EACCES, "Permission denied"},         {EPERM, "Operation not permitted"},
+               {EROFS, "Read-only file system"},      {EDQUOT, "Disk quota exceeded"}};
   for (const auto& k : known)
     if (std::strcmp(text, k.english) == 0 || std::strcmp(text, std::strerror(k.number)) == 0) return k.number;
   return 0;
 }
 
-constexpr long kErrBackupVersion = 336330796;  // isc_gbak_inv_bkup_ver
-constexpr long kErrBackupVersion2 = 336331096; // isc_gbak_inv_bkup_ver2
-constexpr long kErrBackupDiskFull = 336331022; // isc_gbak_disk_space_ex
+constexpr long kErrBackupVersion = 336330796;   // isc_gbak_inv_bkup_ver
+constexpr long kErrBackupVersion2 = 336331096;  // isc_gbak_inv_bkup_ver2
+constexpr long kErrBackupDiskFull = 336331022;  // isc_gbak_disk_space_ex
 // gbak's facility: every code of the backup and restore service.
 constexpr long kGbakFirst = 336330752, kGbakLast = 336331199;
 
@@ -66,8 +66,9 @@ QString ErrorCause(const DbError& e) {
   if (e.hasCode(kErrShutdown) || e.hasCode(kErrAttShutdown))
     return QString::fromUtf8("andmebaas suleti (seda näiteks taastatakse varukoopiast) või server lõpetas töö");
   if (e.hasCode(kErrConfAccess))
-    return QString::fromUtf8("andmebaasi server ei luba selles kaustas andmebaase kasutada (serveri seade "
-                             "DatabaseAccess)");
+    return QString::fromUtf8(
+        "andmebaasi server ei luba selles kaustas andmebaase kasutada (serveri seade "
+        "DatabaseAccess)");
   if (e.hasCode(kErrBackupDiskFull)) return OsErrorCause(ENOSPC);
   if (const QString os = OsErrorCause(e.osError()); !os.isEmpty()) return os;
   if (e.hasCode(kErrBackupVersion) || e.hasCode(kErrBackupVersion2))
@@ -138,38 +139,46 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
     return e;
   } else if (e.hasCode(kErrAlreadyOpen)) {
     // The embedded engine locks the file for its own process, whoever runs it.
-    text = QString::fromUtf8("Andmebaas \"%1\" on avatud teises programmis (Sentori aknas või käsus sentor-cli, "
-                             "võib-olla teise kasutaja oma). Sulgege see ja proovige uuesti.").arg(path);
+    text = QString::fromUtf8(
+               "Andmebaas \"%1\" on avatud teises programmis (Sentori aknas või käsus sentor-cli, "
+               "võib-olla teise kasutaja oma). Sulgege see ja proovige uuesti.")
+               .arg(path);
   } else if (!server.isEmpty() && e.hasCode(kErrConfAccess)) {
     LogError(QStringLiteral("attach"), e);
-    text = QString::fromUtf8("Andmebaasi server \"%1\" ei luba oma seadetes kasutada andmebaasi \"%2\". Serveri "
-                             "seadetes (firebird.conf, DatabaseAccess, või databases.conf) peab see kaust olema "
-                             "lubatud, või valige seadete failis sentor.ini, jaotises [Database], tee, mida server "
-                             "lubab.").arg(server, path);
-  } else if (!server.isEmpty() && (e.hasCode(kErrConnectReject) || e.hasCode(kErrNetRead) ||
-                                   e.hasCode(kErrNetWrite) || e.hasCode(kErrConnLost))) {
+    text = QString::fromUtf8(
+               "Andmebaasi server \"%1\" ei luba oma seadetes kasutada andmebaasi \"%2\". Serveri "
+               "seadetes (firebird.conf, DatabaseAccess, või databases.conf) peab see kaust olema "
+               "lubatud, või valige seadete failis sentor.ini, jaotises [Database], tee, mida server "
+               "lubab.")
+               .arg(server, path);
+  } else if (!server.isEmpty() && (e.hasCode(kErrConnectReject) || e.hasCode(kErrNetRead) || e.hasCode(kErrNetWrite) ||
+                                   e.hasCode(kErrConnLost))) {
     LogError(QStringLiteral("attach"), e);
-    text = QString::fromUtf8("Andmebaasi server \"%1\" võttis ühenduse vastu, kuid ei vastanud %2 sekundi jooksul. "
-                             "Kontrollige, kas serveri nimi ja port seadete failis sentor.ini, jaotises [Database], on "
-                             "õiged (seal peab töötama Firebirdi server) ja kas server töötab.")
+    text = QString::fromUtf8(
+               "Andmebaasi server \"%1\" võttis ühenduse vastu, kuid ei vastanud %2 sekundi jooksul. "
+               "Kontrollige, kas serveri nimi ja port seadete failis sentor.ini, jaotises [Database], on "
+               "õiged (seal peab töötama Firebirdi server) ja kas server töötab.")
                .arg(server)
                .arg(kServerConnectSeconds);
   } else if (e.hasCode(kErrNetwork)) {
-    text = QString::fromUtf8("Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
-                             "võrguühendus on korras.").arg(server);
+    text = QString::fromUtf8(
+               "Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
+               "võrguühendus on korras.")
+               .arg(server);
   } else if (e.hasCode(kErrLogin)) {
-    text = QString::fromUtf8("Andmebaasi server%1 ei lubanud kasutajat \"%2\" sisse: kasutajanimi või parool on "
-                             "vale. Need määratakse seadete failis sentor.ini, jaotises [Database].")
+    text = QString::fromUtf8(
+               "Andmebaasi server%1 ei lubanud kasutajat \"%2\" sisse: kasutajanimi või parool on "
+               "vale. Need määratakse seadete failis sentor.ini, jaotises [Database].")
                .arg(server.isEmpty() ? QString() : " \"" + server + "\"", p.user);
   } else if (e.hasCode(kErrIo) && !creating && e.osError() == ENOENT) {
-    text = server.isEmpty()
-               ? QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(path)
-               : QString::fromUtf8("Andmebaasi \"%1\" ei ole serveris \"%2\". Uue andmebaasi saab serveris luua "
-                                   "käsuga sentor-cli create.").arg(path, server);
+    text = server.isEmpty() ? QString::fromUtf8("Andmebaasi faili \"%1\" ei ole.").arg(path)
+                            : QString::fromUtf8(
+                                  "Andmebaasi \"%1\" ei ole serveris \"%2\". Uue andmebaasi saab serveris luua "
+                                  "käsuga sentor-cli create.")
+                                  .arg(path, server);
   } else if (e.hasCode(kErrIo)) {
     QString cause = OsErrorCause(e.osError());
-    if (cause.isEmpty() && e.osError())
-      cause = QString::fromUtf8("operatsioonisüsteemi viga %1").arg(e.osError());
+    if (cause.isEmpty() && e.osError()) cause = QString::fromUtf8("operatsioonisüsteemi viga %1").arg(e.osError());
     text = QString::fromUtf8("Andmebaasi faili \"%1\" ei saa %2%3.")
                .arg(path, creating ? QString::fromUtf8("luua") : QString::fromUtf8("avada"),
                     cause.isEmpty() ? QString() : ": " + cause);
@@ -333,8 +342,9 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
               dpb->insertInt(&st, isc_dpb_page_size, 8192);
               dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
             }
-            *result = create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
-                             : prov->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            *result =
+                create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
+                       : prov->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
           } catch (...) {
             dpb->dispose();
             prov->release();
@@ -375,8 +385,7 @@ void Connection::close() {
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn, Isolation iso, Access access)
-    : conn_(&conn), iso_(iso), access_(access) {
+Transaction::Transaction(Connection& conn, Isolation iso, Access access) : conn_(&conn), iso_(iso), access_(access) {
   conn_->transactions_.insert(this);
 }
 
@@ -495,7 +504,10 @@ std::string ParseParams(const QString& sql, QStringList& names) {
       int j = i + 1;
       while (j < n) {
         if (s[j] == c) {
-          if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+          if (j + 1 < n && s[j + 1] == c) {
+            j += 2;
+            continue;
+          }
           break;
         }
         ++j;
@@ -682,8 +694,7 @@ void Query::setupOutput() {
           b->setType(&st, i, SQL_TIMESTAMP);
           b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
           break;
-        default:
-          break;
+        default: break;
       }
     }
     outMeta_ = b->getMetadata(&st);
@@ -738,8 +749,7 @@ void Query::bindInput(std::vector<unsigned char>& buffer, IMessageMetadata*& met
           b->setLength(&st, i, sizeof(ISC_TIMESTAMP));
           b->setScale(&st, i, 0);
           break;
-        case SqlValue::Type::Null:
-          break;
+        case SqlValue::Type::Null: break;
       }
     }
     meta = b->getMetadata(&st);
@@ -779,8 +789,7 @@ void Query::bindInput(std::vector<unsigned char>& buffer, IMessageMetadata*& met
           std::memcpy(p, &ts, sizeof ts);
           break;
         }
-        case SqlValue::Type::Null:
-          break;
+        case SqlValue::Type::Null: break;
       }
     }
   });
@@ -796,7 +805,9 @@ void Query::withInput(F&& run) {
   bindInput(inBuf, inMeta);
   struct Release {
     IMessageMetadata* m;
-    ~Release() { if (m) m->release(); }
+    ~Release() {
+      if (m) m->release();
+    }
   } release{inMeta};
   guarded([&] { run(inMeta, inBuf.data()); });
 }
@@ -848,9 +859,7 @@ void Query::decodeRow() {
           row_[i] = SqlValue(QDateTime(QDate(1900, 1, 1), QTime(h, mi, s, f / 10)));
           break;
         }
-        case SQL_BOOLEAN:
-          row_[i] = SqlValue(static_cast<qint64>(*p ? 1 : 0));
-          break;
+        case SQL_BOOLEAN: row_[i] = SqlValue(static_cast<qint64>(*p ? 1 : 0)); break;
         case SQL_BLOB: {
           ISC_QUAD id;
           std::memcpy(&id, p, sizeof id);
@@ -867,8 +876,7 @@ void Query::decodeRow() {
           row_[i] = SqlValue(QString::fromUtf8(data));
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   });
@@ -1012,25 +1020,26 @@ void detail::RunWithinAnswerTime(std::function<void()> call, const ConnectParams
   engineStuck = true;
   QString text;
   if (!params.server.isEmpty()) {
-    text = QString::fromUtf8("Andmebaasi server \"%1\" ei vastanud %2 sekundi jooksul. Kontrollige, kas server "
-                             "töötab, kas serveri nimi ja port seadete failis sentor.ini on õiged ja kas "
-                             "võrguühendus (ka tulemüür) on korras. Programm lõpetab töö.")
+    text = QString::fromUtf8(
+               "Andmebaasi server \"%1\" ei vastanud %2 sekundi jooksul. Kontrollige, kas server "
+               "töötab, kas serveri nimi ja port seadete failis sentor.ini on õiged ja kas "
+               "võrguühendus (ka tulemüür) on korras. Programm lõpetab töö.")
                .arg(params.server)
                .arg(seconds);
   } else {
     QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
     if (folder.isEmpty()) folder = QStringLiteral("/tmp/firebird");
-    text = QString::fromUtf8("Andmebaasimootor ei vastanud %1 sekundi jooksul, kui avati andmebaasi \"%2\". "
-                             "Tõenäoliselt on mõni varem käivitatud Sentor või sentor-cli kinni jäänud ja hoiab "
-                             "mootori ühiseid faile kaustas \"%3\". Sulgege kõik Sentori programmid (vajadusel "
-                             "lõpetage need süsteemimonitoris) või logige välja ja uuesti sisse ning käivitage "
-                             "programm siis uuesti. Programm lõpetab töö.")
+    text = QString::fromUtf8(
+               "Andmebaasimootor ei vastanud %1 sekundi jooksul, kui avati andmebaasi \"%2\". "
+               "Tõenäoliselt on mõni varem käivitatud Sentor või sentor-cli kinni jäänud ja hoiab "
+               "mootori ühiseid faile kaustas \"%3\". Sulgege kõik Sentori programmid (vajadusel "
+               "lõpetage need süsteemimonitoris) või logige välja ja uuesti sisse ning käivitage "
+               "programm siis uuesti. Programm lõpetab töö.")
                .arg(seconds)
                .arg(params.path, folder);
   }
-  LogError(QStringLiteral("attach"), QStringLiteral("no answer from the database engine within %1 s (%2)")
-                                          .arg(seconds)
-                                          .arg(params.target()));
+  LogError(QStringLiteral("attach"),
+           QStringLiteral("no answer from the database engine within %1 s (%2)").arg(seconds).arg(params.target()));
   throw DbError(text, {kErrEngineStuck});
 }
 

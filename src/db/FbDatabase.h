@@ -62,25 +62,25 @@ bool IsConflict(const DbError& e);
 bool IsConnectionLost(const DbError& e);
 
 // Well-known error codes.
-constexpr long kErrValidation = 335544347;   // isc_not_valid
-constexpr long kErrForeignKey = 335544466;   // isc_foreign_key
-constexpr long kErrUniqueKey = 335544665;    // isc_unique_key_violation
-constexpr long kErrLockConflict = 335544345; // isc_lock_conflict
-constexpr long kErrDeadlock = 335544336;     // isc_deadlock: a lock could not be had
-constexpr long kErrUpdateConflict = 335544451; // isc_update_conflict: the row was changed by another transaction
-constexpr long kErrIo = 335544344;           // isc_io_error: file cannot be opened or read
-constexpr long kErrNetwork = 335544721;      // isc_network_error: server cannot be reached
-constexpr long kErrLogin = 335544472;        // isc_login: wrong user name or password
-constexpr long kErrNotDatabase = 335544323;  // isc_bad_db_format
-constexpr long kErrAlreadyOpen = 335545107;  // isc_already_opened: another engine instance has the file
-constexpr long kErrConnectReject = 335544421;  // isc_connect_reject: the server answered nothing usable
-constexpr long kErrConnLost = 335544648;     // isc_conn_lost
-constexpr long kErrNetRead = 335544726;      // isc_net_read_err
-constexpr long kErrNetWrite = 335544727;     // isc_net_write_err
+constexpr long kErrValidation = 335544347;        // isc_not_valid
+constexpr long kErrForeignKey = 335544466;        // isc_foreign_key
+constexpr long kErrUniqueKey = 335544665;         // isc_unique_key_violation
+constexpr long kErrLockConflict = 335544345;      // isc_lock_conflict
+constexpr long kErrDeadlock = 335544336;          // isc_deadlock: a lock could not be had
+constexpr long kErrUpdateConflict = 335544451;    // isc_update_conflict: the row was changed by another transaction
+constexpr long kErrIo = 335544344;                // isc_io_error: file cannot be opened or read
+constexpr long kErrNetwork = 335544721;           // isc_network_error: server cannot be reached
+constexpr long kErrLogin = 335544472;             // isc_login: wrong user name or password
+constexpr long kErrNotDatabase = 335544323;       // isc_bad_db_format
+constexpr long kErrAlreadyOpen = 335545107;       // isc_already_opened: another engine instance has the file
+constexpr long kErrConnectReject = 335544421;     // isc_connect_reject: the server answered nothing usable
+constexpr long kErrConnLost = 335544648;          // isc_conn_lost
+constexpr long kErrNetRead = 335544726;           // isc_net_read_err
+constexpr long kErrNetWrite = 335544727;          // isc_net_write_err
 constexpr long kErrLostDbConnection = 335544741;  // isc_lost_db_connection
-constexpr long kErrAttShutdown = 335544856;  // isc_att_shutdown
-constexpr long kErrShutdown = 335544528;     // isc_shutdown: the database is shut down
-constexpr long kErrConfAccess = 335544831;   // isc_conf_access_denied: the server's configuration refuses the path
+constexpr long kErrAttShutdown = 335544856;       // isc_att_shutdown
+constexpr long kErrShutdown = 335544528;          // isc_shutdown: the database is shut down
+constexpr long kErrConfAccess = 335544831;        // isc_conf_access_denied: the server's configuration refuses the path
 // Not the engine's: an attach that got no answer within EngineAnswerSeconds().
 constexpr long kErrEngineStuck = -1;
 
@@ -115,11 +115,11 @@ class SqlValue {
 
   Type type() const { return type_; }
   bool isNull() const { return type_ == Type::Null; }
-  qint64 asInt() const;        // doubles are rounded; text is parsed; null is 0
-  double asDouble() const;     // null is 0
-  Money asMoney() const;       // rounded to the cent; null is 0
+  qint64 asInt() const;     // doubles are rounded; text is parsed; null is 0
+  double asDouble() const;  // null is 0
+  Money asMoney() const;    // rounded to the cent; null is 0
   BudgetMoney asBudgetMoney() const;
-  QString asString() const;    // null is empty; doubles as plain decimal text
+  QString asString() const;  // null is empty; doubles as plain decimal text
   QDateTime asDateTime() const;
   QDate asDate() const { return asDateTime().date(); }
 
@@ -132,8 +132,8 @@ class SqlValue {
 };
 
 struct ConnectParams {
-  QString server;    // empty: embedded engine, the file is opened directly
-  QString path;      // database file
+  QString server;  // empty: embedded engine, the file is opened directly
+  QString path;    // database file
   QString user = "SYSDBA";
   QString password;  // needed only for a server
   int dialect = 1;
@@ -194,7 +194,9 @@ class Transaction {
   void rollbackRetaining();
   bool active() const { return tra_ != nullptr; }
   // Starts the transaction when it is not running; statements call this.
-  void ensureStarted() { if (!tra_) start(); }
+  void ensureStarted() {
+    if (!tra_) start();
+  }
   Access access() const { return access_; }
   Connection& connection() const { return *conn_; }
   Firebird::ITransaction* handle() const { return tra_; }
@@ -272,7 +274,10 @@ class Query {
   bool eof() const { return eof_; }
   bool isOpen() const { return open_; }
   // Kind of the prepared statement as the server reports it (isc_info_sql_stmt_*).
-  unsigned statementType() { prepare(); return stmtType_; }
+  unsigned statementType() {
+    prepare();
+    return stmtType_;
+  }
   bool isDdl() { return statementType() == 5; }
   void close();
   // Runs a statement that returns no rows (or one row for EXECUTE PROCEDURE,

@@ -19,13 +19,12 @@ std::vector<TableGrowth> ReadTableGrowth(Connection& conn, Transaction& tra) {
     TableGrowth g;
     g.table = QString::fromLatin1(table);
     g.rows = QueryValue(conn, tra, QString("select count(*) from %1").arg(g.table)).asInt();
-    const double selectivity =
-        QueryValue(conn, tra,
-                   "select i.rdb$statistics from rdb$relation_constraints c "
-                   "join rdb$indices i on i.rdb$index_name = c.rdb$index_name "
-                   "where c.rdb$relation_name = :T and c.rdb$constraint_type = 'PRIMARY KEY'",
-                   {{"T", g.table}})
-            .asDouble();
+    const double selectivity = QueryValue(conn, tra,
+                                          "select i.rdb$statistics from rdb$relation_constraints c "
+                                          "join rdb$indices i on i.rdb$index_name = c.rdb$index_name "
+                                          "where c.rdb$relation_name = :T and c.rdb$constraint_type = 'PRIMARY KEY'",
+                                          {{"T", g.table}})
+                                   .asDouble();
     g.rowsComputed = selectivity > 0 ? std::llround(1.0 / selectivity) : 0;
     out.push_back(g);
   }

@@ -10,7 +10,8 @@ std::vector<ScriptStatement> SplitScript(const QString& script) {
   QString cur;
   const int n = script.size();
   static const QRegularExpression setTerm("^SET\\s+TERM\\s+(\\S+)\\s*$", QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression autoDdl("^SET\\s+AUTODDL\\s+(ON|OFF)\\s*$", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression autoDdl("^SET\\s+AUTODDL\\s+(ON|OFF)\\s*$",
+                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression commit("^COMMIT(\\s+WORK)?\\s*$", QRegularExpression::CaseInsensitiveOption);
 
   auto flush = [&]() {
@@ -24,7 +25,8 @@ std::vector<ScriptStatement> SplitScript(const QString& script) {
     }
     m = autoDdl.match(stmt);
     if (m.hasMatch()) {
-      out.push_back({m.captured(1).toUpper() == "ON" ? ScriptStatement::Kind::AutoDdlOn : ScriptStatement::Kind::AutoDdlOff, {}});
+      out.push_back(
+          {m.captured(1).toUpper() == "ON" ? ScriptStatement::Kind::AutoDdlOn : ScriptStatement::Kind::AutoDdlOff, {}});
       return;
     }
     if (commit.match(stmt).hasMatch()) {

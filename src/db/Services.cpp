@@ -51,7 +51,8 @@ class Service {
               spb->insertString(&st, isc_spb_user_name, user.constData());
               if (!password.isEmpty()) spb->insertString(&st, isc_spb_password, password.constData());
               if (server) spb->insertInt(&st, isc_spb_connect_timeout, kServerConnectSeconds);
-              *result = prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+              *result =
+                  prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
             } catch (...) {
               spb->dispose();
               prov->release();

@@ -59,8 +59,9 @@ int ReadVersion(Connection& conn, Transaction& tra) {
   // table without a row means that script broke off, and going on would run
   // on a half-built schema.
   if (empty)
-    throw DbError("Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
-                  "pooleli. Programm ei saa selle andmebaasiga jätkata.");
+    throw DbError(
+        "Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
+        "pooleli. Programm ei saa selle andmebaasiga jätkata.");
   return v;
 }
 
@@ -74,7 +75,8 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra, const std::
     auto it = scripts.find(version);
     if (it == scripts.end()) break;
     if (version == last)
-      throw DbError(QString("Andmebaasi uuendamine ei õnnestunud: skript S%1 ei muutnud versiooni numbrit.").arg(version));
+      throw DbError(
+          QString("Andmebaasi uuendamine ei õnnestunud: skript S%1 ei muutnud versiooni numbrit.").arg(version));
     last = version;
     {
       TransactionGuard guard(tra);

@@ -71,8 +71,7 @@ bool recognise(const StatementTable& t, const BankFormatTable& formats, ImportLo
     rules.message(MsgKind::Error, kUnknownBank);
     return false;
   }
-  const std::optional<AccountRef> account =
-      byIban ? FindAccountByIban(lookups, iban) : lookups.accountByNumber(number);
+  const std::optional<AccountRef> account = byIban ? FindAccountByIban(lookups, iban) : lookups.accountByNumber(number);
   if (!account) {
     rules.message(MsgKind::Error, kUnknownAccount.arg(number));
     return false;

@@ -94,8 +94,8 @@ struct StatementImport {
   Outcome outcome = Outcome::Refused;
   const BankFormat* bank = nullptr;  // the record that recognised the file, in the table given; else null
   AccountRef account;
-  std::vector<ImportLine> lines;         // in file order
-  std::vector<ImportMessage> messages;   // in the order they arose, each kind at most once
+  std::vector<ImportLine> lines;        // in file order
+  std::vector<ImportMessage> messages;  // in the order they arose, each kind at most once
 };
 
 // Interprets the statement table line by line by the rules of the format

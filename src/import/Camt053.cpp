@@ -14,7 +14,8 @@ namespace sentor {
 namespace {
 
 const QString kNamespacePrefix = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:camt.053.001.");
-const QString kXmlError = QStringLiteral("Importfaili töötlemine ei õnnestu. Kontrollige formaati. XML-i viga real %1.");
+const QString kXmlError =
+    QStringLiteral("Importfaili töötlemine ei õnnestu. Kontrollige formaati. XML-i viga real %1.");
 
 // Whether the path ends with these element names.
 bool endsWith(const QStringList& path, std::initializer_list<const char*> names) {
@@ -50,7 +51,8 @@ void takeEntryText(const QStringList& path, qsizetype entryDepth, const QString&
     e.bookingDate = datePart(text);
   } else if (endsWith(path, {"TxDtls", "Refs", "AcctSvcrRef"})) {
     setOnce(transactionReference, text);
-  } else if (endsWith(path, {"BkTxCd", "Domn", "Fmly", "Cd"}) || endsWith(path, {"BkTxCd", "Domn", "Fmly", "SubFmlyCd"})) {
+  } else if (endsWith(path, {"BkTxCd", "Domn", "Fmly", "Cd"}) ||
+             endsWith(path, {"BkTxCd", "Domn", "Fmly", "SubFmlyCd"})) {
     // Cash withdrawal is a sub-family of card and counter transactions.
     if (text.trimmed() == QLatin1String("CWDL")) e.cashWithdrawal = true;
   } else if (endsWith(path, {"RltdPties", "Cdtr", "Nm"}) || endsWith(path, {"RltdPties", "Cdtr", "Pty", "Nm"})) {
@@ -112,9 +114,7 @@ bool ReadCamt053(const QByteArray& bytes, CamtStatement& out, QString& error) {
         }
         break;
       }
-      case QXmlStreamReader::Characters:
-        text += xml.text();
-        break;
+      case QXmlStreamReader::Characters: text += xml.text(); break;
       case QXmlStreamReader::EndElement: {
         if (entryDepth > 0) {
           if (path.size() == entryDepth) {
@@ -138,8 +138,7 @@ bool ReadCamt053(const QByteArray& bytes, CamtStatement& out, QString& error) {
         text.clear();
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (xml.hasError()) {
@@ -228,8 +227,10 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
     line.Date = date;
     line.Kind = e.creditDebit == QLatin1String("CRDT") ? 1 : e.creditDebit == QLatin1String("DBIT") ? -1 : 0;
     // The other party: who was paid, or who paid.
-    line.Correspondent = line.Kind == 1 ? e.debtorName : line.Kind == -1 ? e.creditorName
-                         : !e.creditorName.isEmpty() ? e.creditorName : e.debtorName;
+    line.Correspondent = line.Kind == 1              ? e.debtorName
+                         : line.Kind == -1           ? e.creditorName
+                         : !e.creditorName.isEmpty() ? e.creditorName
+                                                     : e.debtorName;
     line.Details = e.remittance.join(QLatin1Char(' ')).trimmed();
     if (line.Details.isEmpty()) line.Details = e.structuredReference;
     line.Reference = e.reference.left(kReferenceLength);
@@ -242,10 +243,8 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
       if (!e.cashWithdrawal) return;
       l.CashDetails = kCashDetailsPrefix + l.Details;
       const QString card = withoutBlanks(e.cardNumber);
-      if (masked(card))
-        rules.findCashAccount(l, maskPattern(card), StatementRules::KeyMatch::Like, false);
-      else
-        rules.findCashAccount(l, card, StatementRules::KeyMatch::Compact, card.isEmpty());
+      if (masked(card)) rules.findCashAccount(l, maskPattern(card), StatementRules::KeyMatch::Like, false);
+      else rules.findCashAccount(l, card, StatementRules::KeyMatch::Compact, card.isEmpty());
     });
     if (!read) return r;
   }

@@ -12,13 +12,13 @@
 namespace sentor {
 
 struct CamtEntry {
-  int lineNo = 0;               // line of the entry's start in the file, from 0
-  QString bookingDate;          // as written; of a date and time, the date
-  QString amount;               // as written, without sign
-  QString currency;             // the amount's currency
-  QString creditDebit;          // "CRDT" money in, "DBIT" money out
-  QString reference;            // the bank's reference: the entry's, else its first transaction's
-  QString creditorName;         // the first one named
+  int lineNo = 0;        // line of the entry's start in the file, from 0
+  QString bookingDate;   // as written; of a date and time, the date
+  QString amount;        // as written, without sign
+  QString currency;      // the amount's currency
+  QString creditDebit;   // "CRDT" money in, "DBIT" money out
+  QString reference;     // the bank's reference: the entry's, else its first transaction's
+  QString creditorName;  // the first one named
   QString debtorName;
   QStringList remittance;       // unstructured remittance texts, in file order
   QString structuredReference;  // the creditor's reference of a structured remittance

@@ -52,19 +52,20 @@ QString IbanCheckDigits(const QString& iban) {
 QString IbanProblem(const QString& number) {
   const QString s = withoutBlanks(number);
   if (s.size() < 3 || !isLatinLetter(s.at(0)) || !isLatinLetter(s.at(1)) || !isDigit(s.at(2))) return QString();
-  if (s.toUpper() != s)
-    return QStringLiteral("IBAN kirjutatakse suurte tähtedega: %1.").arg(s.toUpper());
+  if (s.toUpper() != s) return QStringLiteral("IBAN kirjutatakse suurte tähtedega: %1.").arg(s.toUpper());
   if (s.startsWith(QLatin1String("EE"))) {
     if (s.size() != 20)
       return QStringLiteral("Eesti IBAN on 20 märki pikk (EE ja 18 numbrit), sisestatud on %1 märki.").arg(s.size());
     if (!IsEstonianIbanForm(s)) return QStringLiteral("Eesti IBANis on pärast tähti EE ainult numbrid.");
   } else if (CompactIban(s).isEmpty()) {
-    return QStringLiteral("IBANis on pärast riigi tähti ja kontrollnumbreid ainult suured tähed ja numbrid, "
-                          "kokku kuni 34 märki.");
+    return QStringLiteral(
+        "IBANis on pärast riigi tähti ja kontrollnumbreid ainult suured tähed ja numbrid, "
+        "kokku kuni 34 märki.");
   }
   if (IbanCheckDigitsOk(s)) return QString();
-  return QStringLiteral("IBANi %1 kontrollnumbrid ei klapi: need peaksid olema %2, mitte %3. "
-                        "Kui kontrollnumbrid on õiged, on viga kontonumbris.")
+  return QStringLiteral(
+             "IBANi %1 kontrollnumbrid ei klapi: need peaksid olema %2, mitte %3. "
+             "Kui kontrollnumbrid on õiged, on viga kontonumbris.")
       .arg(s, IbanCheckDigits(s), s.mid(2, 2));
 }
 

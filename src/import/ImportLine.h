@@ -38,8 +38,8 @@ struct ImportLine {
   int CategoryId = 0;     // chosen category, set by the import window
   int Cash = 0;           // 1 for a cash withdrawal
 
-  int LineNo = 0;         // row of the statement table (0 is the file's first line)
-  QDate Date;             // DateText read; valid on every importable line
+  int LineNo = 0;  // row of the statement table (0 is the file's first line)
+  QDate Date;      // DateText read; valid on every importable line
 
   // Cash withdrawal: the key the cash account was looked up by, the account
   // found (id 0 when none) and the details text of its entries.

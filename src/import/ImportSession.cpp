@@ -16,8 +16,11 @@ constexpr int kProgressStep = 250;
 }  // namespace
 
 ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
-    : conn_(conn), options_(std::move(options)), tra_(conn, db::Transaction::Isolation::ReadCommitted),
-      entries_(conn, tra_, EntryTables::movements()), batch_(entries_),
+    : conn_(conn),
+      options_(std::move(options)),
+      tra_(conn, db::Transaction::Isolation::ReadCommitted),
+      entries_(conn, tra_, EntryTables::movements()),
+      batch_(entries_),
       learn_(std::make_unique<db::Query>(conn_, tra_, "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE")) {
   guard_.emplace(tra_);
 }
@@ -136,7 +139,8 @@ ImportSession::Choice ImportSession::canChoose(int row) const {
 
 std::vector<SplitLine> ImportSession::currentSplit(int row) {
   std::vector<SplitLine> out;
-  db::Query q(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM MOVEMENT_DETAILS where master_id=:ID order by ID");
+  db::Query q(conn_, tra_,
+              "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM MOVEMENT_DETAILS where master_id=:ID order by ID");
   q.setParam("ID", line(row).EntryId);
   for (q.open(); !q.eof(); q.next())
     out.push_back({static_cast<int>(q.field("EXPENSE").asInt()), q.field("AMOUNT").asMoney()});
@@ -171,8 +175,8 @@ void ImportSession::applySplit(int index, Money total, const std::vector<SplitLi
     Row& other = rows_[i];
     ImportLine& o = other.line;
     // A cash withdrawal or a line of unknown direction never takes a category.
-    if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || o.Correspondent != l.Correspondent ||
-        canChoose(static_cast<int>(i)) != Choice::Allowed)
+    if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() ||
+        o.Correspondent != l.Correspondent || canChoose(static_cast<int>(i)) != Choice::Allowed)
       continue;
     batch_.storeLines(o.EntryId, account_.id, {{carried, o.Amount.abs()}});
     o.CategoryText = firstName;

@@ -41,8 +41,8 @@ class ImportSession {
   };
   struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Refused;
-    bool formatRefused = false;  // the file's format was not recognised: table is worth showing
-    StatementTable table;        // as read
+    bool formatRefused = false;           // the file's format was not recognised: table is worth showing
+    StatementTable table;                 // as read
     std::vector<ImportMessage> messages;  // to show, in order
   };
 

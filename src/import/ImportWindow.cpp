@@ -64,7 +64,8 @@ void ImportListModel::refresh() {
 
 QVariant ImportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const captions[] = {"Konto", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Jaotus", "Import"};
+  static const char* const captions[] = {"Konto", "Kuupäev", "Kellele/Kellelt", "Selgitus",
+                                         "Summa", "Jaotus",  "Import"};
   return section >= 0 && section < colCount ? QString::fromUtf8(captions[section]) : QVariant();
 }
 
@@ -211,10 +212,8 @@ ImportSession::Progress ImportWindow::progress(const QString& label) {
 
 void ImportWindow::showMessages(const std::vector<ImportMessage>& messages) {
   for (const ImportMessage& m : messages) {
-    if (m.kind == MsgKind::Error)
-      ErrorMsg(m.text);
-    else
-      ShowMessage(m.text);
+    if (m.kind == MsgKind::Error) ErrorMsg(m.text);
+    else ShowMessage(m.text);
   }
 }
 
@@ -305,9 +304,7 @@ void ImportWindow::importLines() {
     // A statement can add a year of entries at once.
     KeepStatisticsFresh(session_->connection(), Settings());
     accept();
-  }
-  else
-    QDialog::reject();
+  } else QDialog::reject();
 }
 
 void ImportWindow::cancelImport() {
@@ -331,8 +328,6 @@ void ImportWindow::done(int result) {
   QDialog::done(result);
 }
 
-void RegisterImportWindows() {
-  RegisterModal<ImportWindow>();
-}
+void RegisterImportWindows() { RegisterModal<ImportWindow>(); }
 
 }  // namespace sentor

@@ -276,7 +276,8 @@ StatementFile ReadStatementFile(const QString& fileName, const StatementFileRule
   if (result.table.overflow)
     result.messages.push_back({MsgKind::Error, QString::fromUtf8("Failis \"%1\" on rohkem ridu ja välju (%2), kui "
                                                                  "pangaväljavõttes olla saab.")
-                                                   .arg(fileName).arg(kStatementMaxCells)});
+                                                   .arg(fileName)
+                                                   .arg(kStatementMaxCells)});
   if (!result.ok) result.messages.push_back({MsgKind::Error, kFormatRefused});
   return result;
 }

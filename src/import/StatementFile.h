@@ -39,11 +39,11 @@ constexpr qsizetype kStatementMaxCells = 2'000'000;
 enum class StatementFormat { Delimited, Camt053 };
 
 struct StatementFile {
-  bool ok = false;        // false: refused, messages say why
+  bool ok = false;                                      // false: refused, messages say why
   StatementFormat format = StatementFormat::Delimited;  // XML is read as camt.053
-  QChar separator;        // ';', ',' or tab
-  StatementTable table;   // as read, also when refused (the window shows it then)
-  CamtStatement camt;     // the entries of a camt.053 file
+  QChar separator;                                      // ';', ',' or tab
+  StatementTable table;                                 // as read, also when refused (the window shows it then)
+  CamtStatement camt;                                   // the entries of a camt.053 file
   std::vector<ImportMessage> messages;
 };
 

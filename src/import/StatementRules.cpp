@@ -121,8 +121,8 @@ bool StatementRules::listedAsImportedBefore(ImportLine& line) {
 bool StatementRules::writable(const ImportLine& line, bool dateRead, const QString& badAmount, DateForm form) {
   if (!dateRead) {
     message(MsgKind::Error, kBadDate.arg(line.LineNo)
-                                .arg(ShownField(line.DateText),
-                                     form == DateForm::Iso ? QStringLiteral("aaaa-kk-pp") : QStringLiteral("pp.kk.aaaa")));
+                                .arg(ShownField(line.DateText), form == DateForm::Iso ? QStringLiteral("aaaa-kk-pp")
+                                                                                      : QStringLiteral("pp.kk.aaaa")));
   } else if (!badAmount.isNull()) {
     message(MsgKind::Error, kBadAmount.arg(line.LineNo).arg(ShownField(badAmount)));
   } else if (const QString unstorable = unstorableText(line); !unstorable.isEmpty()) {
@@ -143,10 +143,8 @@ void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMa
             : match == KeyMatch::Compact ? lookups_.accountByCompactNumber(key)
                                          : lookups_.accountByNumber(key);
   }
-  if (found)
-    line.CashAccount = *found;
-  else
-    once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(shownKey(key, match)));
+  if (found) line.CashAccount = *found;
+  else once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(shownKey(key, match)));
 }
 
 void StatementRules::propose(ImportLine& line) const {

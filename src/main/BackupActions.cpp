@@ -60,9 +60,10 @@ QString folder() {
 
 void RunBackupDialog(QWidget* owner) {
   const QString suggested = QDir(folder()).filePath(BackupFileName(QDateTime::currentDateTime()));
-  const QString file = AskSaveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter),
-                                       [](const QString& f) { return QFileInfo(f).suffix().isEmpty() ? f + ".fbk" : f; },
-                                       {Settings().dbParams.path});
+  const QString file =
+      AskSaveFileName(QString::fromUtf8("Varukoopia"), suggested, QString::fromUtf8(kFilter),
+                      [](const QString& f) { return QFileInfo(f).suffix().isEmpty() ? f + ".fbk" : f; },
+                      {Settings().dbParams.path});
   if (file.isEmpty()) return;
   try {
     Progress progress(owner, QString::fromUtf8("Teen varukoopiat..."));
@@ -75,10 +76,12 @@ void RunBackupDialog(QWidget* owner) {
 }
 
 bool RunRestoreDialog(MainWindow* main) {
-  const QString file = ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
+  const QString file =
+      ui().openFileName(QString::fromUtf8("Taasta varukoopiast"), folder(), QString::fromUtf8(kFilter));
   if (file.isEmpty()) return true;
-  const QString question = QString::fromUtf8("Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
-                                             "varukoopia omadega; need jäävad alles kõrvalfailina.")
+  const QString question = QString::fromUtf8(
+                               "Kas taastada andmed varukoopiast\n%1?\n\nPraegused andmed asendatakse "
+                               "varukoopia omadega; need jäävad alles kõrvalfailina.")
                                .arg(QDir::toNativeSeparators(file));
   // Yes replaces the open book: a hasty Enter must not.
   if (Ask(Choices::YesNo, Answer::No, question) != Answer::Yes) return true;
@@ -110,7 +113,7 @@ bool RunRestoreDialog(MainWindow* main) {
     return true;
   }
   ShowMessage(QString::fromUtf8("Andmed on taastatud varukoopiast\n%1.\n\nEndised andmed on alles failina\n%2")
-                   .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
+                  .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)));
   return true;
 }
 

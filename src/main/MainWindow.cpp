@@ -97,7 +97,8 @@ void MainWindow::buildMenu() {
       {"checkForUpdate", [this] { checkForUpdate(); }},
       {"about", [this] { showAbout(); }},
       {"backup", [this] { RunBackupDialog(this); }},
-      {"restore", [this] {
+      {"restore",
+       [this] {
          if (!RunRestoreDialog(this)) QApplication::exit(1);
          else guide_->refresh();  // another book, perhaps with accounts
        }},

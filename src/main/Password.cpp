@@ -48,8 +48,8 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
   const QByteArray hash = stored.toLatin1();
   if (hash.size() >= crypto_pwhash_STRBYTES) return false;
   const QByteArray bytes = typed.toUtf8();
-  return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
-                                  static_cast<unsigned long long>(bytes.size())) == 0;
+  return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) ==
+         0;
 }
 
 bool PasswordKeeper::loginAccepted(const QString& stored, bool accepted, const QString& typed) {

@@ -82,7 +82,10 @@ PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDia
   form->setLabelAlignment(Qt::AlignLeft);
   form->setHorizontalSpacing(12);
   form->setVerticalSpacing(8);
-  struct Row { QLineEdit* field; const char* label; };
+  struct Row {
+    QLineEdit* field;
+    const char* label;
+  };
   for (const Row& r : {Row{oldPassword, "&Vana parool:"}, Row{newPassword, "&Uus parool:"},
                        Row{repeatedPassword, "Uus &parool 2. kord: (kontrolliks)"}}) {
     r.field->setMaxLength(kMaxPasswordLength);
@@ -119,7 +122,8 @@ PasswordChangeDialog::PasswordChangeDialog(TDModule& dm, QWidget* parent) : QDia
 
 void PasswordChangeDialog::changePassword() {
   try {
-    const QString error = PasswordKeeper(dm_).change(oldPassword->text(), newPassword->text(), repeatedPassword->text());
+    const QString error =
+        PasswordKeeper(dm_).change(oldPassword->text(), newPassword->text(), repeatedPassword->text());
     if (!error.isEmpty()) {
       ErrorMsg(error);  // the fields stay as typed
       return;

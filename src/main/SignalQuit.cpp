@@ -24,10 +24,13 @@ void QuitOnTerminationSignals() {
       int sig = 0;
       if (sigwait(&set, &sig) != 0) continue;
       if (QCoreApplication* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [] {
-          QApplication::closeAllWindows();
-          QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+              QApplication::closeAllWindows();
+              QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
       } else {
         std::_Exit(128 + sig);
       }

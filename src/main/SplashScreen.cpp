@@ -136,8 +136,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.setPen(t.accent);
     p.drawText(QRectF(32, r.height() - 42, 260, 20), Qt::AlignLeft | Qt::AlignVCenter, "Marvik senti");
   } else {
-    p.drawText(QRectF(32, r.height() - 42, 260, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               "Pere rahaasjad ühes kohas");
+    p.drawText(QRectF(32, r.height() - 42, 260, 20), Qt::AlignLeft | Qt::AlignVCenter, "Pere rahaasjad ühes kohas");
   }
 }
 

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QGuiApplication>
 
-
 namespace sentor {
 
 StartOptions ParseArguments(const QStringList& args) {
@@ -70,9 +69,10 @@ int BudgetYearQuestion(TDModule& dm) {
     undated.open();
     if (undated.eof()) return 0;
   }
-  const Answer answer = Ask(Choices::YesNo,
-      "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
-      "või 2007 aasta omad (Ei)");
+  const Answer answer =
+      Ask(Choices::YesNo,
+          "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
+          "või 2007 aasta omad (Ei)");
   const int year = answer == Answer::Yes ? 2006 : 2007;
   db::Transaction write(dm.connection);
   db::TransactionGuard guard(write);

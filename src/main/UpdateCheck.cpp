@@ -89,41 +89,35 @@ UpdateInfo ParseUpdateInfo(const QByteArray& text) {
 FetchResult::Status FetchStatusFor(int networkError) {
   using S = FetchResult::Status;
   switch (static_cast<QNetworkReply::NetworkError>(networkError)) {
-    case QNetworkReply::NoError:
-      return S::Ok;
+    case QNetworkReply::NoError: return S::Ok;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::OperationCanceledError:  // also the transfer timeout
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::UnknownNetworkError:
-      return S::LostConnection;
+    case QNetworkReply::UnknownNetworkError: return S::LostConnection;
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::TimeoutError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-      return S::HostUnreachable;
+    case QNetworkReply::ProxyTimeoutError: return S::HostUnreachable;
     case QNetworkReply::ContentNotFoundError:
-    case QNetworkReply::ContentGoneError:
-      return S::NotFound;
+    case QNetworkReply::ContentGoneError: return S::NotFound;
     case QNetworkReply::AuthenticationRequiredError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-      return S::AuthRequired;
-    default:
-      return S::Failed;
+    case QNetworkReply::ProxyAuthenticationRequiredError: return S::AuthRequired;
+    default: return S::Failed;
   }
 }
 
 std::optional<UpdateOutcome> UpdateCheck::checkAddress(const QString& url) const {
   using K = UpdateOutcome::Kind;
-  if (url.trimmed().isEmpty())
-    return UpdateOutcome{K::NoAddress, "Programmi uuenduste aadress on määramata.", {}};
+  if (url.trimmed().isEmpty()) return UpdateOutcome{K::NoAddress, "Programmi uuenduste aadress on määramata.", {}};
   const QUrl u(url.trimmed(), QUrl::StrictMode);
   if (!u.isValid() || u.scheme() != "https" || u.host().isEmpty())
     return UpdateOutcome{K::BadAddress,
-                         QString("Programmi uuenduste aadress peab algama \"https://\":\n%1").arg(url.trimmed()), {}};
+                         QString("Programmi uuenduste aadress peab algama \"https://\":\n%1").arg(url.trimmed()),
+                         {}};
   return std::nullopt;
 }
 
@@ -137,26 +131,19 @@ UpdateOutcome UpdateCheck::decide(const QUrl& url, const FetchResult& reply) con
       return {K::HostUnreachable,
               QString("Uuenduste serveriga %1 ei saanud ühendust. Kontrollige internetiühendust.").arg(url.host()),
               {}};
-    case S::NotFound:
-      return {K::MissingFile, QString("Uuenduste serveris ei ole faili\n%1").arg(url.toString()), {}};
-    case S::AuthRequired:
-      return {K::AuthRequired, "Uuenduste server nõuab parooli. Uuendusi ei saa kontrollida.", {}};
-    case S::Failed:
-      return {K::Failed, QString("Uuenduste kontrollimine ebaõnnestus: %1").arg(reply.errorText), {}};
-    case S::Ok:
-      break;
+    case S::NotFound: return {K::MissingFile, QString("Uuenduste serveris ei ole faili\n%1").arg(url.toString()), {}};
+    case S::AuthRequired: return {K::AuthRequired, "Uuenduste server nõuab parooli. Uuendusi ei saa kontrollida.", {}};
+    case S::Failed: return {K::Failed, QString("Uuenduste kontrollimine ebaõnnestus: %1").arg(reply.errorText), {}};
+    case S::Ok: break;
   }
   const UpdateInfo info = ParseUpdateInfo(reply.body);
   if (!info.valid)
     return {K::MissingInfo, "Uuenduste serveri vastuses ei ole programmi uuenduse andmeid (väljalaske numbrit).", {}};
-  if (info.number <= own_)
-    return {K::UpToDate, "Uuendusi ei ole: teil on programmi uusim versioon.", {}};
+  if (info.number <= own_) return {K::UpToDate, "Uuendusi ei ole: teil on programmi uusim versioon.", {}};
   QString text = QString("Saadaval on programmi uus versioon (väljalase %1, teil on %2).").arg(info.number).arg(own_);
   if (!info.description.isEmpty()) text += "\n\n" + info.description;
-  if (info.page.isEmpty())
-    text += "\n\nUue versiooni kodulehe aadressi server ei teatanud.";
-  else
-    text += "\n\nKas avada uue versiooni kodulehekülg veebilehitsejas?";
+  if (info.page.isEmpty()) text += "\n\nUue versiooni kodulehe aadressi server ei teatanud.";
+  else text += "\n\nKas avada uue versiooni kodulehekülg veebilehitsejas?";
   return {K::NewRelease, text, info.page};
 }
 

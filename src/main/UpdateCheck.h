@@ -30,7 +30,7 @@ struct UpdateInfo {
   bool valid = false;  // a release number was found
   int number = 0;
   QString description;
-  QUrl page;           // empty unless an https address was given
+  QUrl page;  // empty unless an https address was given
 };
 UpdateInfo ParseUpdateInfo(const QByteArray& text);
 
@@ -38,16 +38,24 @@ UpdateInfo ParseUpdateInfo(const QByteArray& text);
 struct FetchResult {
   enum class Status { Ok, LostConnection, HostUnreachable, NotFound, AuthRequired, Failed };
   Status status = Status::Failed;
-  QByteArray body;     // Ok only
-  QString errorText;   // the network layer's own text, for Failed
+  QByteArray body;    // Ok only
+  QString errorText;  // the network layer's own text, for Failed
 };
 // The status for a network error code (QNetworkReply::NetworkError).
 FetchResult::Status FetchStatusFor(int networkError);
 
 struct UpdateOutcome {
   enum class Kind {
-    NoAddress, BadAddress, LostConnection, HostUnreachable, MissingFile, MissingInfo, AuthRequired, Failed,
-    UpToDate, NewRelease
+    NoAddress,
+    BadAddress,
+    LostConnection,
+    HostUnreachable,
+    MissingFile,
+    MissingInfo,
+    AuthRequired,
+    Failed,
+    UpToDate,
+    NewRelease
   };
   Kind kind = Kind::Failed;
   QString message;  // what the user is shown (for NewRelease, the question)

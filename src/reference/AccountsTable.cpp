@@ -7,10 +7,11 @@ namespace sentor {
 
 AccountsTable::AccountsTable(db::Connection& conn, db::Transaction& tra, QObject* parent)
     : EditableTable(conn, tra, parent),
-      QAccounts(conn, tra,
-                "SELECT ACCOUNTS.ID, ACCOUNTS.NAME, ATYPE, (select NAME from acctypes where acctypes.id=accounts.atype) "
-                "as ANAME, NUMBER, BALANCE, groupid, (select NAME from accgroups where accgroups.id=accounts.groupid) "
-                "as GNAME FROM ACCOUNTS where accounts.id>-1 for update"),
+      QAccounts(
+          conn, tra,
+          "SELECT ACCOUNTS.ID, ACCOUNTS.NAME, ATYPE, (select NAME from acctypes where acctypes.id=accounts.atype) "
+          "as ANAME, NUMBER, BALANCE, groupid, (select NAME from accgroups where accgroups.id=accounts.groupid) "
+          "as GNAME FROM ACCOUNTS where accounts.id>-1 for update"),
       AccTypes(conn, tra, "SELECT ID, NAME FROM ACCTYPES"),
       AccGroups(conn, tra, "SELECT ID, NAME FROM ACCGROUPS") {
   setQuery(&QAccounts);

@@ -183,7 +183,8 @@ void ExpenseTreeView::dropEvent(QDropEvent* event) {
   QTreeWidget::dragLeaveEvent(&leave);  // ends the drag state and its scrolling
   if (!dragged || !target || !onDrop) return;
   // Messages wait until the drag has ended.
-  QMetaObject::invokeMethod(this, [this, dragged, target] { onDrop(dragged, target); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, dragged, target] { onDrop(dragged, target); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- editor

@@ -181,10 +181,8 @@ bool EditableTable::edit() {
       rowChanged(current_);
       return true;
     case RowState::Edit:
-    case RowState::Insert:
-      return true;
-    case RowState::Delete:
-      return false;
+    case RowState::Insert: return true;
+    case RowState::Delete: return false;
   }
   return false;
 }
@@ -223,13 +221,9 @@ bool EditableTable::markDelete() {
     case RowState::Insert:  // a row never posted just goes away
       cancel();
       return true;
-    case RowState::Edit:
-      cancel();
-      break;
-    case RowState::Delete:
-      return true;
-    case RowState::Browse:
-      break;
+    case RowState::Edit: cancel(); break;
+    case RowState::Delete: return true;
+    case RowState::Browse: break;
   }
   rows_[current_].state = RowState::Delete;
   rowChanged(current_);
@@ -240,7 +234,8 @@ QString EditableTable::checkRow(int row) const {
   const Row& r = rows_[row];
   if (!r.badText.isEmpty()) {
     const int c = r.badText.firstKey();
-    return QString("%1 peab olema summa (näiteks 1 234,56), mitte \"%2\".").arg(columns_[c].heading, r.badText.value(c));
+    return QString("%1 peab olema summa (näiteks 1 234,56), mitte \"%2\".")
+        .arg(columns_[c].heading, r.badText.value(c));
   }
   // Checked here, so that the server never gets to refuse a text with its English error.
   for (const TableColumn& c : columns_) {
@@ -278,8 +273,7 @@ bool EditableTable::post() {
   if (current_ < 0) return true;
   Row& r = rows_[current_];
   switch (r.state) {
-    case RowState::Browse:
-      return true;
+    case RowState::Browse: return true;
     case RowState::Delete: {
       if (!execute(deleteSql_, r)) return false;
       const int at = current_;
@@ -315,8 +309,7 @@ void EditableTable::cancel() {
   if (current_ < 0) return;
   Row& r = rows_[current_];
   switch (r.state) {
-    case RowState::Browse:
-      return;
+    case RowState::Browse: return;
     case RowState::Edit:
       r.values = r.original;
       r.badText.clear();
@@ -457,14 +450,10 @@ void EditableTable::applySort() {
 
 QColor EditableTable::stateColor(RowState state) {
   switch (state) {
-    case RowState::Edit:
-      return QColor(255, 250, 150);  // yellow
-    case RowState::Insert:
-      return QColor(190, 250, 150);  // lime
-    case RowState::Delete:
-      return QColor(250, 150, 150);  // red
-    case RowState::Browse:
-      break;
+    case RowState::Edit: return QColor(255, 250, 150);    // yellow
+    case RowState::Insert: return QColor(190, 250, 150);  // lime
+    case RowState::Delete: return QColor(250, 150, 150);  // red
+    case RowState::Browse: break;
   }
   return QColor();
 }
@@ -481,8 +470,7 @@ QVariant EditableTable::data(const QModelIndex& index, int role) const {
   const int col = index.column();
   const TableColumn& c = columns_[col];
   switch (role) {
-    case Qt::DisplayRole:
-      return text(row, col);
+    case Qt::DisplayRole: return text(row, col);
     case Qt::EditRole:
       if (c.kind == TableColumn::Lookup) {
         const db::SqlValue id = value(row, c.keyField);
@@ -499,8 +487,7 @@ QVariant EditableTable::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
       if (rows_[row].badText.contains(col)) return QColor(180, 0, 0);
       return QVariant();
-    default:
-      return QVariant();
+    default: return QVariant();
   }
 }
 

@@ -29,7 +29,7 @@ struct LookupItem {
 
 struct TableColumn {
   enum Kind { Text, Money, Lookup };
-  QString field;      // the field shown
+  QString field;  // the field shown
   QString heading;
   Kind kind = Text;
   QString keyField;   // Lookup: the field that receives the chosen item's id

@@ -183,18 +183,19 @@ bool ExpenseStructure::remove(std::optional<StructureNode> node) {
   }
   const int id = item->node.id;
   try {
-    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kindlasti, et " + item->label + " nimekirjast kustutataks?") != Answer::Yes)
+    if (Ask(Choices::YesNo, Answer::No, "Kas soovite kindlasti, et " + item->label + " nimekirjast kustutataks?") !=
+        Answer::Yes)
       return false;
     CMovement.setParam("NR", id);
     CMovement.open();
     const qint64 lines = CMovement.field("NR").asInt();
     CMovement.close();
-    if (lines > 0 &&
-        Ask(Choices::YesNo, Answer::No, "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != Answer::Yes)
+    if (lines > 0 && Ask(Choices::YesNo, Answer::No,
+                         "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != Answer::Yes)
       return false;
-    for (const char* sql : {"delete from movement_details where expense=:ID", "delete from repeat_details where expense=:ID",
-                            "delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",
-                            "delete from expensetypes where id=:ID"})
+    for (const char* sql : {"delete from movement_details where expense=:ID",
+                            "delete from repeat_details where expense=:ID", "delete from companies where expense=:ID",
+                            "delete from importcompanies where expense=:ID", "delete from expensetypes where id=:ID"})
       exec(sql, {{"ID", id}});
     // Its entries and standing orders lost their lines, whichever account they are on.
     if (lines > 0) tra_.changed(db::BookPart::Entries);
@@ -207,7 +208,8 @@ bool ExpenseStructure::remove(std::optional<StructureNode> node) {
   const StructureNode gone = *node;
   if (Item* parent = find(*item->parent))
     parent->children.erase(std::remove(parent->children.begin(), parent->children.end(), gone), parent->children.end());
-  items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Item& i) { return i.node == gone; }), items_.end());
+  items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Item& i) { return i.node == gone; }),
+               items_.end());
   return true;
 }
 
@@ -235,7 +237,8 @@ bool ExpenseStructure::drop(StructureNode dragged, StructureNode target) {
     exec("update expensetypes set master=:MASTER, INOUT=:INOUT where id=:ID",
          {{"MASTER", master}, {"INOUT", direction}, {"ID", id}});
     // A group's categories follow it to the other side.
-    if (!toGroup) exec("update expensetypes set INOUT=:INOUT where master=:ID and id<>:ID", {{"INOUT", direction}, {"ID", id}});
+    if (!toGroup)
+      exec("update expensetypes set INOUT=:INOUT where master=:ID and id<>:ID", {{"INOUT", direction}, {"ID", id}});
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     return false;

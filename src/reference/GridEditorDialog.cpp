@@ -114,12 +114,8 @@ QIcon glyphIcon(Glyph g) {
       p.fillRect(QRectF(8, 7, 3, 18), nav);
       triangle(13, true);
       break;
-    case Glyph::Prior:
-      triangle(11, true);
-      break;
-    case Glyph::Next:
-      triangle(12, false);
-      break;
+    case Glyph::Prior: triangle(11, true); break;
+    case Glyph::Next: triangle(12, false); break;
     case Glyph::Last:
       triangle(10, false);
       p.fillRect(QRectF(21, 7, 3, 18), nav);
@@ -204,7 +200,8 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
   refreshButton = barButton(this, "BRefresh", Glyph::Refresh, "Värskenda andmeid");
   for (QToolButton* b : {firstButton, priorButton, nextButton, lastButton}) bars->addWidget(b);
   bars->addSpacing(14);
-  for (QToolButton* b : {insertButton, deleteRowButton, editButton, postButton, cancelRowButton, refreshButton}) bars->addWidget(b);
+  for (QToolButton* b : {insertButton, deleteRowButton, editButton, postButton, cancelRowButton, refreshButton})
+    bars->addWidget(b);
   bars->addStretch();
 
   Grid = new QTableView(this);
@@ -232,10 +229,22 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
   layout->addWidget(Grid, 1);
   layout->addLayout(buttonRow.row);
 
-  connect(firstButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->first(); });
-  connect(priorButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->prior(); });
-  connect(nextButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->next(); });
-  connect(lastButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->last(); });
+  connect(firstButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->first();
+  });
+  connect(priorButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->prior();
+  });
+  connect(nextButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->next();
+  });
+  connect(lastButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->last();
+  });
   connect(insertButton, &QToolButton::clicked, this, [this] {
     finishCellEdit();
     if (DSource->insert()) {
@@ -243,7 +252,10 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
       Grid->edit(DSource->index(DSource->currentRow(), 0));
     }
   });
-  connect(deleteRowButton, &QToolButton::clicked, this, [this] { finishCellEdit(); deleteRow(); });
+  connect(deleteRowButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    deleteRow();
+  });
   connect(editButton, &QToolButton::clicked, this, [this] {
     finishCellEdit();
     if (DSource->edit()) {
@@ -251,9 +263,18 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
       Grid->edit(Grid->currentIndex());
     }
   });
-  connect(postButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->post(); });
-  connect(cancelRowButton, &QToolButton::clicked, this, [this] { discardCellEdit(); DSource->cancel(); });
-  connect(refreshButton, &QToolButton::clicked, this, [this] { finishCellEdit(); DSource->refresh(); });
+  connect(postButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->post();
+  });
+  connect(cancelRowButton, &QToolButton::clicked, this, [this] {
+    discardCellEdit();
+    DSource->cancel();
+  });
+  connect(refreshButton, &QToolButton::clicked, this, [this] {
+    finishCellEdit();
+    DSource->refresh();
+  });
   connect(okButton, &QPushButton::clicked, this, &GridEditorDialog::saveChanges);
   connect(cancelButton, &QPushButton::clicked, this, &GridEditorDialog::cancelChanges);
 
@@ -302,7 +323,8 @@ void GridEditorDialog::gridCurrentChanged(int row) {
   if (syncing_ || row < 0) return;
   if (!DSource->setCurrentRow(row)) {
     // The row being left could not be posted: stay on it.
-    QMetaObject::invokeMethod(this, [this] { showCurrent(DSource->currentRow()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { showCurrent(DSource->currentRow()); }, Qt::QueuedConnection);
   }
 }
 
@@ -351,7 +373,8 @@ void GridEditorDialog::deleteRow() {
     DSource->cancel();
     return;
   }
-  if (deleteQuestion_.isEmpty() || Ask(Choices::YesNo, Answer::No, deleteQuestion_) == Answer::Yes) DSource->markDelete();
+  if (deleteQuestion_.isEmpty() || Ask(Choices::YesNo, Answer::No, deleteQuestion_) == Answer::Yes)
+    DSource->markDelete();
 }
 
 bool GridEditorDialog::commitChanges() {

@@ -9,8 +9,7 @@ OwnersTable::OwnersTable(db::Connection& conn, db::Transaction& tra, QObject* pa
   setColumns({{"NAME", "Nimi", TableColumn::Text, QString(), 50, 300}});
   setKey("ID", "ID");
   setStatements("insert into ACCGROUPS (ID, NAME) values (:ID, :NAME)",
-                "update ACCGROUPS set NAME=:NAME where ID=:OLD_ID",
-                "delete from ACCGROUPS where ID=:OLD_ID");
+                "update ACCGROUPS set NAME=:NAME where ID=:OLD_ID", "delete from ACCGROUPS where ID=:OLD_ID");
   setBookPart(db::BookPart::Owners);
   validate = [](const EditableTable& t, int row) {
     return t.value(row, "NAME").asString().trimmed().isEmpty() ? QString("Palun sisestage omaniku nimi") : QString();

@@ -135,15 +135,10 @@ void CategoryCombo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_F4:
-    case Qt::Key_Space:
-      showPopup();
-      return;
+    case Qt::Key_Space: showPopup(); return;
     case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      clearChoice();
-      return;
-    default:
-      QComboBox::keyPressEvent(event);
+    case Qt::Key_Backspace: clearChoice(); return;
+    default: QComboBox::keyPressEvent(event);
   }
 }
 

@@ -20,16 +20,19 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
   t.listSelect = QString("select %1.id from %1").arg(lower);
   t.listWhere = "accid=:ID";
   t.listOrder = QString("mdate,%1.id").arg(lower);
-  t.detailExists = QString("exists (select 1 from %1 where master_id=%2.id and %3)").arg(details.toLower(), lower, "%1");
+  t.detailExists =
+      QString("exists (select 1 from %1 where master_id=%2.id and %3)").arg(details.toLower(), lower, "%1");
   t.rowsSelect = QString("select id,accid,mdate,benname,details,income,ttype,pair%1 from %2")
                      .arg(period ? QStringLiteral(",period") : QString(), lower);
-  t.update = QString("UPDATE %1 SET ID = :ID, ACCID = :ACCID, MDATE = :MDATE, BENNAME = :BENNAME, "
-                     "DETAILS = :DETAILS, INCOME = :INCOME, TTYPE = :TTYPE, PAIR = :PAIR%2 WHERE ID = :OLD_ID")
+  t.update = QString(
+                 "UPDATE %1 SET ID = :ID, ACCID = :ACCID, MDATE = :MDATE, BENNAME = :BENNAME, "
+                 "DETAILS = :DETAILS, INCOME = :INCOME, TTYPE = :TTYPE, PAIR = :PAIR%2 WHERE ID = :OLD_ID")
                  .arg(master, period ? QStringLiteral(", PERIOD = :PERIOD") : QString());
   t.insert = QString("INSERT INTO %1(%2) VALUES (:ID, :ACCID, :MDATE, :BENNAME, :DETAILS, :INCOME, :TTYPE, :PAIR%3)")
                  .arg(master, cols, period ? QStringLiteral(", :PERIOD") : QString());
   t.deleteRow = QString("DELETE FROM %1 WHERE ID = :OLD_ID").arg(master);
-  t.lines = QString("SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM %1 where MASTER_ID=:MASTER_ID order by ID").arg(details);
+  t.lines =
+      QString("SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM %1 where MASTER_ID=:MASTER_ID order by ID").arg(details);
   t.insertLine = QString("INSERT INTO %1 (ID, MASTER_ID, AMOUNT, EXPENSE) VALUES (:ID, :MASTER_ID, :AMOUNT, :EXPENSE)")
                      .arg(details);
   t.totalSelect = QString("select sum(income) as summa from %1").arg(lower);
@@ -39,8 +42,9 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
       "join expensetypes on expensetypes.id=expense where inout=:IN order by companies.name";
   t.addCorresp = "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT";
   t.delSub = QString("delete from %1 where master_ID=:ID").arg(details.toLower());
-  t.partner = QString("select min(ID) from %1 where PAIR=:PID and ID<>:ID and ACCID<>:ACCID and MDATE=:MDATE "
-                      "and INCOME=:INCOME")
+  t.partner = QString(
+                  "select min(ID) from %1 where PAIR=:PID and ID<>:ID and ACCID<>:ACCID and MDATE=:MDATE "
+                  "and INCOME=:INCOME")
                   .arg(lower);
   t.delRow = QString("delete from %1 where ID=:ID").arg(lower);
   t.moveRow = QString("update %1 set accid=:accid where ID=:ID").arg(lower);
@@ -48,8 +52,9 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
   t.setDate = QString("update %1 set mdate=:MDATE where ID=:ID").arg(lower);
   t.delPairLegs = QString("delete from %1 where PAIR=:PID and ID<>:ID").arg(lower);
   t.insertWithRef = period ? t.insert
-                           : QString("INSERT INTO %1(%2, BREF) VALUES (:ID, :ACCID, :MDATE, :BENNAME, :DETAILS, "
-                                     ":INCOME, :TTYPE, :PAIR, :BREF)")
+                           : QString(
+                                 "INSERT INTO %1(%2, BREF) VALUES (:ID, :ACCID, :MDATE, :BENNAME, :DETAILS, "
+                                 ":INCOME, :TTYPE, :PAIR, :BREF)")
                                  .arg(master, cols);
   t.hasPeriod = period;
   t.standingOrders = period;
@@ -336,10 +341,8 @@ void EntryWriter::Batch::insert(const EntryRow& row, const QString& bankRef) {
   insert_.setParam("INCOME", row.income);
   insert_.setParam("TTYPE", row.ttype);
   insert_.setParam("PAIR", db::SqlValue(row.pair));
-  if (writer_.tables_.hasPeriod)
-    insert_.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
-  else
-    insert_.setParam("BREF", bankRef.isEmpty() ? db::SqlValue() : db::SqlValue(bankRef));
+  if (writer_.tables_.hasPeriod) insert_.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
+  else insert_.setParam("BREF", bankRef.isEmpty() ? db::SqlValue() : db::SqlValue(bankRef));
   insert_.execute();
   writer_.noteChanged(row.accid);
 }
@@ -375,10 +378,8 @@ void EntryWriter::Batch::remove(qint64 id, int accountId, qint64 pair, int pairA
 }
 
 void EntryWriter::noteChanged(int accountId) {
-  if (tables_.standingOrders)
-    tra_.changed(db::BookPart::StandingOrders);
-  else
-    tra_.entriesChanged(accountId);
+  if (tables_.standingOrders) tra_.changed(db::BookPart::StandingOrders);
+  else tra_.entriesChanged(accountId);
 }
 
 std::vector<Suggestion> EntryWriter::readCorrespondents(int kind) {

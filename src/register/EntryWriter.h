@@ -28,28 +28,28 @@ extern const char* const kSplitText;  // "Jaotatud"
 struct EntryTables {
   // The list reads the keys of the account's rows in list order first and the
   // rows themselves only as they are shown, so a long account opens at once.
-  QString listSelect;    // one column, the row's ID
-  QString listWhere;     // with :ID, the account
+  QString listSelect;  // one column, the row's ID
+  QString listWhere;   // with :ID, the account
   QString listOrder;
   QString detailExists;  // a condition on split-line columns, %1 the conditions joined by AND
   QString rowsSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
   QString update;        // every column, WHERE ID = :OLD_ID
   QString insert;
-  QString deleteRow;     // the list's own delete, :OLD_ID
-  QString lines;         // split lines of :MASTER_ID in line order
-  QString insertLine;    // :ID, :MASTER_ID, :AMOUNT, :EXPENSE
-  QString totalSelect;   // one column SUMMA
-  QString totalWhere;    // with :AID
+  QString deleteRow;       // the list's own delete, :OLD_ID
+  QString lines;           // split lines of :MASTER_ID in line order
+  QString insertLine;      // :ID, :MASTER_ID, :AMOUNT, :EXPENSE
+  QString totalSelect;     // one column SUMMA
+  QString totalWhere;      // with :AID
   QString correspondents;  // CCorresp, :IN
-  QString addCorresp;    // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
-  QString delSub;        // :ID
-  QString partner;       // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
-  QString delRow;        // :ID
-  QString moveRow;       // :accid, :ID
-  QString setIncome;     // :INCOME, :ID
-  QString setDate;       // :MDATE, :ID
-  QString delPairLegs;   // the rows of :PID but :ID
-  QString insertWithRef;  // insert with the bank's reference :BREF; orders have none, so it is insert
+  QString addCorresp;      // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
+  QString delSub;          // :ID
+  QString partner;         // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
+  QString delRow;          // :ID
+  QString moveRow;         // :accid, :ID
+  QString setIncome;       // :INCOME, :ID
+  QString setDate;         // :MDATE, :ID
+  QString delPairLegs;     // the rows of :PID but :ID
+  QString insertWithRef;   // insert with the bank's reference :BREF; orders have none, so it is insert
   bool hasPeriod = false;  // rows carry PERIOD
   bool standingOrders = false;  // the rows are standing orders, not entries
 
@@ -85,17 +85,17 @@ struct EntryDraft {
   // The row is a transfer's receiving leg: a save keeps the money coming in,
   // so a positive amount still moves it from the other account to this one.
   bool receiving = false;
-  int accountId = 0;   // the register's account
+  int accountId = 0;  // the register's account
   QString accountName;
   std::optional<int> otherAccountId;  // transfer: the account chosen as the other one
   QString otherAccountName;
-  QString amountText;  // as typed ("", "12,50", "-3.1")
-  QString dateText;    // as shown ("dd.MM.yyyy")
+  QString amountText;    // as typed ("", "12,50", "-3.1")
+  QString dateText;      // as shown ("dd.MM.yyyy")
   QString categoryText;  // as shown in the chooser: a name, kSplitText or ""
   int categoryId = 0;    // the chosen category when categoryText is a name
   QString corresp;
   QString details;
-  std::optional<int> period;    // written when the tables have PERIOD
+  std::optional<int> period;     // written when the tables have PERIOD
   std::vector<SplitLine> split;  // the pending split; read from the stored lines when needed
 };
 

@@ -131,7 +131,8 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   look.helpText = "Spikker";
   look.autoDefault = false;
   look.f1AsKey = true;
-  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] { showHelp(); }, look);
+  const DialogButtons buttons = MakeDialogButtons(
+      this, "BHelp", [this] { showHelp(); }, look);
 
   auto* lay = new QVBoxLayout(this);
   lay->addLayout(g);
@@ -171,8 +172,8 @@ void FilterDialog::showHelp() { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContex
 
 void FilterDialog::applyPeriod() {
   const int i = Period->currentIndex();
-  const auto range = PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i),
-                                 today_.isValid() ? today_ : CurrentDate());
+  const auto range =
+      PeriodRange(i < 0 ? FilterPeriod::None : static_cast<FilterPeriod>(i), today_.isValid() ? today_ : CurrentDate());
   if (!range) return;
   Computing = true;
   fromDate->setDate(range->first);
@@ -225,10 +226,10 @@ void FilterDialog::applyFilter() {
   if (!r.filter) {
     ErrorMsg(r.message);
     using Field = FilterReading::Field;
-    QWidget* w = r.field == Field::Date1 ? static_cast<QWidget*>(fromDate)
-               : r.field == Field::Date2 ? static_cast<QWidget*>(toDate)
-               : r.field == Field::Amount2 ? toAmount
-               : fromAmount;
+    QWidget* w = r.field == Field::Date1     ? static_cast<QWidget*>(fromDate)
+                 : r.field == Field::Date2   ? static_cast<QWidget*>(toDate)
+                 : r.field == Field::Amount2 ? toAmount
+                                             : fromAmount;
     w->setFocus();
     return;
   }

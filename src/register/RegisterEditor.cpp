@@ -52,7 +52,8 @@ std::vector<RegisterAccount> RegisterEditor::readAccounts(db::Query& q) {
   q.close();
   try {
     for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field("ID").asInt()), q.field("NAME").asString(), q.field("BALANCE").asMoney()});
+      out.push_back(
+          {static_cast<int>(q.field("ID").asInt()), q.field("NAME").asString(), q.field("BALANCE").asMoney()});
   } catch (...) {
     q.close();
     throw;
@@ -103,10 +104,9 @@ RegisterEditor::Outcome RegisterEditor::showNewest() {
 RegisterEditor::Outcome RegisterEditor::accountsChanged(std::vector<RegisterAccount> accounts) {
   const int keepId = accountId();
   const QString keepName = accountName();
-  const int otherId =
-      fields_.otherAccount >= 0 && fields_.otherAccount < static_cast<int>(accounts_.size())
-          ? accounts_[static_cast<size_t>(fields_.otherAccount)].id
-          : -1;
+  const int otherId = fields_.otherAccount >= 0 && fields_.otherAccount < static_cast<int>(accounts_.size())
+                          ? accounts_[static_cast<size_t>(fields_.otherAccount)].id
+                          : -1;
   accounts_ = std::move(accounts);
   if (accounts_.empty()) {
     account_ = -1;
@@ -226,9 +226,7 @@ RegisterEditor::Outcome RegisterEditor::showRow(int row) {
   // Signed as its tab counts money, so that a save without a change of
   // amount writes the same money: a refund on the expense tab shows
   // negative. A transfer shows what it moves; its leg is remembered.
-  fields_.amount = AmountFieldText(kind_ == kindIncome    ? r.income
-                                   : kind_ == kindExpense ? -r.income
-                                                          : r.income.abs());
+  fields_.amount = AmountFieldText(kind_ == kindIncome ? r.income : kind_ == kindExpense ? -r.income : r.income.abs());
   if (r.period) {
     for (size_t i = 0; i < periods_.size(); ++i)
       if (periods_[i].second == *r.period) {
@@ -277,8 +275,8 @@ void RegisterEditor::clearFields() {
 RegisterEditor::Outcome RegisterEditor::leaveEntry() {
   if (!modified_) return {};
   const std::optional<Money> amount = ReadAmount(fields_.amount);
-  const bool entered = (amount && !amount->isZero()) || !fields_.category.isEmpty() ||
-                       !fields_.corresp.isEmpty() || !fields_.details.isEmpty();
+  const bool entered = (amount && !amount->isZero()) || !fields_.category.isEmpty() || !fields_.corresp.isEmpty() ||
+                       !fields_.details.isEmpty();
   if (entered) return save();
   // A begun entry with nothing in it is simply let go.
   isNew_ = false;

@@ -32,8 +32,8 @@ struct RegisterAccount {
 
 // What the editor's fields hold, as the user left them.
 struct EditorFields {
-  QString date;           // as typed
-  QString corresp;        // the payer or payee
+  QString date;     // as typed
+  QString corresp;  // the payer or payee
   QString details;
   QString amount;         // as typed, signed as the tab counts money
   int categoryId = 0;     // the category chosen; 0 for none

@@ -36,8 +36,7 @@ void check(lxw_error e) {
       fail(QString::fromUtf8("Ajutist faili ei saa luua (kettal ei ole ruumi või puudub õigus)."));
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-      fail(QString::fromUtf8("Faili kirjutamine katkes (kettal ei ole ehk piisavalt ruumi)."));
+    case LXW_ERROR_ZIP_CLOSE: fail(QString::fromUtf8("Faili kirjutamine katkes (kettal ei ole ehk piisavalt ruumi)."));
     default: fail(QString::fromUtf8("Tööraamatut ei saanud koostada (viga %1).").arg(static_cast<int>(e)));
   }
 }
@@ -76,8 +75,8 @@ void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   for (int c = 0; c < RegisterColumns::colCount; ++c)
     check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr));
   for (int c = 0; c < RegisterColumns::colCount; ++c)
-    check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
-                                 RegisterColumns::caption(c).toUtf8().constData(), caption));
+    check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), RegisterColumns::caption(c).toUtf8().constData(),
+                                 caption));
   worksheet_freeze_panes(sheet, 1, 0);
 
   lxw_row_t at = 1;
@@ -187,8 +186,7 @@ std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tr
                 QString("select id, name from accounts where id>-1 and %1=CAST(:KEY AS VARCHAR(1000)) order by id")
                     .arg(column));
     q.setParam("KEY", nameOrNumber);
-    for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field(0).asInt()), q.field(1).asString()});
+    for (q.open(); !q.eof(); q.next()) out.push_back({static_cast<int>(q.field(0).asInt()), q.field(1).asString()});
     q.close();
     if (!out.empty()) break;
   }

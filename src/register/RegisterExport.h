@@ -22,8 +22,7 @@ QString WithWorkbookSuffix(const QString& fileName);
 // regular file or a new name is written. Throws std::runtime_error with the
 // reason (FileError, for the user, when the file is refused or cannot be
 // written).
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows,
-                           const QStringList& keepOff = {});
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff = {});
 
 struct AccountMatch {
   int id = 0;

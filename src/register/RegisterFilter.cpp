@@ -21,7 +21,7 @@ void addText(std::vector<SqlCondition>& out, const QString& column, const QStrin
     return;
   }
   const QString value = QString::fromLatin1(kTextParam).arg(param);
-  const QString sql = c.mode == TextMode::Exact ? column + " = " + value
+  const QString sql = c.mode == TextMode::Exact  ? column + " = " + value
                       : c.mode == TextMode::None ? column + " LIKE " + value
                                                  : column + " LIKE " + value + " ESCAPE '" + kEscape + "'";
   out.push_back({sql, {{param, LikePattern(c.text, c.mode)}}});
@@ -63,10 +63,8 @@ FilterConditions BuildConditions(const RegisterFilter& f) {
   if (f.category) out.lines.push_back({"EXPENSE = :F_EXPENSE", {{"F_EXPENSE", *f.category}}});
   if (f.from && f.to)
     out.entry.push_back({"MDATE BETWEEN :F_DATE1 AND :F_DATE2", {{"F_DATE1", *f.from}, {"F_DATE2", *f.to}}});
-  else if (f.from)
-    out.entry.push_back({"MDATE >= :F_DATE1", {{"F_DATE1", *f.from}}});
-  else if (f.to)
-    out.entry.push_back({"MDATE <= :F_DATE2", {{"F_DATE2", *f.to}}});
+  else if (f.from) out.entry.push_back({"MDATE >= :F_DATE1", {{"F_DATE1", *f.from}}});
+  else if (f.to) out.entry.push_back({"MDATE <= :F_DATE2", {{"F_DATE2", *f.to}}});
   return out;
 }
 

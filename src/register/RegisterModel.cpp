@@ -23,9 +23,10 @@ void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
 
 void RegisterModel::load(EntryList& list, int accountId, const RegisterFilter& filter) {
   EntryList* l = &list;
-  setLazy(l->count(accountId, filter),
-          [l, accountId, filter](int from, int count) { return l->keys(accountId, filter, from, count); },
-          [l](const std::vector<qint64>& ids) { return l->rowsById(ids); });
+  setLazy(
+      l->count(accountId, filter),
+      [l, accountId, filter](int from, int count) { return l->keys(accountId, filter, from, count); },
+      [l](const std::vector<qint64>& ids) { return l->rowsById(ids); });
 }
 
 void RegisterModel::setRows(std::vector<EntryRow> rows) {

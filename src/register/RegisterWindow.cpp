@@ -85,8 +85,7 @@ void RegisterWindow::setSplitRunner(SplitRunner runner) { splitRunner() = std::m
 RegisterWindow::RegisterWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, RegisterSetup(), parent) {}
 
 RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent)
-    : QWidget(parent), dm_(dm),
-      editor_(std::make_unique<RegisterEditor>(dm.connection, setup.tables, setup.periods)) {
+    : QWidget(parent), dm_(dm), editor_(std::make_unique<RegisterEditor>(dm.connection, setup.tables, setup.periods)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(setup.caption);
   helpContext_ = setup.helpContext;
@@ -157,7 +156,6 @@ QHBoxLayout* RegisterWindow::buildTopPanel(const RegisterSetup& setup) {
   top->addWidget(helpButton);
   top->addStretch(1);
   return top;
-
 }
 
 QWidget* RegisterWindow::buildList() {
@@ -175,10 +173,9 @@ QWidget* RegisterWindow::buildList() {
   h->setSectionResizeMode(RegisterModel::colAmount, QHeaderView::Fixed);
   h->resizeSection(RegisterModel::colAmount, fm.horizontalAdvance("-000 000 000,00") + 20);
   Grid->beforeLeave = [this] { return saveIfEntered(); };
-  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            if (!refreshing_ && current.isValid()) showCurrentRow();
-          });
+  connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (!refreshing_ && current.isValid()) showCurrentRow();
+  });
   rowMenu = new QMenu(this);
   deleteAction = rowMenu->addAction("&Kustuta");
   deleteAction->setObjectName("Kustuta1");
@@ -202,7 +199,6 @@ QWidget* RegisterWindow::buildList() {
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { rowMenu->popup(Grid->viewport()->mapToGlobal(p)); });
   return Grid;
-
 }
 
 // Right under the amounts.
@@ -391,7 +387,6 @@ void RegisterWindow::connectEditor() {
   connect(cancelButton, &QPushButton::clicked, this, &RegisterWindow::discardEntry);
   connect(splitButton, &QPushButton::clicked, this, &RegisterWindow::editSplit);
   connect(helpButton, &QToolButton::clicked, this, &RegisterWindow::showHelp);
-
 }
 
 // ---- Opening and accounts ------------------------------------------------------
@@ -620,7 +615,9 @@ bool RegisterWindow::modified() const { return editor_->modified(); }
 int RegisterWindow::currentKind() const { return editor_->kind(); }
 int RegisterWindow::currentAccountId() const { return editor_->accountId(); }
 
-CategoryCombo* RegisterWindow::chooser() const { return currentKind() == kindIncome ? incomeCategory : expenseCategory; }
+CategoryCombo* RegisterWindow::chooser() const {
+  return currentKind() == kindIncome ? incomeCategory : expenseCategory;
+}
 
 void RegisterWindow::showCurrentRow() { showOutcome(editor_->showRow(Grid->currentRow())); }
 

@@ -113,9 +113,9 @@ class RegisterWindow : public QWidget {
   void exportRows();
 
   // ---- State, for the window's users and tests ----
-  int currentKind() const;        // kind of the active tab
-  int currentAccountId() const;   // -1 without accounts
-  int currentRow() const;         // list row, -1 for none (a new entry)
+  int currentKind() const;       // kind of the active tab
+  int currentAccountId() const;  // -1 without accounts
+  int currentRow() const;        // list row, -1 for none (a new entry)
   bool isNewEntry() const;
   qint64 editedRowId() const;
   bool modified() const;
@@ -198,7 +198,7 @@ class RegisterWindow : public QWidget {
 
   QString exportDir_;
   bool moveAllowed_ = false;  // more than one account: rows may move to another
-  bool refreshing_ = false;  // the window fills its controls; their changes are not the user's
+  bool refreshing_ = false;   // the window fills its controls; their changes are not the user's
   bool balanceShown_ = true;
   int helpContext_ = kHelpContext;
   bool shown_ = false;

@@ -38,8 +38,7 @@ QString ShortAmount(Money v) {
 
 // ---- Leftover line -------------------------------------------------------------
 
-LeftoverLine::LeftoverLine(QWidget* parent)
-    : QWidget(parent), link_(new QLabel(this)), edit_(new QLineEdit(this)) {
+LeftoverLine::LeftoverLine(QWidget* parent) : QWidget(parent), link_(new QLabel(this)), edit_(new QLineEdit(this)) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(4);
@@ -148,7 +147,8 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
   look.helpTip = "Abiteave";
   look.autoDefault = false;
   look.f1AsKey = true;
-  const DialogButtons buttons = MakeDialogButtons(this, "Button3", [this] { showHelp(); }, look);
+  const DialogButtons buttons = MakeDialogButtons(
+      this, "Button3", [this] { showHelp(); }, look);
   lay->addLayout(buttons.row);
   connect(buttons.ok, &QPushButton::clicked, this, &SplitDialog::acceptSplit);
   connect(buttons.cancel, &QPushButton::clicked, this, &SplitDialog::cancelSplit);
@@ -156,7 +156,6 @@ SplitDialog::SplitDialog(QSortFilterProxyModel& categories, QWidget* owner) : QD
   resize(kButtonLeft + kButtonSize + 50, 280);
   layoutRows();
 }
-
 
 void SplitDialog::addRow(int categoryId, Money amount) {
   sheet_.addRow();
@@ -219,7 +218,8 @@ void SplitDialog::nameRows() {
     Trees[i]->setObjectName(QString("Trees%1").arg(i));
     Amounts[i]->setObjectName(QString("Amounts%1").arg(i));
     Buttons[i]->setObjectName(QString("Buttons%1").arg(i));
-    for (QWidget* w : {static_cast<QWidget*>(Trees[i]), static_cast<QWidget*>(Amounts[i]), static_cast<QWidget*>(Buttons[i])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Trees[i]), static_cast<QWidget*>(Amounts[i]), static_cast<QWidget*>(Buttons[i])})
       w->setProperty("tag", i);
   }
 }
@@ -241,7 +241,6 @@ void SplitDialog::layoutRows() {
   Leftover->move(kAmountLeft + kAmountWidth - Leftover->width(), lastBottom + kGap);
   content_->resize(kButtonLeft + kButtonSize + 10, Leftover->y() + Leftover->height() + 10);
 }
-
 
 void SplitDialog::showLeftover() {
   Leftover->setValue(sheet_.leftover());
@@ -267,8 +266,8 @@ void SplitDialog::deleteRow(int row) {
     return;
   }
   // The row's controls go; the rows below move up into its place.
-  for (QWidget* w : {static_cast<QWidget*>(Trees[row]), static_cast<QWidget*>(Amounts[row]),
-                     static_cast<QWidget*>(Buttons[row])}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(Trees[row]), static_cast<QWidget*>(Amounts[row]), static_cast<QWidget*>(Buttons[row])}) {
     w->hide();
     w->setObjectName(QString());  // the row below takes its name
     w->deleteLater();

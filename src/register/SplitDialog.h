@@ -106,10 +106,10 @@ class LeftoverLine : public QWidget {
  public:
   explicit LeftoverLine(QWidget* parent = nullptr);
   void setValue(Money v);  // shortest form, green from 0 up, red below
-  QString number() const;   // as shown
+  QString number() const;  // as shown
   bool negative() const { return negative_; }
-  QString text() const;     // the whole line as the user reads it
-  void startEdit();         // what a click on the number does
+  QString text() const;  // the whole line as the user reads it
+  void startEdit();      // what a click on the number does
   QLineEdit* editor() const { return edit_; }
   QLabel* link() const { return link_; }
 

@@ -20,8 +20,8 @@ class SplitSheet {
   // What OK finds.
   enum class Closing {
     Ok,
-    TotalDiffers,     // the rows do not add up to the total: ask whether the total follows them
-    NoCategory,       // a row with an amount has no category
+    TotalDiffers,  // the rows do not add up to the total: ask whether the total follows them
+    NoCategory,    // a row with an amount has no category
   };
 
   void setTotal(Money total) { total_ = total; }

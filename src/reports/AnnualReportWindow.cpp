@@ -52,8 +52,8 @@ bool AnnualReportWindow::gridCanClickCell(int col, int row) const {
 
 void AnnualReportWindow::cellStyleOf(int col, int row, CellStyle& style) const {
   const bool red = col >= kFirstMonthCol && col < kFirstMonthCol + 12 ? figures_->redMonth(row, col - 4)
-                   : col == kActualTotalCol                            ? figures_->redTotal(row)
-                                                                       : false;
+                   : col == kActualTotalCol                           ? figures_->redTotal(row)
+                                                                      : false;
   if (red) style.foreground = Qt::red;
 }
 

@@ -41,7 +41,8 @@ void FitAxisLabels(QBarCategoryAxis* axis, const std::vector<BudgetBar>& bars, c
   const QFontMetricsF fm(base);
   double widest = 0;
   for (const BudgetBar& b : bars)
-    for (const QString& w : BreakAtBlanks(b.label).split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(w));
+    for (const QString& w : BreakAtBlanks(b.label).split(QLatin1Char('\n')))
+      widest = std::max(widest, fm.horizontalAdvance(w));
   QFont f = base;
   if (widest > room && base.pointSizeF() > 0)
     f.setPointSizeF(std::max(kMinLabelPoints, base.pointSizeF() * room / widest));

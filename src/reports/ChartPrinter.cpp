@@ -12,7 +12,7 @@ namespace sentor {
 
 namespace {
 
-constexpr double kMargin = 0.05;        // of the page, on every side
+constexpr double kMargin = 0.05;       // of the page, on every side
 constexpr double kLogicalWidth = 900;  // the chart's width as laid out, in screen pixels
 
 }  // namespace

@@ -13,8 +13,7 @@
 
 namespace sentor {
 
-ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, const QString& title,
-                         QWidget* parent)
+ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, const QString& title, QWidget* parent)
     : ReportFrame(dm, caption, helpContext, parent),
       title_(title),
       Trans_(std::make_unique<db::Transaction>(dm.connection, db::Transaction::Isolation::Snapshot,
@@ -98,9 +97,10 @@ ChartPrinter ChartWindow::makePrinter() const {
 
 void ChartWindow::printChart() {
   const ChartPrinter printer = makePrinter();
-  PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.prepare(p); }, [printer](QPrinter* p) { return printer.print(p); },
-                             [printer](const QString& file) { return printer.printToPdf(file); }},
-                    helpContext(), this);
+  PrintPreview dlg(PrintJob{[printer](QPrinter* p) { printer.prepare(p); },
+                            [printer](QPrinter* p) { return printer.print(p); },
+                            [printer](const QString& file) { return printer.printToPdf(file); }},
+                   helpContext(), this);
   dlg.exec();
 }
 

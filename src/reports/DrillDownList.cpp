@@ -32,7 +32,7 @@ DrillDownList::DrillDownList(db::Connection& conn, QWidget* owner, int helpConte
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint),
       helpContext_(helpContext),
       reader_(std::make_unique<db::Transaction>(conn, db::Transaction::Isolation::ReadCommitted,
-                                              db::Transaction::Access::ReadOnly)),
+                                                db::Transaction::Access::ReadOnly)),
       QTransfers(std::make_unique<db::Query>(conn, *reader_, kTransfersSql)) {
   setObjectName("FExpenseList");
   setWindowTitle("Ülevaade");

@@ -24,11 +24,12 @@ ExpenseChartWindow::ExpenseChartWindow(TDModule& dm, QWidget* parent)
 }
 
 QColor ExpenseChartWindow::sliceColor(int k) {
-  static const QColor palette[] = {
-      QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00), QColor(0x00, 0x00, 0xFF),
-      QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80), QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80),
-      QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x80, 0x80, 0x00),
-      QColor(0x80, 0x00, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x00, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00)};
+  static const QColor palette[] = {QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x80, 0x00), QColor(0xFF, 0xFF, 0x00),
+                                   QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0xFF, 0xFF), QColor(0x80, 0x80, 0x80),
+                                   QColor(0xFF, 0x00, 0xFF), QColor(0x00, 0x80, 0x80), QColor(0x00, 0x00, 0x80),
+                                   QColor(0x80, 0x00, 0x00), QColor(0x00, 0xFF, 0x00), QColor(0x80, 0x80, 0x00),
+                                   QColor(0x80, 0x00, 0x80), QColor(0xC0, 0xC0, 0xC0), QColor(0x00, 0xFF, 0xFF),
+                                   QColor(0x00, 0x00, 0x00)};
   constexpr int n = static_cast<int>(sizeof palette / sizeof palette[0]);
   // The 17th slice lies between black and the first slice's red.
   if (k == n) return QColor(0xFF, 0x80, 0x00);
@@ -71,9 +72,8 @@ void ExpenseChartWindow::fill(QChart* chart) const {
   // The marks go beside the pie once the chart knows its size, and again at
   // every new size.
   auto marks = std::make_shared<std::vector<QGraphicsItem*>>();
-  QObject::connect(chart, &QChart::plotAreaChanged, series, [chart, series, marks](const QRectF& area) {
-    PlacePieMarks(chart, series, area, *marks);
-  });
+  QObject::connect(chart, &QChart::plotAreaChanged, series,
+                   [chart, series, marks](const QRectF& area) { PlacePieMarks(chart, series, area, *marks); });
 }
 
 }  // namespace sentor

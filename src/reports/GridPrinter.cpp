@@ -60,8 +60,13 @@ struct CellInfo {
 class PageBuilder {
  public:
   PageBuilder(const ReportGrid* grid, const PrintSettings& s, int repeatCols, QPaintDevice* device, QSizeF paper)
-      : grid_(grid), s_(s), repeatCols_(repeatCols), device_(device), paper_(paper),
-        kx_(device->logicalDpiX() / 25.4), ky_(device->logicalDpiY() / 25.4) {}
+      : grid_(grid),
+        s_(s),
+        repeatCols_(repeatCols),
+        device_(device),
+        paper_(paper),
+        kx_(device->logicalDpiX() / 25.4),
+        ky_(device->logicalDpiY() / 25.4) {}
 
   std::vector<PrintPage> build(const QDateTime& now) {
     readCells();
@@ -341,7 +346,8 @@ class PageBuilder {
       page.items.push_back(l);
     };
     const PrintBorders b = s_.borders;
-    const bool horiz = b == PrintBorders::Single || b == PrintBorders::Horizontal || b == PrintBorders::AroundHorizontal;
+    const bool horiz =
+        b == PrintBorders::Single || b == PrintBorders::Horizontal || b == PrintBorders::AroundHorizontal;
     const bool vert = b == PrintBorders::Single || b == PrintBorders::Vertical || b == PrintBorders::AroundVertical;
     const bool around = b == PrintBorders::Around || b == PrintBorders::AroundHorizontal ||
                         b == PrintBorders::AroundVertical || b == PrintBorders::Single;
@@ -458,9 +464,7 @@ std::vector<PrintPage> GridPrinter::reportLayout(QPaintDevice* device, const QSi
 void GridPrinter::paint(QPainter& painter, const PrintPage& page) {
   for (const PrintItem& it : page.items) {
     switch (it.kind) {
-      case PrintItem::Fill:
-        painter.fillRect(it.rect, it.color);
-        break;
+      case PrintItem::Fill: painter.fillRect(it.rect, it.color); break;
       case PrintItem::Line: {
         const double w = std::max(1.0, painter.device()->logicalDpiX() / 25.4 * 0.15);
         painter.setPen(QPen(it.color, w, it.pen));
@@ -519,7 +523,8 @@ QSizeF GridPrinter::paperMm() const {
 
 QImage GridPrinter::renderPage(int index, double dpi) const {
   const QSizeF mm = paperMm();
-  QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)), static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
+  QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)),
+                     static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
                QImage::Format_RGB32);
   const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
   image.setDotsPerMeterX(dpm);

@@ -52,8 +52,8 @@ GridPrinter GridReportWindow::makePrinter(const PrintSettings& settings) const {
 }
 
 void GridReportWindow::editPrintSettings() {
-  PrintSettingsDialog dlg(printSettings_, [this](const PrintSettings& s) { return makePrinter(s); }, helpContext(),
-                          this);
+  PrintSettingsDialog dlg(
+      printSettings_, [this](const PrintSettings& s) { return makePrinter(s); }, helpContext(), this);
   if (dlg.exec() != QDialog::Accepted) return;
   printSettings_ = dlg.settings();
   printSettings_.save(PrintIniFile(), printSection_);

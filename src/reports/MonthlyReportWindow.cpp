@@ -56,9 +56,7 @@ void MonthlyReportWindow::refresh() {
   finishGrid();
 }
 
-bool MonthlyReportWindow::gridCanClickCell(int col, int row) const {
-  return col == kActualCol && layout_.isEntry(row);
-}
+bool MonthlyReportWindow::gridCanClickCell(int col, int row) const { return col == kActualCol && layout_.isEntry(row); }
 
 void MonthlyReportWindow::cellStyleOf(int col, int row, CellStyle& style) const {
   if (col == kActualCol && figures_.red(layout_, row)) style.foreground = Qt::red;

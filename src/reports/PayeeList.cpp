@@ -34,8 +34,7 @@ void PayeeTotals::read(db::Query& q, const QDate& date1, const QDate& date2, con
   q.close();
   BindPeriod(q, date1, date2, owners);
   try {
-    for (q.open(); !q.eof(); q.next())
-      rows.push_back({q.field(0).asString(), q.field(1).asMoney()});
+    for (q.open(); !q.eof(); q.next()) rows.push_back({q.field(0).asString(), q.field(1).asMoney()});
   } catch (...) {
     q.close();
     throw;
@@ -56,9 +55,8 @@ void PayeeTotals::sort(int column, Qt::SortOrder order) {
     return c != 0 ? c < 0 : a.name < b.name;
   };
   if (sortColumn_ == kPayeeName) {
-    std::sort(rows_.begin(), rows_.end(), [&](const PayeeRow& a, const PayeeRow& b) {
-      return down ? byName(b, a) : byName(a, b);
-    });
+    std::sort(rows_.begin(), rows_.end(),
+              [&](const PayeeRow& a, const PayeeRow& b) { return down ? byName(b, a) : byName(a, b); });
   } else {
     std::sort(rows_.begin(), rows_.end(), [&](const PayeeRow& a, const PayeeRow& b) {
       if (a.total != b.total) return down ? a.total > b.total : a.total < b.total;

@@ -17,9 +17,9 @@ namespace sentor {
 
 namespace {
 
-constexpr double kArm = 16;          // from the pie's rim to the bend of the line
-constexpr double kTextGap = 6;       // between the line's end and the text
-constexpr double kMinShare = 0.25;   // the pie never smaller than this part of the plot area
+constexpr double kArm = 16;         // from the pie's rim to the bend of the line
+constexpr double kTextGap = 6;      // between the line's end and the text
+constexpr double kMinShare = 0.25;  // the pie never smaller than this part of the plot area
 constexpr double kMaxShare = 0.75;
 constexpr double kPi = 3.14159265358979323846;
 

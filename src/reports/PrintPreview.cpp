@@ -29,7 +29,9 @@ PrintPreview::PrintPreview(const GridPrinter& printer, int helpContext, QWidget*
     : PrintPreview(GridJob(printer), helpContext, parent) {}
 
 PrintPreview::PrintPreview(PrintJob job, int helpContext, QWidget* parent)
-    : QDialog(parent), job_(std::move(job)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : QDialog(parent),
+      job_(std::move(job)),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       helpContext_(helpContext) {
   setWindowTitle("Eelvaade");
   job_.prepare(printer_.get());
@@ -116,18 +118,17 @@ void PrintPreview::choosePrinterAndPrint() {
 bool PrintPreview::printPages() {
   if (job_.print(printer_.get())) return true;
   const QString file = printer_->outputFileName();
-  if (!file.isEmpty())
-    ErrorMsg(QString("Printimist ei õnnestunud alustada: faili \"%1\" ei saa kirjutada.").arg(file));
+  if (!file.isEmpty()) ErrorMsg(QString("Printimist ei õnnestunud alustada: faili \"%1\" ei saa kirjutada.").arg(file));
   else
-    ErrorMsg(QString("Printimist ei õnnestunud alustada: printer \"%1\" ei ole kättesaadav.").arg(printer_->printerName()));
+    ErrorMsg(
+        QString("Printimist ei õnnestunud alustada: printer \"%1\" ei ole kättesaadav.").arg(printer_->printerName()));
   return false;
 }
 
 void PrintPreview::saveAsPdf() {
   const QString file =
-      AskSaveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)", [](const QString& f) {
-        return f.endsWith(".pdf", Qt::CaseInsensitive) ? f : f + ".pdf";
-      });
+      AskSaveFileName("Salvesta PDF-failina", QDir::homePath(), "PDF-failid (*.pdf)",
+                      [](const QString& f) { return f.endsWith(".pdf", Qt::CaseInsensitive) ? f : f + ".pdf"; });
   if (file.isEmpty()) return;
   if (!job_.printToPdf(file)) ErrorMsg(QString("Faili \"%1\" ei õnnestunud kirjutada.").arg(file));
 }

@@ -11,9 +11,10 @@ namespace sentor {
 
 namespace {
 
-const char* const kPosKeys[] = {"None", "TopLeft", "TopCenter", "TopRight", "BottomLeft", "BottomCenter", "BottomRight"};
-const char* const kBorderKeys[] = {"None", "Single", "Horizontal", "Vertical", "Around", "AroundHorizontal",
-                                   "AroundVertical"};
+const char* const kPosKeys[] = {"None",       "TopLeft",      "TopCenter",  "TopRight",
+                                "BottomLeft", "BottomCenter", "BottomRight"};
+const char* const kBorderKeys[] = {"None",   "Single",           "Horizontal",    "Vertical",
+                                   "Around", "AroundHorizontal", "AroundVertical"};
 const char* const kFitKeys[] = {"Never", "Grow", "Shrink", "Always"};
 
 template <typename E, size_t N>
@@ -250,8 +251,8 @@ bool PrintSettings::operator==(const PrintSettings& o) const {
          useFixedWidth == o.useFixedWidth && centered == o.centered && noAutoSize == o.noAutoSize &&
          repeatFixedRows == o.repeatFixedRows && repeatFixedCols == o.repeatFixedCols &&
          useDisplFont == o.useDisplFont && useDefOrientation == o.useDefOrientation && borders == o.borders &&
-         borderStyle == o.borderStyle && date == o.date && pageNr == o.pageNr && title == o.title &&
-         time == o.time && dateFormat == o.dateFormat && titleText == o.titleText && titleLines == o.titleLines &&
+         borderStyle == o.borderStyle && date == o.date && pageNr == o.pageNr && title == o.title && time == o.time &&
+         dateFormat == o.dateFormat && titleText == o.titleText && titleLines == o.titleLines &&
          qFuzzyCompare(headerSize + 1, o.headerSize + 1) && qFuzzyCompare(footerSize + 1, o.footerSize + 1) &&
          qFuzzyCompare(leftSize + 1, o.leftSize + 1) && qFuzzyCompare(rightSize + 1, o.rightSize + 1) &&
          fitToPage == o.fitToPage && font == o.font && headerFont == o.headerFont && footerFont == o.footerFont &&

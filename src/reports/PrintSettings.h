@@ -47,13 +47,13 @@ struct PrintSettings {
   // Sizes, mm.
   double fixedHeight = 6;
   double fixedWidth = 25;
-  bool useFixedHeight = false;  // every row fixedHeight high
-  bool useFixedWidth = false;   // every column fixedWidth wide
-  bool centered = false;        // the grid in the middle of the page
-  bool noAutoSize = false;      // columns as wide as on the screen
-  bool repeatFixedRows = true;  // header rows on every page
-  bool repeatFixedCols = true;  // name columns on every page when columns continue
-  bool useDisplFont = false;    // the grid's screen font instead of `font`
+  bool useFixedHeight = false;     // every row fixedHeight high
+  bool useFixedWidth = false;      // every column fixedWidth wide
+  bool centered = false;           // the grid in the middle of the page
+  bool noAutoSize = false;         // columns as wide as on the screen
+  bool repeatFixedRows = true;     // header rows on every page
+  bool repeatFixedCols = true;     // name columns on every page when columns continue
+  bool useDisplFont = false;       // the grid's screen font instead of `font`
   bool useDefOrientation = false;  // leave the orientation to the printer
   PrintBorders borders = PrintBorders::None;
   Qt::PenStyle borderStyle = Qt::SolidLine;

@@ -93,8 +93,9 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
   addSpacingPage(settings);
   addOrientationPage(settings);
   QGroupBox* previewBox = buildPreview();
-  const DialogButtons buttons = MakeDialogButtons(
-      this, "BHelp", [this] { RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_)); });
+  const DialogButtons buttons = MakeDialogButtons(this, "BHelp", [this] {
+    RunHelp(kHelpBaseName, HELP_CONTEXT, static_cast<unsigned long>(helpContext_));
+  });
   connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
   nameControls();
@@ -331,9 +332,11 @@ void PrintSettingsDialog::layOut(QGroupBox* previewBox, QLayout* buttonRow) {
 }
 
 void PrintSettingsDialog::connectPreview() {
-  for (auto* w : findChildren<QComboBox*>()) connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::updatePreview);
+  for (auto* w : findChildren<QComboBox*>())
+    connect(w, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::updatePreview);
   for (auto* w : findChildren<QCheckBox*>()) connect(w, &QCheckBox::toggled, this, &PrintSettingsDialog::updatePreview);
-  for (auto* w : findChildren<QRadioButton*>()) connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::updatePreview);
+  for (auto* w : findChildren<QRadioButton*>())
+    connect(w, &QRadioButton::toggled, this, &PrintSettingsDialog::updatePreview);
   for (auto* w : findChildren<QDoubleSpinBox*>())
     connect(w, &QDoubleSpinBox::valueChanged, this, &PrintSettingsDialog::updatePreview);
   for (auto* w : findChildren<QLineEdit*>()) {

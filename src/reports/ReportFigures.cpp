@@ -134,7 +134,8 @@ void AnnualFigures::setActuals(const std::vector<MonthAmount>& amounts) {
   for (int m = 12; m >= 1 && lastMonth_ == 0; --m) {
     const Figures& f = month(m);
     for (int r : {layout_.incomeRoot(), layout_.expenseRoot()}) {
-      if (r > 0 && r < static_cast<int>(f.size()) && InCents(f[static_cast<size_t>(r)]).abs() > Cents(1)) lastMonth_ = m;
+      if (r > 0 && r < static_cast<int>(f.size()) && InCents(f[static_cast<size_t>(r)]).abs() > Cents(1))
+        lastMonth_ = m;
     }
   }
   for (int r = 1; r <= layout_.total() && r < layout_.numRows(); ++r) {

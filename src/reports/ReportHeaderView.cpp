@@ -60,10 +60,8 @@ QStringList ReportHeaderView::lines(int logicalIndex) const {
   if (fm.horizontalAdvance(label) <= room) return {label};
   QStringList lines;
   for (const QString& word : label.split(' ', Qt::SkipEmptyParts)) {
-    if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + ' ' + word) <= room)
-      lines.last() += ' ' + word;
-    else
-      lines << word;
+    if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + ' ' + word) <= room) lines.last() += ' ' + word;
+    else lines << word;
   }
   return lines;
 }
@@ -100,8 +98,8 @@ void ReportHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   opt.textAlignment = Qt::AlignCenter;
   opt.position = QStyleOptionHeader::Middle;
   if (isSortIndicatorShown() && sortIndicatorSection() == first)  // Qt's own arrows, as QHeaderView draws them
-    opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                   : QStyleOptionHeader::SortUp;
+    opt.sortIndicator =
+        sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
   painter->save();
   painter->setFont(labelFont());
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);

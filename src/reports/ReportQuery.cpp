@@ -31,7 +31,8 @@ std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const Q
 std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
   std::vector<IdAmount> out;
   try {
-    for (q.open(); !q.eof(); q.next()) out.push_back({static_cast<int>(q.field(0).asInt()), q.field(1).asBudgetMoney()});
+    for (q.open(); !q.eof(); q.next())
+      out.push_back({static_cast<int>(q.field(0).asInt()), q.field(1).asBudgetMoney()});
   } catch (...) {
     q.close();
     throw;
@@ -44,7 +45,8 @@ std::vector<MonthAmount> ReadMonthAmounts(db::Query& q) {
   std::vector<MonthAmount> out;
   try {
     for (q.open(); !q.eof(); q.next())
-      out.push_back({static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asBudgetMoney()});
+      out.push_back(
+          {static_cast<int>(q.field(0).asInt()), static_cast<int>(q.field(1).asInt()), q.field(2).asBudgetMoney()});
   } catch (...) {
     q.close();
     throw;

@@ -67,7 +67,8 @@ Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const Ow
 
   Sheet sheet;
   for (int m = 1; m <= 12; ++m) sheet.columns << MonthName(m);
-  sheet.columns << "Eelarve kokku" << "Tulemused kokku";
+  sheet.columns << "Eelarve kokku"
+                << "Tulemused kokku";
   for (int r = 1; r < layout.numRows(); ++r) {
     const auto i = static_cast<size_t>(r);
     QStringList line{names.value(r - 1)};

@@ -17,8 +17,7 @@ QDate NextDueDate(const QDate& due, int code) {
   switch (code) {
     case 1:
     case 7:
-    case 14:
-      return due.addDays(code);
+    case 14: return due.addDays(code);
     case 100: return due.addMonths(1);
     case 200: return due.addMonths(2);
     case 400: return due.addMonths(3);

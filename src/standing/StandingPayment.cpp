@@ -23,8 +23,11 @@ bool heldElsewhere(const db::DbError& e) {
 }  // namespace
 
 StandingPayment::StandingPayment(db::Connection& conn, const QDate& today)
-    : conn_(conn), tra_(conn, db::Transaction::Isolation::ReadCommitted),
-      entries_(conn, tra_, EntryTables::movements()), orders_(conn, tra_, EntryTables::repeats()), today_(today) {}
+    : conn_(conn),
+      tra_(conn, db::Transaction::Isolation::ReadCommitted),
+      entries_(conn, tra_, EntryTables::movements()),
+      orders_(conn, tra_, EntryTables::repeats()),
+      today_(today) {}
 
 // The guard rolls back what was not confirmed.
 StandingPayment::~StandingPayment() = default;
@@ -48,7 +51,8 @@ void StandingPayment::readDue() {
                     DueOrdersCondition() + " order by mdate,id");
   due.setParam("DATE", today_);
   const auto found = due.fetchAll();
-  db::Query lines(conn_, tra_, "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM REPEAT_DETAILS where master_id=:ID order by ID");
+  db::Query lines(conn_, tra_,
+                  "SELECT ID, MASTER_ID, AMOUNT, EXPENSE FROM REPEAT_DETAILS where master_id=:ID order by ID");
   db::Query other(conn_, tra_, "select id,accid,benname from repeat where pair=:PAIR and accid!=:AID");
   for (const auto& f : found) {
     PayoffRow r;
@@ -90,7 +94,7 @@ void StandingPayment::readDue() {
 }
 
 void StandingPayment::writeEntries(PayoffRow& r, const std::vector<SplitLine>& split, const QString& otherBen,
-                                int otherAcc) {
+                                   int otherAcc) {
   EntryRow e{0, r.accid, r.due, r.benName, r.details, r.amount, r.ttype, r.pair, std::nullopt};
   if (r.isTransfer()) {
     // Each payment is a transfer of its own: the order's PAIR is the same at
@@ -161,9 +165,7 @@ void StandingPayment::confirm() {
   }
 }
 
-void StandingPayment::cancel() {
-  guard_.reset();
-}
+void StandingPayment::cancel() { guard_.reset(); }
 
 void StandingPayment::setDue(qint64 repeatId, int accountId, const QDate& date) {
   orders_.setDate(repeatId, accountId, date);

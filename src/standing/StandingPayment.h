@@ -19,20 +19,20 @@ namespace sentor {
 // One due order (for a transfer, its paying leg) and the entries written for it.
 struct PayoffRow {
   bool pay = true;
-  QDate due;                    // the order's due date, the entry's date
+  QDate due;  // the order's due date, the entry's date
   QString benName;
   QString details;
   Money amount;                 // signed as INCOME
   std::optional<QDate> putOff;  // set while the order is not paid now
   qint64 repeatId = 0;
   int ttype = 0;
-  qint64 pair = 0;              // the order's PAIR
+  qint64 pair = 0;  // the order's PAIR
   int accid = 0;
   qint64 entryId = 0;
   int period = 0;
-  qint64 otherEntryId = 0;      // transfer: the receiving leg's entry
-  qint64 otherRepeatId = 0;     // transfer: the receiving leg's order
-  int otherAccid = 0;           // transfer: the receiving leg's account
+  qint64 otherEntryId = 0;   // transfer: the receiving leg's entry
+  qint64 otherRepeatId = 0;  // transfer: the receiving leg's order
+  int otherAccid = 0;        // transfer: the receiving leg's account
 
   bool isTransfer() const { return ttype == kindTransfer; }
 };
@@ -40,8 +40,8 @@ struct PayoffRow {
 class StandingPayment {
  public:
   // Messages of refused edits.
-  static const char* const kPastDate;     // "Kuupäev ei saa olla minevikus"
-  static const char* const kBadNumber;    // "Vigane arv"
+  static const char* const kPastDate;   // "Kuupäev ei saa olla minevikus"
+  static const char* const kBadNumber;  // "Vigane arv"
   // Another window or program is paying or editing the same orders.
   static const char* const kBusy;
 

@@ -30,7 +30,10 @@ QIcon drawIcon(int image) {
       p.drawEllipse(1, 1, 14, 14);
       p.setPen(QPen(Qt::white, 2));
       if (expense) p.drawLine(5, 8, 11, 8);
-      else { p.drawLine(5, 8, 11, 8); p.drawLine(8, 5, 8, 11); }
+      else {
+        p.drawLine(5, 8, 11, 8);
+        p.drawLine(8, 5, 8, 11);
+      }
       break;
     }
     case 1: {  // group: a folder

@@ -14,8 +14,14 @@ namespace sentor {
 class CategoryTree;
 class ReportGrid;
 
-enum NodeImage { imgIncomeRoot = 0, imgExpenseRoot = 1, imgIncomeGroup = 2, imgExpenseGroup = 3,
-                 imgIncomeCategory = 4, imgExpenseCategory = 5 };
+enum NodeImage {
+  imgIncomeRoot = 0,
+  imgExpenseRoot = 1,
+  imgIncomeGroup = 2,
+  imgExpenseGroup = 3,
+  imgIncomeCategory = 4,
+  imgExpenseCategory = 5
+};
 
 QIcon NodeIcon(int image);
 QTreeWidgetItem* NewNode(const QString& text, int value, int image);

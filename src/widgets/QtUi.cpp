@@ -89,8 +89,7 @@ QPointer<HelpViewer>& viewer() {
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
 // Qt's own dialog, so that its texts can be given in Estonian.
-QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& dir,
-                      const QString& filter) {
+QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& dir, const QString& filter) {
   QFileDialog dialog(dialogParent(), caption, dir, QtUi::qtFilter(filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The program asks about an existing file itself, after adding the suffix.

@@ -3,7 +3,6 @@
 // Qt's own dialogs. The message box buttons and file dialog labels are set
 // here by hand as well, so that they keep the program's access keys.
 
-
 #include <memory>
 
 #include "common/UiSeam.h"

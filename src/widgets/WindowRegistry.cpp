@@ -20,8 +20,7 @@ const std::vector<MenuItem>& MainMenu() {
       // Opens by itself at start, when standing orders are due.
       {"&Tegevused", "Püsimaksete maksmine...", "Kontrollida tähtaja ületanud püsimakseid ", "Psimaksetemaksmine1",
        K::Dialog, "TFRepeatPayoff", nullptr, true},
-      {"&Tegevused", "&Eelarve koostamine...", "Aasta eelarve koostamine", "Eelarvekoostamine1", K::Dialog,
-       "TFBudget"},
+      {"&Tegevused", "&Eelarve koostamine...", "Aasta eelarve koostamine", "Eelarvekoostamine1", K::Dialog, "TFBudget"},
       // Works on files the user picks, and says itself what it refuses.
       {"&Tegevused", "Toimingute &import", "Toimingute import internetipangast saadud failist", "Toiminguteimport1",
        K::Dialog, "TFImportForm", nullptr, true},

@@ -65,7 +65,7 @@ TEST_F(BudgetWindow, OpensOnTheCurrentYear) {
   ReportGrid& g = *grid(w);
   ASSERT_EQ(g.numCols(), 17);
   ASSERT_EQ(g.numRows(), rBalance + 1);
-  const QStringList header{"Jaanuar", "Veebruar", "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
+  const QStringList header{"Jaanuar", "Veebruar",  "Märts",    "Aprill",   "Mai",       "Juuni", "Juuli",
                            "August",  "September", "Oktoober", "November", "Detsember", "Kokku"};
   for (int c = kJan; c <= kTotal; ++c) EXPECT_EQ(g.cell(c, 0), header[c - kJan]);
   EXPECT_TRUE(g.isColumnHidden(3));
@@ -142,7 +142,12 @@ TEST_F(BudgetWindow, TypedCellsAreCheckedAndRolledUp) {
   budget(thisYear, idElekter, 1, "40");
   BudgetDialog w(dm);
   w.show();
-  struct Case { QString typed; QString cell; QString group; bool refused; };
+  struct Case {
+    QString typed;
+    QString cell;
+    QString group;
+    bool refused;
+  };
   for (const Case& c : {Case{"neli", "40,00", "40,00", true}, Case{"1 234,5", "1 234,50", "1 234,50", false},
                         Case{"12.345", "12,35", "12,35", false}, Case{"", "", "0,00", false}}) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -168,10 +173,14 @@ TEST_F(BudgetWindow, KeyboardAndMouseSkipSummaryRows) {
   BudgetDialog w(dm);
   w.show();
   ReportGrid& g = *grid(w);
-  struct Step { int key; int from; int expected; };
-  for (const Step& s : {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto},
-                        Step{Qt::Key_Down, rPreemia, rAuto}, Step{Qt::Key_Up, rAuto, rPreemia},
-                        Step{Qt::Key_Up, rPohipalk, rPohipalk}, Step{Qt::Key_Down, rKyte, rKyte}}) {
+  struct Step {
+    int key;
+    int from;
+    int expected;
+  };
+  for (const Step& s :
+       {Step{Qt::Key_Down, rAuto, rElekter}, Step{Qt::Key_Up, rElekter, rAuto}, Step{Qt::Key_Down, rPreemia, rAuto},
+        Step{Qt::Key_Up, rAuto, rPreemia}, Step{Qt::Key_Up, rPohipalk, rPohipalk}, Step{Qt::Key_Down, rKyte, rKyte}}) {
     g.setCurrentCell(s.from, kMar);
     QTest::keyClick(&g, static_cast<Qt::Key>(s.key));
     EXPECT_EQ(cursor(w), g.model()->index(s.expected, kMar)) << s.from << " " << s.key;
@@ -195,9 +204,15 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   grid(w)->setFocus();
-  struct Case { Qt::Key key; const char* typed; QString month; QString total; QString balance; };
-  for (const Case& c : {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"},
-                        Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
+  struct Case {
+    Qt::Key key;
+    const char* typed;
+    QString month;
+    QString total;
+    QString balance;
+  };
+  for (const Case& c :
+       {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"}, Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
     typeInto(w, kJan + 3, rElekter, c.typed);
     QTest::keyClick(grid(w), c.key, Qt::ControlModifier);
     for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(grid(w)->cell(col, rElekter), c.month);
@@ -216,7 +231,14 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
 
 TEST_F(BudgetWindow, ClosingKeepsOrDropsTheEdits) {
   enum How { Ok, Cancel, Esc, CloseButton };
-  struct Case { How how; bool edit; std::deque<Answer> answers; QString question; bool closed; bool stored; };
+  struct Case {
+    How how;
+    bool edit;
+    std::deque<Answer> answers;
+    QString question;
+    bool closed;
+    bool stored;
+  };
   const QString dropAll = "Kas soovite kõik tehtud muudatused tühistada?";
   const QString dropLast = "Kas soovite viimati tehtud muudatused tühistada?";
   const Case cases[] = {

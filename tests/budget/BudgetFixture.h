@@ -39,14 +39,13 @@ class BudgetFixture : public ::testing::Test {
     AppSettings s;
     s.programDir = programDir.path();
     SetSettings(s);
-    for (const char* sql : {
-             "insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)",
-             "insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)",
-             "insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)",
-             "insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)",
-             "insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)",
-             "insert into expensetypes (id, master, name, inout) values (6, 6, 'Auto', -1)",
-             "insert into expensetypes (id, master, name, inout) values (7, 4, 'Küte', -1)"}) {
+    for (const char* sql : {"insert into expensetypes (id, master, name, inout) values (1, 1, 'Palk', 1)",
+                            "insert into expensetypes (id, master, name, inout) values (2, 1, 'Põhipalk', 1)",
+                            "insert into expensetypes (id, master, name, inout) values (3, 1, 'Preemia', 1)",
+                            "insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)",
+                            "insert into expensetypes (id, master, name, inout) values (5, 4, 'Elekter', -1)",
+                            "insert into expensetypes (id, master, name, inout) values (6, 6, 'Auto', -1)",
+                            "insert into expensetypes (id, master, name, inout) values (7, 4, 'Küte', -1)"}) {
       db.exec(QString::fromUtf8(sql));
     }
     db.disconnect();
@@ -55,12 +54,17 @@ class BudgetFixture : public ::testing::Test {
 
   // Adds a committed budget row.
   void budget(int year, int expense, int mon, const char* amount) {
-    test::ExecCommitted(dm.connection, QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
-                                       .arg(year).arg(expense).arg(mon).arg(amount));
+    test::ExecCommitted(dm.connection,
+                        QString("insert into budget (byear, expense, mon, amount) values (%1, %2, %3, %4)")
+                            .arg(year)
+                            .arg(expense)
+                            .arg(mon)
+                            .arg(amount));
   }
   // The stored amount in ten-thousandths, -1 when there is no row.
   qint64 stored(int year, int expense, int mon) {
-    const db::SqlValue v = db::QueryValue(dm.connection, dm.reader,
+    const db::SqlValue v = db::QueryValue(
+        dm.connection, dm.reader,
         QString("select amount from budget where byear=%1 and expense=%2 and mon=%3").arg(year).arg(expense).arg(mon));
     dm.reader.commit();
     return v.isNull() ? -1 : std::llround(v.asDouble() * 10000);

@@ -12,7 +12,11 @@ const QString kNotAnAmount = "Sisestatud tekst ei ole summa. Kirjutage lahtrisse
 }  // namespace
 
 TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
-  struct Case { QString text; AmountParse result; qint64 value; };
+  struct Case {
+    QString text;
+    AmountParse result;
+    qint64 value;
+  };
   const Case cases[] = {
       {"100", AmountParse::Ok, 1000000},
       {"1 234,56", AmountParse::Ok, 12345600},
@@ -21,12 +25,12 @@ TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
       {"-50,00", AmountParse::Ok, -500000},
       {",5", AmountParse::Ok, 5000},
       {"0,004", AmountParse::Ok, 40},
-      {"8,33335", AmountParse::Ok, 83334},   // a fifth decimal rounds half away from zero
+      {"8,33335", AmountParse::Ok, 83334},  // a fifth decimal rounds half away from zero
       {"-8,33335", AmountParse::Ok, -83334},
       {"8,33334999", AmountParse::Ok, 83333},
       {"999 999 999,9999", AmountParse::Ok, kBudgetMax.units()},
       {QString::fromUtf8("\u22121 000"), AmountParse::Ok, -10000000},  // a minus sign
-      {"1000 000", AmountParse::Ok, 10000000000},                       // blanks anywhere between digits
+      {"1000 000", AmountParse::Ok, 10000000000},                      // blanks anywhere between digits
       {"-1 000 000 000", AmountParse::TooLarge, 0},
       {"12345678901234567890", AmountParse::TooLarge, 0},
       {"1 000 000 000", AmountParse::TooLarge, 0},
@@ -52,10 +56,14 @@ TEST(BudgetAmounts, TypedTextIsReadToFourDecimals) {
 }
 
 TEST(BudgetAmounts, ShownWithTwoDecimalsEditedInFull) {
-  struct Case { qint64 v; QString shown; QString edited; };
-  for (const Case& c : {Case{83333, "8,33", "8,3333"}, Case{1000000, "100,00", "100,00"},
-                        Case{-500000, "-50,00", "-50,00"}, Case{12345600, "1 234,56", "1234,56"},
-                        Case{50, "0,01", "0,005"}, Case{-5, "0,00", "-0,0005"}}) {
+  struct Case {
+    qint64 v;
+    QString shown;
+    QString edited;
+  };
+  for (const Case& c :
+       {Case{83333, "8,33", "8,3333"}, Case{1000000, "100,00", "100,00"}, Case{-500000, "-50,00", "-50,00"},
+        Case{12345600, "1 234,56", "1234,56"}, Case{50, "0,01", "0,005"}, Case{-5, "0,00", "-0,0005"}}) {
     EXPECT_EQ(BudgetMoney::fromUnits(c.v).toText(), c.shown) << c.v;
     EXPECT_EQ(BudgetMoney::fromUnits(c.v).toEditText(), c.edited) << c.v;
     BudgetMoney back;
@@ -81,7 +89,13 @@ TEST_F(BudgetSheetTest, RowsFollowTheCategoryTree) {
   ASSERT_EQ(sheet->numRows(), rBalance + 1);
   EXPECT_EQ(sheet->expenseRootRow(), rExpense);
   EXPECT_EQ(sheet->balanceRow(), rBalance);
-  struct Row { int row; const char* name; int level; int id; bool summary; };
+  struct Row {
+    int row;
+    const char* name;
+    int level;
+    int id;
+    bool summary;
+  };
   for (const Row& r : {Row{rIncome, "Sissetulekud", 0, -1, true}, Row{rPalk, "Palk", 1, idPalk, true},
                        Row{rPohipalk, "Põhipalk", 2, idPohipalk, false}, Row{rPreemia, "Preemia", 2, idPreemia, false},
                        Row{rExpense, "Väljaminekud", 0, -1, true}, Row{rAuto, "Auto", 1, idAuto, false},
@@ -143,7 +157,11 @@ TEST_F(BudgetSheetTest, LoadedFiguresRollUpTheTree) {
 
 TEST_F(BudgetSheetTest, OnlyMonthCellsOfEntryRowsTakeInput) {
   ASSERT_TRUE(sheet->loadBudget(2030));
-  struct Case { int col; int row; bool editable; };
+  struct Case {
+    int col;
+    int row;
+    bool editable;
+  };
   for (const Case& c : {Case{kJan, rPohipalk, true}, Case{kDec, rAuto, true}, Case{kJan, rPreemia, true},
                         Case{kTotal, rPohipalk, false}, Case{kJan, rPalk, false}, Case{kJan, rIncome, false},
                         Case{kJan, rBalance, false}, Case{2, rPohipalk, false}, Case{BudgetSheet::kIdCol, rAuto, false},
@@ -183,7 +201,12 @@ TEST_F(BudgetSheetTest, TypedTextIsCheckedWhenTheEditEnds) {
 TEST_F(BudgetSheetTest, CopyAndSpreadFillTheRow) {
   enum Op { Copy, Spread };
   struct Case {
-    Op op; const char* typed; int from; qint64 month; qint64 total; QString message;
+    Op op;
+    const char* typed;
+    int from;
+    qint64 month;
+    qint64 total;
+    QString message;
   };
   const Case cases[] = {
       {Spread, "100", kJan, A(8.33), A(99.96), ""},
@@ -329,7 +352,10 @@ TEST_F(BudgetSheetTest, FailedLoadLeavesNothingToType) {
 }
 
 TEST_F(BudgetSheetTest, PreviousYearImportKeepsCents) {
-  struct Case { Answer answer; bool copied; };
+  struct Case {
+    Answer answer;
+    bool copied;
+  };
   for (const Case& c : {Case{Answer::No, false}, Case{Answer::Yes, true}}) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     test::ExecCommitted(dm.connection, "delete from budget");
@@ -386,7 +412,10 @@ TEST_F(BudgetSheetTest, DeleteRemovesOnlyTheLoadedYear) {
 }
 
 TEST_F(BudgetSheetTest, ChangingTheYearAsksAboutUnsavedEdits) {
-  struct Case { Answer answer; bool storedUnderOldYear; };
+  struct Case {
+    Answer answer;
+    bool storedUnderOldYear;
+  };
   for (const Case& c : {Case{Answer::Yes, true}, Case{Answer::No, false}}) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     test::ExecCommitted(dm.connection, "delete from budget");
@@ -424,7 +453,12 @@ TEST_F(BudgetSheetTest, YearChangeStaysWhenTheEditsCannotBeSaved) {
 
 TEST_F(BudgetSheetTest, CursorSkipsSummaryRowsInItsDirection) {
   ASSERT_TRUE(sheet->loadBudget(2030));
-  struct Case { int requested; int previous; int expected; const char* what; };
+  struct Case {
+    int requested;
+    int previous;
+    int expected;
+    const char* what;
+  };
   const Case cases[] = {
       {rPohipalk, rPreemia, rPohipalk, "an entry row is taken as it is"},
       {rKodu, rAuto, rElekter, "down onto a group lands on its first category"},

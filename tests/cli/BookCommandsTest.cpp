@@ -28,7 +28,8 @@ TEST(BookCommands, DemoBackupRestoreAndCreate) {
   EXPECT_GT(QFileInfo(file).size(), 0);
   CliRun restore = cli({"--dir", dir, "restore", file});
   ASSERT_EQ(restore.status, 0) << restore.err.toStdString();
-  EXPECT_TRUE(restore.out.contains(QString::fromUtf8("Endine andmebaas on alles failina"))) << restore.out.toStdString();
+  EXPECT_TRUE(restore.out.contains(QString::fromUtf8("Endine andmebaas on alles failina")))
+      << restore.out.toStdString();
   EXPECT_EQ(QDir(dir + "/DATA").entryList({"sentor-enne-taastamist-*.fdb"}, QDir::Files).size(), 1);
 
   CliRun created = cli({"--dir", home.path() + "/uus", "create"});
@@ -73,13 +74,23 @@ TEST(BookCommands, RefusalsAndWrongArguments) {
   };
   const std::vector<Case> cases = {
       {"not a backup", {"--dir", home.path(), "restore", junk}, 1, QString::fromUtf8("ei saanud taastada")},
-      {"backup into a folder that is not there", {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"}, 1,
+      {"backup into a folder that is not there",
+       {"--dir", home.path(), "backup", home.path() + "/puudub/k.fbk"},
+       1,
        QString::fromUtf8("Faili \"%1/puudub/k.fbk\" ei saa kirjutada: kausta \"%1/puudub\" ei ole.\n")
            .arg(home.path())},
-      {"backup of a program folder that is not there", {"--dir", home.path() + "/puudub", "backup", home.path() + "/k.fbk"},
-       1, QString::fromUtf8("Andmebaasi faili \"%1/puudub/DATA/sentor.fdb\" ei ole.\n").arg(home.path())},
-      {"demo years not a number", {"demo", home.path() + "/d", "--years", "palju"}, 2, QString::fromUtf8("Vigased argumendid")},
-      {"demo with an unknown option", {"demo", home.path() + "/d", "--kiiresti", "1"}, 2, QString::fromUtf8("Vigased argumendid")},
+      {"backup of a program folder that is not there",
+       {"--dir", home.path() + "/puudub", "backup", home.path() + "/k.fbk"},
+       1,
+       QString::fromUtf8("Andmebaasi faili \"%1/puudub/DATA/sentor.fdb\" ei ole.\n").arg(home.path())},
+      {"demo years not a number",
+       {"demo", home.path() + "/d", "--years", "palju"},
+       2,
+       QString::fromUtf8("Vigased argumendid")},
+      {"demo with an unknown option",
+       {"demo", home.path() + "/d", "--kiiresti", "1"},
+       2,
+       QString::fromUtf8("Vigased argumendid")},
   };
   for (const Case& c : cases) {
     const CliRun r = cli(c.args);

@@ -75,7 +75,8 @@ TEST(CommandLine, WrongOptionsAreRefusedWithoutAWindow) {
 TEST(CommandLine, PathsTellWhereEachFileIsForEitherSpellingOfDir) {
   QTemporaryDir home;
   const QString dir = QDir::toNativeSeparators(home.path());
-  for (const QStringList& args : {QStringList{"--dir", home.path(), "paths"}, QStringList{"--dir=" + home.path(), "paths"}}) {
+  for (const QStringList& args :
+       {QStringList{"--dir", home.path(), "paths"}, QStringList{"--dir=" + home.path(), "paths"}}) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const CliRun r = test::RunCli(args);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();

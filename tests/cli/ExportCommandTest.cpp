@@ -24,8 +24,8 @@ class ExportCommand : public ::testing::Test {
     const char* rows[] = {"1, 1, '28.02.2008', 'Selver', -10", "2, 1, '01.03.2008', 'Rimi', -20.5",
                           "3, 1, '31.03.2008', 'Tööandja', 1500", "4, 2, '15.03.2008', 'Kiosk', -3"};
     for (const char* r : rows)
-      db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, -1, 0)")
-                  .arg(r));
+      db.exec(
+          QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, -1, 0)").arg(r));
     db.disconnect();
   }
   ~ExportCommand() override { db.reconnect(); }
@@ -81,7 +81,8 @@ TEST_F(ExportCommand, Refusals) {
       {{"export", "Puudub", file("x.xlsx")}, 1, "Kontot ei leitud: Puudub\n"},
       {{"export", "Suletud", file("x.xlsx")}, 1, "Kontot ei leitud: Suletud\n"},
       {{"export", "Topelt", file("x.xlsx")}, 1, "Selle nimega kontosid on mitu: Topelt\n"},
-      {{"export", "Pank", file("x.xlsx"), "--from", "31.02.2008"}, 2,
+      {{"export", "Pank", file("x.xlsx"), "--from", "31.02.2008"},
+       2,
        "Vigane kuupäev võtmele --from (aaaa-kk-pp või pp.kk.aaaa)\n"},
       {{"export", "Pank", file("x.xlsx"), "--to"}, 2, "Vigane kuupäev võtmele --to (aaaa-kk-pp või pp.kk.aaaa)\n"},
       {{"export", "Pank", file("x.xlsx"), "--from", "2008-03-02", "--to", "2008-03-01"}, 1, "Periood on vigane.\n"},
@@ -89,9 +90,11 @@ TEST_F(ExportCommand, Refusals) {
       {{"export", "", file("x.xlsx")}, 2, "Konto nimi või number on tühi.\n"},
       {{"export", " ", file("x.xlsx")}, 2, "Konto nimi või number on tühi.\n"},
       {{"export", "Pank", file("kaust")}, 2, "\"" + file("kaust") + "\" on kaust; andke tööraamatu faili nimi.\n"},
-      {{"export", "Pank", file("x.xlsx"), "--from", "-2026-01-01"}, 2,
+      {{"export", "Pank", file("x.xlsx"), "--from", "-2026-01-01"},
+       2,
        "Vigane kuupäev võtmele --from (aaaa-kk-pp või pp.kk.aaaa)\n"},
-      {{"export", "Pank", file("x.xlsx"), "--to", "01.01.1000"}, 2,
+      {{"export", "Pank", file("x.xlsx"), "--to", "01.01.1000"},
+       2,
        "Vigane kuupäev võtmele --to (aaaa-kk-pp või pp.kk.aaaa)\n"},
   };
   QDir().mkpath(file("kaust"));

@@ -24,15 +24,18 @@ class FileSafety : public ::testing::Test {
  protected:
   FileSafety() {
     db.exec("insert into accounts (id, name, atype, number, balance) values (1, 'Pank', 1, 'EE123', 0)");
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
-            "values (1, 1, '28.02.2008', 'Selver', -10, -1, 0)");
+    db.exec(
+        "insert into movements (id, accid, mdate, benname, income, ttype, pair) "
+        "values (1, 1, '28.02.2008', 'Selver', -10, -1, 0)");
     db.disconnect();
   }
   ~FileSafety() override { db.reconnect(); }
 
   test::CliRun cli(const QStringList& args) { return test::RunCli(QStringList{"--dir", db.dir()} + args); }
   QString file(const QString& name) const { return QDir(files.path()).filePath(name); }
-  QStringList dataFiles() const { return QDir(QFileInfo(db.path()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+  QStringList dataFiles() const {
+    return QDir(QFileInfo(db.path()).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  }
 
   test::TestDb db;
   QTemporaryDir files;
@@ -57,8 +60,8 @@ TEST_F(FileSafety, TheBookIsNeverTheFile) {
       const test::CliRun r = cli(args);
       const std::string what = args.join(' ').toStdString();
       EXPECT_EQ(r.status, 1) << what;
-      EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8("see on andmebaas ise"))) << what << ": "
-                                                                                        << (r.err + r.out).toStdString();
+      EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8("see on andmebaas ise")))
+          << what << ": " << (r.err + r.out).toStdString();
       EXPECT_FALSE(r.out.contains(QString::fromUtf8("edukalt")) || r.out.contains(QString::fromUtf8("on tehtud")))
           << what;
       EXPECT_EQ(checksum(book), before) << what;
@@ -79,11 +82,15 @@ TEST_F(FileSafety, OutputOnlyToARegularFileOrANewName) {
   ASSERT_TRUE(QDir(files.path()).mkdir("kaust.xlsx"));
   ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(file("seade.xlsx")).constData()), 0);
   const QStringList before = QDir(files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-  struct stat full{};
+  struct stat full {};
   ASSERT_EQ(::stat("/dev/full", &full), 0);
   const QStringList cases[] = {
-      {"backup", "/dev/full"},         {"backup", "/dev/null"},          {"backup", file("toru")},
-      {"backup", files.path()},        {"backup", file("seade.xlsx")},   {"export", "Pank", file("toru.xlsx")},
+      {"backup", "/dev/full"},
+      {"backup", "/dev/null"},
+      {"backup", file("toru")},
+      {"backup", files.path()},
+      {"backup", file("seade.xlsx")},
+      {"export", "Pank", file("toru.xlsx")},
       {"export", "Pank", file("seade.xlsx")},
   };
   for (const QStringList& args : cases) {
@@ -96,7 +103,7 @@ TEST_F(FileSafety, OutputOnlyToARegularFileOrANewName) {
   const test::CliRun folder = cli({"export", "Pank", file("kaust.xlsx")});
   EXPECT_EQ(folder.status, 2);
   EXPECT_TRUE(folder.err.contains(QString::fromUtf8("on kaust"))) << folder.err.toStdString();
-  struct stat after{};
+  struct stat after {};
   ASSERT_EQ(::stat("/dev/full", &after), 0);
   EXPECT_TRUE(S_ISCHR(after.st_mode));
   EXPECT_EQ(after.st_rdev, full.st_rdev);
@@ -117,14 +124,14 @@ TEST_F(FileSafety, OutputOnlyToARegularFileOrANewName) {
 TEST_F(FileSafety, OnlyRegularFilesAreRead) {
   const QString fifo = file("toru");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  for (const QStringList& args : {QStringList{"statement", fifo}, QStringList{"statement", "/dev/zero"},
-                                  QStringList{"restore", fifo}, QStringList{"statement", files.path()},
-                                  QStringList{"restore", files.path()}}) {
+  for (const QStringList& args :
+       {QStringList{"statement", fifo}, QStringList{"statement", "/dev/zero"}, QStringList{"restore", fifo},
+        QStringList{"statement", files.path()}, QStringList{"restore", files.path()}}) {
     const test::CliRun r = cli(args);
     const std::string what = args.join(' ').toStdString();
     EXPECT_EQ(r.status, 1) << what;
-    EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8("ei ole tavaline fail"))) << what << ": "
-                                                                                     << (r.out + r.err).toStdString();
+    EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8("ei ole tavaline fail")))
+        << what << ": " << (r.out + r.err).toStdString();
   }
 }
 

@@ -67,14 +67,17 @@ TEST_F(ReportCommand, PrintsWhatTheWindowsShow) {
   };
   const Case cases[] = {
       {"payees of March", {"payees", "2009-03-01", "2009-03-31"}, {"Selver Kristiine\t12345.67", "Rimi\t157.70"}},
-      {"dates as the program writes them", {"payees", "01.03.2009", "31.03.2009"},
+      {"dates as the program writes them",
+       {"payees", "01.03.2009", "31.03.2009"},
        {"Selver Kristiine\t12345.67", "Rimi\t157.70"}},
       {"one owner", {"payees", "2009-03-01", "2009-04-01", "--owner", "1"}, {"Rimi\t7.50"}},
-      {"the whole family", {"--owner", "0", "payees", "2009-03-01", "2009-04-01"},
+      {"the whole family",
+       {"--owner", "0", "payees", "2009-03-01", "2009-04-01"},
        {"Selver Kristiine\t12345.67", "Rimi\t150.20", "Prisma\t40.00"}},
       {"payers", {"payers", "2009-03-01", "2009-03-31"}, {"Tööandja\t1500.00"}},
       {"nothing in the period", {"payers", "2009-04-01", "2009-04-30"}, {}},
-      {"a month", {"monthly", "2009-03"},
+      {"a month",
+       {"monthly", "2009-03"},
        {"Sissetulekud\t0.00\t1500.00", "  Palk\t\t1500.00", "Väljaminekud\t200.00\t12503.37",
         "  Kodu\t200.00\t12503.37", "    Toit\t200.00\t157.70", "Kokku\t-200.00\t-11003.37"}},
   };

@@ -41,8 +41,7 @@ TEST(Charset, MessageNamesTheFieldAndTheLetters) {
   } cases[] = {
       {"Konto nimi", "Pärnu Pank", ""},
       {"Konto nimi", "Rīgas banka", "Konto nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
-      {"Selgitus", "Jūrmala, Ģertrūde",
-       "Selgitus sisaldab märke, mida ei saa salvestada: ū, Ģ. Palun asendage need."},
+      {"Selgitus", "Jūrmala, Ģertrūde", "Selgitus sisaldab märke, mida ei saa salvestada: ū, Ģ. Palun asendage need."},
       // What cannot be seen is named by its code.
       {"Nimetus", "Kohvik\u200b e\u0301",
        "Nimetus sisaldab märke, mida ei saa salvestada: U+200B, U+0301. Palun asendage need."},
@@ -61,8 +60,8 @@ TEST(Charset, AgreesWithTheDatabase) {
   std::vector<char32_t> sample;
   for (char32_t c = 0x01; c < 0x250; ++c) sample.push_back(c);
   for (char32_t c = 0x2000; c < 0x2200; ++c) sample.push_back(c);
-  for (char32_t c : {0x02C6, 0x02C7, 0x02DC, 0x02DD, 0x0401, 0x0416, 0x0430, 0x044F, 0x0301, 0x1E9E, 0xFB01, 0xFFFD,
-                     0x1F642})
+  for (char32_t c :
+       {0x02C6, 0x02C7, 0x02DC, 0x02DD, 0x0401, 0x0416, 0x0430, 0x044F, 0x0301, 0x1E9E, 0xFB01, 0xFFFD, 0x1F642})
     sample.push_back(c);
   db::Query q(db.conn(), db.tra(), "select cast(:S as varchar(4) character set win1252) from rdb$database");
   for (const char32_t c : sample) {

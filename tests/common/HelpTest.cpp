@@ -34,7 +34,7 @@ TEST(RunHelp, CommandsLeadToTheirPages) {
   EXPECT_EQ(shownPage(HELP_CONTENTS, 0), "index.html");
   EXPECT_EQ(shownPage(HELP_HELPONHELP, 0), "spikker.html");
   EXPECT_EQ(shownPage(HELP_CONTEXT, 999), "index.html");  // missing topic
-  EXPECT_EQ(shownPage(2, 0), QString());                   // not a command we know
+  EXPECT_EQ(shownPage(2, 0), QString());                  // not a command we know
 }
 
 TEST(RunHelp, ReportsWhetherThePageWasShown) {

@@ -69,13 +69,20 @@ TEST(Ask, ReturnsTheButtonPressed) {
     QMessageBox::StandardButton press;  // kEscape: the Escape key
     Answer result;
   } cases[] = {
-      {Choices::YesNoCancel, QMessageBox::Yes, Answer::Yes}, {Choices::YesNoCancel, QMessageBox::No, Answer::No},
-      {Choices::YesNoCancel, QMessageBox::Cancel, Answer::Cancel}, {Choices::YesNoCancel, kEscape, Answer::Cancel},
-      {Choices::YesNo, QMessageBox::Yes, Answer::Yes},        {Choices::YesNo, QMessageBox::No, Answer::No},
-      {Choices::YesNo, kEscape, Answer::No},                 {Choices::OkCancel, QMessageBox::Ok, Answer::Ok},
-      {Choices::OkCancel, QMessageBox::Cancel, Answer::Cancel},  {Choices::OkCancel, kEscape, Answer::Cancel},
-      {Choices::AbortRetry, QMessageBox::Abort, Answer::Abort}, {Choices::AbortRetry, QMessageBox::Retry, Answer::Retry},
-      {Choices::Ok, QMessageBox::Ok, Answer::Ok},            {Choices::Ok, kEscape, Answer::Ok},
+      {Choices::YesNoCancel, QMessageBox::Yes, Answer::Yes},
+      {Choices::YesNoCancel, QMessageBox::No, Answer::No},
+      {Choices::YesNoCancel, QMessageBox::Cancel, Answer::Cancel},
+      {Choices::YesNoCancel, kEscape, Answer::Cancel},
+      {Choices::YesNo, QMessageBox::Yes, Answer::Yes},
+      {Choices::YesNo, QMessageBox::No, Answer::No},
+      {Choices::YesNo, kEscape, Answer::No},
+      {Choices::OkCancel, QMessageBox::Ok, Answer::Ok},
+      {Choices::OkCancel, QMessageBox::Cancel, Answer::Cancel},
+      {Choices::OkCancel, kEscape, Answer::Cancel},
+      {Choices::AbortRetry, QMessageBox::Abort, Answer::Abort},
+      {Choices::AbortRetry, QMessageBox::Retry, Answer::Retry},
+      {Choices::Ok, QMessageBox::Ok, Answer::Ok},
+      {Choices::Ok, kEscape, Answer::Ok},
       {kUnknown, QMessageBox::Retry, Answer::Retry},
   };
   std::unique_ptr<UiSeam> previous = setUi(std::make_unique<QtUi>());

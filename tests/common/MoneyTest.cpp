@@ -59,8 +59,10 @@ TEST(Money, FormatsEstonianAndPlain) {
     const char* text;
     const char* plain;
   } cases[] = {
-      {0, "0,00", "0.00"},          {5, "0,05", "0.05"},
-      {-5, "-0,05", "-0.05"},       {123456, "1 234,56", "1234.56"},
+      {0, "0,00", "0.00"},
+      {5, "0,05", "0.05"},
+      {-5, "-0,05", "-0.05"},
+      {123456, "1 234,56", "1234.56"},
       {-100000000, "-1 000 000,00", "-1000000.00"},
       {12345678901234, "123 456 789 012,34", "123456789012.34"},
   };
@@ -81,7 +83,7 @@ TEST(Money, BudgetFiguresKeepFourDecimalsAndShowRoundedCents) {
   EXPECT_EQ(BudgetMoney::fromUnits(1000000).toEditText(), "100,00");
   EXPECT_EQ(RoundToMoney(BudgetMoney::fromUnits(-12345)).units(), -123);  // -1,2345 -> -1,23
   EXPECT_EQ(RoundToMoney(BudgetMoney::fromUnits(-12350)).units(), -124);  // half away from zero
-  EXPECT_EQ(BudgetMoney::fromUnits(-49).toText(), "0,00");               // no sign on a zero shown
+  EXPECT_EQ(BudgetMoney::fromUnits(-49).toText(), "0,00");                // no sign on a zero shown
 }
 
 TEST(Money, DoublesFromTheDatabaseRoundToTheUnit) {

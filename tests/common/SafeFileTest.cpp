@@ -31,11 +31,11 @@ class SafeFileTest : public ::testing::Test {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
   QStringList entries() const {
-    return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                      QDir::Name);
+    return QDir(tmp.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   }
   static int mode(const QString& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
   }
   static void makeLink(const QString& to, const QString& link, bool hard) {
@@ -97,9 +97,9 @@ TEST_F(SafeFileTest, WhatMayBeWrittenOver) {
   EXPECT_EQ(readAll(other), QByteArray("new"));
   EXPECT_TRUE(QFileInfo(path("viit.fbk")).isSymLink());  // written through the link, the link kept
   EXPECT_EQ(readAll(path("uus.fbk")), QByteArray("new"));
-  EXPECT_EQ(entries(), (QStringList{"hard.fbk", "sentor.fdb", "sym.fbk", "symsym.fbk", "toru", "tyhi.fbk",
-                                    "uus.fbk", "vana.fbk", "viit.fbk"}));
-  struct stat full{};
+  EXPECT_EQ(entries(), (QStringList{"hard.fbk", "sentor.fdb", "sym.fbk", "symsym.fbk", "toru", "tyhi.fbk", "uus.fbk",
+                                    "vana.fbk", "viit.fbk"}));
+  struct stat full {};
   ASSERT_EQ(::stat("/dev/full", &full), 0);
   EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
@@ -111,7 +111,7 @@ TEST_F(SafeFileTest, AFileIsWrittenWholeOrNotAtAll) {
     out.start();
     EXPECT_EQ(out.write("half"), 4);
     EXPECT_EQ(entries().size(), 2);  // the target and the temporary file beside it
-  }  // gone without commit: an exception, a stop
+  }                                  // gone without commit: an exception, a stop
   EXPECT_EQ(readAll(target), QByteArray("the earlier backup"));
   EXPECT_EQ(entries(), QStringList{"koopia.fbk"});
 }

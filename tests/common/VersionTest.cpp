@@ -36,10 +36,8 @@ TEST(ProjectRCVersion, FilesWithoutABlockGiveNothing) {
   QTemporaryDir tmp;
   const QByteArray junk(70000, 'j');
   const QByteArray contents[] = {
-      QByteArray(),
-      junk,
-      junk + marker() + QByteArray("no equals sign\0\0", 16),  // a stray marker is not a block
-      junk + marker(),                          // cut off
+      QByteArray(), junk, junk + marker() + QByteArray("no equals sign\0\0", 16),  // a stray marker is not a block
+      junk + marker(),                                                             // cut off
   };
   for (const QByteArray& content : contents) {
     const ProjectRCVersion v(writeFile(tmp, content));

@@ -67,7 +67,7 @@ QStringList dumpTables(db::Connection& conn) {
 QByteArray checksum(const QString& file) { return test::FileChecksum(file); }
 
 int fileMode(const QString& p) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
@@ -149,7 +149,8 @@ TEST_F(BookBackup, RefusedRestoresLeaveTheBookUntouched) {
     EXPECT_TRUE(e.text().contains(QString::fromUtf8("ei saa lugeda"))) << e.what();
   }
   const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
-  for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
+  for (const QString& name : left)
+    EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
   db.reconnect();
   EXPECT_EQ(dumpTables(db.conn()), before);
 }
@@ -279,19 +280,16 @@ TEST_F(BookBackup, TheBookAndSpecialFilesAreRefused) {
     QString file;
     const char* reason;
   } cases[] = {
-      {book, "see on andmebaas ise"},       {sym, "see on andmebaas ise"},
-      {hard, "see on andmebaas ise"},       {"/dev/full", "ei ole tavaline fail"},
-      {"/dev/null", "ei ole tavaline fail"}, {fifo, "ei ole tavaline fail"},
+      {book, "see on andmebaas ise"},        {sym, "see on andmebaas ise"},         {hard, "see on andmebaas ise"},
+      {"/dev/full", "ei ole tavaline fail"}, {"/dev/null", "ei ole tavaline fail"}, {fifo, "ei ole tavaline fail"},
       {db.dir(), "ei ole tavaline fail"},
   };
   for (const auto& c : cases) {
     for (const bool restore : {false, true}) {
       const std::string what = (restore ? "restore " : "backup ") + c.file.toStdString();
       try {
-        if (restore)
-          RestoreBook(db.params(), c.file, QDateTime::currentDateTime());
-        else
-          BackupBook(db.params(), c.file);
+        if (restore) RestoreBook(db.params(), c.file, QDateTime::currentDateTime());
+        else BackupBook(db.params(), c.file);
         ADD_FAILURE() << what;
       } catch (const db::DbError& e) {
         EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.reason))) << what << ": " << e.what();
@@ -321,8 +319,11 @@ TEST_F(BookBackup, AFullDiskFailsTheBackupAndLeavesNothing) {
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupFullDiskChild.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString out = QString::fromUtf8(child.readAllStandardOutput());
-  EXPECT_TRUE(out.contains(QString::fromUtf8("refused: Varukoopia faili \"%1\" ei saanud kirjutada: fail läheb lubatust "
-                                             "suuremaks.").arg(backupFile))) << out.toStdString();
+  EXPECT_TRUE(
+      out.contains(QString::fromUtf8("refused: Varukoopia faili \"%1\" ei saanud kirjutada: fail läheb lubatust "
+                                     "suuremaks.")
+                       .arg(backupFile)))
+      << out.toStdString();
   EXPECT_EQ(checksum(backupFile), earlier);
   EXPECT_EQ(QDir(db.dir()).entryList({"kopie.fbk*"}, QDir::Files | QDir::Hidden), QStringList{"kopie.fbk"});
   db.reconnect();
@@ -368,7 +369,8 @@ TEST(Backups, TheBookAndItsBackupsAreTheUsersOnly) {
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
   MakeBookPrivate(db.params(), db.dir());
   for (const QString& file : {old, made, db.path()}) EXPECT_EQ(fileMode(file), 0600) << file.toStdString();
-  for (const QString& folder : {BackupFolder(db.dir()), data}) EXPECT_EQ(fileMode(folder), 0700) << folder.toStdString();
+  for (const QString& folder : {BackupFolder(db.dir()), data})
+    EXPECT_EQ(fileMode(folder), 0700) << folder.toStdString();
 
   // A restored book is the user's alone, whatever mask the engine made it by.
   ASSERT_EQ(::chmod(QFile::encodeName(db.path()).constData(), 0644), 0);
@@ -395,10 +397,8 @@ TEST(BackupKillChild, StartsAndDies) {
     }
     return true;
   };
-  if (stage == "backup")
-    BackupBook(params, file, die);
-  else
-    RestoreBook(params, file, QDateTime::currentDateTime(), die);
+  if (stage == "backup") BackupBook(params, file, die);
+  else RestoreBook(params, file, QDateTime::currentDateTime(), die);
   ADD_FAILURE() << "the " << stage.toStdString() << " ended before any data moved";
 }
 
@@ -426,22 +426,29 @@ TEST(DemoBookTest, SameOptionsSameBookAndAFamilysShape) {
 
   EXPECT_EQ(sa.entries, a.count("movements"));
   EXPECT_EQ(sa.lines, a.count("movement_details"));
-  EXPECT_GT(a.count("movement_details d join movements m on m.id=d.master_id", "m.ttype=-1 and "
-                    "(select count(*) from movement_details x where x.master_id=m.id) > 1"), 0);  // split entries
+  EXPECT_GT(a.count("movement_details d join movements m on m.id=d.master_id",
+                    "m.ttype=-1 and "
+                    "(select count(*) from movement_details x where x.master_id=m.id) > 1"),
+            0);  // split entries
   // Transfers: two legs per pair, no split lines, amounts that cancel out.
   EXPECT_EQ(a.count("movements", "ttype=0"), 2 * sa.transfers);
   EXPECT_EQ(a.value("select sum(income) from movements where ttype=0").asDouble(), 0.0);
   EXPECT_EQ(a.count("movement_details d join movements m on m.id=d.master_id", "m.ttype=0"), 0);
   // The lines of an entry add up to its amount (dialect 1 keeps NUMERIC as a double).
-  EXPECT_EQ(a.count("movements m", "m.ttype<>0 and abs(abs(m.income) - "
-                    "(select sum(amount) from movement_details d where d.master_id=m.id)) > 0.001"), 0);
-  EXPECT_EQ(a.count("movements m", "m.ttype<>0 and not exists "
-                    "(select 1 from movement_details d where d.master_id=m.id)"), 0);
+  EXPECT_EQ(a.count("movements m",
+                    "m.ttype<>0 and abs(abs(m.income) - "
+                    "(select sum(amount) from movement_details d where d.master_id=m.id)) > 0.001"),
+            0);
+  EXPECT_EQ(a.count("movements m",
+                    "m.ttype<>0 and not exists "
+                    "(select 1 from movement_details d where d.master_id=m.id)"),
+            0);
   EXPECT_EQ(a.count("movements", "mdate > '30.06.2008'"), 0);
   EXPECT_EQ(a.count("accounts", "number starting with 'EE'"), 4);
   // New entries the user makes get ids past every one the demo used.
   EXPECT_EQ(a.value("select max(id) from (select id from movements union all select id from movement_details "
-                    "union all select id from repeat union all select id from repeat_details)").asInt(),
+                    "union all select id from repeat union all select id from repeat_details)")
+                .asInt(),
             a.value("select gen_id(GEN_TRANSFER, 0) from rdb$database").asInt());
 
   DemoOptions other = smallBook();
@@ -546,7 +553,8 @@ TEST_F(BookBackup, RestoreRefusedWhileAnotherHasTheBookOpen) {
   db.exec("delete from movements");
   EXPECT_EQ(db.count("movements"), 0);
   const QStringList left = QDir(QFileInfo(db.path()).dir()).entryList(QDir::Files);
-  for (const QString& name : left) EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
+  for (const QString& name : left)
+    EXPECT_FALSE(name.contains("taastatud") || name.contains("enne-taastamist")) << name.toStdString();
 
   db.disconnect();
   RestoreBook(db.params(), backupFile, QDateTime::currentDateTime());

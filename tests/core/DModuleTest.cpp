@@ -117,11 +117,15 @@ TEST(Startup, EmptyVersionTableStopsWithAMessage) {
   EXPECT_EQ(StartDatabase(dm, s), StartResult::Failed);
   ASSERT_EQ(ui->count(), 1);
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
-  EXPECT_TRUE(ui->lastText().startsWith("Andmebaasi versioon on teadmata: tabel VERSION on tühi")) << ui->lastText().toStdString();
+  EXPECT_TRUE(ui->lastText().startsWith("Andmebaasi versioon on teadmata: tabel VERSION on tühi"))
+      << ui->lastText().toStdString();
 }
 
 TEST_F(DataModule, YearQuestionAfterBudgetYearsArrive) {
-  struct Case { Answer answer; int year; };
+  struct Case {
+    Answer answer;
+    int year;
+  };
   for (const Case c : {Case{Answer::Yes, 2006}, Case{Answer::No, 2007}, Case{Answer::Cancel, 2007}}) {
     test::TestDb old(test::AtVersion{7});
     old.exec("insert into budget (expense, amount, mon) values (5, 100, 1)");
@@ -154,8 +158,9 @@ TEST_F(DataModule, StartLeavesOnlyTheReadOnlySharedTransaction) {
   old.disconnect();
   ASSERT_TRUE(dm.start(old.params()));
   EXPECT_FALSE(dm.scriptsRun().empty());
-  EXPECT_EQ(db::QueryValue(dm.connection, dm.reader,
-                           "select count(*) from mon$transactions where mon$read_only=0").asInt(), 0);
+  EXPECT_EQ(
+      db::QueryValue(dm.connection, dm.reader, "select count(*) from mon$transactions where mon$read_only=0").asInt(),
+      0);
   EXPECT_THROW(db::ExecSql(dm.connection, dm.reader, "update version set passw='x'"), db::DbError);
 }
 
@@ -187,9 +192,9 @@ TEST_F(DataModule, ExpenseTreeFilters) {
   FillExpenseTree(dm.categories(), &tree, 0);
   // The reserved row 0 stays in the table but is no node.
   ASSERT_EQ(db::QueryValue(dm.connection, dm.reader, "select count(*) from expensetypes where id=0").asInt(), 1);
-  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
-      "Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4",
-      "Väljaminekud -1 1", "  Kodu 4 3", "    Elekter 5 5"}));
+  EXPECT_EQ(test::DescribeTree(&tree),
+            (QStringList{"Sissetulekud 1 0", "  Palk 1 2", "    Põhipalk 2 4", "    Preemia 3 4", "Väljaminekud -1 1",
+                         "  Kodu 4 3", "    Elekter 5 5"}));
 
   FillExpenseTree(dm.categories(), &tree, 1);
   EXPECT_EQ(test::DescribeTree(&tree), (QStringList{"Palk 1 2", "  Põhipalk 2 4", "  Preemia 3 4"}));
@@ -202,18 +207,18 @@ TEST_F(DataModule, ExpenseTreeFilters) {
 
 TEST_F(DataModule, ExpenseTreeShowsEveryRowWhateverItsName) {
   db.exec("insert into expensetypes (id, master, name, inout) values (4, 4, 'Kodu', -1)");
-  db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Kodu', -1)");   // same as its group
+  db.exec("insert into expensetypes (id, master, name, inout) values (5, 4, 'Kodu', -1)");  // same as its group
   db.exec("insert into expensetypes (id, master, name, inout) values (6, 4, 'Vesi', -1)");
-  db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Vesi', -1)");   // twin, adjacent
-  db.exec("insert into expensetypes (id, master, name, inout) values (10, 4, '', -1)");      // no name
-  db.exec("insert into expensetypes (id, master, name, inout) values (8, 8, 'Kodu', 1)");    // income group, same name
+  db.exec("insert into expensetypes (id, master, name, inout) values (7, 4, 'Vesi', -1)");  // twin, adjacent
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 4, '', -1)");     // no name
+  db.exec("insert into expensetypes (id, master, name, inout) values (8, 8, 'Kodu', 1)");   // income group, same name
   db.exec("insert into expensetypes (id, master, name, inout) values (9, 8, 'Üür', 1)");
   ASSERT_TRUE(start());
   QTreeWidget tree;
   FillExpenseTree(dm.categories(), &tree, 0);
-  EXPECT_EQ(test::DescribeTree(&tree), (QStringList{
-      "Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4",
-      "Väljaminekud -1 1", "  Kodu 4 3", "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
+  EXPECT_EQ(test::DescribeTree(&tree),
+            (QStringList{"Sissetulekud 1 0", "  Kodu 8 2", "    Üür 9 4", "Väljaminekud -1 1", "  Kodu 4 3",
+                         "    Kodu 5 5", "    Vesi 6 5", "    Vesi (2) 7 5", "    (nimetu) 10 5"}));
   // Each can be chosen by its id, and the stored name stays with the node.
   FillExpenseTree(dm.categories(), &tree, -1);
   EXPECT_EQ(FindNodeById(&tree, 7)->text(0), "Vesi (2)");
@@ -253,11 +258,18 @@ TEST_F(DataModule, ExpenseGridLayout) {
   ASSERT_EQ(grid.numRows(), 9);
   EXPECT_EQ(expenseRow, 5);
   EXPECT_EQ(totalRow, 8);
-  struct Row { int col; QString text; QString id; int children; int mergeCol; int mergeWidth; };
-  const Row rows[] = {
-      {0, "Sissetulekud", "-1", 1, 0, 3}, {1, "Palk", "1", 2, 1, 2},    {2, "Põhipalk", "2", 0, 0, 2},
-      {2, "Preemia", "3", 0, 0, 2},       {0, "Väljaminekud", "-1", 1, 0, 3}, {1, "Kodu", "4", 1, 1, 2},
-      {2, "Elekter", "5", 0, 0, 2},       {0, "Kokku", "-1", 1, 0, 3}};
+  struct Row {
+    int col;
+    QString text;
+    QString id;
+    int children;
+    int mergeCol;
+    int mergeWidth;
+  };
+  const Row rows[] = {{0, "Sissetulekud", "-1", 1, 0, 3}, {1, "Palk", "1", 2, 1, 2},
+                      {2, "Põhipalk", "2", 0, 0, 2},      {2, "Preemia", "3", 0, 0, 2},
+                      {0, "Väljaminekud", "-1", 1, 0, 3}, {1, "Kodu", "4", 1, 1, 2},
+                      {2, "Elekter", "5", 0, 0, 2},       {0, "Kokku", "-1", 1, 0, 3}};
   for (int i = 0; i < 8; ++i) {
     const Row& r = rows[i];
     const int row = i + 1;
@@ -272,7 +284,10 @@ TEST_F(DataModule, ExpenseGridLayout) {
 TEST(Startup, UnreachableDatabaseEndsWithTheClientError) {
   ScopedScriptedUi ui;
   QTemporaryDir dir;
-  struct Case { QString server; QString path; };
+  struct Case {
+    QString server;
+    QString path;
+  };
   for (const Case& c : {Case{"", dir.path() + "/not-a-database.fdb"}, Case{"127.0.0.1/1", "sentor.fdb"}}) {
     if (c.server.isEmpty()) {
       QFile f(c.path);  // a file that is there but is no database
@@ -296,7 +311,9 @@ TEST(Startup, SettingsAndArguments) {
   {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur \nMaxFileSize=2\n");
+    f.write(
+        "[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur "
+        "\nMaxFileSize=2\n");
   }
   AppSettings s = AppSettings::load(dir.path(), ini);
   EXPECT_EQ(s.importMaxBytes, 2 * 1024 * 1024);

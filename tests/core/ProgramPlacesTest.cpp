@@ -20,7 +20,8 @@ class ScopedEnv {
  public:
   ScopedEnv(std::initializer_list<std::pair<const char*, QString>> vars) {
     for (const auto& [name, value] : vars) {
-      saved_.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
+      saved_.push_back(
+          {name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt});
       if (value.isEmpty()) qunsetenv(name);
       else qputenv(name, value.toLocal8Bit());
     }

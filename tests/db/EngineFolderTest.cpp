@@ -33,8 +33,8 @@ using namespace sentor;
 
 namespace {
 
-const char* const kChildDb = "SENTOR_ENGINE_CHILD_DB";      // the book a child opens
-const char* const kChildEnd = "SENTOR_ENGINE_CHILD_END";    // after opening: "die" or "hold"
+const char* const kChildDb = "SENTOR_ENGINE_CHILD_DB";    // the book a child opens
+const char* const kChildEnd = "SENTOR_ENGINE_CHILD_END";  // after opening: "die" or "hold"
 
 struct ChildRun {
   QString out;
@@ -109,7 +109,8 @@ TEST(EngineFolderChild, Reports) {
   try {
     conn->open(bookParams(book));
     db::Transaction tra(*conn);
-    std::printf("opened: %lld\n", static_cast<long long>(db::QueryValue(*conn, tra, "select num from version").asInt()));
+    std::printf("opened: %lld\n",
+                static_cast<long long>(db::QueryValue(*conn, tra, "select num from version").asInt()));
     std::printf("files: %s\n", qPrintable(engineFiles(qEnvironmentVariable("FIREBIRD_LOCK")).join(',')));
   } catch (const db::DbError& e) {
     std::printf("error: %s\n", e.what());
@@ -143,9 +144,10 @@ TEST(EngineFolder, EachUserGetsAPrivateFolderUnlessOneIsSet) {
        [](QProcessEnvironment&, const QString& home) {
          if (::geteuid() == 0) (void)!::chown(QFile::encodeName(home + "/run").constData(), 65534, 65534);
        },
-       ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor", ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor"},
-      {"the person's own lock folder", [&](QProcessEnvironment& env, const QString&) { env.insert("FIREBIRD_LOCK", set); },
-       set, "run/sentor"},
+       ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor",
+       ::geteuid() == 0 ? ".cache/sentor/firebird" : "run/sentor"},
+      {"the person's own lock folder",
+       [&](QProcessEnvironment& env, const QString&) { env.insert("FIREBIRD_LOCK", set); }, set, "run/sentor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +229,8 @@ TEST(EngineFolder, AKilledRunLeavesNothingTheNextStartWaitsOn) {
   const QStringList live = engineFiles(folder);
   const ChildRun beside = runChild(env, db.path());
   EXPECT_EQ(line(beside.out, "cleared"), "0") << beside.out.toStdString();
-  EXPECT_TRUE(line(beside.out, "error").contains(QString::fromUtf8("on avatud teises programmis"))) << beside.out.toStdString();
+  EXPECT_TRUE(line(beside.out, "error").contains(QString::fromUtf8("on avatud teises programmis")))
+      << beside.out.toStdString();
   for (const QString& name : live) EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << name.toStdString();
   holder.closeWriteChannel();
   ASSERT_TRUE(holder.waitForFinished(60000));
@@ -282,7 +285,8 @@ TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
   p.password = "x";
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {
       {"attach", [&] { db::Connection().open(p); }},
-      {"service manager", [&] {
+      {"service manager",
+       [&] {
          QBuffer out;
          out.open(QIODevice::WriteOnly);
          db::BackupToDevice(p, out);
@@ -306,8 +310,10 @@ TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
       ADD_FAILURE() << what;
       continue;
     }
-    EXPECT_TRUE(e->text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server))) << what << ": " << e->what();
-    EXPECT_TRUE(e->text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds))) << what << ": " << e->what();
+    EXPECT_TRUE(e->text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server)))
+        << what << ": " << e->what();
+    EXPECT_TRUE(e->text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds)))
+        << what << ": " << e->what();
   }
   EXPECT_FALSE(db::EngineStuck()) << "the engine's own time limit did not end the calls";
   ::close(s);

@@ -16,8 +16,8 @@ using namespace sentor::db;
 
 TEST(ParseParams, NamesOutsideQuotesAndComments) {
   QStringList names;
-  const std::string sql = ParseParams(
-      "select ':X', \"?Y\" from t where a=:A and b=?B and c=? -- :C\n and d=:a /* ?E */", names);
+  const std::string sql =
+      ParseParams("select ':X', \"?Y\" from t where a=:A and b=?B and c=? -- :C\n and d=:a /* ?E */", names);
   EXPECT_EQ(sql, "select ':X', \"?Y\" from t where a=? and b=? and c=? -- :C\n and d=? /* ?E */");
   EXPECT_EQ(names, (QStringList{"A", "B", "", "A"}));
 }
@@ -25,7 +25,8 @@ TEST(ParseParams, NamesOutsideQuotesAndComments) {
 TEST(SplitScript, DirectivesAndTerminators) {
   const auto st = SplitScript(
       "SET AUTODDL ON;\nCREATE TABLE T(A Integer);\ncommit;\nSET TERM ^ ;\n"
-      "CREATE PROCEDURE P AS\nbegin\n  insert into t values(1);\nend\n ^\n^\nSET TERM ; ^\ninsert into t values ('a;b');\n");
+      "CREATE PROCEDURE P AS\nbegin\n  insert into t values(1);\nend\n ^\n^\nSET TERM ; ^\ninsert into t values "
+      "('a;b');\n");
   ASSERT_EQ(st.size(), 5u);
   EXPECT_EQ(st[0].kind, ScriptStatement::Kind::AutoDdlOn);
   EXPECT_EQ(st[1].text, "CREATE TABLE T(A Integer)");
@@ -203,8 +204,9 @@ TEST(BookChanges, MergingKeepsAnyAccountAsAnyAccount) {
 TEST_F(DbLayer, GuardRollsBackWhenTheCommitFails) {
   db.exec("create table p (a integer)");
   db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
-  db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
-          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  db.exec(
+      "CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
+      "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
   int heard = 0;
   QObject listener;
   QObject::connect(&db.conn().announcer(), &BookAnnouncer::changed, &listener, [&] { ++heard; });
@@ -234,8 +236,8 @@ TEST_F(DbLayer, ReadOnlyReaderRefusesWritesAndHoldsNothingBack) {
     bool writes;
     bool holdsBack;
   };
-  for (const Case& c : {Case{Transaction::Access::ReadOnly, false, false},
-                        Case{Transaction::Access::ReadWrite, true, true}}) {
+  for (const Case& c :
+       {Case{Transaction::Access::ReadOnly, false, false}, Case{Transaction::Access::ReadWrite, true, true}}) {
     const bool readOnly = c.access == Transaction::Access::ReadOnly;
     SCOPED_TRACE(readOnly ? "read-only" : "read-write");
     Transaction reader(db.conn(), Transaction::Isolation::ReadCommitted, c.access);
@@ -343,7 +345,8 @@ TEST(ErrorCauses, EngineStatusBecomesTheCause) {
        {isc_arg_gds, 335544344, isc_arg_string, reinterpret_cast<intptr_t>("open"), isc_arg_string,
         reinterpret_cast<intptr_t>("/x/y.fdb"), isc_arg_gds, 335544734, isc_arg_unix, EACCES, isc_arg_end},
        QString::fromUtf8("puudub õigus")},
-      {"backup of a newer engine", {isc_arg_gds, 336330796, isc_arg_number, 10, isc_arg_number, 99, isc_arg_end},
+      {"backup of a newer engine",
+       {isc_arg_gds, 336330796, isc_arg_number, 10, isc_arg_number, 99, isc_arg_end},
        QString::fromUtf8("uuema versiooniga")},
       {"an ordinary SQL error", {isc_arg_gds, kErrUniqueKey, isc_arg_end}, QString()},
   };
@@ -372,9 +375,8 @@ TEST(ErrorCauses, AttachErrorsNameTheBookAndTheCause) {
   ConnectParams p;
   p.server = "localhost";
   p.path = "/keelatud/sentor.fdb";
-  const DbError denied = ExplainAttachError(DbError("Use of database at location /keelatud/sentor.fdb is not allowed",
-                                                    {335544831}),
-                                            p);
+  const DbError denied =
+      ExplainAttachError(DbError("Use of database at location /keelatud/sentor.fdb is not allowed", {335544831}), p);
   EXPECT_TRUE(denied.text().contains("/keelatud/sentor.fdb")) << denied.what();
   EXPECT_TRUE(denied.text().contains(QString::fromUtf8("ei luba")) && denied.text().contains("DatabaseAccess"))
       << denied.what();

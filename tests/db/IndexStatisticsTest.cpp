@@ -35,8 +35,10 @@ class IndexStatistics : public ::testing::Test {
 TEST_F(IndexStatistics, GrownTablesGetTheirSelectivity) {
   entries(40);
   EXPECT_EQ(selectivity("MOVEMENTS_DATE"), 0.0);  // made on the empty table
-  const qint64 indexes = db.value("select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
-                                  "and coalesce(rdb$index_inactive, 0) = 0").asInt();
+  const qint64 indexes = db.value(
+                               "select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 "
+                               "and coalesce(rdb$index_inactive, 0) = 0")
+                             .asInt();
   EXPECT_EQ(db::RecomputeStatistics(db.conn()), indexes);
   EXPECT_NEAR(selectivity("MOVEMENTS_DATE"), 1.0 / 40, 1e-6);
   EXPECT_NEAR(selectivity("MOVEMENTS_ACC_FK"), 1.0, 1e-6);

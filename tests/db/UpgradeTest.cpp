@@ -72,7 +72,9 @@ TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
     db.exec("insert into expensetypes (id, master, name, inout) values (12, 10, 'Vesi', -1)");
     db.exec("insert into budget (expense, amount) values (11, 45.5)");
     db.exec("insert into budget (expense, amount) values (12, 12.3456)");
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (100, 1, '2007-03-05', 'Eesti Energia', -60, -1)");
+    db.exec(
+        "insert into movements (id, accid, mdate, benname, income, ttype) values (100, 1, '2007-03-05', 'Eesti "
+        "Energia', -60, -1)");
     db.exec("insert into movement_details (expense, id, master_id, amount) values (11, 101, 100, 40)");
     db.exec("insert into movement_details (expense, id, master_id, amount) values (12, 102, 100, 20)");
 
@@ -85,10 +87,14 @@ TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=11 and amount=45.5"), 1);
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=12 and amount=12.3456"), 1);
     // The month is required and the key covers year, category and month.
-    EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='BUDGET' and rdb$field_name='MON' and rdb$null_flag=1"), 1);
-    EXPECT_EQ(db.count("rdb$relation_constraints",
-                       "rdb$relation_name='BUDGET' and rdb$constraint_name='BUDGET_PK' and rdb$constraint_type='PRIMARY KEY'"),
+    EXPECT_EQ(db.count("rdb$relation_fields",
+                       "rdb$relation_name='BUDGET' and rdb$field_name='MON' and rdb$null_flag=1"),
               1);
+    EXPECT_EQ(
+        db.count(
+            "rdb$relation_constraints",
+            "rdb$relation_name='BUDGET' and rdb$constraint_name='BUDGET_PK' and rdb$constraint_type='PRIMARY KEY'"),
+        1);
     db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 1)");
     EXPECT_THROW(db.exec("insert into budget (byear, expense, mon, amount) values (0, 11, 2, 5)"), DbError);
     db.tra().rollback();
@@ -116,11 +122,14 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
   test::TestDb db(test::AtVersion{11});
   ASSERT_EQ(ReadVersion(db.conn(), db.tra()), 11);
   db.exec("insert into accounts (id, name, atype) values (1, 'Konto', 1)");
-  db.exec("insert into movements (id, accid, mdate, income, ttype, pair, bref) "
-          "values (1, 1, '2008-01-05', -25, -1, 0, '20080105000000000001')");
+  db.exec(
+      "insert into movements (id, accid, mdate, income, ttype, pair, bref) "
+      "values (1, 1, '2008-01-05', -25, -1, 0, '20080105000000000001')");
   const QString longRef = QString(64, 'R');
-  const QString insert2 = "insert into movements (id, accid, mdate, income, ttype, pair, bref) "
-                          "values (2, 1, '2024-01-05', -5, -1, 0, '" + longRef + "')";
+  const QString insert2 =
+      "insert into movements (id, accid, mdate, income, ttype, pair, bref) "
+      "values (2, 1, '2024-01-05', -5, -1, 0, '" +
+      longRef + "')";
   EXPECT_THROW(db.exec(insert2), DbError);  // 20 characters were the limit
 
   EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), (std::vector<int>{11, 12}));
@@ -149,7 +158,8 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
   db.exec("insert into accounts (id, name, atype) values (1, 'Pere arvelduskonto', 1)");
   db.exec("insert into accounts (id, name, atype) values (2, 'Sularaha', 4)");
   db.exec("insert into accounts (id, name, atype) values (3, 'Hoius', 1)");
-  const QString leg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, %2, '%3', '%4', %5, 0, %6)";
+  const QString leg =
+      "insert into movements (id, accid, mdate, benname, income, ttype, pair) values (%1, %2, '%3', '%4', %5, 0, %6)";
   // Three monthly payments of one order under PAIR 7777.
   for (int month = 1; month <= 3; ++month) {
     const QString date = QString("2008-%1-20").arg(month);
@@ -164,7 +174,9 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
   // An ordinary transfer and a plain expense stay as they are.
   db.exec(leg.arg(20).arg(1).arg("2008-1-5", "Hoius").arg(-50).arg(40));
   db.exec(leg.arg(21).arg(3).arg("2008-1-5", "Pere arvelduskonto").arg(50).arg(40));
-  db.exec("insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, -1)");
+  db.exec(
+      "insert into movements (id, accid, mdate, benname, income, ttype) values (30, 1, '2008-01-06', 'Selver', -9, "
+      "-1)");
   if (from >= 8) {
     db.tra().ensureStarted();
     ScriptRunner(db.conn(), db.tra())
@@ -187,7 +199,9 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
   ASSERT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
 
   EXPECT_EQ(db.count("movements"), 12);
-  const auto pairOf = [&](int id) { return db.value(QString("select pair from movements where id=%1").arg(id)).asInt(); };
+  const auto pairOf = [&](int id) {
+    return db.value(QString("select pair from movements where id=%1").arg(id)).asInt();
+  };
   std::set<qint64> pairs;
   for (const auto& [a, b] : std::vector<std::pair<int, int>>{{10, 11}, {12, 13}, {14, 15}, {17, 18}}) {
     SCOPED_TRACE(a);
@@ -214,9 +228,11 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[13] = {"SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-                 "update version set num=14;\ncommit;\n",
-                 false, {}};
+  scripts[13] = {
+      "SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
+      "update version set num=14;\ncommit;\n",
+      false,
+      {}};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
@@ -239,9 +255,11 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
 TEST(Upgrade, FailingStepTakesBackItsUncommittedWork) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[13] = {"update version set num=14;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
-                 "insert into nosuchtable values (1);\ncommit;\n",
-                 false, {}};
+  scripts[13] = {
+      "update version set num=14;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
+      "insert into nosuchtable values (1);\ncommit;\n",
+      false,
+      {}};
   EXPECT_THROW(UpgradeDatabase(db.conn(), db.tra(), scripts), DbError);
   EXPECT_FALSE(db.tra().active());
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
@@ -269,8 +287,9 @@ TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
       UpgradeDatabase(db.conn(), db.tra());
       FAIL() << "no error";
     } catch (const DbError& e) {
-      EXPECT_EQ(e.text(), "Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
-                          "pooleli. Programm ei saa selle andmebaasiga jätkata.");
+      EXPECT_EQ(e.text(),
+                "Andmebaasi versioon on teadmata: tabel VERSION on tühi, sest andmebaasi uuendamine jäi "
+                "pooleli. Programm ei saa selle andmebaasiga jätkata.");
     }
   }
   EXPECT_EQ(db.count("rdb$relation_fields", "rdb$relation_name='ACCOUNTS' and rdb$field_name='BALANCE'"), 0);

@@ -41,8 +41,7 @@ class AnyLookups : public ImportLookups {
 };
 
 // A property that fails names itself before the abort.
-#define check(ok) \
-  ((ok) ? void() : (std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok), std::abort()))
+#define check(ok) ((ok) ? void() : (std::fprintf(stderr, "check failed, line %d: %s\n", __LINE__, #ok), std::abort()))
 
 void checkResult(const StatementImport& r, int rows) {
   QSet<QString> texts;

@@ -100,21 +100,22 @@ TEST_F(BankFormatsTest, AnAddedFormatIsReadByItsOwnRecord) {
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(r.bank, &formats.back());
   EXPECT_EQ(r.account.id, 5);
-  EXPECT_EQ(Describe(r), (QStringList{
-      // balances listed, locked; the header and the subtotal ("V") passed over
-      "1|-1|1|2024-03-01|100.00|Näidispank|Algsaldo||0|||",
-      "2|1|-1|2024-03-02|-45.20|Elektrilevi OÜ|Elekter veebruar|NP0001|0|||",
-      "3|1|-1|2024-03-03|-12.84|RIMI TALLINN|KAART 1234 RIMI TALLINN|NP0002|0|||",
-      "4|1|-1|2024-03-04|-60.00|VIRU|KAART 1234 SULARAHA VIRU|NP0003|1|4921123412341234|ATM VIRU|",
-      "5|1|1|2024-03-05|1850.00|Tööandja OÜ|Palk veebruar|NP0004|0|||",
-      "6|1|-1|2024-03-06|-1.50|Näidispank|Kuutasu|NP0005|0|||",
-      "10|-1|1|2024-03-31|1830.46|Näidispank|Lõppsaldo||0|||",
-  }));
+  EXPECT_EQ(Describe(r),
+            (QStringList{
+                // balances listed, locked; the header and the subtotal ("V") passed over
+                "1|-1|1|2024-03-01|100.00|Näidispank|Algsaldo||0|||",
+                "2|1|-1|2024-03-02|-45.20|Elektrilevi OÜ|Elekter veebruar|NP0001|0|||",
+                "3|1|-1|2024-03-03|-12.84|RIMI TALLINN|KAART 1234 RIMI TALLINN|NP0002|0|||",
+                "4|1|-1|2024-03-04|-60.00|VIRU|KAART 1234 SULARAHA VIRU|NP0003|1|4921123412341234|ATM VIRU|",
+                "5|1|1|2024-03-05|1850.00|Tööandja OÜ|Palk veebruar|NP0004|0|||",
+                "6|1|-1|2024-03-06|-1.50|Näidispank|Kuutasu|NP0005|0|||",
+                "10|-1|1|2024-03-31|1830.46|Näidispank|Lõppsaldo||0|||",
+            }));
   EXPECT_EQ(r.lines[3].CashAccount.id, 7);
   EXPECT_EQ(r.lines[1].Date, QDate(2024, 3, 2));
   // The rules every format shares: the currency and one account per file.
-  EXPECT_EQ(r.messages, (Msgs{{I, "Valuutatehingutega ei arveldata"},
-                              {E, "Palun eksportige pangast üks konto korraga!"}}));
+  EXPECT_EQ(r.messages,
+            (Msgs{{I, "Valuutatehingutega ei arveldata"}, {E, "Palun eksportige pangast üks konto korraga!"}}));
 }
 
 // No record hands its rules to a file it does not recognise.
@@ -134,8 +135,7 @@ TEST_F(BankFormatsTest, AnAddedFormatIsKnownByItsIbanBankCode) {
   ASSERT_TRUE(IbanCheckDigitsOk(iban));
   StatementTable table;
   QChar separator;
-  ParseStatementText("h0;h1;h2;h3;h4;h5;h6;h7\r\n" + iban + ";T;2024-03-02;Pood;x;-3,50;EUR;R1\r\n", table,
-                     separator);
+  ParseStatementText("h0;h1;h2;h3;h4;h5;h6;h7\r\n" + iban + ";T;2024-03-02;Pood;x;-3,50;EUR;R1\r\n", table, separator);
   const StatementImport r = InterpretStatement(table, look, nullptr, {}, formats);
   EXPECT_EQ(r.bank, &formats.back());
   EXPECT_EQ(r.account.id, 5);  // by the domestic number inside
@@ -144,8 +144,8 @@ TEST_F(BankFormatsTest, AnAddedFormatIsKnownByItsIbanBankCode) {
 
 TEST_F(BankFormatsTest, TheOtherFormatsReadAsBeforeBesideAnAddedOne) {
   const BankFormatTable formats = withExampleBank();
-  for (const char* name : {"hansapank.csv", "swedbank.csv", "seb.csv", "seb_tab.csv", "sampo.csv", "lhv.csv",
-                           "camt053.xml"}) {
+  for (const char* name :
+       {"hansapank.csv", "swedbank.csv", "seb.csv", "seb_tab.csv", "sampo.csv", "lhv.csv", "camt053.xml"}) {
     SCOPED_TRACE(name);
     const StatementFile file = readFile(name);
     const StatementImport standard = InterpretStatement(file, look);

@@ -41,8 +41,9 @@ QString hansa(const QString& date, const QString& payee, const QString& details,
 QString seb(const QString& payee, const QString& details, const QString& mark, const QString& amount,
             const QString& fee = "0.00", const QString& ref = "R1", const QString& currency = "EEK",
             const QString& account = kSeb, const QString& date = "02.01.2008") {
-  return QStringList{account, "1", date, "", payee, "", "", mark, amount, "", ref, details, fee, currency, ""}
-             .join(';') + "\r\n";
+  return QStringList{account, "1", date, "", payee, "", "", mark, amount, "", ref, details, fee, currency, ""}.join(
+             ';') +
+         "\r\n";
 }
 // A Sampo line: fields 0, 1, 3, 5, 6, 7, 8, 10.
 QString sampo(const QString& payee, const QString& details, const QString& out, const QString& in,
@@ -92,9 +93,14 @@ TEST_F(BankStatementTest, TheBankIsKnownByTheFirstTwoCharactersOfTheAccountNumbe
     QString number;
     QString bank;  // empty: none
   } cases[] = {
-      {"221012345678", "Hansapank"}, {"110012345678", "Hansapank"}, {"10220012345678", "SEB Eesti Ühispank"},
-      {"33012345678", "Sampo pank"}, {"12012345678", ""},           {"2", ""},
-      {"", ""},                      {" 22", ""},
+      {"221012345678", "Hansapank"},
+      {"110012345678", "Hansapank"},
+      {"10220012345678", "SEB Eesti Ühispank"},
+      {"33012345678", "Sampo pank"},
+      {"12012345678", ""},
+      {"2", ""},
+      {"", ""},
+      {" 22", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number.toStdString());
@@ -125,14 +131,15 @@ TEST_F(BankStatementTest, HansapankStatement) {
   const StatementImport r = runFile("hansapank.csv");
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(r.account.name, "Hansa arvelduskonto");
-  EXPECT_EQ(Describe(r), (QStringList{
-      "2|1|-1|03.01.2008|-350.00|ELION ETTEVÕTTED AS|Arve 123456|2008010300001|0|||",
-      "3|1|-1|04.01.2008|-125.50|KAUBAMAJA|05.01.2008 10:15 KAUBAMAJA\\\\TALLINN|2008010400002|0|||",
-      "4|1|-1|05.01.2008|-15.00|Hansapank|Kuutasu jaanuar|2008010500003|0|||",
-      "5|1|-1|06.01.2008|-500.00|ATM TALLINN|K4921123412341234 06.01 12:30 ATM TALLINN|2008010600004|1|"
-      "4921123412341234|ATM 4 06.01 12|",
-      "6|1|1|10.01.2008|15000.00|TÖÖANDJA OÜ|Palk jaanuar|2008011000005|0|||",
-  }));
+  EXPECT_EQ(Describe(r),
+            (QStringList{
+                "2|1|-1|03.01.2008|-350.00|ELION ETTEVÕTTED AS|Arve 123456|2008010300001|0|||",
+                "3|1|-1|04.01.2008|-125.50|KAUBAMAJA|05.01.2008 10:15 KAUBAMAJA\\\\TALLINN|2008010400002|0|||",
+                "4|1|-1|05.01.2008|-15.00|Hansapank|Kuutasu jaanuar|2008010500003|0|||",
+                "5|1|-1|06.01.2008|-500.00|ATM TALLINN|K4921123412341234 06.01 12:30 ATM TALLINN|2008010600004|1|"
+                "4921123412341234|ATM 4 06.01 12|",
+                "6|1|1|10.01.2008|15000.00|TÖÖANDJA OÜ|Palk jaanuar|2008011000005|0|||",
+            }));
   EXPECT_EQ(r.messages, (Msgs{{I, "Valuutatehingutega ei arveldata"}}));
   EXPECT_EQ(r.lines[3].CashAccount.id, 7);
   EXPECT_EQ(r.lines[3].CashAccount.name, "Sularaha");
@@ -154,12 +161,11 @@ TEST_F(BankStatementTest, HansapankTransactionTypesAndCardPayees) {
       {"other types keep the payee", "Keegi", "x", "MK", "Keegi", 0, ""},
       {"card line with a payee keeps it", "Keegi", "05.01.2008 10:15 POOD", "K", "Keegi", 0, ""},
       {"card payee after the colon", "", "05.01.2008 10:15 KAUBAMAJA\\\\TALLINN", "K", "KAUBAMAJA", 0, ""},
-      {"card payee cut before the first backslash pair", "", "05.01.2008 10:15 A\\B\\\\C\\\\D", "K", "A\\B", 0,
-       ""},
+      {"card payee cut before the first backslash pair", "", "05.01.2008 10:15 A\\B\\\\C\\\\D", "K", "A\\B", 0, ""},
       {"no colon: from the fourth character after the first two", "", "AB123POOD", "K", "POOD", 0, ""},
       {"K: is a card payment", "", "K: 05.01 10:15 POOD", "K", "POOD", 0, ""},
-      {"K and a card number is a cash withdrawal", "", "K4921123412341234 06.01 12:30 ATM TALLINN", "K",
-       "ATM TALLINN", 1, "4921123412341234"},
+      {"K and a card number is a cash withdrawal", "", "K4921123412341234 06.01 12:30 ATM TALLINN", "K", "ATM TALLINN",
+       1, "4921123412341234"},
       {"short details", "", "K", "K", "", 1, ""},
       {"empty details", "", "", "K", "", 0, ""},
       {"empty payee, not a card line", "", "x", "MK", "", 0, ""},
@@ -179,9 +185,8 @@ TEST_F(BankStatementTest, SebSignsAndTheSubtractedAmount) {
     int kind;
     const char* signedAmount;
   } cases[] = {
-      {"D", "100.00", "0.50", -1, "-100.50"}, {"C", "100.00", "0.50", 1, "99.50"},
-      {"CR", "100,00", "", -1, "-100.00"},    {"DR", "100.00", "0", 1, "100.00"},
-      {"d", "100.00", "0.50", 0, "-0.50"},    {"", "100.00", "", 0, "0.00"},
+      {"D", "100.00", "0.50", -1, "-100.50"}, {"C", "100.00", "0.50", 1, "99.50"}, {"CR", "100,00", "", -1, "-100.00"},
+      {"DR", "100.00", "0", 1, "100.00"},     {"d", "100.00", "0.50", 0, "-0.50"}, {"", "100.00", "", 0, "0.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mark.toStdString());
@@ -225,32 +230,35 @@ TEST_F(BankStatementTest, SebCardPayeesAndCashWithdrawals) {
 
 TEST_F(BankStatementTest, SebStatementWithQuotedFields) {
   const StatementImport r = runFile("seb.csv");
-  EXPECT_EQ(Describe(r), (QStringList{
-      "1|1|-1|02.01.2008|-250.00|ELEKTRILEVI OÜ|Elekter detsember|RE20080102001|0|||",
-      "2|1|-1|03.01.2008|-89.90|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE20080103002|0|||",
-      "3|1|-1|04.01.2008|-45.00|SELVER KRISTIINE|Ost kaart ...123456 SELVER KRISTIINE|RE20080104003|0|||",
-      "4|1|-1|05.01.2008|-300.00|SEB ATM VIRU|Sularaha kaart...123456 SEB ATM VIRU|RE20080105004|1|5100123456|"
-      "ATM .123456 SE|",
-      "5|1|-1|07.01.2008|-100.50|Kool; lasteaed|Õppemaks \"jaanuar\"|RE20080107005|0|||",
-      "6|1|1|08.01.2008|12.34|SEB Eesti Ühispank|Intress|RE20080108006|0|||",
-  }));
+  EXPECT_EQ(
+      Describe(r),
+      (QStringList{
+          "1|1|-1|02.01.2008|-250.00|ELEKTRILEVI OÜ|Elekter detsember|RE20080102001|0|||",
+          "2|1|-1|03.01.2008|-89.90|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE20080103002|0|||",
+          "3|1|-1|04.01.2008|-45.00|SELVER KRISTIINE|Ost kaart ...123456 SELVER KRISTIINE|RE20080104003|0|||",
+          "4|1|-1|05.01.2008|-300.00|SEB ATM VIRU|Sularaha kaart...123456 SEB ATM VIRU|RE20080105004|1|5100123456|"
+          "ATM .123456 SE|",
+          "5|1|-1|07.01.2008|-100.50|Kool; lasteaed|Õppemaks \"jaanuar\"|RE20080107005|0|||",
+          "6|1|1|08.01.2008|12.34|SEB Eesti Ühispank|Intress|RE20080108006|0|||",
+      }));
   EXPECT_EQ(r.messages, (Msgs{{I, "Valuutatehingutega ei arveldata"}}));
 }
 
 TEST_F(BankStatementTest, SampoTenLineFile) {
   const StatementImport r = runFile("sampo.csv");
-  EXPECT_EQ(Describe(r), (QStringList{
-      "1|-1|1|01.01.2008|5000.00|Sampo pank|Algsaldo||0|||",
-      "2|1|-1|03.01.2008|-640.25|EESTI ENERGIA AS|Arve 2008-01|SA080103001|0|||",
-      "3|1|1|05.01.2008|12000.00|TÖÖANDJA OÜ|Palk|SA080105002|0|||",
-      "4|1|-1|12.01.2008|-1000.00|VIRU KESKUS TALLINN|" + r.lines.at(3).Details +
-          "|SA080112003|1|493000000012345|ATM JAMAKSE CA|",
-      "5|1|-1|12.01.2008|-312.40|RIMI HÜPERMARKET|" + r.lines.at(4).Details + "|SA080112004|0|||",
-      "6|1|-1|15.01.2008|-25.00|Sampo pank|Kuutasu|SA080115005|0|||",
-      "7|-1|1|31.01.2008|12000.00|Sampo pank|Käive||0|||",
-      "8|-1|1|31.01.2008|15022.35|Sampo pank|Lõppsaldo||0|||",
-      "9|-1|1|31.01.2008|0.00|Sampo pank|Intress||0|||",
-  }));
+  EXPECT_EQ(Describe(r),
+            (QStringList{
+                "1|-1|1|01.01.2008|5000.00|Sampo pank|Algsaldo||0|||",
+                "2|1|-1|03.01.2008|-640.25|EESTI ENERGIA AS|Arve 2008-01|SA080103001|0|||",
+                "3|1|1|05.01.2008|12000.00|TÖÖANDJA OÜ|Palk|SA080105002|0|||",
+                "4|1|-1|12.01.2008|-1000.00|VIRU KESKUS TALLINN|" + r.lines.at(3).Details +
+                    "|SA080112003|1|493000000012345|ATM JAMAKSE CA|",
+                "5|1|-1|12.01.2008|-312.40|RIMI HÜPERMARKET|" + r.lines.at(4).Details + "|SA080112004|0|||",
+                "6|1|-1|15.01.2008|-25.00|Sampo pank|Kuutasu|SA080115005|0|||",
+                "7|-1|1|31.01.2008|12000.00|Sampo pank|Käive||0|||",
+                "8|-1|1|31.01.2008|15022.35|Sampo pank|Lõppsaldo||0|||",
+                "9|-1|1|31.01.2008|0.00|Sampo pank|Intress||0|||",
+            }));
   for (const ImportLine& l : r.lines) EXPECT_EQ(l.Import, l.State == 1) << l.LineNo;
   EXPECT_TRUE(r.messages.empty());
   EXPECT_FALSE(look.calls.contains("bref="));  // the closing lines are not even checked
@@ -277,8 +285,8 @@ TEST_F(BankStatementTest, SampoCashWithdrawalsAndDebitCardPayees) {
       {"DEEBET: no end character", "Keegi", QString("DEEBET KAART").leftJustified(64) + "12.01 POOD", "", 0, ""},
       {"DEEBET: short details", "Keegi", "DEEBET KAART", "", 0, ""},
       {"DEEBET after ATM replaces its payee", "",
-       (atm + "493000000012345 DEEBET ").leftJustified(64) + QString("1 POOD>X").leftJustified(35) + "1 VIRU", "POOD", 1,
-       "493000000012345"},
+       (atm + "493000000012345 DEEBET ").leftJustified(64) + QString("1 POOD>X").leftJustified(35) + "1 VIRU", "POOD",
+       1, "493000000012345"},
       {"neither", "", "Arve 15", "Sampo pank", 0, ""},
   };
   for (const auto& c : cases) {
@@ -298,9 +306,9 @@ TEST_F(BankStatementTest, SampoCashWithdrawalsAndDebitCardPayees) {
 }
 
 TEST_F(BankStatementTest, ForeignCurrencyLinesGiveOneMessage) {
-  const StatementImport h = run(kHeader + hansa("03.01.2008", "A", "x", "1,00", "D", "R1", "MK", "USD") +
-                                hansa("03.01.2008", "B", "x", "1,00") +
-                                hansa("04.01.2008", "C", "x", "1,00", "D", "R2", "MK", "eek"));
+  const StatementImport h =
+      run(kHeader + hansa("03.01.2008", "A", "x", "1,00", "D", "R1", "MK", "USD") +
+          hansa("03.01.2008", "B", "x", "1,00") + hansa("04.01.2008", "C", "x", "1,00", "D", "R2", "MK", "eek"));
   EXPECT_EQ(h.lines.size(), 1u);
   EXPECT_EQ(h.messages, (Msgs{{I, "Valuutatehingutega ei arveldata"}}));
 
@@ -338,8 +346,9 @@ TEST_F(BankStatementTest, ACashAccountNotFoundIsNamedOnce) {
     EXPECT_EQ(l.State, 1);  // an ordinary line still; the window cannot give it a category
     EXPECT_EQ(l.CashAccount.id, 0);
   }
-  EXPECT_EQ(r.messages, (Msgs{{E, "(4921123412341234). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
-                                  "haldust. Soovitav on importimine katkestada."}}));
+  EXPECT_EQ(r.messages, (Msgs{{E,
+                               "(4921123412341234). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+                               "haldust. Soovitav on importimine katkestada."}}));
 }
 
 // The message names the card's digits, not the pattern they are looked up by.
@@ -348,8 +357,9 @@ TEST_F(BankStatementTest, AMissingCashAccountIsNamedByTheCardsDigits) {
   const StatementImport r = run(kHeader + seb("", "Sularaha kaart...654321 SEB ATM VIRU", "D", "10.00"));
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0].CashKey, "%654321");
-  EXPECT_EQ(r.messages, (Msgs{{E, "(654321). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
-                                  "haldust. Soovitav on importimine katkestada."}}));
+  EXPECT_EQ(r.messages, (Msgs{{E,
+                               "(654321). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+                               "haldust. Soovitav on importimine katkestada."}}));
 }
 
 TEST_F(BankStatementTest, LinesImportedBeforeKeepThePayeeAsReadAndAreLocked) {
@@ -368,8 +378,7 @@ TEST_F(BankStatementTest, LinesImportedBeforeKeepThePayeeAsReadAndAreLocked) {
   EXPECT_EQ(r.lines[0].Correspondent, "");
   EXPECT_EQ(r.lines[2].State, 1);  // no reference: never taken for imported before
   EXPECT_EQ(look.calls.filter("bref=").size(), 3);
-  EXPECT_EQ(r.messages,
-            (Msgs{{I, "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."}}));
+  EXPECT_EQ(r.messages, (Msgs{{I, "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."}}));
 }
 
 TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
@@ -396,7 +405,8 @@ TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
        "Rida 3: Selgitus sisaldab märke, mida ei saa salvestada: Ł, ź. Palun asendage need. "
        "Lugemine lõpetati sellel real."},
       {"a long field is shown cut", hansa(QString(5000, '9'), "B", "x", "1,00"),
-       "Rida 3: kuupäeva \"" + QString(40, '9') + "…\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
+       "Rida 3: kuupäeva \"" + QString(40, '9') +
+           "…\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -415,14 +425,30 @@ TEST(StatementAmount, CommaOrPointAndBlanks) {
     bool ok;
     qint64 cents;
   } cases[] = {
-      {"12,50", true, 1250},     {"12.50", true, 1250},    {" 1 234,56 ", true, 123456},
-      {"-3,1", true, -310},      {"+7", true, 700},        {"", true, 0},
-      {"  ", true, 0},           {",5", true, 50},         {"0.125", false, 0},
-      {"-0,005", false, 0},      {"1,234.56", false, 0},   {"12a", false, 0},
-      {"-", false, 0},           {"1e5", false, 0},        {"99999999999999", false, 0},
-      {"1 ,5", true, 150},       {"1000 000", true, 100000000}, {"1,123456", false, 0},
-      {"0,001", false, 0},       {"12,5000", true, 1250},  {"-3,100000", true, -310},
-      {"1,1234567", false, 0},   {"- 1", false, 0},        {"1,5 0", false, 0},
+      {"12,50", true, 1250},
+      {"12.50", true, 1250},
+      {" 1 234,56 ", true, 123456},
+      {"-3,1", true, -310},
+      {"+7", true, 700},
+      {"", true, 0},
+      {"  ", true, 0},
+      {",5", true, 50},
+      {"0.125", false, 0},
+      {"-0,005", false, 0},
+      {"1,234.56", false, 0},
+      {"12a", false, 0},
+      {"-", false, 0},
+      {"1e5", false, 0},
+      {"99999999999999", false, 0},
+      {"1 ,5", true, 150},
+      {"1000 000", true, 100000000},
+      {"1,123456", false, 0},
+      {"0,001", false, 0},
+      {"12,5000", true, 1250},
+      {"-3,100000", true, -310},
+      {"1,1234567", false, 0},
+      {"- 1", false, 0},
+      {"1,5 0", false, 0},
       {"1\t000", false, 0},
   };
   for (const auto& c : cases) {
@@ -448,7 +474,8 @@ TEST_F(BankStatementTest, LearnedProposalsGoToImportableOrdinaryLines) {
               hansa("03.01.2008", "x", "Kuutasu", "1,00", "D", "R2", "KM") +
               hansa("03.01.2008", "", "K4921123412341234 06.01 12:30 ATM TALLINN", "1,00", "D", "R3", "K") +
               hansa("03.01.2008", "pood", "x", "1,00") + hansa("03.01.2008", "Keegi", "x", "1,00", "?") +
-              hansa("03.01.2008", "Keegi", "x", "1,00", "D", "OLD") + hansa("03.01.2008", QString(120, 'N'), "x", "1,00"),
+              hansa("03.01.2008", "Keegi", "x", "1,00", "D", "OLD") +
+              hansa("03.01.2008", QString(120, 'N'), "x", "1,00"),
           &learning);
   QStringList proposals;
   for (const ImportLine& l : r.lines) proposals << QString("%1:%2").arg(l.ProposalId).arg(l.ProposalName);

@@ -31,9 +31,10 @@ QString dataFile(const char* name) { return QString(SENTOR_SOURCE_DIR "/tests/im
 // A camt.053 document of one statement with the entries given.
 QByteArray camt(const QString& entries, const QString& account = "<IBAN>EE597700771000123456</IBAN>",
                 const QString& ns = "urn:iso:std:iso:20022:tech:xsd:camt.053.001.02") {
-  return QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"%1\"><BkToCstmrStmt>"
-                 "<GrpHdr><MsgId>1</MsgId></GrpHdr><Stmt><Id>1</Id><Acct><Id>%2</Id></Acct>%3</Stmt>"
-                 "</BkToCstmrStmt></Document>\n")
+  return QString(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"%1\"><BkToCstmrStmt>"
+             "<GrpHdr><MsgId>1</MsgId></GrpHdr><Stmt><Id>1</Id><Acct><Id>%2</Id></Acct>%3</Stmt>"
+             "</BkToCstmrStmt></Document>\n")
       .arg(ns, account, entries)
       .toUtf8();
 }
@@ -154,7 +155,7 @@ TEST(Iban, ProblemOfATypedNumberIsSaid) {
 TEST_F(CurrentFormatsTest, TheBankIsKnownByTheIbansBankCode) {
   const struct {
     QString number;
-    QString bank;  // empty: none
+    QString bank;   // empty: none
     Msgs messages;  // of a refusal
     qint64 account;
   } cases[] = {
@@ -164,8 +165,7 @@ TEST_F(CurrentFormatsTest, TheBankIsKnownByTheIbansBankCode) {
       {"EE293300033012345678", "Sampo pank", {}, 3},
       {kLhvIban, "LHV Pank", {}, 4},
       {"EE964200420012345678", "", {{E, "Tundmatu panga fail"}}, 0},
-      {"EE362200221012345678", "",
-       {{E, "Vigane IBAN (EE362200221012345678): kontrollnumber ei klapi."}}, 0},
+      {"EE362200221012345678", "", {{E, "Vigane IBAN (EE362200221012345678): kontrollnumber ei klapi."}}, 0},
       {"EE35220022101234567", "", {{E, "Vigane IBAN (EE35220022101234567): kontrollnumber ei klapi."}}, 0},
       {"LT717300010123456789", "", {{E, "Tundmatu panga fail"}}, 0},
       {"EE902200221099999999", "Hansapank", {{E, "Tundmatu konto (EE902200221099999999) fail"}}, 0},
@@ -191,11 +191,8 @@ TEST_F(CurrentFormatsTest, TheAccountIsFoundByIbanOrTheDomesticNumberInside) {
     QString stored;
     bool found;
   } cases[] = {
-      {"EE352200221012345678", true},
-      {"EE35 2200 2210 1234 5678", true},
-      {"221012345678", true},
-      {"2210 1234 5678", true},
-      {"2200221012345678", false},  // the bank code is no part of the domestic number
+      {"EE352200221012345678", true}, {"EE35 2200 2210 1234 5678", true}, {"221012345678", true},
+      {"2210 1234 5678", true},       {"2200221012345678", false},  // the bank code is no part of the domestic number
       {"EE35220022101234567", false},
   };
   for (const auto& c : cases) {
@@ -217,9 +214,9 @@ TEST(HomeCurrency, NationalCurrencyAtTheLinesDateOrTheOneSet) {
     QString fixed;
     bool home;
   } cases[] = {
-      {"EEK", lastKroonDay, "", true},  {"EEK", euroDay, "", false},   {"EUR", lastKroonDay, "", false},
-      {"EUR", euroDay, "", true},       {"USD", euroDay, "", false},   {"eur", euroDay, "", false},
-      {"EEK", QDate(), "", true},       {"EUR", QDate(), "", true},    {"USD", QDate(), "", false},
+      {"EEK", lastKroonDay, "", true},    {"EEK", euroDay, "", false},         {"EUR", lastKroonDay, "", false},
+      {"EUR", euroDay, "", true},         {"USD", euroDay, "", false},         {"eur", euroDay, "", false},
+      {"EEK", QDate(), "", true},         {"EUR", QDate(), "", true},          {"USD", QDate(), "", false},
       {"EUR", lastKroonDay, "EUR", true}, {"EEK", lastKroonDay, "EUR", false}, {"USD", euroDay, "USD", true},
       {"EUR", euroDay, "USD", false},
   };
@@ -254,14 +251,16 @@ TEST_F(CurrentFormatsTest, SwedbankStatement) {
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(test::BankOf(r), "Hansapank");
   EXPECT_EQ(r.account.name, "Swedbank");
-  EXPECT_EQ(Describe(r), (QStringList{
-      "2|1|-1|02.03.2024|-42.50|AS \"Näide\"|Arve 2024-02|2024030200001234|0|||",
-      "3|1|-1|03.03.2024|-12.84|RIMI TALLINN|03.03.2024 10:15 RIMI TALLINN\\\\TALLINN EE|2024030300005678|0|||",
-      "4|1|-1|04.03.2024|-100.00|ATM TALLINN|K4921123412341234 04.03 12:30 ATM TALLINN|2024030400009012|1|"
-      "4921123412341234|ATM 4 04.03 12|",
-      "5|1|-1|05.03.2024|-1.95|Hansapank|Kuutasu märts|2024030500003456|0|||",
-      "6|1|1|10.03.2024|1850.00|TÖÖANDJA OÜ|Palk veebruar|2024031000007890|0|||",
-  }));
+  EXPECT_EQ(
+      Describe(r),
+      (QStringList{
+          "2|1|-1|02.03.2024|-42.50|AS \"Näide\"|Arve 2024-02|2024030200001234|0|||",
+          "3|1|-1|03.03.2024|-12.84|RIMI TALLINN|03.03.2024 10:15 RIMI TALLINN\\\\TALLINN EE|2024030300005678|0|||",
+          "4|1|-1|04.03.2024|-100.00|ATM TALLINN|K4921123412341234 04.03 12:30 ATM TALLINN|2024030400009012|1|"
+          "4921123412341234|ATM 4 04.03 12|",
+          "5|1|-1|05.03.2024|-1.95|Hansapank|Kuutasu märts|2024030500003456|0|||",
+          "6|1|1|10.03.2024|1850.00|TÖÖANDJA OÜ|Palk veebruar|2024031000007890|0|||",
+      }));
   EXPECT_EQ(r.messages, (Msgs{{I, kForeign}}));
   EXPECT_EQ(r.lines[0].Date, QDate(2024, 3, 2));
 }
@@ -276,13 +275,15 @@ TEST_F(CurrentFormatsTest, SebStatementSeparatedBySemicolonOrTabWithAByteOrderMa
     const StatementImport r = InterpretStatement(file, look);
     EXPECT_EQ(test::BankOf(r), "SEB Eesti Ühispank");
     EXPECT_EQ(Describe(r), (QStringList{
-        "1|1|-1|02.03.2024|-45.20|ELEKTRILEVI OÜ|Elekter veebruar|RE2024030200000001|0|||",
-        "2|1|-1|03.03.2024|-23.15|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET #TALLINN|RE2024030300000002|0|||",
-        "3|1|-1|04.03.2024|-60.00|SEB ATM VIRU|Sularaha kaart...123456 SEB ATM VIRU|RE2024030400000003|1|5100123456|"
-        "ATM .123456 SE|",
-        "4|1|1|05.03.2024|0.12|SEB Eesti Ühispank|Intress|RE2024030500000004|0|||",
-        "5|1|-1|06.03.2024|-100.50|Kool; lasteaed|Õppemaks \"märts\"|RE2024030600000005|0|||",
-    }));
+                               "1|1|-1|02.03.2024|-45.20|ELEKTRILEVI OÜ|Elekter veebruar|RE2024030200000001|0|||",
+                               "2|1|-1|03.03.2024|-23.15|RIMI HÜPERMARKET|Ost kaart...123456 RIMI HÜPERMARKET "
+                               "#TALLINN|RE2024030300000002|0|||",
+                               "3|1|-1|04.03.2024|-60.00|SEB ATM VIRU|Sularaha kaart...123456 SEB ATM "
+                               "VIRU|RE2024030400000003|1|5100123456|"
+                               "ATM .123456 SE|",
+                               "4|1|1|05.03.2024|0.12|SEB Eesti Ühispank|Intress|RE2024030500000004|0|||",
+                               "5|1|-1|06.03.2024|-100.50|Kool; lasteaed|Õppemaks \"märts\"|RE2024030600000005|0|||",
+                           }));
     EXPECT_TRUE(r.messages.empty());
   }
 }
@@ -291,12 +292,14 @@ TEST_F(CurrentFormatsTest, LhvStatement) {
   const StatementImport r = runFile("lhv.csv");
   EXPECT_EQ(test::BankOf(r), "LHV Pank");
   EXPECT_EQ(r.account.id, 4);  // NUMBER typed with blanks
-  EXPECT_EQ(Describe(r), (QStringList{
-      "1|1|-1|2024-03-02|-45.20|Elektrilevi OÜ|Elekter veebruar|4F1C2B3A4D5E6F708192A3B4C5D6E7F8|0|||",
-      "2|1|-1|2024-03-03|-12.84|Rimi Eesti Food AS|(..1234) 2024-03-03 RIMI TALLINN|4F1C2B3A4D5E6F708192A3B4C5D6E7F9|0|||",
-      "3|1|1|2024-03-05|1850.00|Tööandja OÜ|Palk veebruar|5A1C2B3A4D5E6F708192A3B4C5D6E7F0|0|||",
-      "4|1|-1|2024-03-06|-1.50|LHV Pank|Kuutasu|5B1C2B3A4D5E6F708192A3B4C5D6E7F1|0|||",
-  }));
+  EXPECT_EQ(Describe(r),
+            (QStringList{
+                "1|1|-1|2024-03-02|-45.20|Elektrilevi OÜ|Elekter veebruar|4F1C2B3A4D5E6F708192A3B4C5D6E7F8|0|||",
+                "2|1|-1|2024-03-03|-12.84|Rimi Eesti Food AS|(..1234) 2024-03-03 RIMI "
+                "TALLINN|4F1C2B3A4D5E6F708192A3B4C5D6E7F9|0|||",
+                "3|1|1|2024-03-05|1850.00|Tööandja OÜ|Palk veebruar|5A1C2B3A4D5E6F708192A3B4C5D6E7F0|0|||",
+                "4|1|-1|2024-03-06|-1.50|LHV Pank|Kuutasu|5B1C2B3A4D5E6F708192A3B4C5D6E7F1|0|||",
+            }));
   EXPECT_EQ(r.messages, (Msgs{{I, kForeign}}));
   EXPECT_EQ(r.lines[0].Date, QDate(2024, 3, 2));
 }
@@ -307,16 +310,17 @@ TEST_F(CurrentFormatsTest, LhvSignedAmountsBesideTheMark) {
     int kind;
     const char* signedAmount;
   } cases[] = {
-      {"D", "-12.84", "0.00", -1, "-12.84"}, {"D", "12.84", "", -1, "-12.84"},  {"C", "12.84", "0.00", 1, "12.84"},
-      {"C", "+12.84", "", 1, "12.84"},       {"D", "-12.84", "0.30", -1, "-13.14"}, {"D", "-12.84", "-0.30", -1, "-13.14"},
+      {"D", "-12.84", "0.00", -1, "-12.84"}, {"D", "12.84", "", -1, "-12.84"},
+      {"C", "12.84", "0.00", 1, "12.84"},    {"C", "+12.84", "", 1, "12.84"},
+      {"D", "-12.84", "0.30", -1, "-13.14"}, {"D", "-12.84", "-0.30", -1, "-13.14"},
       {"C", "100,00", "0.50", 1, "99.50"},   {"X", "-12.84", "", 0, "0.00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE((c.mark + " " + c.amount + " " + c.fee).toStdString());
-    const QStringList fields{kLhvIban, "", "2024-03-03", "", "Pood", "", "", c.mark, c.amount, "", "REF", "x",
-                             c.fee,    "EUR", "", "", "", "", ""};
-    const StatementImport r = runText("\"h\",\"h\",\"h\",\"h\",\"h\",\"h\",\"h\",\"h\"\r\n\"" +
-                                      fields.join("\",\"") + "\"\r\n");
+    const QStringList fields{kLhvIban, "",  "2024-03-03", "",    "Pood", "", "", c.mark, c.amount, "",
+                             "REF",    "x", c.fee,        "EUR", "",     "", "", "",     ""};
+    const StatementImport r =
+        runText("\"h\",\"h\",\"h\",\"h\",\"h\",\"h\",\"h\",\"h\"\r\n\"" + fields.join("\",\"") + "\"\r\n");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0].Kind, c.kind);
     EXPECT_EQ(r.lines[0].Amount.toPlain(), c.signedAmount);
@@ -358,16 +362,17 @@ TEST_F(CurrentFormatsTest, Camt053Statement) {
   const StatementImport r = InterpretStatement(file, look);
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
   EXPECT_EQ(r.account.id, 4);
-  EXPECT_EQ(Describe(r), (QStringList{
-      // a card payment: the payee is the creditor
-      "29|1|-1|2024-03-03|-12.84|RIMI EESTI FOOD AS|(..1234) 2024-03-03 10:15 RIMI TALLINN|"
-      "2024030300A1B2C3D4E5F6A7B8C9D0E1F2|0|||",
-      // a cash withdrawal, its cash account by the card number
-      "55|1|-1|2024-03-04|-60.00|LHV ATM VIRU|Sularaha ATM VIRU|2024030400B1B2C3D4E5F6A7B8C9D0E1F2|1|"
-      "4921123412341234|ATM Sularaha ATM VIRU|",
-      // money in: the payer is the debtor; only a structured reference to explain it
-      "80|1|1|2024-03-05|1850.00|TÖÖANDJA OÜ|1234561|2024030500C1B2C3D4E5F6A7B8C9D0E1F2|0|||",
-  }));
+  EXPECT_EQ(Describe(r),
+            (QStringList{
+                // a card payment: the payee is the creditor
+                "29|1|-1|2024-03-03|-12.84|RIMI EESTI FOOD AS|(..1234) 2024-03-03 10:15 RIMI TALLINN|"
+                "2024030300A1B2C3D4E5F6A7B8C9D0E1F2|0|||",
+                // a cash withdrawal, its cash account by the card number
+                "55|1|-1|2024-03-04|-60.00|LHV ATM VIRU|Sularaha ATM VIRU|2024030400B1B2C3D4E5F6A7B8C9D0E1F2|1|"
+                "4921123412341234|ATM Sularaha ATM VIRU|",
+                // money in: the payer is the debtor; only a structured reference to explain it
+                "80|1|1|2024-03-05|1850.00|TÖÖANDJA OÜ|1234561|2024030500C1B2C3D4E5F6A7B8C9D0E1F2|0|||",
+            }));
   EXPECT_EQ(r.messages, (Msgs{{I, kForeign}}));
   EXPECT_EQ(r.lines[0].Date, QDate(2024, 3, 3));
   EXPECT_EQ(r.lines[1].CashAccount.id, 7);
@@ -383,9 +388,8 @@ TEST_F(CurrentFormatsTest, Camt053LaterVersionsAndTheirForms) {
                           "EUR", "<DtTm>2024-03-09T14:20:00+02:00</DtTm>");
   for (const char* version : {"02", "08", "13"}) {
     SCOPED_TRACE(version);
-    const StatementImport r =
-        runCamt(camt(e, "<IBAN>EE597700771000123456</IBAN>",
-                     QString("urn:iso:std:iso:20022:tech:xsd:camt.053.001.") + version));
+    const StatementImport r = runCamt(camt(e, "<IBAN>EE597700771000123456</IBAN>",
+                                           QString("urn:iso:std:iso:20022:tech:xsd:camt.053.001.") + version));
     EXPECT_EQ(Describe(r), (QStringList{"1|1|-1|2024-03-09|-5.00|Apteek|Rohud ja plaastrid|TX1|0|||"}));
     EXPECT_TRUE(r.messages.empty());
   }
@@ -396,9 +400,13 @@ TEST_F(CurrentFormatsTest, Camt053LaterVersionsAndTheirForms) {
 }
 
 TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
-  const QString cwdlSub = "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>CWDL</SubFmlyCd></Fmly></Domn></BkTxCd>";
-  const QString cwdlFamily = "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CWDL</Cd><SubFmlyCd>OTHR</SubFmlyCd></Fmly></Domn></BkTxCd>";
-  auto card = [](const QString& pan) { return "<CardTx><Card><PlainCardData><PAN>" + pan + "</PAN></PlainCardData></Card></CardTx>"; };
+  const QString cwdlSub =
+      "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>CWDL</SubFmlyCd></Fmly></Domn></BkTxCd>";
+  const QString cwdlFamily =
+      "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CWDL</Cd><SubFmlyCd>OTHR</SubFmlyCd></Fmly></Domn></BkTxCd>";
+  auto card = [](const QString& pan) {
+    return "<CardTx><Card><PlainCardData><PAN>" + pan + "</PAN></PlainCardData></Card></CardTx>";
+  };
   const struct {
     const char* name;
     QString extra;
@@ -410,8 +418,7 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
       {"card number in full", cwdlSub + card("4921123412341234"), 1, "4921123412341234", 7, ""},
       {"masked card number", cwdlSub + card("492112******1234"), 1, "492112______1234", 7, ""},
       {"family code", cwdlFamily + card("4921 1234 1234 1234"), 1, "4921123412341234", 7, ""},
-      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0,
-       "5555666677778888"},
+      {"card not among the accounts", cwdlSub + card("5555666677778888"), 1, "5555666677778888", 0, "5555666677778888"},
       {"masked card not among the accounts", cwdlSub + card("555566******8888"), 1, "555566______8888", 0,
        "555566******8888"},
       {"no card named", cwdlSub, 1, "", 0, ""},
@@ -431,8 +438,9 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
     EXPECT_EQ(l.CashAccount.id, c.account);
     EXPECT_EQ(l.State, 1);
     if (c.cash && !c.account) {
-      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.named + "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
-                                                    "haldust. Soovitav on importimine katkestada."}}));
+      EXPECT_EQ(r.messages, (Msgs{{E, "(" + c.named +
+                                          "). Ei leia sellise numbriga kontot. Kontrollige oma kontode "
+                                          "haldust. Soovitav on importimine katkestada."}}));
     } else {
       EXPECT_TRUE(r.messages.empty());
     }
@@ -443,24 +451,30 @@ TEST_F(CurrentFormatsTest, Camt053CashWithdrawals) {
 TEST_F(CurrentFormatsTest, Camt053FilesThatAreRefused) {
   const QString one = entry("1.00", "DBIT");
   QByteArray twoStatements = camt(one);
-  twoStatements.replace("</Stmt>", "</Stmt><Stmt><Id>2</Id><Acct><Id><IBAN>EE597700771000123456</IBAN></Id></Acct></Stmt>");
+  twoStatements.replace("</Stmt>",
+                        "</Stmt><Stmt><Id>2</Id><Acct><Id><IBAN>EE597700771000123456</IBAN></Id></Acct></Stmt>");
   const struct {
     const char* name;
     QByteArray xml;
     Msgs messages;
   } cases[] = {
-      {"not well-formed", "<?xml version=\"1.0\"?>\n<Document>\n<BkToCstmrStmt></Stmt>\n</Document>\n",
+      {"not well-formed",
+       "<?xml version=\"1.0\"?>\n<Document>\n<BkToCstmrStmt></Stmt>\n</Document>\n",
        {{E, kFormat + " XML-i viga real 3."}}},
       {"cut short", camt(one).left(200), {{E, kFormat + " XML-i viga real 2."}}},
-      {"another message", camt(one, "<IBAN>EE597700771000123456</IBAN>", "urn:iso:std:iso:20022:tech:xsd:camt.052.001.02"),
+      {"another message",
+       camt(one, "<IBAN>EE597700771000123456</IBAN>", "urn:iso:std:iso:20022:tech:xsd:camt.052.001.02"),
        {{E, kFormat}}},
-      {"version 1", camt(one, "<IBAN>EE597700771000123456</IBAN>", "urn:iso:std:iso:20022:tech:xsd:camt.053.001.01"),
+      {"version 1",
+       camt(one, "<IBAN>EE597700771000123456</IBAN>", "urn:iso:std:iso:20022:tech:xsd:camt.053.001.01"),
        {{E, kFormat}}},
       {"another document", "<html><body>Väljavõte</body></html>", {{E, kFormat}}},
       {"several statements", twoStatements, {{E, "Palun eksportige pangast üks konto korraga!"}}},
-      {"wrong check digits", camt(one, "<IBAN>EE597700771000123465</IBAN>"),
+      {"wrong check digits",
+       camt(one, "<IBAN>EE597700771000123465</IBAN>"),
        {{E, "Vigane IBAN (EE597700771000123465): kontrollnumber ei klapi."}}},
-      {"unknown account", camt(one, "<IBAN>LT717300010123456789</IBAN>"),
+      {"unknown account",
+       camt(one, "<IBAN>LT717300010123456789</IBAN>"),
        {{E, "Tundmatu konto (LT717300010123456789) fail"}}},
       {"no account", camt(one, ""), {{E, "Tundmatu konto () fail"}}},
       {"no entries", camt(""), {{E, kNoLines}}},
@@ -478,23 +492,22 @@ TEST_F(CurrentFormatsTest, Camt053FilesThatAreRefused) {
 
 TEST_F(CurrentFormatsTest, Camt053EntriesThatStopOrAreLockedLikeDelimitedLines) {
   look.importedBefore = {"OLD"};
-  const StatementImport r = runCamt(camt(entry("1.00", "DBIT", "<AcctSvcrRef>OLD</AcctSvcrRef>") +
-                                         entry("2.00", "CRDT") + entry("3,5", "XXXX") +
-                                         entry("4.00", "DBIT", "", "EUR", "<Dt>09.03.2024</Dt>") +
-                                         entry("x", "DBIT") + entry("6.00", "DBIT")));
+  const StatementImport r = runCamt(
+      camt(entry("1.00", "DBIT", "<AcctSvcrRef>OLD</AcctSvcrRef>") + entry("2.00", "CRDT") + entry("3,5", "XXXX") +
+           entry("4.00", "DBIT", "", "EUR", "<Dt>09.03.2024</Dt>") + entry("x", "DBIT") + entry("6.00", "DBIT")));
   EXPECT_EQ(Describe(r), (QStringList{
-      "1|-1|-1|2024-03-09|-1.00|||OLD|0|||",
-      "1|1|1|2024-03-09|2.00||||0|||",
-      "1|1|0|2024-03-09|0.00||||0|||",     // indicator not recognised
-      "1|1|-1|09.03.2024|-4.00||||0|||",   // the dotted form is read too
-  }));
+                             "1|-1|-1|2024-03-09|-1.00|||OLD|0|||", "1|1|1|2024-03-09|2.00||||0|||",
+                             "1|1|0|2024-03-09|0.00||||0|||",    // indicator not recognised
+                             "1|1|-1|09.03.2024|-4.00||||0|||",  // the dotted form is read too
+                         }));
   EXPECT_EQ(r.outcome, StatementImport::Outcome::Stopped);
   EXPECT_EQ(r.messages, (Msgs{{I, "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."},
                               {E, "Rida 1: summat \"x\" ei saa lugeda. Lugemine lõpetati sellel real."}}));
 
   const StatementImport badDate = runCamt(camt(entry("1.00", "DBIT", "", "EUR", "<Dt>2024-02-30</Dt>")));
-  EXPECT_EQ(badDate.messages, (Msgs{{E, "Rida 1: kuupäeva \"2024-02-30\" ei saa lugeda (oodatakse aaaa-kk-pp). "
-                                        "Lugemine lõpetati sellel real."}}));
+  EXPECT_EQ(badDate.messages, (Msgs{{E,
+                                     "Rida 1: kuupäeva \"2024-02-30\" ei saa lugeda (oodatakse aaaa-kk-pp). "
+                                     "Lugemine lõpetati sellel real."}}));
 }
 
 }  // namespace

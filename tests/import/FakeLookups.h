@@ -44,7 +44,7 @@ class FakeLookups : public ImportLookups {
     calls << "number like " + pattern;
     QString re;
     for (const QChar c : pattern)
-      re += c == QLatin1Char('%') ? QStringLiteral(".*")
+      re += c == QLatin1Char('%')   ? QStringLiteral(".*")
             : c == QLatin1Char('_') ? QStringLiteral(".")
                                     : QRegularExpression::escape(QString(c));
     const QRegularExpression like(QRegularExpression::anchoredPattern(re),
@@ -70,9 +70,18 @@ inline QString BankOf(const StatementImport& r) { return r.bank ? r.bank->name :
 
 // One line as "row|State|Kind|date|amount|payee|details|reference|Cash|cash account|cash details|proposal".
 inline QString Describe(const ImportLine& l) {
-  return QStringList{QString::number(l.LineNo), QString::number(l.State), QString::number(l.Kind), l.DateText,
-                     l.Amount.toPlain(), l.Correspondent, l.Details, l.Reference, QString::number(l.Cash),
-                     l.CashAccount.number, l.CashDetails, l.ProposalName}
+  return QStringList{QString::number(l.LineNo),
+                     QString::number(l.State),
+                     QString::number(l.Kind),
+                     l.DateText,
+                     l.Amount.toPlain(),
+                     l.Correspondent,
+                     l.Details,
+                     l.Reference,
+                     QString::number(l.Cash),
+                     l.CashAccount.number,
+                     l.CashDetails,
+                     l.ProposalName}
       .join('|');
 }
 inline QStringList Describe(const StatementImport& r) {

@@ -123,7 +123,8 @@ TEST_F(ImportSessionTest, TheSameFileTwiceUnchecksEveryReferencedLineAndWritesNo
   const qint64 referenced = db.count("movements", "bref is not null");
   ImportSession s(db.conn());
   const auto r = s.readFile(file);
-  EXPECT_EQ(texts(r.messages).count("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."), 1);
+  EXPECT_EQ(texts(r.messages).count("Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."),
+            1);
   for (int i : {0, 1, 2, 3, 5}) {
     EXPECT_EQ(s.line(i).State, -1) << i;
     EXPECT_FALSE(s.line(i).Import) << i;
@@ -175,8 +176,8 @@ TEST_F(ImportSessionTest, OkDeletesUncategorisedAndUncheckedRowsWithTheMessageOn
   s.readFile(statement());
   s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
   s.applySplit(1, Cents(2000), {{6, Cents(2000)}});  // and row 2 by carrying over
-  s.setImport(2, false);                     // unchecked although categorised
-  s.setImport(5, false);                     // the cash withdrawal: both legs go
+  s.setImport(2, false);                             // unchecked although categorised
+  s.setImport(5, false);                             // the cash withdrawal: both legs go
   // Rows 3 and 4 stay without a category although checked.
   const auto messages = s.confirm();
   EXPECT_EQ(texts(messages), QStringList{"Ilma kulujaotiseta ridu ei impordita"});
@@ -277,30 +278,40 @@ TEST_F(ImportSessionTest, OkAnnouncesTheAccountsWrittenAndAnImportNotConfirmedNo
     std::set<int> accounts;  // empty: nothing heard
   };
   const std::vector<Case> cases = {
-      {"OK", [&](ImportSession& s) {
+      {"OK",
+       [&](ImportSession& s) {
          s.readFile(statement());
          s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
          s.confirm();
-       }, {1, 2}},
-      {"OK of a statement without cash", [&](ImportSession& s) {
+       },
+       {1, 2}},
+      {"OK of a statement without cash",
+       [&](ImportSession& s) {
          s.readFile(withoutCash);
          s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
          s.confirm();
-       }, {1}},
-      {"OK after a cancelled reading", [&](ImportSession& s) {
+       },
+       {1}},
+      {"OK after a cancelled reading",
+       [&](ImportSession& s) {
          s.readFile(statement(), [](int, int) { return false; });
          s.readFile(withoutCash);
          s.confirm();
-       }, {1}},
-      {"Cancel", [&](ImportSession& s) {
+       },
+       {1}},
+      {"Cancel",
+       [&](ImportSession& s) {
          s.readFile(statement());
          s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
          s.cancel();
-       }, {}},
-      {"OK cancelled by its progress", [&](ImportSession& s) {
+       },
+       {}},
+      {"OK cancelled by its progress",
+       [&](ImportSession& s) {
          s.readFile(statement());
          s.confirm([](int, int) { return false; });
-       }, {}},
+       },
+       {}},
       {"closed without OK", [&](ImportSession& s) { s.readFile(statement()); }, {}},
   };
   for (const Case& c : cases) {
@@ -389,16 +400,21 @@ TEST_F(ImportSessionTest, AStatementOfEachBankBecomesEntries) {
     const char* number;
   };
   const std::vector<Case> cases = {
-      {"hansapank.csv", "221012345678"},     {"seb.csv", "10220012345678"},
-      {"sampo.csv", "33012345678"},          {"swedbank.csv", "EE352200221012345678"},
-      {"seb_semicolon.csv", "EE661010220012345678"}, {"lhv.csv", "EE597700771000123456"},
+      {"hansapank.csv", "221012345678"},
+      {"seb.csv", "10220012345678"},
+      {"sampo.csv", "33012345678"},
+      {"swedbank.csv", "EE352200221012345678"},
+      {"seb_semicolon.csv", "EE661010220012345678"},
+      {"lhv.csv", "EE597700771000123456"},
       {"camt053.xml", "EE597700771000123456"},
   };
   int id = 10;
   for (const Case& c : cases) {
     ++id;
     db.exec(QString("update accounts set number=null where number='%1'").arg(c.number));
-    db.exec(QString("insert into accounts (id, name, atype, number) values (%1, 'Konto %1', 1, '%2')").arg(id).arg(c.number));
+    db.exec(QString("insert into accounts (id, name, atype, number) values (%1, 'Konto %1', 1, '%2')")
+                .arg(id)
+                .arg(c.number));
     // The file is copied, since the reading leaves its copy beside it.
     const QString name = dir.filePath(c.file);
     QFile::copy(QString(SENTOR_SOURCE_DIR "/tests/import/data/") + c.file, name);

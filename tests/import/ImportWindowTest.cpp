@@ -172,10 +172,8 @@ TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
       return true;
     });
     f.chooseCategory(0);
-    if (close)
-      f.reject();
-    else
-      Control<QPushButton>(f, "BCancel")->click();
+    if (close) f.reject();
+    else Control<QPushButton>(f, "BCancel")->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(announced.seen.empty()) << close;
     EXPECT_EQ(count("movements"), 0) << close;

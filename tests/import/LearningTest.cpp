@@ -50,8 +50,8 @@ TEST_F(LearningTest, TheMostUsedCategoryIsProposedExactlyByName) {
   EXPECT_EQ(l.size(), 2);
   EXPECT_EQ(proposal(l, "ELION"), "5 Elekter");
   EXPECT_EQ(proposal(l, "Rimi"), "6 Toit");
-  EXPECT_EQ(proposal(l, "RIMI"), "-");   // letter case counts
-  EXPECT_EQ(proposal(l, "Rimi "), "-");  // and spaces
+  EXPECT_EQ(proposal(l, "RIMI"), "-");    // letter case counts
+  EXPECT_EQ(proposal(l, "Rimi "), "-");   // and spaces
   EXPECT_EQ(proposal(l, "Selver"), "-");  // never imported
 }
 
@@ -129,8 +129,9 @@ class LookupsTest : public ::testing::Test {
     db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '5100123456')");
     db.exec("insert into accounts (id, name, atype, number) values (-3, 'Kustutatud', 1, '33012345678')");
     db.exec("insert into accounts (id, name, atype, number) values (-4, 'Vana rahakott', 4, '5100654321')");
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
-            "values (5, 1, '03.01.2008', 'A', -1, -1, 0, 'REF5')");
+    db.exec(
+        "insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
+        "values (5, 1, '03.01.2008', 'A', -1, -1, 0, 'REF5')");
   }
   test::TestDb db;
 };
@@ -189,8 +190,8 @@ TEST_F(LookupsTest, NumbersFoundWithTheirBlanksLeftOut) {
 
 TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
   DbImportLookups look(db.conn(), db.tra(), 100);
-  EXPECT_FALSE(look.accountByNumber(QString::fromUtf8("22ā")));    // outside WIN1252
-  EXPECT_FALSE(look.accountByNumber(QString(60, '2')));             // longer than NUMBER
+  EXPECT_FALSE(look.accountByNumber(QString::fromUtf8("22ā")));  // outside WIN1252
+  EXPECT_FALSE(look.accountByNumber(QString(60, '2')));          // longer than NUMBER
   EXPECT_FALSE(look.accountLike(QString::fromUtf8("%ķ")));
   EXPECT_FALSE(look.wasImportedBefore(QString::fromUtf8("REFč")));
   EXPECT_FALSE(look.wasImportedBefore(QString(20, 'R')));

@@ -52,8 +52,8 @@ TEST_F(StatementFileTest, ReadsTheFileAsItIsAndWritesNothingBesideIt) {
   // Mixed line ends, a last line without one, a zero byte and a line far over
   // 1000 bytes: every byte of every line is read.
   const QByteArray longCell(5000, 'x');
-  const QByteArray in = line(8) + "\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) + "\n" +
-                        "1;2;3;4;5;6;7;" + longCell;
+  const QByteArray in =
+      line(8) + "\n" + line(8) + "\r\n" + QByteArray("a\0b;2;3;4;5;6;7;8", 17) + "\n" + "1;2;3;4;5;6;7;" + longCell;
   const QString file = write("stmt.csv", in);
   write("stmt.$$$", "left from the last import");
 
@@ -130,8 +130,10 @@ TEST_F(StatementFileTest, AFileThatCannotBeOpenedGivesItsReasonAndIsRefused) {
   EXPECT_FALSE(got.ok);
   ASSERT_EQ(got.messages.size(), 2u);
   EXPECT_EQ(got.messages[0].kind, MsgKind::Error);
-  EXPECT_TRUE(got.messages[0].text.startsWith("Faili \"" + file + "\" ei saa lugeda: ")) << got.messages[0].text.toStdString();
-  EXPECT_EQ(got.messages[1], (ImportMessage{MsgKind::Error, "Importfaili töötlemine ei õnnestu. Kontrollige formaati."}));
+  EXPECT_TRUE(got.messages[0].text.startsWith("Faili \"" + file + "\" ei saa lugeda: "))
+      << got.messages[0].text.toStdString();
+  EXPECT_EQ(got.messages[1],
+            (ImportMessage{MsgKind::Error, "Importfaili töötlemine ei õnnestu. Kontrollige formaati."}));
   EXPECT_TRUE(QDir(tmp_.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));  // nothing made
 }
 
@@ -223,8 +225,7 @@ TEST_F(StatementFileTest, SemicolonFirstCommaWhenTooNarrowRefusedAtSevenFields) 
       // header line decides.
       {"tab header, commas in the lines", line(9, '\t') + "\r\n" + line(8, ',') + "\t1,5\r\n", true, '\t', 9},
       {"comma header, tabs in the lines", line(8, ',') + "\r\n" + line(9, '\t') + "\r\n", true, ',', 8},
-      {"7 fields by every separator", line(7) + "\r\n" + line(7, ',') + "\r\n" + line(7, '\t') + "\r\n", false,
-       ',', 7},
+      {"7 fields by every separator", line(7) + "\r\n" + line(7, ',') + "\r\n" + line(7, '\t') + "\r\n", false, ',', 7},
       {"empty file", "", false, ',', 0},
   };
   for (const auto& c : cases) {

@@ -105,7 +105,8 @@ TEST_F(BackupMenu, RestoreRefusedOrFailedLeavesTheBookOpenAndAsItWas) {
     scripted->answers.push_back(c.answer);
     choose("Taasta varukoopiast...");
     if (c.message.isEmpty()) EXPECT_EQ(scripted->count(), 0) << c.what;
-    else EXPECT_TRUE(scripted->lastText().startsWith(c.message)) << c.what << ": " << scripted->lastText().toStdString();
+    else
+      EXPECT_TRUE(scripted->lastText().startsWith(c.message)) << c.what << ": " << scripted->lastText().toStdString();
     EXPECT_TRUE(dm.connection.isOpen()) << c.what;
     EXPECT_EQ(accounts(), 2) << c.what;
     EXPECT_EQ(dataFiles(), QStringList{"sentor.fdb"}) << c.what;

@@ -57,8 +57,7 @@ const std::vector<SaveCase>& Saves() {
          return sheet->saveBudget() ? QString() : QStringLiteral("save failed");
        },
        "select count(*) from budget where byear=2030 and mon=1 and expense=5 and amount=40"},
-      {"password",
-       [](TDModule& dm) { return PasswordKeeper(dm).change("", "uus", "uus"); },
+      {"password", [](TDModule& dm) { return PasswordKeeper(dm).change("", "uus", "uus"); },
        "select min(iif(passw starting with '$argon2id$', 1, 0)) from version"},
   };
   return saves;

@@ -39,7 +39,10 @@ std::shared_ptr<bool> whenModal(std::function<void(T*)> fn) {
   };
   QTimer::singleShot(0, *poll);
   // Keep the poll alive as long as the flag is held.
-  struct Holder { std::shared_ptr<bool> flag; std::shared_ptr<std::function<void()>> poll; };
+  struct Holder {
+    std::shared_ptr<bool> flag;
+    std::shared_ptr<std::function<void()>> poll;
+  };
   auto holder = std::make_shared<Holder>(Holder{ran, poll});
   return std::shared_ptr<bool>(holder, holder->flag.get());
 }

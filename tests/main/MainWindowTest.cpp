@@ -170,9 +170,7 @@ QString activeChild(MainWindow& main) {
 
 class MainForm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    registerFakeChildren();
-  }
+  void SetUp() override { registerFakeChildren(); }
   test::ScopedSettings settings;
   ScopedScriptedUi ui;
   // Not connected: the fake windows read nothing.
@@ -189,18 +187,36 @@ TEST_F(MainForm, OneChildWindowOfEachClass) {
   };
   const Case cases[] = {
       {"register opens", {}, "&Sissekanded...", {"TFTransfers"}, "TFTransfers"},
-      {"open register comes to the front", {"TFTransfers", "TFCompanyRaport"}, "&Sissekanded...",
-       {"TFTransfers", "TFCompanyRaport"}, "TFTransfers"},
-      {"a standing orders window is not a register", {"TFRepeats"}, "&Sissekanded...",
-       {"TFRepeats", "TFTransfers"}, "TFTransfers"},
-      {"standing orders come to the front", {"TFRepeats", "TFTransfers"}, "&Püsimaksed...",
-       {"TFRepeats", "TFTransfers"}, "TFRepeats"},
-      {"a payer list is not a payee list", {"TFCompanyIncomeRaport"}, "&Saajate nimekiri",
-       {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyRaport"},
-      {"payer list comes to the front", {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "&Maksjate nimekiri",
-       {"TFCompanyIncomeRaport", "TFCompanyRaport"}, "TFCompanyIncomeRaport"},
-      {"a class of the namespace comes to the front", {"TFBudgetGraph", "TFTransfers"}, "&Eelarve täitmine...",
-       {"sentor::TFBudgetGraph", "TFTransfers"}, "sentor::TFBudgetGraph"},
+      {"open register comes to the front",
+       {"TFTransfers", "TFCompanyRaport"},
+       "&Sissekanded...",
+       {"TFTransfers", "TFCompanyRaport"},
+       "TFTransfers"},
+      {"a standing orders window is not a register",
+       {"TFRepeats"},
+       "&Sissekanded...",
+       {"TFRepeats", "TFTransfers"},
+       "TFTransfers"},
+      {"standing orders come to the front",
+       {"TFRepeats", "TFTransfers"},
+       "&Püsimaksed...",
+       {"TFRepeats", "TFTransfers"},
+       "TFRepeats"},
+      {"a payer list is not a payee list",
+       {"TFCompanyIncomeRaport"},
+       "&Saajate nimekiri",
+       {"TFCompanyIncomeRaport", "TFCompanyRaport"},
+       "TFCompanyRaport"},
+      {"payer list comes to the front",
+       {"TFCompanyIncomeRaport", "TFCompanyRaport"},
+       "&Maksjate nimekiri",
+       {"TFCompanyIncomeRaport", "TFCompanyRaport"},
+       "TFCompanyIncomeRaport"},
+      {"a class of the namespace comes to the front",
+       {"TFBudgetGraph", "TFTransfers"},
+       "&Eelarve täitmine...",
+       {"sentor::TFBudgetGraph", "TFTransfers"},
+       "sentor::TFBudgetGraph"},
   };
   for (const Case& c : cases) {
     MainWindow main(*dm);
@@ -294,12 +310,14 @@ TEST_F(MainForm, MenuFollowsTheTable) {
   for (const MenuItem& m : MainMenu()) {
     if (menu != QString::fromUtf8(m.menu)) expected << (menu = QString::fromUtf8(m.menu));
     if (m.separatorBefore) expected << "-";
-    expected << "  " + QString::fromUtf8(m.caption) + " " + m.objectName + " " + QString::fromUtf8(m.hint ? m.hint : "");
+    expected << "  " + QString::fromUtf8(m.caption) + " " + m.objectName + " " +
+                    QString::fromUtf8(m.hint ? m.hint : "");
   }
   EXPECT_EQ(shown, expected);
-  EXPECT_EQ(shown.mid(0, 5), (QStringList{"&Fail", "  Varukoopia... Varukoopia1 Andmetest varukoopia tegemine",
-                                          "  Taasta varukoopiast... Taastavarukoopiast1 Andmete taastamine varukoopiast",
-                                          "-", "  &Lõpp Lopp1 Lõpeta programmi töö"}));
+  EXPECT_EQ(shown.mid(0, 5),
+            (QStringList{"&Fail", "  Varukoopia... Varukoopia1 Andmetest varukoopia tegemine",
+                         "  Taasta varukoopiast... Taastavarukoopiast1 Andmete taastamine varukoopiast", "-",
+                         "  &Lõpp Lopp1 Lõpeta programmi töö"}));
   EXPECT_EQ(main.menuBar()->actions().size(), 5);
 }
 
@@ -312,11 +330,11 @@ TEST(WindowRegistry, KeysComeFromTheClassesAndUnknownOnesAreRefused) {
   EXPECT_TRUE(HasWindowKey(RepeatsWindow::staticMetaObject, "TFTransfers"));
   EXPECT_FALSE(HasWindowKey(TFTransfers::staticMetaObject, "TFRepeats"));
 
-  EXPECT_THROW(RegisterChild<Child>(), std::logic_error);               // no item opens it
-  EXPECT_THROW(RegisterChild<TFRepeatPayoff>(), std::logic_error);      // a dialog, not a child window
+  EXPECT_THROW(RegisterChild<Child>(), std::logic_error);           // no item opens it
+  EXPECT_THROW(RegisterChild<TFRepeatPayoff>(), std::logic_error);  // a dialog, not a child window
   EXPECT_THROW(RegisterDialog(TFCompanyIncomeRaport::staticMetaObject, [](TDModule&, QWidget*) {}),
-               std::logic_error);  // a child window, not a dialog
-  EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);      // passed by the payee item, not derived from it
+               std::logic_error);                                   // a child window, not a dialog
+  EXPECT_THROW(RegisterChild<WrongPayerList>(), std::logic_error);  // passed by the payee item, not derived from it
 
   // A renamed class is found by its key, and still passed by the register's item.
   RegisterChild<TFTransfers>();
@@ -357,8 +375,8 @@ TEST_F(MainForm, DialogsRunOnTheMainWindowsModule) {
       EXPECT_EQ(&module, dm.get());  // the main window's module, not a global
       c.outcome();
     };
-    for (const QMetaObject* mo : {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject,
-                                  &TFAccountGroups::staticMetaObject})
+    for (const QMetaObject* mo :
+         {&TFAndmeloend::staticMetaObject, &TFExpenseTypes::staticMetaObject, &TFAccountGroups::staticMetaObject})
       RegisterDialog(*mo, runner);
     main.updateMenuState();  // as when the menu opens
     const int before = ui->count();
@@ -433,15 +451,17 @@ TEST_F(MainForm, ClosingAlsoClosesTheHelpWindow) {
 TEST_F(MainForm, FailedEndOfTheSharedReaderDoesNotHoldTheProgram) {
   test::TestDb db;
   db.exec("CREATE EXCEPTION NO_COMMIT 'Salvestamine keelatud'");
-  db.exec("CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
-          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
+  db.exec(
+      "CREATE TRIGGER NO_COMMIT_T ON TRANSACTION COMMIT AS BEGIN "
+      "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'STOP') = '1') THEN EXCEPTION NO_COMMIT; END");
   db.disconnect();
   {
     TDModule dm;
     ASSERT_TRUE(dm.start(db.params()));
     MainWindow main(dm);
     main.show();
-    db::QueryValue(dm.connection, dm.reader, "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
+    db::QueryValue(dm.connection, dm.reader,
+                   "select rdb$set_context('USER_TRANSACTION', 'STOP', '1') from rdb$database");
 
     EXPECT_TRUE(main.close());
     EXPECT_FALSE(dm.reader.active());
@@ -476,8 +496,11 @@ TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {
     int opened;
   };
   const Case cases[] = {
-      {"due today", 0, true, 1}, {"overdue", -40, true, 1}, {"due tomorrow", 1, true, 0},
-      {"none at all", 99, true, 0}, {"due, payment window not there yet", -1, false, 0},
+      {"due today", 0, true, 1},
+      {"overdue", -40, true, 1},
+      {"due tomorrow", 1, true, 0},
+      {"none at all", 99, true, 0},
+      {"due, payment window not there yet", -1, false, 0},
   };
   for (const Case& c : cases) {
     test::ExecCommitted(dm.connection, "delete from repeat");
@@ -596,8 +619,9 @@ TEST(FirstStart, GuideOnABookWithoutAccountsUntilTheFirstIsSaved) {
 
   // It names the menu items as the menu shows them.
   const QString text = test::Control<QLabel>(*guide, "GuideText")->text();
-  for (const char* caption : {"&Kontode haldus...", "Kontode &omanikud...", "Eelarve &struktuur...",
-                              "&Eelarve koostamine...", "&Sissekanded...", "Toimingute &import", "Taasta varukoopiast..."}) {
+  for (const char* caption :
+       {"&Kontode haldus...", "Kontode &omanikud...", "Eelarve &struktuur...", "&Eelarve koostamine...",
+        "&Sissekanded...", "Toimingute &import", "Taasta varukoopiast..."}) {
     ASSERT_TRUE(main.menuAction(QString::fromUtf8(caption))) << caption;
     EXPECT_TRUE(text.contains(QString::fromUtf8(caption).remove('&'))) << caption;
   }

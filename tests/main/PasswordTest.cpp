@@ -55,9 +55,7 @@ std::pair<bool, bool> startWithLogin(test::TestDb& db, const std::optional<Login
   return {started, *shown};
 }
 
-void store(test::TestDb& db, const QString& passw) {
-  db.exec(QString("update version set passw='%1'").arg(passw));
-}
+void store(test::TestDb& db, const QString& passw) { db.exec(QString("update version set passw='%1'").arg(passw)); }
 
 }  // namespace
 
@@ -211,7 +209,8 @@ TEST_F(PasswordChange, ChecksInOrderAndWhatIsWritten) {
       EXPECT_FALSE(after.contains(c.passw)) << c.what;
     }
     // Every VERSION row carries the same value.
-    EXPECT_EQ(db::QueryValue(dm.connection, dm.reader, "select count(distinct coalesce(passw, '')) from version").asInt(), 1)
+    EXPECT_EQ(
+        db::QueryValue(dm.connection, dm.reader, "select count(distinct coalesce(passw, '')) from version").asInt(), 1)
         << c.what;
   }
 }

@@ -57,12 +57,12 @@ TEST(UpdateInfo, Parsing) {
       {"[Release]\nNumber=9\nDescription=Versioon 2.1\\nVeaparandused.\nPage=https://example.ee/2.1\n", true, 9,
        "Versioon 2.1\nVeaparandused.", "https://example.ee/2.1"},
       {"; kommentaar\r\n[release]\r\n number = 12 \r\nDescription=\"Uus\"\r\n", true, 12, "Uus", ""},
-      {"[Other]\nNumber=9\n", false, 0, "", ""},                        // not in its section
-      {"[Release]\nNumber=üheksa\n", false, 0, "", ""},                 // not a number
+      {"[Other]\nNumber=9\n", false, 0, "", ""},         // not in its section
+      {"[Release]\nNumber=üheksa\n", false, 0, "", ""},  // not a number
       {"[Release]\nNumber=0\n", false, 0, "", ""},
-      {"<html><body>Not found</body></html>", false, 0, "", ""},        // an error page
+      {"<html><body>Not found</body></html>", false, 0, "", ""},  // an error page
       {"", false, 0, "", ""},
-      {"[Release]\nNumber=9\nPage=http://example.ee/\n", true, 9, "", ""},      // only https pages
+      {"[Release]\nNumber=9\nPage=http://example.ee/\n", true, 9, "", ""},  // only https pages
       {"[Release]\nNumber=9\nPage=file:///etc/passwd\n", true, 9, "", ""},
       {"[Release]\nNumber=9\nPage=javascript:alert(1)\n", true, 9, "", ""},
   };
@@ -110,14 +110,14 @@ TEST(UpdateCheck, NetworkErrorsByKind) {
     QNetworkReply::NetworkError error;
     S status;
   };
-  for (const Case c : {Case{QNetworkReply::NoError, S::Ok}, Case{QNetworkReply::RemoteHostClosedError, S::LostConnection},
-                       Case{QNetworkReply::OperationCanceledError, S::LostConnection},
-                       Case{QNetworkReply::HostNotFoundError, S::HostUnreachable},
-                       Case{QNetworkReply::ConnectionRefusedError, S::HostUnreachable},
-                       Case{QNetworkReply::ContentNotFoundError, S::NotFound},
-                       Case{QNetworkReply::AuthenticationRequiredError, S::AuthRequired},
-                       Case{QNetworkReply::SslHandshakeFailedError, S::Failed},
-                       Case{QNetworkReply::InternalServerError, S::Failed}})
+  for (const Case c :
+       {Case{QNetworkReply::NoError, S::Ok}, Case{QNetworkReply::RemoteHostClosedError, S::LostConnection},
+        Case{QNetworkReply::OperationCanceledError, S::LostConnection},
+        Case{QNetworkReply::HostNotFoundError, S::HostUnreachable},
+        Case{QNetworkReply::ConnectionRefusedError, S::HostUnreachable},
+        Case{QNetworkReply::ContentNotFoundError, S::NotFound},
+        Case{QNetworkReply::AuthenticationRequiredError, S::AuthRequired},
+        Case{QNetworkReply::SslHandshakeFailedError, S::Failed}, Case{QNetworkReply::InternalServerError, S::Failed}})
     EXPECT_EQ(FetchStatusFor(c.error), c.status) << c.error;
 }
 
@@ -126,7 +126,7 @@ TEST(UpdateCheck, WholeCommand) {
     const char* what;
     const char* ini;
     FetchResult reply;
-    Answer answer;        // to the question, when there is one
+    Answer answer;  // to the question, when there is one
     bool fetched;
     bool pageOpened;
     MsgKind shownAs;
@@ -141,10 +141,16 @@ TEST(UpdateCheck, WholeCommand) {
        true, MsgKind::Confirmation, "Kas avada"},
       {"newer, user declines", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok(newer), Answer::No, true, false,
        MsgKind::Confirmation, "Kas avada"},
-      {"up to date", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok("[Release]\nNumber=8\n"), Answer::None, true,
-       false, MsgKind::Information, "Uuendusi ei ole"},
-      {"server unreachable", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", {S::HostUnreachable, {}, {}},
-       Answer::None, true, false, MsgKind::Error, "ei saanud ühendust"},
+      {"up to date", "[Update]\nUrl=https://uuendus.example.ee/r.ini\n", ok("[Release]\nNumber=8\n"), Answer::None,
+       true, false, MsgKind::Information, "Uuendusi ei ole"},
+      {"server unreachable",
+       "[Update]\nUrl=https://uuendus.example.ee/r.ini\n",
+       {S::HostUnreachable, {}, {}},
+       Answer::None,
+       true,
+       false,
+       MsgKind::Error,
+       "ei saanud ühendust"},
   };
   for (const Case& c : cases) {
     test::ScopedSettings settings(c.ini);

@@ -116,7 +116,8 @@ TEST_F(AccountsEditor, EditingInTheGrid) {
   ASSERT_NE(combo, nullptr);
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  EXPECT_TRUE(items.contains("Kogu pere") && items.contains("Mari") && items.contains("Jaan")) << items.join(",").toStdString();
+  EXPECT_TRUE(items.contains("Kogu pere") && items.contains("Mari") && items.contains("Jaan"))
+      << items.join(",").toStdString();
   EXPECT_EQ(combo->currentText(), "Kogu pere");
   combo->setCurrentIndex(combo->findText("Jaan"));
   emit combo->activated(combo->currentIndex());
@@ -166,13 +167,13 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
 
     EXPECT_FALSE(t.post());
     EXPECT_EQ(ui->lastText(), c.message);
-    EXPECT_FALSE(t.setCurrentRow(0));  // leaving the row would post it
+    EXPECT_FALSE(t.setCurrentRow(0));           // leaving the row would post it
     grid(dlg)->setCurrentIndex(t.index(0, 0));  // the grid comes back to it
     QCoreApplication::processEvents();
     EXPECT_EQ(grid(dlg)->currentIndex().row(), row);
-    dlg.saveChanges();                    // so would OK: the dialog stays
+    dlg.saveChanges();  // so would OK: the dialog stays
     EXPECT_TRUE(dlg.isVisible());
-    dlg.close();                       // and so would the close box
+    dlg.close();  // and so would the close box
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ui->count(), before + 5);
     EXPECT_EQ(t.state(), RowState::Insert);
@@ -257,12 +258,13 @@ TEST_F(AccountsEditor, EnterOnAHalfTypedRowKeepsItForEditing) {
 TEST_F(AccountsEditor, CancelAndCloseOutcomes) {
   struct Case {
     Way way;
-    Answer answer;        // to the cancel question; Answer::None when none is expected
+    Answer answer;  // to the cancel question; Answer::None when none is expected
     bool staysOpen, kept;
   };
   const Case cases[] = {
-      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, false}, {EscapeKey, Answer::Yes, false, false},
-      {EscapeKey, Answer::No, true, false},      {CloseBox, Answer::None, false, true},   {OkButton, Answer::None, false, true},
+      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, false},
+      {EscapeKey, Answer::Yes, false, false},    {EscapeKey, Answer::No, true, false},
+      {CloseBox, Answer::None, false, true},     {OkButton, Answer::None, false, true},
   };
   int n = 0;
   test::Announcements announced(dm.connection);
@@ -326,7 +328,8 @@ TEST_F(AccountsEditor, DeletedAccountKeepsItsRowUnderANegatedId) {
   EXPECT_EQ(committedCount("select count(*) from accounts where id=3"), 0);
   EXPECT_EQ(committedCount("select count(*) from movements where accid=-3"), 1);  // the entry stays...
   EXPECT_EQ(committedCount("select count(*) from v_movements"), 0);               // ...out of every report
-  EXPECT_EQ(db::Query(dm.connection, dm.reader, "SELECT * FROM ACCOUNTS where id>-1").fetchAll().size(), 2u);                                // and out of the account lists
+  EXPECT_EQ(db::Query(dm.connection, dm.reader, "SELECT * FROM ACCOUNTS where id>-1").fetchAll().size(),
+            2u);  // and out of the account lists
 }
 
 TEST_F(AccountsEditor, AccountInUseCannotBeDeleted) {
@@ -370,8 +373,9 @@ TEST(AccountsPostError, OnlyARefusedDeletionGetsItsOwnMessage) {
     RowState state;
     bool handled;
   };
-  for (const Case c : {Case{db::kErrValidation, RowState::Delete, true}, Case{db::kErrValidation, RowState::Edit, false},
-                       Case{db::kErrForeignKey, RowState::Delete, false}}) {
+  for (const Case c :
+       {Case{db::kErrValidation, RowState::Delete, true}, Case{db::kErrValidation, RowState::Edit, false},
+        Case{db::kErrForeignKey, RowState::Delete, false}}) {
     const db::DbError e("validation error", {335544569, c.code});
     EXPECT_EQ(AccountsTable::handlePostError(e, c.state), c.handled) << c.code;
   }

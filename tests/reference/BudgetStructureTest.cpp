@@ -36,17 +36,19 @@ class ExpenseTypesEditor : public ReferenceTest {
  protected:
   void SetUp() override {
     ReferenceTest::SetUp();
-    for (const char* row : {"30, 30, 'Palk', 1", "31, 30, 'Põhipalk', 1", "32, 30, 'Preemia', 1",
-                            "20, 20, 'Kodu', -1", "21, 20, 'Elekter', -1", "22, 20, 'Küte', -1",
-                            "40, 40, 'Toit', -1", "41, 41, 'Auto', -1", "42, 41, 'Kütus', -1"})
+    for (const char* row : {"30, 30, 'Palk', 1", "31, 30, 'Põhipalk', 1", "32, 30, 'Preemia', 1", "20, 20, 'Kodu', -1",
+                            "21, 20, 'Elekter', -1", "22, 20, 'Küte', -1", "40, 40, 'Toit', -1", "41, 41, 'Auto', -1",
+                            "42, 41, 'Kütus', -1"})
       db.exec(QString("insert into expensetypes (id, master, name, inout) values (%1)").arg(row));
     // Elekter is in use everywhere a category can be.
     db.exec("insert into accounts (id, name, atype, balance, groupid) values (1, 'Arvelduskonto', 1, 0, 0)");
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) "
-            "values (100, 1, '2024-03-05', 'Eesti Energia', -42.10, -1)");
+    db.exec(
+        "insert into movements (id, accid, mdate, benname, income, ttype) "
+        "values (100, 1, '2024-03-05', 'Eesti Energia', -42.10, -1)");
     db.exec("insert into movement_details (expense, id, master_id, amount) values (21, 101, 100, 42.10)");
-    db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, period) "
-            "values (110, 1, '2024-04-05', 'Eesti Energia', -40, -1, 100)");
+    db.exec(
+        "insert into repeat (id, accid, mdate, benname, income, ttype, period) "
+        "values (110, 1, '2024-04-05', 'Eesti Energia', -40, -1, 100)");
     db.exec("insert into repeat_details (id, master_id, amount, expense) values (111, 110, 40, 21)");
     db.exec("insert into companies (name, details, expense, amount) values ('Eesti Energia', 'arve', 21, 42.10)");
     db.exec("insert into importcompanies (id, name, expense, used) values (1, 'EESTI ENERGIA AS', 21, 3)");
@@ -75,10 +77,10 @@ TEST_F(ExpenseTypesEditor, OpensExpandedWithTheWholeTree) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "Eelarve struktuur");
-  EXPECT_EQ(test::DescribeTree(tree(dlg)), (QStringList{
-      "Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4",
-      "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5", "    Küte 22 5",
-      "  Toit 40 3"}));
+  EXPECT_EQ(test::DescribeTree(tree(dlg)),
+            (QStringList{"Sissetulekud 1 0", "  Palk 30 2", "    Põhipalk 31 4", "    Preemia 32 4",
+                         "Väljaminekud -1 1", "  Auto 41 3", "    Kütus 42 5", "  Kodu 20 3", "    Elekter 21 5",
+                         "    Küte 22 5", "  Toit 40 3"}));
   EXPECT_TRUE(tool(dlg, "BExpand")->isChecked());
   EXPECT_EQ(tool(dlg, "BExpand")->text(), "Kokku");
   EXPECT_TRUE(node(tree(dlg), "Kodu")->isExpanded());
@@ -99,7 +101,7 @@ TEST_F(ExpenseTypesEditor, AddingPlacesTheNewItemByTheSelection) {
     QString stored;  // "name inout master"; %1 is the new id
   };
   const Case cases[] = {
-      {"Elekter", "Vesi", "Kodu", imgExpenseCategory, "Vesi -1 20"},        // beside a category
+      {"Elekter", "Vesi", "Kodu", imgExpenseCategory, "Vesi -1 20"},  // beside a category
       {"Kodu", "Laste' riided", "Kodu", imgExpenseCategory, "Laste' riided -1 20"},
       {"Palk", "Puhkusetasu", "Palk", imgIncomeCategory, "Puhkusetasu 1 30"},
       {"Sissetulekud", "Üür", "Sissetulekud", imgIncomeGroup, "Üür 1 %1"},  // a group is its own master
@@ -140,7 +142,10 @@ TEST_F(ExpenseTypesEditor, AddingNeedsAPlaceAndAName) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
   int asked = 0;
-  dlg.setNameAsker([&] { ++asked; return std::optional<QString>(); });  // the name dialog cancelled
+  dlg.setNameAsker([&] {
+    ++asked;
+    return std::optional<QString>();
+  });  // the name dialog cancelled
 
   tree(dlg)->clearSelection();
   dlg.addCategory();
@@ -186,7 +191,7 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
       {"Elekter", "Elekter ja gaas", true, "Elekter ja gaas", "Elekter ja gaas -1 20", ""},
       {"Auto", "Laste' riided", true, "Laste' riided", "Laste' riided -1 41", ""},
       {"Küte", "", true, "Küte", "Küte -1 20", "Palun sisestage tekst"},  // an empty name is refused
-      {"Toit", "Söök", false, "Toit", "Toit -1 40", ""},  // Escape gives the text up
+      {"Toit", "Söök", false, "Toit", "Toit -1 40", ""},                  // Escape gives the text up
   };
   BudgetStructureDialog dlg(dm);
   dlg.show();
@@ -486,10 +491,11 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     EXPECT_EQ(uses, c.deleted || id == 40 ? 0 : 4);
     EXPECT_EQ(row(dlg, id) == "none", c.deleted);
     // The entry keeps its amount.
-    EXPECT_DOUBLE_EQ(db::QueryValue(dm.connection, dlg.transaction(), "select income from movements where id=100").asDouble(),
-                     -42.10);
+    EXPECT_DOUBLE_EQ(
+        db::QueryValue(dm.connection, dlg.transaction(), "select income from movements where id=100").asDouble(),
+        -42.10);
     if (dlg.structure().hasChanges()) ui->answers.push_back(Answer::Yes);
-    dlg.cancelChanges();  // throws this case's changes away
+    dlg.cancelChanges();             // throws this case's changes away
     EXPECT_TRUE(announced.empty());  // and nobody hears of them
   }
 }
@@ -497,10 +503,10 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
 TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
   struct Case {
     QString dragged, target;
-    QString message;         // empty: the move is made
-    QString parent;          // the dragged node's parent afterwards
+    QString message;  // empty: the move is made
+    QString parent;   // the dragged node's parent afterwards
     int image;
-    QStringList stored;      // rows afterwards as "id name inout master"
+    QStringList stored;  // rows afterwards as "id name inout master"
   };
   const Case cases[] = {
       // A category on a root becomes a group, its own master.
@@ -510,10 +516,18 @@ TEST_F(ExpenseTypesEditor, DraggingMovesItemsBetweenLevelsAndSides) {
       // A category into another group.
       {"Kütus", "Kodu", "", "Kodu", imgExpenseCategory, {"42 Kütus -1 20"}},
       // A group with categories cannot become a category.
-      {"Kodu", "Auto", "Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.", "Väljaminekud",
-       imgExpenseGroup, {"20 Kodu -1 20", "22 Küte -1 20"}},
+      {"Kodu",
+       "Auto",
+       "Eelarveridu, millel on ka alamliigid, ei saa siia paigutada.",
+       "Väljaminekud",
+       imgExpenseGroup,
+       {"20 Kodu -1 20", "22 Küte -1 20"}},
       // An income group takes its categories over to the expense side.
-      {"Palk", "Väljaminekud", "", "Väljaminekud", imgExpenseGroup,
+      {"Palk",
+       "Väljaminekud",
+       "",
+       "Väljaminekud",
+       imgExpenseGroup,
        {"30 Palk -1 30", "31 Põhipalk -1 30", "32 Preemia -1 30"}},
   };
   for (const Case& c : cases) {
@@ -575,8 +589,9 @@ TEST_F(ExpenseTypesEditor, CancelAndCloseOutcomes) {
     bool staysOpen, kept;
   };
   const Case cases[] = {
-      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, true}, {EscapeKey, Answer::Yes, false, false},
-      {CloseBox, Answer::None, false, true},     {OkButton, Answer::None, false, true},
+      {CancelButton, Answer::Yes, false, false}, {CancelButton, Answer::No, true, true},
+      {EscapeKey, Answer::Yes, false, false},    {CloseBox, Answer::None, false, true},
+      {OkButton, Answer::None, false, true},
   };
   int n = 0;
   for (const Case& c : cases) {

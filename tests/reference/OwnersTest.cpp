@@ -79,7 +79,8 @@ TEST_F(OwnersEditor, DeletingAnOwnerGivesItsAccountsToTheFamily) {
   EXPECT_EQ(committed("select groupid from accounts where id=3").asInt(), 0);
 
   // The owner list the other windows read afterwards.
-  const auto owners = db::Query(dm.connection, dm.reader, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name").fetchAll();
+  const auto owners =
+      db::Query(dm.connection, dm.reader, "SELECT ID, NAME FROM ACCGROUPS where id>0 order by name").fetchAll();
   ASSERT_EQ(owners.size(), 1u);
   EXPECT_EQ(owners[0][1].asString(), "Jaan");
   AccountsDialog accounts(dm);

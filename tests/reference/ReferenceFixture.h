@@ -82,15 +82,18 @@ class ReferenceTest : public ::testing::Test {
   void seedAccounts() {
     db.exec("insert into accgroups (id, name) values (10, 'Mari')");
     db.exec("insert into accgroups (id, name) values (11, 'Jaan')");
-    db.exec("insert into accounts (id, name, atype, number, balance, groupid) "
-            "values (1, 'Swedbank arvelduskonto', 1, 'EE382200221020145685', 1520.40, 0)");
+    db.exec(
+        "insert into accounts (id, name, atype, number, balance, groupid) "
+        "values (1, 'Swedbank arvelduskonto', 1, 'EE382200221020145685', 1520.40, 0)");
     db.exec("insert into accounts (id, name, atype, number, balance, groupid) values (2, 'Rahakott', 4, '', 85, 11)");
-    db.exec("insert into accounts (id, name, atype, number, balance, groupid) "
-            "values (3, 'Krediitkaart', 3, '4921 **** 7781', 0, 10)");
+    db.exec(
+        "insert into accounts (id, name, atype, number, balance, groupid) "
+        "values (3, 'Krediitkaart', 3, '4921 **** 7781', 0, 10)");
     db.exec("insert into expensetypes (id, master, name, inout) values (20, 20, 'Kodu', -1)");
     db.exec("insert into expensetypes (id, master, name, inout) values (21, 20, 'Elekter', -1)");
-    db.exec("insert into movements (id, accid, mdate, benname, income, ttype) "
-            "values (100, 3, '2024-03-05', 'Eesti Energia', -42.10, -1)");
+    db.exec(
+        "insert into movements (id, accid, mdate, benname, income, ttype) "
+        "values (100, 3, '2024-03-05', 'Eesti Energia', -42.10, -1)");
     db.exec("insert into movement_details (expense, id, master_id, amount) values (21, 101, 100, 42.10)");
     db.exec("set generator ID to 50");
     db.exec("set generator GEN_TRANSFER to 200");

@@ -60,8 +60,8 @@ TEST_F(ReferenceWindows, RegisteredForTheMenuWithTheirHelpAndPlace) {
 TEST_F(ReferenceWindows, GridBarsCarryTheirTooltips) {
   AccountsDialog dlg(dm);
   QStringList tips;
-  for (const char* name : {"BFirst", "BPrior", "BNext", "BLast", "BInsert", "BDeleteRow", "BEdit", "BPost",
-                           "BCancelRow", "BRefresh"})
+  for (const char* name :
+       {"BFirst", "BPrior", "BNext", "BLast", "BInsert", "BDeleteRow", "BEdit", "BPost", "BCancelRow", "BRefresh"})
     tips << test::Control<QToolButton>(dlg, name)->toolTip();
   EXPECT_EQ(tips, (QStringList{"Esimene rida", "Eelmine rida", "Järgmine rida", "Viimane rida", "Lisa uus rida",
                                "Kustuta rida", "Muuda", "Salvesta", "Katkesta", "Värskenda andmeid"}));

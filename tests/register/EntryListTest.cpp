@@ -117,7 +117,8 @@ TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
                   "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
                   "values (:ID, 1, '12.03.2008', :NAME, '', -1, -1, 0)",
                   {{"ID", id}, {"NAME", QString::fromLatin1(name)}});
-    ExecCommitted(dm->connection, "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
+    ExecCommitted(dm->connection,
+                  "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
                   {{"ID", id + 100}, {"M", id}});
     ++id;
   }

@@ -43,7 +43,9 @@ class EntryWriterTest : public RegisterDbTest {
     return d;
   }
   SaveResult save(EntryDraft d) { return writer->save(d); }
-  double total(int account) { return EntryList(dm->connection, *tra, EntryTables::movements()).total(account).toDouble(); }
+  double total(int account) {
+    return EntryList(dm->connection, *tra, EntryTables::movements()).total(account).toDouble();
+  }
   std::unique_ptr<db::Transaction> tra;
   std::unique_ptr<EntryWriter> writer;
 };
@@ -55,20 +57,52 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
     QString message;
   };
   const std::vector<Case> cases = {
-      {"empty amount", [](EntryDraft& d) { d.amountText = ""; d.dateText = "x"; }, "Palun sisestage ka summa."},
+      {"empty amount",
+       [](EntryDraft& d) {
+         d.amountText = "";
+         d.dateText = "x";
+       },
+       "Palun sisestage ka summa."},
       {"zero amount", [](EntryDraft& d) { d.amountText = "0,00"; }, "Palun sisestage ka summa."},
       {"unreadable amount", [](EntryDraft& d) { d.amountText = "12.345"; }, "Palun sisestage ka summa."},
-      {"empty date", [](EntryDraft& d) { d.dateText = ""; d.categoryText = ""; }, "Palun sisestage ka kuupäev."},
+      {"empty date",
+       [](EntryDraft& d) {
+         d.dateText = "";
+         d.categoryText = "";
+       },
+       "Palun sisestage ka kuupäev."},
       {"bad date", [](EntryDraft& d) { d.dateText = "31.02.2008"; }, "Palun sisestage kuupäev õigel kujul (PP.KK.AA)."},
-      {"no category", [](EntryDraft& d) { d.categoryText = ""; d.corresp = ""; }, "Palun sisestage ka liigitus."},
+      {"no category",
+       [](EntryDraft& d) {
+         d.categoryText = "";
+         d.corresp = "";
+       },
+       "Palun sisestage ka liigitus."},
       {"no payee", [](EntryDraft& d) { d.corresp = "  "; }, "Palun sisestage ka maksja/saaja nimi."},
-      {"no other account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId.reset(); },
+      {"no other account",
+       [](EntryDraft& d) {
+         d.kind = kindTransfer;
+         d.otherAccountId.reset();
+       },
        "Palun valige konto, kuhu raha üle kanda."},
-      {"same account", [](EntryDraft& d) { d.kind = kindTransfer; d.otherAccountId = 1; }, "Palun valige erinev konto."},
+      {"same account",
+       [](EntryDraft& d) {
+         d.kind = kindTransfer;
+         d.otherAccountId = 1;
+       },
+       "Palun valige erinev konto."},
       // Letters the database cannot hold come last, named.
-      {"payee's letters", [](EntryDraft& d) { d.corresp = "Rimi Rīga"; d.details = "Jūrmala"; },
+      {"payee's letters",
+       [](EntryDraft& d) {
+         d.corresp = "Rimi Rīga";
+         d.details = "Jūrmala";
+       },
        "Saaja nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
-      {"payer's letters", [](EntryDraft& d) { d.kind = kindIncome; d.corresp = "Банк"; },
+      {"payer's letters",
+       [](EntryDraft& d) {
+         d.kind = kindIncome;
+         d.corresp = "Банк";
+       },
        "Maksja nimi sisaldab märke, mida ei saa salvestada: Б, а, н, к. Palun asendage need."},
       {"explanation's letters", [](EntryDraft& d) { d.details = "Kaunas, Šiauliai ąžuolas"; },
        "Selgitus sisaldab märke, mida ei saa salvestada: ą. Palun asendage need."},
@@ -113,11 +147,13 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   EXPECT_EQ(value(QString("select income from movements where id=%1").arg(r.id)).asDouble(), 20.5);
   EXPECT_EQ(value(QString("select ttype from movements where id=%1").arg(r.id)).asInt(), -1);
   EXPECT_TRUE(value(QString("select pair from movements where id=%1").arg(r.id)).isNull());
-  EXPECT_EQ(value(QString("select cast(mdate as date) from movements where id=%1").arg(r.id)).asDate(), QDate(2008, 3, 5));
+  EXPECT_EQ(value(QString("select cast(mdate as date) from movements where id=%1").arg(r.id)).asDate(),
+            QDate(2008, 3, 5));
   // One line each, the amount as entered.
   EXPECT_EQ(count("movement_details"), 2);
-  EXPECT_EQ(value(QString("select amount from movement_details where master_id=%1 and expense=21").arg(r.id)).asDouble(),
-            -20.5);
+  EXPECT_EQ(
+      value(QString("select amount from movement_details where master_id=%1 and expense=21").arg(r.id)).asDouble(),
+      -20.5);
   // Both taught their correspondent.
   EXPECT_EQ(value("select expense from companies where name='Tööandja'").asInt(), 2);
   EXPECT_EQ(value("select details from companies where name='Selver'").asString(), "Toidukraam");
@@ -128,7 +164,12 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
 
 // The stored lines always add up to the entry: not even a cent may differ.
 TEST_F(EntryWriterTest, SplitLinesMustSumToTheEntryExactly) {
-  struct Case { std::vector<SplitLine> lines; bool ok; QString message; int stored; };
+  struct Case {
+    std::vector<SplitLine> lines;
+    bool ok;
+    QString message;
+    int stored;
+  };
   const std::vector<Case> cases = {
       {{{21, Cents(6000)}, {11, Cents(4000)}}, true, "", 2},
       {{{21, Cents(6000)}, {11, Cents(4000)}, {12, Money()}}, true, "", 2},  // a zero line is not stored
@@ -192,7 +233,10 @@ TEST_F(EntryWriterTest, NewTransferWritesTwoLegsWithOnePair) {
 // The receiving leg saved from its own account's register stays receiving:
 // only a change of amount (a negative one turns the direction) moves money.
 TEST_F(EntryWriterTest, EditingATransferFromTheReceivingSide) {
-  struct Case { QString amount; double receivingIncome; };
+  struct Case {
+    QString amount;
+    double receivingIncome;
+  };
   for (const Case& c : {Case{"100", 100}, Case{"80", 80}, Case{"-80", -80}}) {
     ASSERT_TRUE(save(transfer("100", 2)).ok);
     const qint64 oldPair = value("select pair from movements where accid=2").asInt();
@@ -240,24 +284,32 @@ TEST_F(EntryWriterTest, ATransferLegTakesOnlyItsOwnPartner) {
   const auto others = [this](qint64 a, qint64 b) {
     QStringList out;
     tra->ensureStarted();
-    db::Query q(dm->connection, *tra,
-                QString("select id, accid, mdate, income, pair from movements where id < 100 and id not in (%1, %2) order by id")
-                    .arg(a).arg(b));
+    db::Query q(
+        dm->connection, *tra,
+        QString(
+            "select id, accid, mdate, income, pair from movements where id < 100 and id not in (%1, %2) order by id")
+            .arg(a)
+            .arg(b));
     for (q.open(); !q.eof(); q.next())
-      out << QString("%1 %2 %3 %4 %5").arg(q.field(0).asInt()).arg(q.field(1).asInt())
-                 .arg(q.field(2).asDate().toString("dd.MM"), q.field(3).asMoney().toPlain()).arg(q.field(4).asInt());
+      out << QString("%1 %2 %3 %4 %5")
+                 .arg(q.field(0).asInt())
+                 .arg(q.field(1).asInt())
+                 .arg(q.field(2).asDate().toString("dd.MM"), q.field(3).asMoney().toPlain())
+                 .arg(q.field(4).asInt());
     q.close();
     tra->commit();
     return out;
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QString("%1, %2 leg, act %3").arg(c.what, c.receiving ? "receiving" : "sending").arg(c.act).toStdString());
+    SCOPED_TRACE(
+        QString("%1, %2 leg, act %3").arg(c.what, c.receiving ? "receiving" : "sending").arg(c.act).toStdString());
     tra->ensureStarted();
     db::ExecSql(dm->connection, *tra, "delete from movements");
     const int pair = c.sharedPair ? 7777 : 7;
     const int months = c.sharedPair ? 3 : 1;
-    const QString insertLeg = "insert into movements (id, accid, mdate, benname, income, ttype, pair) "
-                              "values (%1, %2, '2008-%3-20', '%4', %5, 0, %6)";
+    const QString insertLeg =
+        "insert into movements (id, accid, mdate, benname, income, ttype, pair) "
+        "values (%1, %2, '2008-%3-20', '%4', %5, 0, %6)";
     for (int m = 1; m <= months; ++m) {
       db::ExecSql(dm->connection, *tra, insertLeg.arg(8 + 2 * m).arg(1).arg(m).arg("Rahakott").arg(-100).arg(pair));
       db::ExecSql(dm->connection, *tra, insertLeg.arg(9 + 2 * m).arg(2).arg(m).arg("Pank").arg(100).arg(pair));
@@ -351,16 +403,15 @@ TEST_F(EntryWriterTest, EveryWriteAnnouncesTheAccountsItChanged) {
       {"deleting a transfer leg",
        [this, legOf] { return RowOperations(*tra, *writer).remove({legOf(2)}).ok(); },
        {1, 2}},
-      {"moving a row",
-       [this, legOf] { return RowOperations(*tra, *writer).move({legOf(1)}, 3).ok(); },
-       {1, 3}},
+      {"moving a row", [this, legOf] { return RowOperations(*tra, *writer).move({legOf(1)}, 3).ok(); }, {1, 3}},
       {"a standing order",
        [this] {
          EntryDraft d = transfer("30", 2);
          d.period = 600;
          return EntryWriter(dm->connection, *tra, EntryTables::repeats()).save(d).ok;
        },
-       {}, true},
+       {},
+       true},
   };
   for (const Case& c : cases) {
     exec("delete from movement_details");

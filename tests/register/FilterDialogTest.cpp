@@ -44,42 +44,44 @@ TEST_F(FilterDialogTest, PeriodChoicesAndManualDates) {
   addBook();
   start();
   openWindow();
-  filter([](FilterDialog& f) {
-    EXPECT_EQ(f.windowTitle(), "Filter");
-    EXPECT_EQ(Control<QComboBox>(f, "CBenName")->currentText(), "Täpselt");
-    EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentText(), "Täpselt");
-    EXPECT_EQ(Control<QComboBox>(f, "Period")->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(f, "CAmount")->currentIndex(), -1);
-    EXPECT_FALSE(Control<QLineEdit>(f, "Amount2")->isVisible());
-    f.setToday(QDate(2008, 3, 12));
-    Control<QComboBox>(f, "Period")->setCurrentText("Eelmine kuu");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.02.2008");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "29.02.2008");
-    Control<QComboBox>(f, "Period")->setCurrentText("Jooksev kuu");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.03.2008");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "12.03.2008");
-    // A date changed by hand makes the period "Vaba"; the dates stay.
-    Control<OptionalDateEdit>(f, "Date2")->lineEdit()->setText("10.03.2008");
-    EXPECT_EQ(Control<QComboBox>(f, "Period")->currentText(), "Vaba");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.03.2008");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "10.03.2008");
-    // Choosing a category does it too.
-    Control<QComboBox>(f, "Period")->setCurrentText("Eile");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "11.03.2008");
-    Control<CategoryCombo>(f, "Tree1")->selectId(21);
-    EXPECT_EQ(Control<QComboBox>(f, "Period")->currentText(), "Vaba");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "11.03.2008");
-    // A new text mode sets the dates again from a period choice.
-    Control<QComboBox>(f, "Period")->setCurrentText("Eile");
-    f.setToday(QDate(2008, 3, 17));  // a Monday
-    Control<QComboBox>(f, "CBenName")->setCurrentText("Algab");
-    EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "14.03.2008");
-    // The amount line shows its second field for an interval only.
-    Control<QComboBox>(f, "CAmount")->setCurrentText("Vahemikus");
-    EXPECT_TRUE(Control<QLineEdit>(f, "Amount2")->isVisible());
-    Control<QComboBox>(f, "CAmount")->setCurrentText("Võrdne");
-    EXPECT_FALSE(Control<QLineEdit>(f, "Amount2")->isVisible());
-  }, false);
+  filter(
+      [](FilterDialog& f) {
+        EXPECT_EQ(f.windowTitle(), "Filter");
+        EXPECT_EQ(Control<QComboBox>(f, "CBenName")->currentText(), "Täpselt");
+        EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentText(), "Täpselt");
+        EXPECT_EQ(Control<QComboBox>(f, "Period")->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(f, "CAmount")->currentIndex(), -1);
+        EXPECT_FALSE(Control<QLineEdit>(f, "Amount2")->isVisible());
+        f.setToday(QDate(2008, 3, 12));
+        Control<QComboBox>(f, "Period")->setCurrentText("Eelmine kuu");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.02.2008");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "29.02.2008");
+        Control<QComboBox>(f, "Period")->setCurrentText("Jooksev kuu");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.03.2008");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "12.03.2008");
+        // A date changed by hand makes the period "Vaba"; the dates stay.
+        Control<OptionalDateEdit>(f, "Date2")->lineEdit()->setText("10.03.2008");
+        EXPECT_EQ(Control<QComboBox>(f, "Period")->currentText(), "Vaba");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "01.03.2008");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date2")->text(), "10.03.2008");
+        // Choosing a category does it too.
+        Control<QComboBox>(f, "Period")->setCurrentText("Eile");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "11.03.2008");
+        Control<CategoryCombo>(f, "Tree1")->selectId(21);
+        EXPECT_EQ(Control<QComboBox>(f, "Period")->currentText(), "Vaba");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "11.03.2008");
+        // A new text mode sets the dates again from a period choice.
+        Control<QComboBox>(f, "Period")->setCurrentText("Eile");
+        f.setToday(QDate(2008, 3, 17));  // a Monday
+        Control<QComboBox>(f, "CBenName")->setCurrentText("Algab");
+        EXPECT_EQ(Control<OptionalDateEdit>(f, "Date1")->text(), "14.03.2008");
+        // The amount line shows its second field for an interval only.
+        Control<QComboBox>(f, "CAmount")->setCurrentText("Vahemikus");
+        EXPECT_TRUE(Control<QLineEdit>(f, "Amount2")->isVisible());
+        Control<QComboBox>(f, "CAmount")->setCurrentText("Võrdne");
+        EXPECT_FALSE(Control<QLineEdit>(f, "Amount2")->isVisible());
+      },
+      false);
 }
 
 TEST_F(FilterDialogTest, TextAndDatesShowTheSumOfTheShownRows) {
@@ -175,17 +177,19 @@ TEST_F(FilterDialogTest, RefusalsKeepTheDialogOpenAndTheRegisterAsItWas) {
   for (const Case& c : cases) {
     ui->calls.clear();
     QString focused;
-    const bool accepted = filter([&](FilterDialog& f) {
-      Control<QToolButton>(f, "BClear")->click();
-      Control<QComboBox>(f, "CBenName")->setCurrentText("Sisaldab");
-      Control<QLineEdit>(f, "BenName")->setText("o");
-      c.fill(f);
-      Control<QPushButton>(f, "BOK")->click();
-      EXPECT_TRUE(f.isVisible()) << c.what;
-      QWidget* focus = f.focusWidget();
-      while (focus && focus->parentWidget() != &f) focus = focus->parentWidget();
-      focused = focus ? focus->objectName() : QString();
-    }, false);
+    const bool accepted = filter(
+        [&](FilterDialog& f) {
+          Control<QToolButton>(f, "BClear")->click();
+          Control<QComboBox>(f, "CBenName")->setCurrentText("Sisaldab");
+          Control<QLineEdit>(f, "BenName")->setText("o");
+          c.fill(f);
+          Control<QPushButton>(f, "BOK")->click();
+          EXPECT_TRUE(f.isVisible()) << c.what;
+          QWidget* focus = f.focusWidget();
+          while (focus && focus->parentWidget() != &f) focus = focus->parentWidget();
+          focused = focus ? focus->objectName() : QString();
+        },
+        false);
     EXPECT_FALSE(accepted) << c.what;
     EXPECT_EQ(ui->texts(), QStringList{c.message}) << c.what;
     EXPECT_EQ(focused, c.focus) << c.what;
@@ -207,19 +211,21 @@ TEST_F(FilterDialogTest, ClearedFilterShowsEveryRowAndTheBalance) {
   }));
   ASSERT_EQ(shownIds(), std::vector<qint64>{2});
   // The same dialog, with the settings left in it; clearing alone changes nothing.
-  filter([&](FilterDialog& f) {
-    EXPECT_EQ(&f, dialog);
-    EXPECT_EQ(Control<QLineEdit>(f, "Details")->text(), "Toit");
-    EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentText(), "Algab");
-    Control<QToolButton>(f, "BClear")->click();
-    EXPECT_TRUE(Control<QLineEdit>(f, "Details")->text().isEmpty());
-    EXPECT_EQ(Control<QComboBox>(f, "CBenName")->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(f, "Period")->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(f, "CAmount")->currentIndex(), -1);
-    EXPECT_TRUE(Control<OptionalDateEdit>(f, "Date1")->text().isEmpty());
-    EXPECT_TRUE(Control<CategoryCombo>(f, "Tree1")->text().isEmpty());
-  }, false);
+  filter(
+      [&](FilterDialog& f) {
+        EXPECT_EQ(&f, dialog);
+        EXPECT_EQ(Control<QLineEdit>(f, "Details")->text(), "Toit");
+        EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentText(), "Algab");
+        Control<QToolButton>(f, "BClear")->click();
+        EXPECT_TRUE(Control<QLineEdit>(f, "Details")->text().isEmpty());
+        EXPECT_EQ(Control<QComboBox>(f, "CBenName")->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(f, "CDetails")->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(f, "Period")->currentIndex(), -1);
+        EXPECT_EQ(Control<QComboBox>(f, "CAmount")->currentIndex(), -1);
+        EXPECT_TRUE(Control<OptionalDateEdit>(f, "Date1")->text().isEmpty());
+        EXPECT_TRUE(Control<CategoryCombo>(f, "Tree1")->text().isEmpty());
+      },
+      false);
   EXPECT_EQ(shownIds(), std::vector<qint64>{2});
   // OK with everything empty.
   EXPECT_TRUE(filter([](FilterDialog& f) { Control<QToolButton>(f, "BClear")->click(); }));
@@ -232,10 +238,12 @@ TEST_F(FilterDialogTest, Help) {
   addBook();
   start();
   openWindow();
-  filter([](FilterDialog& f) {
-    Control<QPushButton>(f, "BHelp")->click();
-    QTest::keyClick(&f, Qt::Key_F1);
-  }, false);
+  filter(
+      [](FilterDialog& f) {
+        Control<QPushButton>(f, "BHelp")->click();
+        QTest::keyClick(&f, Qt::Key_F1);
+      },
+      false);
   ASSERT_EQ(ui->helpFiles().size(), 2);
   EXPECT_TRUE(ui->helpFiles()[0].endsWith("/40.html"));
 }

@@ -23,15 +23,14 @@ class RegisterEditorTest : public RegisterDbTest {
   }
   // Pank (opening balance 1000) with an income, a split expense and a
   // transfer to Rahakott (50).
-  void addBook() {
-    AddSmallBook(db);
-  }
+  void addBook() { AddSmallBook(db); }
   void open(EntryTables tables = EntryTables::movements(), RegisterEditor::Periods periods = {}) {
     start();
     ed = std::make_unique<RegisterEditor>(dm->connection, std::move(tables), std::move(periods));
     ed->setCategoryNames([](int kind, int id) {
       static const std::map<int, QString> income{{1, "Palk"}, {2, "Põhipalk"}, {3, "Preemia"}};
-      static const std::map<int, QString> expense{{10, "Kodu"}, {11, "Elekter"}, {12, "Üür"}, {20, "Toit"}, {21, "Pood"}};
+      static const std::map<int, QString> expense{
+          {10, "Kodu"}, {11, "Elekter"}, {12, "Üür"}, {20, "Toit"}, {21, "Pood"}};
       const auto& names = kind == kindIncome ? income : expense;
       const auto it = names.find(id);
       return it == names.end() ? QString() : it->second;
@@ -96,7 +95,15 @@ TEST_F(RegisterEditorTest, OpeningWithoutAccountsOrRows) {
 TEST_F(RegisterEditorTest, FieldsFollowTheRowShown) {
   addBook();
   open();
-  struct Case { int account; qint64 id; int kind; QString amount; QString category; int categoryId; int other; };
+  struct Case {
+    int account;
+    qint64 id;
+    int kind;
+    QString amount;
+    QString category;
+    int categoryId;
+    int other;
+  };
   const std::vector<Case> cases = {
       {0, 1, kindIncome, "1500,00", "Põhipalk", 2, -1},
       {0, 2, kindExpense, "100,00", kSplitText, 0, -1},
@@ -156,19 +163,30 @@ TEST_F(RegisterEditorTest, NoWritingTransactionStaysOpenBetweenSteps) {
   open();
   RowOperations rows(ed->writeTransaction(), ed->writer());
   const auto openWriters = [&] {
-    return value("select count(*) from mon$transactions where mon$read_only=0 "
-                 "and mon$transaction_id<>current_transaction").asInt();
+    return value(
+               "select count(*) from mon$transactions where mon$read_only=0 "
+               "and mon$transaction_id<>current_transaction")
+        .asInt();
   };
   struct Step {
     const char* what;
     std::function<void()> run;
   };
   const Step steps[] = {
-      {"a row shown with its split", [&] { ed->showRow(rowOf(2)); ed->splitToEdit(); }},
+      {"a row shown with its split",
+       [&] {
+         ed->showRow(rowOf(2));
+         ed->splitToEdit();
+       }},
       {"payees offered for a new entry", [&] { ed->chooseKind(kindExpense); }},
       {"a refused save", [&] { EXPECT_FALSE(ed->save().ok); }},
-      {"a save", [&] { fillExpense(); EXPECT_TRUE(ed->save().ok); }},
-      {"a failed save", [&] {
+      {"a save",
+       [&] {
+         fillExpense();
+         EXPECT_TRUE(ed->save().ok);
+       }},
+      {"a failed save",
+       [&] {
          ed->setDetails("Veel");
          exec("create exception no_update 'Muutmine keelatud'");
          exec("create trigger no_update_t for movements before update as begin exception no_update; end");
@@ -217,7 +235,10 @@ TEST_F(RegisterEditorTest, TabsBeginNewEntries) {
   open();
   // Income and expense entries get the correspondents of their kind.
   exec("execute procedure add_corresp 'Eesti Energia', 'Arve', 11, 45.2");
-  struct Case { int kind; size_t suggestions; };
+  struct Case {
+    int kind;
+    size_t suggestions;
+  };
   for (const Case& c : {Case{kindIncome, 0}, Case{kindExpense, 1}, Case{kindTransfer, 0}}) {
     ASSERT_TRUE(ed->chooseKind(c.kind).ok) << c.kind;
     EXPECT_EQ(ed->kind(), c.kind);
@@ -338,7 +359,13 @@ TEST_F(RegisterEditorTest, BalanceLineUnderAFilter) {
   category.category = 21;
   RegisterFilter nobody;
   nobody.payee = {"Keegi", TextMode::Exact};
-  struct Case { const char* what; RegisterFilter filter; bool filtered, shown; Money value; int rows; };
+  struct Case {
+    const char* what;
+    RegisterFilter filter;
+    bool filtered, shown;
+    Money value;
+    int rows;
+  };
   const std::vector<Case> cases = {
       {"none", {}, false, true, Cents(220000), 3},
       {"payee", payee, true, true, Cents(-10000), 1},
@@ -390,8 +417,8 @@ TEST_F(RegisterEditorTest, RowsWrittenElsewhereAreReadAgain) {
        "values (9, 1, '02.03.2008', 'Kiosk', 'Ajaleht', -2, -1, 0)",
        2, "Toit ja elekter", 4},
       {"the row shown deleted", 2, "", "delete from movements where id=2", 3, "", 3},
-      {"an edit in progress", 9, "Minu selgitus", "update movements set details='Teine' where id=9", 9,
-       "Minu selgitus", 3},
+      {"an edit in progress", 9, "Minu selgitus", "update movements set details='Teine' where id=9", 9, "Minu selgitus",
+       3},
   };
   for (const Step& s : steps) {
     ASSERT_TRUE(ed->showRow(rowOf(s.show)).ok) << s.what;

@@ -17,7 +17,7 @@ TEST(FilterPeriod, DatesOfEachChoice) {
   };
   const QDate mon(2008, 3, 10), wed(2008, 3, 12), sun(2008, 3, 16);
   const std::vector<Case> cases = {
-      {FilterPeriod::LastMonth, wed, {2008, 2, 1}, {2008, 2, 29}},   // a leap year's February
+      {FilterPeriod::LastMonth, wed, {2008, 2, 1}, {2008, 2, 29}},  // a leap year's February
       {FilterPeriod::LastMonth, {2009, 3, 1}, {2009, 2, 1}, {2009, 2, 28}},
       {FilterPeriod::LastMonth, {2008, 1, 31}, {2007, 12, 1}, {2007, 12, 31}},
       {FilterPeriod::LastMonth, {2008, 5, 31}, {2008, 4, 1}, {2008, 4, 30}},
@@ -77,12 +77,14 @@ TEST(FilterReading, FieldsBecomeAFilterOrARefusal) {
       {"dates reversed", dates("06.03.2008", "05.03.2008"), Field::Date1, "Periood on vigane."},
       {"first date unreadable", dates("31.02.2008", "05.03.2008"), Field::Date1, badDate},
       {"second date unreadable", dates("01.03.2008", "1.13.2008"), Field::Date2, badDate},
-      {"amount refused before dates", [&] {
+      {"amount refused before dates",
+       [&] {
          FilterInput in = dates("06.03.2008", "05.03.2008");
          in.amountMode = AmountMode::Equal;
          in.amount1 = "x";
          return in;
-       }(), Field::Amount1, notANumber},
+       }(),
+       Field::Amount1, notANumber},
   };
   for (const Case& c : cases) {
     const FilterReading r = ReadFilter(c.in);

@@ -33,20 +33,29 @@ inline void AddCategories(TestDb& db) {
 
 inline void AddAccount(TestDb& db, int id, const QString& name, double balance = 0) {
   db.exec(QString("insert into accounts (id, name, atype, number, balance) values (%1, '%2', 1, '', %3)")
-              .arg(id).arg(name).arg(balance, 0, 'f', 2));
+              .arg(id)
+              .arg(name)
+              .arg(balance, 0, 'f', 2));
 }
 
 inline void AddEntry(TestDb& db, int id, int accid, const QDate& date, const QString& name, double income, int ttype,
                      int pair = 0, const QString& details = QString()) {
   db.exec(QString("insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
                   "values (%1, %2, '%3', '%4', '%5', %6, %7, %8)")
-              .arg(id).arg(accid).arg(date.toString("dd.MM.yyyy"), name, details)
-              .arg(income, 0, 'f', 2).arg(ttype).arg(pair));
+              .arg(id)
+              .arg(accid)
+              .arg(date.toString("dd.MM.yyyy"), name, details)
+              .arg(income, 0, 'f', 2)
+              .arg(ttype)
+              .arg(pair));
 }
 
 inline void AddLine(TestDb& db, int id, int master, double amount, int expense) {
   db.exec(QString("insert into movement_details (id, master_id, amount, expense) values (%1, %2, %3, %4)")
-              .arg(id).arg(master).arg(amount, 0, 'f', 2).arg(expense));
+              .arg(id)
+              .arg(master)
+              .arg(amount, 0, 'f', 2)
+              .arg(expense));
 }
 
 // Pank (id 1) and Rahakott (2) with an income, an expense

@@ -23,8 +23,9 @@ class RegisterRowsTest : public RegisterWindowTest {
   void select(const std::vector<qint64>& ids) {
     Control<RegisterView>(*w, "Grid")->selectionModel()->clearSelection();
     for (qint64 id : ids)
-      Control<RegisterView>(*w, "Grid")->selectionModel()->select(model().index(model().findId(id), 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Control<RegisterView>(*w, "Grid")
+          ->selectionModel()
+          ->select(model().index(model().findId(id), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
   // Answers the account choice with the account named, recording what it offered.
   void chooseAccount(const QString& name) {
@@ -124,8 +125,9 @@ TEST_F(RegisterRowsTest, AFailureStopsTheRunAndReReadsTheList) {
   addBook();
   db.exec("create exception E_KEEP 'Seda rida ei kustutata'");
   db::Query trigger(db.conn(), db.tra());
-  trigger.setRawSql("create trigger KEEP_SIX for movements before delete as begin "
-                    "if (old.id = 6) then exception E_KEEP; end");
+  trigger.setRawSql(
+      "create trigger KEEP_SIX for movements before delete as begin "
+      "if (old.id = 6) then exception E_KEEP; end");
   trigger.execute();
   db.tra().commit();
   start();
@@ -205,8 +207,12 @@ TEST_F(RegisterRowsTest, MovingATransferLegIntoItsPartnersAccountIsRefused) {
   const auto book = [this] {
     QStringList rows;
     db::Transaction t(dm->connection);
-    for (const auto& r : db::Query(dm->connection, t, "select id, accid, benname, income, pair from movements order by id").fetchAll())
-      rows << QString("%1 %2 %3 %4 %5").arg(r[0].asInt()).arg(r[1].asInt()).arg(r[2].asString(), r[3].asMoney().toPlain())
+    for (const auto& r :
+         db::Query(dm->connection, t, "select id, accid, benname, income, pair from movements order by id").fetchAll())
+      rows << QString("%1 %2 %3 %4 %5")
+                  .arg(r[0].asInt())
+                  .arg(r[1].asInt())
+                  .arg(r[2].asString(), r[3].asMoney().toPlain())
                   .arg(r[4].asInt());
     t.commit();
     return rows.join(", ");
@@ -251,13 +257,16 @@ TEST_F(RegisterRowsTest, OneAccountNothingToMoveTo) {
 TEST_F(RegisterRowsTest, OperationsOnTheStandingOrderTables) {
   AddAccount(db, 1, "Pank", 0);
   AddAccount(db, 2, "Rahakott", 0);
-  db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
-          "values (1, 1, '01.03.2008', 'Üür', -300, -1, 0, 100)");
+  db.exec(
+      "insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+      "values (1, 1, '01.03.2008', 'Üür', -300, -1, 0, 100)");
   db.exec("insert into repeat_details (id, master_id, amount, expense) values (11, 1, 300, 12)");
-  db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
-          "values (2, 1, '01.03.2008', 'Rahakott', -50, 0, 9, 100)");
-  db.exec("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
-          "values (3, 2, '01.03.2008', 'Pank', 50, 0, 9, 100)");
+  db.exec(
+      "insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+      "values (2, 1, '01.03.2008', 'Rahakott', -50, 0, 9, 100)");
+  db.exec(
+      "insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+      "values (3, 2, '01.03.2008', 'Pank', 50, 0, 9, 100)");
   start();
   db::Transaction tra(dm->connection);
   EntryWriter writer(dm->connection, tra, EntryTables::repeats());

@@ -40,9 +40,7 @@ class TransfersTest : public RegisterDbTest {
   }
   // Accounts Pank (opening balance 1000) and Rahakott (50) with a few entries
   // in Pank: an income, a split expense and a transfer to Rahakott.
-  void addBook() {
-    AddSmallBook(db);
-  }
+  void addBook() { AddSmallBook(db); }
   void openWindow() {
     w = new RegisterWindow(*dm);
     w->resize(900, 600);
@@ -315,20 +313,27 @@ TEST_F(TransfersTest, ResavingARowKeepsItsMoney) {
     QStringList out;
     db::Transaction t(dm->connection);
     db::Query q(dm->connection, t, "select accid, sum(income) from movements group by accid order by accid");
-    for (q.open(); !q.eof(); q.next()) out << QString("konto %1: %2").arg(q.field(0).asInt()).arg(q.field(1).asDouble());
+    for (q.open(); !q.eof(); q.next())
+      out << QString("konto %1: %2").arg(q.field(0).asInt()).arg(q.field(1).asDouble());
     q.close();
-    db::Query l(dm->connection, t, "select expense, sum(amount) from movement_details group by expense order by expense");
+    db::Query l(dm->connection, t,
+                "select expense, sum(amount) from movement_details group by expense order by expense");
     for (l.open(); !l.eof(); l.next()) out << QString("liik %1: %2").arg(l.field(0).asInt()).arg(l.field(1).asDouble());
     l.close();
     t.commit();
     return out;
   };
   const QStringList before = money();
-  struct Case { int account; const char* row; int tab; QString shown; };
+  struct Case {
+    int account;
+    const char* row;
+    int tab;
+    QString shown;
+  };
   const std::vector<Case> cases = {
-      {0, "id=5", RegisterWindow::tabExpense, "-20,00"},           // money back on the expense tab
-      {0, "id=6", RegisterWindow::tabIncome, "-30,00"},            // an income paid back
-      {0, "id=8", RegisterWindow::tabExpense, "-20,00"},           // a split refund
+      {0, "id=5", RegisterWindow::tabExpense, "-20,00"},                  // money back on the expense tab
+      {0, "id=6", RegisterWindow::tabIncome, "-30,00"},                   // an income paid back
+      {0, "id=8", RegisterWindow::tabExpense, "-20,00"},                  // a split refund
       {0, "accid=1 and ttype=0", RegisterWindow::tabTransfer, "200,00"},  // the sending leg
       {1, "accid=2 and ttype=0", RegisterWindow::tabTransfer, "200,00"},  // the receiving leg
   };
@@ -502,8 +507,9 @@ TEST_F(TransfersTest, RereadsOnlyWhenItsOwnAccountsEntriesChanged) {
   ASSERT_EQ(w->currentAccountId(), 1);
   const int before = model().size();
   // Written unannounced, as only a test writes.
-  ExecCommitted(dm->connection, "insert into movements (id, accid, mdate, benname, income, ttype) "
-                            "values (50, 1, '12.03.2008', 'Kiosk', 5, 1)");
+  ExecCommitted(dm->connection,
+                "insert into movements (id, accid, mdate, benname, income, ttype) "
+                "values (50, 1, '12.03.2008', 'Kiosk', 5, 1)");
   ExecCommitted(dm->connection, "insert into movement_details (id, master_id, amount, expense) values (150, 50, 5, 2)");
   const auto announce = [&](int accountId) {
     db::BookChanges changes;
@@ -529,7 +535,10 @@ TEST_F(TransfersTest, PendingEditOfADeletedAccountIsDropped) {
   start();
   openWindow();
   const std::vector<std::function<void()>> edits = {
-      [&] { w->userMoveTo(rowOf(1)); Control<QLineEdit>(*w, "Details1")->setText("Muudetud"); },
+      [&] {
+        w->userMoveTo(rowOf(1));
+        Control<QLineEdit>(*w, "Details1")->setText("Muudetud");
+      },
       [&] {
         w->clickTab(RegisterWindow::tabExpense);
         Control<CorrespEdit>(*w, "Corresp1")->setText("Muudetud");
@@ -590,15 +599,13 @@ TEST_F(TransfersTest, LongAccountReadsRowsAsTheyAreShown) {
   QTest::keyClick(Control<RegisterView>(*w, "Grid"), Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(w->currentRow(), 0);
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 0");
-  for (int r : {1, 150, 151, 298})
-    EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
+  for (int r : {1, 150, 151, 298}) EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
   // The keys too are read a page at a time.
   model().setKeyPageSize(40);
   w->accountChosen();
   EXPECT_EQ(Control<CorrespEdit>(*w, "Corresp1")->text(), "Nimi 299");
   EXPECT_LT(model().loadedCount(), 100);
-  for (int r : {0, 39, 40, 41, 179, 259})
-    EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
+  for (int r : {0, 39, 40, 41, 179, 259}) EXPECT_EQ(model().entry(r).benName, QString("Nimi %1").arg(r)) << r;
   EXPECT_EQ(model().findId(300), 0);  // id 300 is the oldest row
 }
 

@@ -52,7 +52,12 @@ TEST(SplitSheet, TheRestOfTheAmountGetsARow) {
 
 TEST(SplitSheet, ClosingChecksInOrder) {
   using C = SplitSheet::Closing;
-  struct Case { const char* what; std::vector<SplitSheet::Row> rows; C closing; int row; };
+  struct Case {
+    const char* what;
+    std::vector<SplitSheet::Row> rows;
+    C closing;
+    int row;
+  };
   const std::vector<Case> cases = {
       {"rows make the total", {{21, Cents(6000)}, {11, Cents(4000)}}, C::Ok, -1},
       {"a row without an amount needs no category", {{21, Cents(10000)}, {0, Cents(0)}}, C::Ok, -1},
@@ -86,8 +91,9 @@ TEST(SplitSheet, ModifiedByEveryChangeOfARow) {
   EXPECT_FALSE(sheet.modified());  // an empty row is no change
   sheet.addRow(0, Cents(500));
   EXPECT_TRUE(sheet.modified());
-  for (const std::function<void()>& change : std::vector<std::function<void()>>{
-           [&] { sheet.setCategory(1, 11); }, [&] { sheet.setAmount(0, Cents(1)); }, [&] { sheet.deleteRow(1); }}) {
+  for (const std::function<void()>& change :
+       std::vector<std::function<void()>>{[&] { sheet.setCategory(1, 11); }, [&] { sheet.setAmount(0, Cents(1)); },
+                                          [&] { sheet.deleteRow(1); }}) {
     sheet.clearModified();
     change();
     EXPECT_TRUE(sheet.modified());

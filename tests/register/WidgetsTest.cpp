@@ -25,7 +25,11 @@ using namespace sentor;
 using namespace sentor::test;
 
 TEST(MoneyEdit, TakesASignAndTwoDecimals) {
-  struct Case { const char* typed; const char* shown; qint64 cents; };
+  struct Case {
+    const char* typed;
+    const char* shown;
+    qint64 cents;
+  };
   for (const Case& c : {Case{"-12,50", "-12,50", -1250}, Case{"+3.5", "+3.5", 350}, Case{"12.345", "12.34", 1234},
                         Case{"1a2b", "12", 1200}, Case{"1 234,5", "1 234,5", 123450},
                         // a blank only between groups of three, as the save reads it
@@ -63,15 +67,18 @@ TEST(MoneyEdit, TakesASignAndTwoDecimals) {
 
 // The field's check takes exactly what the save reads, and beginnings of it.
 TEST(MoneyEdit, CheckAcceptsWhatTheParserReads) {
-  struct Case { const char* text; QValidator::State state; };
-  for (const Case& c : {Case{"", QValidator::Acceptable}, Case{"1 234,56", QValidator::Acceptable},
-                        Case{"-0,5", QValidator::Acceptable}, Case{"12.", QValidator::Acceptable},
-                        Case{"1\u00a0234", QValidator::Acceptable}, Case{" 7 ", QValidator::Acceptable},
-                        Case{"-", QValidator::Intermediate}, Case{",", QValidator::Intermediate},
-                        Case{"1 2", QValidator::Intermediate}, Case{"12 345 6", QValidator::Intermediate},
-                        Case{"1000 000", QValidator::Invalid}, Case{"1 2,5", QValidator::Invalid},
-                        Case{"1,234", QValidator::Invalid}, Case{"1.234,56", QValidator::Invalid},
-                        Case{"12a", QValidator::Invalid}, Case{"--1", QValidator::Invalid}}) {
+  struct Case {
+    const char* text;
+    QValidator::State state;
+  };
+  for (const Case& c :
+       {Case{"", QValidator::Acceptable}, Case{"1 234,56", QValidator::Acceptable},
+        Case{"-0,5", QValidator::Acceptable}, Case{"12.", QValidator::Acceptable},
+        Case{"1\u00a0234", QValidator::Acceptable}, Case{" 7 ", QValidator::Acceptable},
+        Case{"-", QValidator::Intermediate}, Case{",", QValidator::Intermediate}, Case{"1 2", QValidator::Intermediate},
+        Case{"12 345 6", QValidator::Intermediate}, Case{"1000 000", QValidator::Invalid},
+        Case{"1 2,5", QValidator::Invalid}, Case{"1,234", QValidator::Invalid}, Case{"1.234,56", QValidator::Invalid},
+        Case{"12a", QValidator::Invalid}, Case{"--1", QValidator::Invalid}}) {
     const QString text = QString::fromUtf8(c.text);  // \u00a0: a no-break space
     EXPECT_EQ(MoneyTextState(text), c.state) << c.text;
     // Whatever the check accepts, the save reads.
@@ -82,7 +89,11 @@ TEST(MoneyEdit, CheckAcceptsWhatTheParserReads) {
 }
 
 TEST(MoneyEdit, CalculatorWorksOutExpressions) {
-  struct Case { const char* text; bool ok; double value; };
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
   for (const Case& c : {Case{"12,5+7*2", true, 26.5}, Case{"(10-4)/4", true, 1.5}, Case{"-3 + -2", true, -5},
                         Case{"1/0", false, 0}, Case{"2+", false, 0}, Case{"abc", false, 0}, Case{"", false, 0}}) {
     double v = 0;
@@ -136,9 +147,17 @@ TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   const Field fields[] = {
-      {"register", [&](const QDate& d) { reg->setDate(d); reg->showCalendar(); }, [&] { return reg->date(); },
-       reg->calendar()},
-      {"filter", [&](const QDate& d) { filter->setDate(d); filter->showCalendar(); },
+      {"register",
+       [&](const QDate& d) {
+         reg->setDate(d);
+         reg->showCalendar();
+       },
+       [&] { return reg->date(); }, reg->calendar()},
+      {"filter",
+       [&](const QDate& d) {
+         filter->setDate(d);
+         filter->showCalendar();
+       },
        [&] { return filter->date().value_or(QDate()); }, filter->calendar()},
   };
   for (const Field& f : fields) {
@@ -175,13 +194,16 @@ TEST(DateEdit, CalendarPicksTheDayUnderThePointer) {
 // A whole date is typed or pasted over the one shown; what is not a date
 // stays as typed, so that the save can refuse it.
 TEST(DateEdit, WholeDateTypedOrPasted) {
-  struct Case { const char* typed; QDate date; const char* shownAfterLeaving; };
-  for (const Case& c : {Case{"15.03.2026", QDate(2026, 3, 15), "15.03.2026"},
-                        Case{"1.3.26", QDate(2026, 3, 1), "01.03.2026"},
-                        Case{"31.02.2026", QDate(), "31.02.2026"},
-                        Case{"29.02.2023", QDate(), "29.02.2023"},
-                        Case{"15a.0x3.2026", QDate(2026, 3, 15), "15.03.2026"},  // only digits and dots are taken
-                        Case{"", QDate(), ""}}) {
+  struct Case {
+    const char* typed;
+    QDate date;
+    const char* shownAfterLeaving;
+  };
+  for (const Case& c :
+       {Case{"15.03.2026", QDate(2026, 3, 15), "15.03.2026"}, Case{"1.3.26", QDate(2026, 3, 1), "01.03.2026"},
+        Case{"31.02.2026", QDate(), "31.02.2026"}, Case{"29.02.2023", QDate(), "29.02.2023"},
+        Case{"15a.0x3.2026", QDate(2026, 3, 15), "15.03.2026"},  // only digits and dots are taken
+        Case{"", QDate(), ""}}) {
     QWidget box;
     auto* d = new DateEdit(&box);
     auto* next = new QLineEdit(&box);

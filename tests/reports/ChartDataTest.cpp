@@ -26,8 +26,8 @@ TEST(ChartRounding, HalvesGoAwayFromZero) {
     qint64 cents;
     qint64 whole;
   };
-  for (const Case c : {Case{14960, 150}, Case{14950, 150}, Case{14949, 149}, Case{20040, 200}, Case{50, 1},
-                       Case{49, 0}, Case{-50, -1}, Case{-14950, -150}, Case{0, 0}})
+  for (const Case c : {Case{14960, 150}, Case{14950, 150}, Case{14949, 149}, Case{20040, 200}, Case{50, 1}, Case{49, 0},
+                       Case{-50, -1}, Case{-14950, -150}, Case{0, 0}})
     EXPECT_EQ(WholeUnits(Cents(c.cents)), c.whole) << c.cents;
   // The budget keeps four decimals: only a true half rounds up.
   EXPECT_EQ(WholeUnits(BudgetMoney::fromUnits(1495000)), 150);
@@ -37,7 +37,8 @@ TEST(ChartRounding, HalvesGoAwayFromZero) {
 
 TEST(ChartBars, SeventeenLargestWithTheirOwnBudget) {
   std::vector<Spending> rows;
-  for (int i = 0; i < 25; ++i) rows.push_back(Row("Kodu", QString("K%1").arg(i).toUtf8().constData(), 100000 - i * 100, i));
+  for (int i = 0; i < 25; ++i)
+    rows.push_back(Row("Kodu", QString("K%1").arg(i).toUtf8().constData(), 100000 - i * 100, i));
   rows[0] = Row("Kodu", "Toit", 14960, 100);
   rows[1] = Row("Kodu", "Kodu", 5000, 101);  // booked on the group itself
   std::vector<int> asked;

@@ -52,7 +52,8 @@ QStringList Bars(BudgetChartWindow& w) {
   QBarSet* budget = bars->barSets()[0];
   QBarSet* actual = bars->barSets()[1];
   for (int i = 0; i < budget->count(); ++i)
-    out << QString("%1 %2/%3").arg(QTextDocumentFragment::fromHtml(axis->at(i)).toPlainText().replace('\n', '|'))
+    out << QString("%1 %2/%3")
+               .arg(QTextDocumentFragment::fromHtml(axis->at(i)).toPlainText().replace('\n', '|'))
                .arg(budget->at(i))
                .arg(actual->at(i));
   return out;
@@ -73,9 +74,7 @@ QStringList Slices(ExpenseChartWindow& w, QList<QColor>* colours = nullptr) {
 
 class Charts : public ReportDb {
  protected:
-  Charts() {
-    db.exec("insert into expensetypes (id, master, name, inout) values (23, 20, 'Toit', -1)");
-  }
+  Charts() { db.exec("insert into expensetypes (id, master, name, inout) values (23, 20, 'Toit', -1)"); }
 };
 
 }  // namespace
@@ -122,7 +121,8 @@ TEST_F(BudgetChart, BudgetBesideSpendingOfTheMonth) {
 TEST_F(BudgetChart, SeventeenLargestInOrderOfSpending) {
   db.exec("insert into expensetypes (id, master, name, inout) values (40, 40, 'Pood', -1)");
   for (int i = 1; i <= 25; ++i) {
-    db.exec(QString("insert into expensetypes (id, master, name, inout) values (%1, 40, 'K%2', -1)").arg(40 + i).arg(i));
+    db.exec(
+        QString("insert into expensetypes (id, master, name, inout) values (%1, 40, 'K%2', -1)").arg(40 + i).arg(i));
     expense(kFamilyAcc, QDate(year, 6, 1 + i), 40 + i, (i % 2 ? 100 : 300) + i);  // not written in order
   }
   start();
@@ -150,7 +150,8 @@ TEST_F(BudgetChart, OwnersAndEntriesWrittenMeanwhile) {
   // next drawing, whichever drew last.
   db.reconnect();
   db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
-                  "values (5000, 1, '%1-02-10', 'Vesi OÜ', -7, -1, 0)").arg(year));
+                  "values (5000, 1, '%1-02-10', 'Vesi OÜ', -7, -1, 0)")
+              .arg(year));
   db.exec("insert into movement_details (expense, id, master_id, amount) values (22, 5001, 5000, 7)");
   Control<QComboBox>(*pie, "MonthCombo")->setCurrentIndex(1);
   pie->redraw();
@@ -198,10 +199,22 @@ TEST_F(PieChart, RefundsAboveTheSpendingLeaveThePieEmpty) {
 }
 
 TEST(PieColours, SixteenThenOneApartFromItsNeighbours) {
-  const QList<QColor> expected{Qt::red,   QColor(0, 0x80, 0),    Qt::yellow,         Qt::blue,
-                               Qt::white, QColor(0x80, 0x80, 0x80), Qt::magenta,      QColor(0, 0x80, 0x80),
-                               QColor(0, 0, 0x80), QColor(0x80, 0, 0), Qt::green,      QColor(0x80, 0x80, 0),
-                               QColor(0x80, 0, 0x80), QColor(0xC0, 0xC0, 0xC0), Qt::cyan, Qt::black};
+  const QList<QColor> expected{Qt::red,
+                               QColor(0, 0x80, 0),
+                               Qt::yellow,
+                               Qt::blue,
+                               Qt::white,
+                               QColor(0x80, 0x80, 0x80),
+                               Qt::magenta,
+                               QColor(0, 0x80, 0x80),
+                               QColor(0, 0, 0x80),
+                               QColor(0x80, 0, 0),
+                               Qt::green,
+                               QColor(0x80, 0x80, 0),
+                               QColor(0x80, 0, 0x80),
+                               QColor(0xC0, 0xC0, 0xC0),
+                               Qt::cyan,
+                               Qt::black};
   for (int k = 0; k < 16; ++k) EXPECT_EQ(ExpenseChartWindow::sliceColor(k), expected[k]) << k;
   const QColor last = ExpenseChartWindow::sliceColor(16);
   EXPECT_NE(last, ExpenseChartWindow::sliceColor(15));
@@ -232,7 +245,9 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     QStringList texts;
   };
   const Case cases[] = {
-      {w.get(), "eelarve", {"Eelarve järgimine", QString("Märts, %1").arg(year), "Tegelikkus", "1 234", "10 000", "Toit"}},
+      {w.get(),
+       "eelarve",
+       {"Eelarve järgimine", QString("Märts, %1").arg(year), "Tegelikkus", "1 234", "10 000", "Toit"}},
       {pie.get(), "jaotus", {"Kulude jaotus, %%", QString("Märts, %1").arg(year), "Kodu, Toit 100,0"}},
   };
   for (const Case& c : cases) {
@@ -248,7 +263,9 @@ TEST_F(BudgetChart, PrintedOnAPageOfItsOwn) {
     c.w->printChart();
     EXPECT_EQ(pages, 1);
     const QString text = PdfText(pdf);
-    for (const QString& t : c.texts) EXPECT_TRUE(text.contains(t) || text.contains(QString(t).replace(' ', QChar(0xA0)))) << t.toStdString() << "\n" << text.toStdString();
+    for (const QString& t : c.texts)
+      EXPECT_TRUE(text.contains(t) || text.contains(QString(t).replace(' ', QChar(0xA0)))) << t.toStdString() << "\n"
+                                                                                           << text.toStdString();
   }
 }
 

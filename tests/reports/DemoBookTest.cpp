@@ -36,8 +36,9 @@ TEST(DemoBook, BudgetsFitTheFamilyAndItsAccountsStayAboveZero) {
     FillDemoBook(db.conn(), o);
 
     // A group with categories holds the sum of its categories, every month.
-    const QString isGroup = "g.id=g.master and exists "
-                            "(select 1 from expensetypes c where c.master=g.id and c.id<>g.id)";
+    const QString isGroup =
+        "g.id=g.master and exists "
+        "(select 1 from expensetypes c where c.master=g.id and c.id<>g.id)";
     const QString groupRows = "budget b join expensetypes g on g.id=b.expense";
     const qint64 groupCount = db.count("expensetypes g", isGroup);
     ASSERT_GT(groupCount, 0);
@@ -88,8 +89,7 @@ TEST(DemoBook, BudgetsFitTheFamilyAndItsAccountsStayAboveZero) {
       const qint64 id = row[0].asInt();
       if (!balance.count(id)) balance[id] = row[1].asMoney();
       balance[id] += row[3].asMoney();
-      if (balance[id] < Money())
-        below << QString("%1 %2 %3").arg(id).arg(row[2].asString(), balance[id].toPlain());
+      if (balance[id] < Money()) below << QString("%1 %2 %3").arg(id).arg(row[2].asString(), balance[id].toPlain());
     }
     EXPECT_EQ(balance.size(), 4u);
     EXPECT_EQ(below, QStringList());

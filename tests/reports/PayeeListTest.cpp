@@ -48,9 +48,17 @@ class PayeeLists : public ReportDb {
   void transfer(int from, int to, const QDate& date, double amount) {
     const QString d = date.toString("yyyy-MM-dd");
     db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
-                    "values (%1, %2, '%3', 'Mari kaart', %4, 0, 77)").arg(++transferId_).arg(from).arg(d).arg(-amount));
+                    "values (%1, %2, '%3', 'Mari kaart', %4, 0, 77)")
+                .arg(++transferId_)
+                .arg(from)
+                .arg(d)
+                .arg(-amount));
     db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair) "
-                    "values (%1, %2, '%3', 'Pangakonto', %4, 0, 77)").arg(++transferId_).arg(to).arg(d).arg(amount));
+                    "values (%1, %2, '%3', 'Pangakonto', %4, 0, 77)")
+                .arg(++transferId_)
+                .arg(to)
+                .arg(d)
+                .arg(amount));
   }
 
  private:
@@ -67,7 +75,7 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
   income(kFamilyAcc, QDate(2009, 3, 12), 11, 1500, "Tööandja");
   entry(kFamilyAcc, QDate(2009, 3, 5), "Kaubamaja", "", -1, {{21, 30}, {22, 70}});  // split: its full amount
   transfer(kFamilyAcc, kMariAcc, QDate(2009, 3, 6), 500);
-  expense(kJaanAcc, QDate(2009, 3, 31), 30, 20, "Selver");  // on the last day
+  expense(kJaanAcc, QDate(2009, 3, 31), 30, 20, "Selver");   // on the last day
   expense(kFamilyAcc, QDate(2009, 4, 1), 30, 40, "Prisma");  // the day after
   db.exec("insert into movements (id, accid, mdate, income, ttype, pair) values (900, 1, '2009-03-15', -3, -1, 0)");
   db.exec("insert into movement_details (expense, id, master_id, amount) values (21, 901, 900, 3)");
@@ -89,14 +97,26 @@ TEST_F(PayeeLists, WhatCountsInWhichList) {
     QStringList payees, payers;
   };
   const Case cases[] = {
-      {"March", QDate(2009, 3, 1), QDate(2009, 3, 31), 0,
-       {"Kaubamaja=100,00", "Selver=20,00", "Rimi=15,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
-      {"without the last day", QDate(2009, 3, 1), QDate(2009, 3, 30), 0,
-       {"Kaubamaja=100,00", "Rimi=15,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"March",
+       QDate(2009, 3, 1),
+       QDate(2009, 3, 31),
+       0,
+       {"Kaubamaja=100,00", "Selver=20,00", "Rimi=15,00", "=3,00"},
+       {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"without the last day",
+       QDate(2009, 3, 1),
+       QDate(2009, 3, 30),
+       0,
+       {"Kaubamaja=100,00", "Rimi=15,00", "=3,00"},
+       {"Tööandja=1 500,00", "Rimi=7,00"}},
       {"into April", QDate(2009, 3, 31), QDate(2009, 4, 1), 0, {"Prisma=40,00", "Selver=20,00"}, {}},
       {"Mari's card", QDate(2009, 3, 1), QDate(2009, 3, 31), 3, {"Rimi=5,00"}, {}},
-      {"the whole family", QDate(2009, 3, 1), QDate(2009, 3, 31), 1,
-       {"Kaubamaja=100,00", "Rimi=10,00", "=3,00"}, {"Tööandja=1 500,00", "Rimi=7,00"}},
+      {"the whole family",
+       QDate(2009, 3, 1),
+       QDate(2009, 3, 31),
+       1,
+       {"Kaubamaja=100,00", "Rimi=10,00", "=3,00"},
+       {"Tööandja=1 500,00", "Rimi=7,00"}},
       {"empty period", QDate(2008, 1, 1), QDate(2008, 12, 31), 0, {}, {}},
   };
   for (const Case& c : cases) {
@@ -216,7 +236,8 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.click);
     if (s.click >= 0) {
-      const QPoint at(header->sectionViewportPosition(s.click) + header->sectionSize(s.click) / 2, header->height() / 2);
+      const QPoint at(header->sectionViewportPosition(s.click) + header->sectionSize(s.click) / 2,
+                      header->height() / 2);
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     EXPECT_EQ(names(), s.names);

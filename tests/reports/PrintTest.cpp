@@ -126,13 +126,45 @@ TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
 
   QSettings raw(ini, QSettings::IniFormat);
   raw.beginGroup("MONTHPRINTSETTINGS");
-  for (const char* key : {"ColumnSpacing", "RowSpacing", "TitleSpacing", "FixedHeight", "FixedWidth", "Centered",
-                          "NoAutoSize", "UseFixedHeight", "UseFixedWidth", "RepeatFixedRows", "RepeatFixedCols",
-                          "UseDisplFont", "UseDefOrientation", "Borders", "BorderStyle", "Date", "PageNr", "Title",
-                          "Time", "DateFormat", "TitleText", "FooterSize", "HeaderSize", "LeftSize", "RightSize",
-                          "FitToPage", "FontName", "FontSize", "FontStyle", "FontColor", "HeaderFontName",
-                          "HeaderFontColor", "FooterFontName", "FooterFontStyle", "PageNumSep", "PageSuffix",
-                          "PagePrefix", "Orientation", "TitleLines"})
+  for (const char* key : {"ColumnSpacing",
+                          "RowSpacing",
+                          "TitleSpacing",
+                          "FixedHeight",
+                          "FixedWidth",
+                          "Centered",
+                          "NoAutoSize",
+                          "UseFixedHeight",
+                          "UseFixedWidth",
+                          "RepeatFixedRows",
+                          "RepeatFixedCols",
+                          "UseDisplFont",
+                          "UseDefOrientation",
+                          "Borders",
+                          "BorderStyle",
+                          "Date",
+                          "PageNr",
+                          "Title",
+                          "Time",
+                          "DateFormat",
+                          "TitleText",
+                          "FooterSize",
+                          "HeaderSize",
+                          "LeftSize",
+                          "RightSize",
+                          "FitToPage",
+                          "FontName",
+                          "FontSize",
+                          "FontStyle",
+                          "FontColor",
+                          "HeaderFontName",
+                          "HeaderFontColor",
+                          "FooterFontName",
+                          "FooterFontStyle",
+                          "PageNumSep",
+                          "PageSuffix",
+                          "PagePrefix",
+                          "Orientation",
+                          "TitleLines"})
     EXPECT_TRUE(raw.contains(key)) << key;
 
   // Nonsense in the file keeps the values it cannot be read as.
@@ -264,8 +296,7 @@ TEST(GridPrinterLayout, SettingsChangeTheLayout) {
          EXPECT_EQ(p[0].rows().front(), 0);
          EXPECT_NE(p.back().rows().front(), 0);
        }},
-      {"a wide grid shrinks to the page",
-       [](PrintSettings& s) { s.font.size = 60; },
+      {"a wide grid shrinks to the page", [](PrintSettings& s) { s.font.size = 60; },
        [](const std::vector<PrintPage>& p) {
          double right = 0;
          for (const PrintItem* c : p[0].itemsWithRole(PrintItem::Cell)) right = std::max(right, c->rect.right());
@@ -402,8 +433,9 @@ TEST_F(ReportPrinting, PreviewSaysWhenPrintingCannotStart) {
     });
     w->printReport();
   }
-  EXPECT_EQ(ui->lastText(), QString("Printimist ei õnnestunud alustada: faili \"%1/puudub/aruanne.pdf\" ei saa kirjutada.")
-                                .arg(dir.path()));
+  EXPECT_EQ(
+      ui->lastText(),
+      QString("Printimist ei õnnestunud alustada: faili \"%1/puudub/aruanne.pdf\" ei saa kirjutada.").arg(dir.path()));
   EXPECT_EQ(ui->lastMessage()->msgKind, MsgKind::Error);
 }
 

@@ -17,8 +17,8 @@ namespace {
 //                           9     Vesi (22)
 //                          10 Kokku
 // The reserved row 0 is in the table but has no row.
-const std::vector<CategoryRow> kRows = {{10, 10, "Palk", 1},   {11, 10, "Põhipalk", 1}, {12, 10, "Preemia", 1},
-                                        {0, 0, "0", 0},        {30, 30, "Auto", -1},    {20, 20, "Kodu", -1},
+const std::vector<CategoryRow> kRows = {{10, 10, "Palk", 1},     {11, 10, "Põhipalk", 1}, {12, 10, "Preemia", 1},
+                                        {0, 0, "0", 0},          {30, 30, "Auto", -1},    {20, 20, "Kodu", -1},
                                         {21, 20, "Elekter", -1}, {22, 20, "Vesi", -1}};
 // Amounts written as they are read: 12.5_eur is exactly 12,5000.
 Figure operator""_eur(const char* text) { return *Figure::parse(QString::fromLatin1(text), ExtraDecimals::Refuse); }
@@ -37,7 +37,12 @@ TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
   ASSERT_EQ(layout.numRows(), kTotal + 1);
   EXPECT_EQ(layout.expenseRoot(), kExpense);
   EXPECT_EQ(layout.total(), kTotal);
-  struct Row { int row; ReportRow::Kind kind; int parent, id; bool summary, expense, entry; };
+  struct Row {
+    int row;
+    ReportRow::Kind kind;
+    int parent, id;
+    bool summary, expense, entry;
+  };
   const Row rows[] = {
       {kIncome, ReportRow::Root, -1, -1, true, false, false},
       {kPalk, ReportRow::Group, kIncome, 10, true, false, false},
@@ -64,14 +69,15 @@ TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
 // A book whose names the tree once hid: a category named like its group,
 // twins and an empty name. Each has its own row, so every amount is counted.
 TEST(ReportFiguresNames, EveryCategoryCountsWhateverItsName) {
-  const CategoryTree tree = CategoryTree::fromRows({{20, 20, "Auto", -1}, {21, 20, "Auto", -1}, {22, 20, "Kütus", -1},
-                                                    {23, 20, "Kütus", -1}, {24, 20, "", -1}, {10, 10, "Palk", 1}});
+  const CategoryTree tree = CategoryTree::fromRows({{20, 20, "Auto", -1},
+                                                    {21, 20, "Auto", -1},
+                                                    {22, 20, "Kütus", -1},
+                                                    {23, 20, "Kütus", -1},
+                                                    {24, 20, "", -1},
+                                                    {10, 10, "Palk", 1}});
   const ReportLayout l = ReportLayout::fromTree(tree);
-  const MonthlyFigures m =
-      ComputeMonthly(l,
-                     {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur},
-                      {10, 20000.0_eur}},
-                     {});
+  const MonthlyFigures m = ComputeMonthly(
+      l, {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur}, {10, 20000.0_eur}}, {});
   for (int id : {21, 22, 23, 24}) EXPECT_NE(l.findRow(id), -1) << id;
   EXPECT_EQ(m.actual[static_cast<size_t>(l.findRow(20))], 11111.0_eur);
   EXPECT_EQ(m.actual[static_cast<size_t>(l.expenseRoot())], 11111.0_eur);
@@ -84,10 +90,17 @@ TEST_F(ReportFigures, MonthlyRollUp) {
   const MonthlyFigures m = ComputeMonthly(
       layout, {{21, 40.0_eur}, {20, 10.0_eur}, {11, 1500.0_eur}, {99, 1000.0_eur}},
       {{21, 30.0_eur}, {22, 25.5_eur}, {20, 999.0_eur}, {11, 1400.0_eur}, {30, 80.0_eur}, {99, 500.0_eur}});
-  struct Expect { int row; std::optional<Figure> actual, budget; };
+  struct Expect {
+    int row;
+    std::optional<Figure> actual, budget;
+  };
   const Expect rows[] = {
-      {kKodu, 50.0_eur, 55.5_eur},     {kElekter, 40.0_eur, 30.0_eur},    {kVesi, std::nullopt, 25.5_eur},
-      {kAuto, std::nullopt, 80.0_eur}, {kExpense, 50.0_eur, 135.5_eur},   {kPalk, 1500.0_eur, 1400.0_eur},
+      {kKodu, 50.0_eur, 55.5_eur},
+      {kElekter, 40.0_eur, 30.0_eur},
+      {kVesi, std::nullopt, 25.5_eur},
+      {kAuto, std::nullopt, 80.0_eur},
+      {kExpense, 50.0_eur, 135.5_eur},
+      {kPalk, 1500.0_eur, 1400.0_eur},
       {kPreemia, std::nullopt, std::nullopt},
       {kIncome, 1500.0_eur, 1400.0_eur},
       {kTotal, 1450.0_eur, 1264.5_eur},  // income - expense; the removed category 99 counts nowhere
@@ -150,7 +163,11 @@ TEST_F(ReportFigures, MonthlyRedRules) {
 TEST_F(ReportFigures, AnnualLastMonthAndTotals) {
   AnnualFigures a(layout);
   // Entries up to June; December holds only a cent, which is no figure.
-  a.setActuals({{1, 11, 1500.0_eur}, {1, 21, 40.0_eur}, {3, 20, 10.0_eur}, {6, 22, 12.5_eur}, {12, 21, 0.01_eur},
+  a.setActuals({{1, 11, 1500.0_eur},
+                {1, 21, 40.0_eur},
+                {3, 20, 10.0_eur},
+                {6, 22, 12.5_eur},
+                {12, 21, 0.01_eur},
                 {12, 11, 0.01_eur}});
   EXPECT_EQ(a.lastMonth(), 6);
   EXPECT_EQ(a.month(3)[kKodu], 10.0_eur);
@@ -182,11 +199,19 @@ TEST_F(ReportFigures, AnnualLastMonthAndTotals) {
 
 TEST_F(ReportFigures, AnnualRedRules) {
   AnnualFigures a(layout);
-  a.setActuals({{1, 21, 100.01_eur}, {2, 21, 100.0_eur}, {3, 21, 50.0_eur}, {1, 11, 50.0_eur}, {2, 11, 500.0_eur},
+  a.setActuals({{1, 21, 100.01_eur},
+                {2, 21, 100.0_eur},
+                {3, 21, 50.0_eur},
+                {1, 11, 50.0_eur},
+                {2, 11, 500.0_eur},
                 {2, 12, 900.0_eur}});
   a.setMonthBudgets({{1, 21, 100.0_eur}, {2, 21, 100.0_eur}, {1, 11, 10.0_eur}});
   a.setBudgetTotals({{21, 200.0_eur}, {20, 200.0_eur}, {11, 2000.0_eur}, {10, 2000.0_eur}});
-  struct Case { const char* what; int row, month; bool red; };
+  struct Case {
+    const char* what;
+    int row, month;
+    bool red;
+  };
   const Case months[] = {
       {"over its own month's budget by a cent", kElekter, 1, true},
       {"equal to the month's budget", kElekter, 2, false},

@@ -53,8 +53,8 @@ inline QString PdfText(const QString& file) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7,
-              kElekter = 8, kVesi = 9, kTotal = 10;
+constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5, kAuto = 6, kKodu = 7, kElekter = 8,
+              kVesi = 9, kTotal = 10;
 // Accounts: the family's bank account, Mari's card, Jaan's cash.
 constexpr int kFamilyAcc = 1, kMariAcc = 2, kJaanAcc = 3;
 

@@ -71,13 +71,22 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   EXPECT_TRUE(g->isColumnHidden(3));
   ASSERT_EQ(w->totalRow(), kTotal);
 
-  struct Row { int row; const char* budget; const char* actual; bool red; };
+  struct Row {
+    int row;
+    const char* budget;
+    const char* actual;
+    bool red;
+  };
   const Row rows[] = {
-      {kIncome, "1 400,00", "1 500,00", false},  {kPalk, "1 400,00", "1 500,00", false},
-      {kPohipalk, "1 400,00", "1 500,00", false}, {kPreemia, "", "", false},
+      {kIncome, "1 400,00", "1 500,00", false},
+      {kPalk, "1 400,00", "1 500,00", false},
+      {kPohipalk, "1 400,00", "1 500,00", false},
+      {kPreemia, "", "", false},
       {kExpense, "120,00", "110,01", false},
-      {kAuto, "", "", false},                    {kKodu, "120,00", "110,01", false},
-      {kElekter, "100,00", "100,01", true},      {kVesi, "20,00", "", false},
+      {kAuto, "", "", false},
+      {kKodu, "120,00", "110,01", false},
+      {kElekter, "100,00", "100,01", true},
+      {kVesi, "20,00", "", false},
       {kTotal, "1 280,00", "1 389,99", false},
   };
   for (const Row& r : rows) {
@@ -144,9 +153,14 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
   const ReportLayout& l = w->reportLayout();
   const ReportGrid* g = GridOf(*w);
-  struct Row { int id; int col; const char* name; const char* actual; };
-  const Row rows[] = {{30, 1, "Auto", "1,00"},     {31, 2, "Auto", "1,00"},        {20, 1, "Kodu", "1 110,00"},
-                      {22, 2, "Vesi", "10,00"},   {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
+  struct Row {
+    int id;
+    int col;
+    const char* name;
+    const char* actual;
+  };
+  const Row rows[] = {{30, 1, "Auto", "1,00"},  {31, 2, "Auto", "1,00"},       {20, 1, "Kodu", "1 110,00"},
+                      {22, 2, "Vesi", "10,00"}, {23, 2, "Vesi (2)", "100,00"}, {24, 2, "(nimetu)", "1 000,00"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
     const int row = l.findRow(r.id);
@@ -179,9 +193,13 @@ TEST_F(MonthlyReport, OwnerFilter) {
   QComboBox* owners = Control<QComboBox>(*w, "AccountCombo");
   EXPECT_EQ(ComboItems(owners), (QStringList{"Kõik", "Kogu pere", "Jaan", "Mari"}));
   EXPECT_TRUE(owners->isEnabled());
-  struct Case { int index; const char* elekter; int low, high; };
-  for (const Case c : {Case{0, "70,00", 0, 9999999}, Case{1, "10,00", 0, 0}, Case{2, "40,00", 2, 2},
-                       Case{3, "20,00", 1, 1}}) {
+  struct Case {
+    int index;
+    const char* elekter;
+    int low, high;
+  };
+  for (const Case c :
+       {Case{0, "70,00", 0, 9999999}, Case{1, "10,00", 0, 0}, Case{2, "40,00", 2, 2}, Case{3, "20,00", 1, 1}}) {
     owners->setCurrentIndex(c.index);
     EXPECT_EQ(GridOf(*w)->cell(5, kElekter), c.elekter) << c.index;
     EXPECT_EQ(w->owners(), (OwnerRange{c.low, c.high})) << c.index;
@@ -222,10 +240,16 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
   EXPECT_EQ(g->cell(18, 0), "Tulemused kokku");
   EXPECT_EQ(w->figures().lastMonth(), 6);
 
-  struct Row { int row; const char* budget; const char* actual; bool red; };
+  struct Row {
+    int row;
+    const char* budget;
+    const char* actual;
+    bool red;
+  };
   const Row totals[] = {
-      {kElekter, "600,00", "300,00", false}, {kKodu, "600,00", "300,00", false}, {kExpense, "600,00", "300,00", false},
-      {kVesi, "", "0,00", false},            {kPalk, "6 000,00", "900,00", false}, {kIncome, "6 000,00", "900,00", false},
+      {kElekter, "600,00", "300,00", false}, {kKodu, "600,00", "300,00", false},
+      {kExpense, "600,00", "300,00", false}, {kVesi, "", "0,00", false},
+      {kPalk, "6 000,00", "900,00", false},  {kIncome, "6 000,00", "900,00", false},
       {kTotal, "5 400,00", "600,00", true},
   };
   for (const Row& r : totals) {
@@ -235,10 +259,15 @@ TEST_F(AnnualSummary, YearByMonthWithBudgetOfMonthsWithFigures) {
     EXPECT_EQ(IsRed(g, 18, r.row), r.red);
   }
   // Each month against that row's own budget of the month.
-  struct Month { int month; int row; const char* text; bool red; };
+  struct Month {
+    int month;
+    int row;
+    const char* text;
+    bool red;
+  };
   const Month months[] = {
-      {1, kElekter, "150,00", true},  {2, kElekter, "100,00", false}, {6, kElekter, "50,00", false},
-      {3, kElekter, "", false},       {1, kKodu, "150,00", true},     {1, kExpense, "150,00", true},
+      {1, kElekter, "150,00", true},   {2, kElekter, "100,00", false}, {6, kElekter, "50,00", false},
+      {3, kElekter, "", false},        {1, kKodu, "150,00", true},     {1, kExpense, "150,00", true},
       {6, kPohipalk, "900,00", false}, {1, kTotal, "-150,00", true},   {6, kTotal, "850,00", false},
       {3, kTotal, "0,00", false},
   };
@@ -349,15 +378,15 @@ TEST_F(DrillDown, ListsTheSplitLinesBehindAFigure) {
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_TRUE(list->isVisible());
   ASSERT_EQ(grid->rowCount(), 2);
-  const QStringList first = {grid->item(0, 0)->text(), grid->item(0, 1)->text(),
-                             grid->item(0, 2)->text(), grid->item(0, 3)->text()};
+  const QStringList first = {grid->item(0, 0)->text(), grid->item(0, 1)->text(), grid->item(0, 2)->text(),
+                             grid->item(0, 3)->text()};
   EXPECT_EQ(first, (QStringList{QString("05.03.%1").arg(year), "Eesti Energia", "arve 3", "40,00"}));
   EXPECT_EQ(grid->item(1, 3)->text(), "30,00");  // only the part booked on the category
   list->hide();
 
   // Budget cells, names, summary rows and the total open nothing.
-  for (const auto& [col, row] : std::vector<std::pair<int, int>>{{4, kElekter}, {2, kElekter}, {5, kKodu},
-                                                                  {5, kExpense}, {5, kTotal}, {5, 0}}) {
+  for (const auto& [col, row] :
+       std::vector<std::pair<int, int>>{{4, kElekter}, {2, kElekter}, {5, kKodu}, {5, kExpense}, {5, kTotal}, {5, 0}}) {
     w->gridClickCell(col, row);
     EXPECT_FALSE(list->isVisible()) << col << "," << row;
   }

@@ -71,7 +71,8 @@ TEST(Server, NewBookEntryReportAndBackupThroughTheServer) {
 
   TDModule dm;
   ASSERT_EQ(StartDatabase(dm, settings), StartResult::Ok) << scripted->lastText().toStdString();
-  EXPECT_TRUE(scripted->texts().first().contains(QString::fromUtf8("ei ole serveris"))) << scripted->texts().join("|").toStdString();
+  EXPECT_TRUE(scripted->texts().first().contains(QString::fromUtf8("ei ole serveris")))
+      << scripted->texts().join("|").toStdString();
   EXPECT_EQ(ownerOf(book.path), ownerOf(test::Server().dataDir));  // the server's own user made it
   EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), CurrentSchemaVersion());
   dm.reader.commit();
@@ -124,7 +125,8 @@ TEST(Server, FaultsGiveOneEstonianMessageAndNoBook) {
       {"server unreachable", unreachable, QString::fromUtf8("ei saa ühendust")},
       {"wrong password", wrongPassword, QString::fromUtf8("kasutajanimi või parool on vale")},
       {"book missing, not made", missing, QString::fromUtf8("ei ole serveris")},
-      {"path the server's configuration refuses", refused, QString::fromUtf8("ei luba oma seadetes kasutada andmebaasi")},
+      {"path the server's configuration refuses", refused,
+       QString::fromUtf8("ei luba oma seadetes kasutada andmebaasi")},
   };
   QTemporaryDir home;
   for (const Case& c : cases) {
@@ -133,7 +135,8 @@ TEST(Server, FaultsGiveOneEstonianMessageAndNoBook) {
     TDModule dm;
     EXPECT_EQ(StartDatabase(dm, settingsFor(c.params, home.path())), StartResult::Failed) << c.what;
     ASSERT_GE(scripted->count(), 1) << c.what;
-    EXPECT_TRUE(scripted->calls.front().text.contains(c.message)) << c.what << ": " << scripted->calls.front().text.toStdString();
+    EXPECT_TRUE(scripted->calls.front().text.contains(c.message))
+        << c.what << ": " << scripted->calls.front().text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(c.params.path)) << c.what;
   }
 }

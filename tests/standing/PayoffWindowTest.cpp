@@ -169,8 +169,8 @@ TEST_F(PayoffWindowTest, DueOrdersOpenThePaymentAfterStart) {
   EXPECT_EQ(value("select mdate from repeat where id=31").asDate(), QDate(2024, 4, 8));
 
   // With the salary put off beyond today, nothing opens.
-  auto none = whenModal<StandingPaymentDialog>(
-      [](StandingPaymentDialog* w) { Control<QPushButton>(*w, "BCancel")->click(); });
+  auto none =
+      whenModal<StandingPaymentDialog>([](StandingPaymentDialog* w) { Control<QPushButton>(*w, "BCancel")->click(); });
   {
     db::Transaction t(dm->connection);
     db::ExecSql(dm->connection, t, "update repeat set mdate='12.03.2024' where id=25");

@@ -6,8 +6,8 @@
 using namespace sentor;
 
 TEST(PeriodsTest, EightPeriodsInTheChoosersOrderAndTheirCodes) {
-  const std::vector<std::pair<QString, int>> expected{{"Iga päev", 1},      {"Iga nädal", 7},  {"Üle nädala", 14},
-                                                      {"Iga kuu", 100},     {"Üle kuu", 200},  {"Iga kvartal", 400},
+  const std::vector<std::pair<QString, int>> expected{{"Iga päev", 1},        {"Iga nädal", 7},   {"Üle nädala", 14},
+                                                      {"Iga kuu", 100},       {"Üle kuu", 200},   {"Iga kvartal", 400},
                                                       {"Iga poolaasta", 600}, {"Iga aasta", 1000}};
   ASSERT_EQ(kPeriods.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {

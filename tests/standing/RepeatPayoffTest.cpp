@@ -67,7 +67,11 @@ TEST_F(DueOrdersTest, TheStartUpCheckFindsWhatThePaymentWindowPays) {
   AddStandingBook(db);
   AddAccount(db, 3, "Vana konto");
   start();
-  struct Order { int id, accid, dayOffset; double income; int ttype, pair; };
+  struct Order {
+    int id, accid, dayOffset;
+    double income;
+    int ttype, pair;
+  };
   struct Case {
     const char* what;
     std::vector<Order> orders;
@@ -86,10 +90,15 @@ TEST_F(DueOrdersTest, TheStartUpCheckFindsWhatThePaymentWindowPays) {
     SCOPED_TRACE(c.what);
     ExecCommitted(dm->connection, "delete from repeat");
     for (const Order& o : c.orders)
-      ExecCommitted(dm->connection, QString("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
-                                        "values (%1, %2, '%3', 'X', %4, %5, %6, 100)")
-                                    .arg(o.id).arg(o.accid).arg(kToday.addDays(o.dayOffset).toString("dd.MM.yyyy"))
-                                    .arg(o.income, 0, 'f', 2).arg(o.ttype).arg(o.pair));
+      ExecCommitted(dm->connection,
+                    QString("insert into repeat (id, accid, mdate, benname, income, ttype, pair, period) "
+                            "values (%1, %2, '%3', 'X', %4, %5, %6, 100)")
+                        .arg(o.id)
+                        .arg(o.accid)
+                        .arg(kToday.addDays(o.dayOffset).toString("dd.MM.yyyy"))
+                        .arg(o.income, 0, 'f', 2)
+                        .arg(o.ttype)
+                        .arg(o.pair));
     EXPECT_EQ(StandingOrdersDue(dm->connection, dm->reader, kToday), c.rows > 0);
     StandingPayment payment(dm->connection, kToday);
     payment.open();
@@ -242,8 +251,8 @@ TEST_F(RepeatPayoffTest, TransferAmountEdits) {
     double paying;  // the paying leg's amount afterwards; a refused edit keeps the last
   };
   const Case cases[] = {
-      {"120", "", -120}, {"-50,5", "", -50.5}, {"0", "", 0}, {"abc", "Vigane arv", 0}, {"", "Vigane arv", 0},
-      {"1,234", "Vigane arv", 0},
+      {"120", "", -120},        {"-50,5", "", -50.5},  {"0", "", 0},
+      {"abc", "Vigane arv", 0}, {"", "Vigane arv", 0}, {"1,234", "Vigane arv", 0},
   };
   auto p = open();
   for (const Case& c : cases) {
@@ -326,14 +335,18 @@ TEST_F(RepeatPayoffTest, OkAnnouncesTheAccountsAndTheOrdersCancelNothing) {
          p.confirm();
        },
        true},
-      {"putting everything off", [](StandingPayment& p) {
+      {"putting everything off",
+       [](StandingPayment& p) {
          for (int i = 0; i < 3; ++i) p.setPay(i, false);
          p.confirm();
-       }, true},
-      {"Cancel", [](StandingPayment& p) {
+       },
+       true},
+      {"Cancel",
+       [](StandingPayment& p) {
          p.setTransferAmount(1, "10");
          p.cancel();
-       }, false},
+       },
+       false},
       {"dropped without OK", [](StandingPayment&) {}, false},
   };
   for (const Case& c : cases) {

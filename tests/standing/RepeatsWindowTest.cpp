@@ -424,8 +424,7 @@ TEST_F(RepeatsWindowTest, OrdersDefinedInTheWindowArePaidAfterARestart) {
   QStringList listed;
   auto ran = whenModal<StandingPaymentDialog>([&](StandingPaymentDialog* p) {
     QTableWidget* grid = Control<QTableWidget>(*p, "Grid");
-    for (int row = 0; row < grid->rowCount(); ++row)
-      listed << grid->item(row, StandingPaymentDialog::cName)->text();
+    for (int row = 0; row < grid->rowCount(); ++row) listed << grid->item(row, StandingPaymentDialog::cName)->text();
     screenshot(*p, "payoff-after-restart.png");
     grid->item(1, StandingPaymentDialog::cPay)->setCheckState(Qt::Unchecked);  // the salary comes later
     Control<QPushButton>(*p, "BOK")->click();

@@ -23,13 +23,21 @@ inline void AddOrder(TestDb& db, int id, int accid, const QDate& due, const QStr
                      int period, int pair = 0, const QString& details = QString()) {
   db.exec(QString("insert into repeat (id, accid, mdate, benname, details, income, ttype, pair, period) "
                   "values (%1, %2, '%3', '%4', '%5', %6, %7, %8, %9)")
-              .arg(id).arg(accid).arg(due.toString("dd.MM.yyyy"), name, details)
-              .arg(income, 0, 'f', 2).arg(ttype).arg(pair).arg(period));
+              .arg(id)
+              .arg(accid)
+              .arg(due.toString("dd.MM.yyyy"), name, details)
+              .arg(income, 0, 'f', 2)
+              .arg(ttype)
+              .arg(pair)
+              .arg(period));
 }
 
 inline void AddOrderLine(TestDb& db, int id, int master, double amount, int expense) {
   db.exec(QString("insert into repeat_details (id, master_id, amount, expense) values (%1, %2, %3, %4)")
-              .arg(id).arg(master).arg(amount, 0, 'f', 2).arg(expense));
+              .arg(id)
+              .arg(master)
+              .arg(amount, 0, 'f', 2)
+              .arg(expense));
 }
 
 // A transfer of 100 from account 1 to account 2, legs 30 and 31 tied by PAIR 7.

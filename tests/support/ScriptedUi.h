@@ -27,12 +27,12 @@ struct UiCall {
   Kind kind = Message;
   MsgKind msgKind = MsgKind::Information;  // Message only
   QString caption;
-  QString text;     // message text; dir for file dialogs; page for Help; address for Url
-  QString filter;   // file dialogs only
+  QString text;    // message text; dir for file dialogs; page for Help; address for Url
+  QString filter;  // file dialogs only
   MsgButtons buttons;
   Answer result = Answer::None;  // what the box was answered
-  bool defaulted = false;   // a question answered by defaultAnswer
-  QString fileResult;       // file dialogs only
+  bool defaulted = false;        // a question answered by defaultAnswer
+  QString fileResult;            // file dialogs only
 };
 
 class ScriptedUi : public UiSeam {
@@ -42,7 +42,7 @@ class ScriptedUi : public UiSeam {
   // Answer to a question when answers is empty. Answer::None means the box's
   // refusing button: No, else Cancel, else Abort, else OK.
   Answer defaultAnswer = Answer::None;
-  bool helpShown = true;  // what showHelp reports
+  bool helpShown = true;      // what showHelp reports
   std::vector<UiCall> calls;  // every call, in order
 
   Answer message(MsgKind kind, const QString& caption, const QString& text, const MsgButtons& buttons) override;

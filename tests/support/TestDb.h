@@ -13,8 +13,8 @@ namespace sentor::test {
 // The private server of the server test run (scripts/fbserver), read from the
 // environment it leaves; empty server when none was started.
 struct TestServer {
-  QString server;    // localhost/PORT
-  QString dataDir;   // where the server may keep databases
+  QString server;   // localhost/PORT
+  QString dataDir;  // where the server may keep databases
   QString user;
   QString password;
   bool available() const { return !server.isEmpty(); }

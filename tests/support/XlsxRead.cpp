@@ -31,8 +31,8 @@ int rowOf(const QString& ref) {
 }
 
 QString builtinFormat(int id) {
-  static const std::map<int, QString> formats = {
-      {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "mm-dd-yy"}};
+  static const std::map<int, QString> formats = {{0, "General"}, {1, "0"},        {2, "0.00"},
+                                                 {3, "#,##0"},   {4, "#,##0.00"}, {14, "mm-dd-yy"}};
   const auto it = formats.find(id);
   return it == formats.end() ? QString::number(id) : it->second;
 }

@@ -10,16 +10,16 @@
 namespace sentor::test {
 
 struct XlsxCell {
-  QString value;         // the text, or the number as written
-  bool number = false;   // a number (dates are numbers with a date format)
-  QString format;        // number format code ("General" when none)
+  QString value;        // the text, or the number as written
+  bool number = false;  // a number (dates are numbers with a date format)
+  QString format;       // number format code ("General" when none)
   bool bold = false;
 };
 
 struct XlsxSheet {
   bool ok = false;  // the file could be read
   QString name;
-  QString footer;   // the odd pages' footer
+  QString footer;                           // the odd pages' footer
   std::vector<std::vector<XlsxCell>> rows;  // from row 1; missing cells empty
   const XlsxCell& at(size_t row, size_t col) const;
 };

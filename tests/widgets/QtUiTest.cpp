@@ -71,7 +71,9 @@ TEST(QtUi, MessageBoxIsWideEnoughForItsCaptionAndText) {
   const struct {
     const char* caption;
     const char* text;
-  } cases[] = {{"Viga", "Vigane arv"}, {"Kinnitus", "Kas kustutada?"}, {"Teade", "x"},
+  } cases[] = {{"Viga", "Vigane arv"},
+               {"Kinnitus", "Kas kustutada?"},
+               {"Teade", "x"},
                {"Pangatehingute import: lugemine lõpetati", "Rida 3"}};
   const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
   constexpr int kBarButtons = 4 * 28;  // the window icon, minimise, maximise and close
