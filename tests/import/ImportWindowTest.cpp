@@ -8,8 +8,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "Controls.h"
 #include "Announcements.h"
+#include "Controls.h"
+#include "ModelTester.h"
 #include "widgets/WindowRegistry.h"
 #include "import/ImportWindow.h"
 #include "register/RegisterFixture.h"
@@ -60,6 +61,7 @@ class ImportWindowTest : public RegisterDbTest {
 
 TEST_F(ImportWindowTest, ReadsTheChosenFileIntoTheListAndTakesOneFileOnly) {
   ImportWindow f(*dm);
+  const auto modelCheck = TestModel(f.model());  // every reset and row change keeps Qt's rules
   EXPECT_EQ(f.windowTitle(), "Pangatehingute import");
   QStringList captions;
   for (int c = 0; c < colCount; ++c) captions << f.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -122,6 +124,7 @@ TEST_F(ImportWindowTest, DatesAreShownAsTheRegisterShowsThem) {
 
 TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   ImportWindow f(*dm);
+  const auto modelCheck = TestModel(f.model());  // every reset and row change keeps Qt's rules
   open(f);
   int shown = 0;
   f.setSplitRunner([&](SplitDialog& split) {
