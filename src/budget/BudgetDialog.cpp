@@ -256,7 +256,7 @@ void BudgetDialog::sizeColumns(bool fresh) {
   Grid->setColumnWidth(1, indent);
   int names = fm.horizontalAdvance("Väljaminekud");
   for (int r = 1; r < sheet_->numRows(); ++r) {
-    const BudgetRowInfo& row = sheet_->row(r);
+    const GridRow& row = sheet_->row(r);
     names = std::max(names, fm.horizontalAdvance(row.name) - (2 - row.level) * indent);
   }
   if (fresh || names + pad > Grid->columnWidth(2)) Grid->setColumnWidth(2, names + pad);
@@ -278,10 +278,8 @@ void BudgetDialog::layOutRows() {
   if (Grid->numRows() < 1) Grid->setNumRows(1);
   for (int m = 0; m < 12; ++m) Grid->setCell(kFirstCol + m, 0, MonthName(m + 1));
   Grid->setCell(kLastCol, 0, "Kokku");
-  int expenseRoot = 0, total = 0;
-  FillExpenseGrid(sheet_->tree(), Grid, expenseRoot, total);
-  Grid->setCell(0, total, "Jääk");
-  Grid->setObject(3, total, 1);  // the balance is never typed into
+  FillExpenseGrid(sheet_->rows(), Grid, "Jääk");
+  Grid->setObject(3, sheet_->balanceRow(), 1);  // the balance is never typed into
 }
 
 void BudgetDialog::showLoaded() {

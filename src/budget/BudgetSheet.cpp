@@ -40,25 +40,6 @@ AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out) {
   return AmountParse::Ok;
 }
 
-BudgetLayout LayoutFromTree(const CategoryTree& tree) {
-  BudgetLayout l;
-  l.expenseRootRow = tree.expenseRoot() + 1;
-  l.balanceRow = tree.size() + 1;
-  l.rows.resize(static_cast<size_t>(l.balanceRow + 1));
-  for (int i = 0; i < tree.size(); ++i) {
-    const CategoryNode& n = tree.node(i);
-    BudgetRowInfo& info = l.rows[static_cast<size_t>(i + 1)];
-    info.level = n.level;
-    info.name = n.label;
-    info.id = n.level == 0 ? -1 : n.id;
-    info.childCount = static_cast<int>(n.children.size());
-  }
-  BudgetRowInfo& balance = l.rows[static_cast<size_t>(l.balanceRow)];
-  balance.name = QString::fromUtf8("Jääk");
-  balance.childCount = 1;
-  return l;
-}
-
 BudgetSheet::BudgetSheet(TDModule& dm)
     : BTrans(dm.connection, db::Transaction::Isolation::Snapshot),
       SQLDelete(dm.connection, BTrans, "delete from budget where byear=:year"),
@@ -70,12 +51,12 @@ BudgetSheet::BudgetSheet(TDModule& dm)
 BudgetSheet::~BudgetSheet() = default;
 
 bool BudgetSheet::isSummary(int row) const {
-  if (row < 1 || row > layout_.balanceRow || row >= numRows()) return false;
+  if (row < 1 || row > layout_.total() || row >= numRows()) return false;
   // A root without groups is still a sum (of nothing), never an entry.
-  return layout_.rows[row].level == 0 || layout_.rows[row].childCount != 0;
+  return layout_.row(row).level == 0 || layout_.row(row).children != 0;
 }
 
-bool BudgetSheet::isEntryRow(int row) const { return row >= 1 && row < layout_.balanceRow && !isSummary(row); }
+bool BudgetSheet::isEntryRow(int row) const { return row >= 1 && row < layout_.total() && !isSummary(row); }
 
 bool BudgetSheet::canEdit(int col, int row) const {
   return loaded() && isEntryRow(row) && col >= kFirstMonthCol && col <= kLastMonthCol;
@@ -98,7 +79,7 @@ QString BudgetSheet::editText(int col, int row) const {
 
 int BudgetSheet::firstEntryRow() const {
   if (!loaded()) return -1;
-  for (int r = 1; r < layout_.balanceRow; ++r) {
+  for (int r = 1; r < layout_.total(); ++r) {
     if (isEntryRow(r)) return r;
   }
   return -1;
@@ -158,7 +139,7 @@ bool BudgetSheet::spreadOverMonths(int col, int row) {
 }
 
 void BudgetSheet::recalcTotals() {
-  const int bal = layout_.balanceRow;
+  const int bal = layout_.total();
   if (bal <= 0) return;
   for (int r = 1; r < bal; ++r) {
     if (!isEntryRow(r)) continue;
@@ -168,10 +149,10 @@ void BudgetSheet::recalcTotals() {
   }
   // Groups with categories: the sum of the category rows that follow them.
   for (int r = 1; r < bal; ++r) {
-    if (layout_.rows[r].level != 1 || layout_.rows[r].childCount == 0) continue;
+    if (layout_.row(r).level != 1 || layout_.row(r).children == 0) continue;
     for (int k = 0; k < kCellCount; ++k) {
       BudgetMoney sum;
-      for (int q = r + 1; q < bal && layout_.rows[q].level == 2; ++q) sum += cells_[q][k].value_or(BudgetMoney());
+      for (int q = r + 1; q < bal && layout_.row(q).level == 2; ++q) sum += cells_[q][k].value_or(BudgetMoney());
       cells_[r][k] = sum;
     }
   }
@@ -180,12 +161,12 @@ void BudgetSheet::recalcTotals() {
     for (int k = 0; k < kCellCount; ++k) {
       BudgetMoney sum;
       for (int q = root + 1; q < end; ++q) {
-        if (layout_.rows[q].level == 1) sum += cells_[q][k].value_or(BudgetMoney());
+        if (layout_.row(q).level == 1) sum += cells_[q][k].value_or(BudgetMoney());
       }
       cells_[root][k] = sum;
     }
   };
-  const int expenseRoot = layout_.expenseRootRow;
+  const int expenseRoot = layout_.expenseRoot();
   rootSum(kIncomeRootRow, expenseRoot);
   rootSum(expenseRoot, bal);
   for (int k = 0; k < kCellCount; ++k) {
@@ -194,7 +175,7 @@ void BudgetSheet::recalcTotals() {
 }
 
 int BudgetSheet::nextSelectableRow(int requested, int previous) const {
-  const int bal = layout_.balanceRow;
+  const int bal = layout_.total();
   if (requested < 0 || requested > bal) return -1;
   if (isEntryRow(requested)) return requested;
   if (requested > previous && requested < bal) {
@@ -213,12 +194,12 @@ bool BudgetSheet::loadBudget(int year) {
   ++loads_;
   try {
     tree_ = dm_.categories();
-    layout_ = LayoutFromTree(tree_);
-    cells_.assign(layout_.rows.size(), Cells{});
+    layout_ = CategoryRows::fromTree(tree_);
+    cells_.assign(static_cast<size_t>(layout_.numRows()), Cells{});
     loadedYear_ = year;
     QHash<int, int> rowOfId;
-    for (int r = 1; r < layout_.balanceRow; ++r) {
-      const int id = layout_.rows[r].id;
+    for (int r = 1; r < layout_.total(); ++r) {
+      const int id = layout_.row(r).id;
       if (id > 0 && !rowOfId.contains(id)) rowOfId.insert(id, r);
     }
     db::Query& c = CBudget;
@@ -236,7 +217,7 @@ bool BudgetSheet::loadBudget(int year) {
   } catch (const db::DbError& e) {
     CBudget.close();
     // Nothing trustworthy is on screen: saving must not overwrite the year.
-    cells_.assign(layout_.rows.size(), Cells{});
+    cells_.assign(static_cast<size_t>(layout_.numRows()), Cells{});
     loadedYear_ = 0;
     ErrorMsg(e.text());
   }
@@ -255,7 +236,7 @@ bool BudgetSheet::saveBudget() {
     SQLDelete.setParam("YEAR", loadedYear_);
     SQLDelete.execute();
     for (int r = 1; r < numRows(); ++r) {
-      const int id = layout_.rows[r].id;
+      const int id = layout_.row(r).id;
       if (id <= 0) continue;  // roots and the balance row
       for (int m = 0; m < 12; ++m) {
         const auto& v = cells_[r][m];

@@ -4,6 +4,7 @@
 // tree, copy and spread over the months, which cells take input, where the
 // cursor may go, and loading, saving, copying and deleting a year.
 
+#include "core/CategoryRows.h"
 #include "common/Money.h"
 #include "core/CategoryTree.h"
 #include "db/FbDatabase.h"
@@ -28,25 +29,6 @@ enum class AmountParse { Ok, Empty, NotANumber, TooLarge };
 // are rounded half away from zero, as the database would store them.
 AmountParse ParseBudgetAmount(const QString& text, BudgetMoney& out);
 
-// One grid row as the category tree lays it out.
-struct BudgetRowInfo {
-  int level = 0;  // 0 root (and the balance row), 1 group, 2 category
-  QString name;
-  int id = -1;         // category or group id; -1 on roots and the balance row
-  int childCount = 0;  // not 0 on summary rows
-};
-
-// Rows indexed by grid row: [0] is the header, the last is the balance row.
-struct BudgetLayout {
-  std::vector<BudgetRowInfo> rows;
-  int expenseRootRow = 0;
-  int balanceRow = 0;
-};
-
-// The rows FillExpenseGrid lays out for the tree: the header, one row per
-// node in tree order, then the balance row "Jääk".
-BudgetLayout LayoutFromTree(const CategoryTree& tree);
-
 class BudgetSheet {
  public:
   static constexpr int kIdCol = 3;
@@ -64,10 +46,12 @@ class BudgetSheet {
   // ---- Rows and cells ------------------------------------------------------
   // The category tree the rows were laid out from at the last load.
   const CategoryTree& tree() const { return tree_; }
-  int numRows() const { return static_cast<int>(layout_.rows.size()); }
-  const BudgetRowInfo& row(int row) const { return layout_.rows.at(row); }
-  int expenseRootRow() const { return layout_.expenseRootRow; }
-  int balanceRow() const { return layout_.balanceRow; }
+  int numRows() const { return layout_.numRows(); }
+  const GridRow& row(int row) const { return layout_.row(row); }
+  const CategoryRows& rows() const { return layout_; }
+  int expenseRootRow() const { return layout_.expenseRoot(); }
+  // The closing row "Jääk".
+  int balanceRow() const { return layout_.total(); }
   // Roots, groups with categories and the balance row: always computed.
   bool isSummary(int row) const;
   // A category or a group without categories.
@@ -153,7 +137,7 @@ class BudgetSheet {
 
   TDModule& dm_;
   CategoryTree tree_;
-  BudgetLayout layout_;
+  CategoryRows layout_;
   std::vector<Cells> cells_;
   bool changed_ = false;
   int loadedYear_ = 0;

@@ -310,7 +310,6 @@ void BudgetStructureDialog::deleteCategory() {
   QTreeWidgetItem* node = selected.isEmpty() ? nullptr : selected.first();
   if (!structure_->remove(node ? std::optional(nodeOf(node)) : std::nullopt)) return;
   delete node;  // takes itself out of the tree
-  NotifyChildWindows(ExpenseTypesChanged);
 }
 
 bool BudgetStructureDialog::renameNode(QTreeWidgetItem* node, const QString& text) {

@@ -10,7 +10,7 @@ namespace sentor {
 
 AnnualReportWindow::AnnualReportWindow(TDModule& dm, QWidget* parent)
     : ReportWindow(dm, "Aasta kokkuvõte", 120, "PRINTSETTINGS", 19, parent),
-      figures_(std::make_unique<AnnualFigures>(ReportLayout())) {
+      figures_(std::make_unique<AnnualFigures>(CategoryRows())) {
   setObjectName("FExpenseRaport");
   grid()->setCell(4, 0, "Eelarve");
   for (int m = 1; m <= 12; ++m) grid()->setCell(m + 4, 0, MonthName(m));

@@ -22,33 +22,7 @@ std::array<std::vector<IdAmount>, 12> ByMonth(const std::vector<MonthAmount>& am
 
 QString FigureText(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toText() : QString(); }
 
-ReportLayout ReportLayout::fromTree(const CategoryTree& tree) {
-  ReportLayout l;
-  l.expenseRoot_ = tree.expenseRoot() + 1;
-  l.total_ = tree.size() + 1;
-  l.rows_.resize(static_cast<size_t>(l.total_ + 1));
-  for (int i = 0; i < tree.size(); ++i) {
-    const CategoryNode& n = tree.node(i);
-    ReportRow& row = l.rows_[static_cast<size_t>(i + 1)];
-    row.kind = n.level == 0 ? ReportRow::Root : n.level == 1 ? ReportRow::Group : ReportRow::Category;
-    row.id = n.level == 0 ? -1 : n.id;
-    row.children = static_cast<int>(n.children.size());
-    row.parent = n.parent < 0 ? -1 : n.parent + 1;
-  }
-  ReportRow& total = l.rows_[static_cast<size_t>(l.total_)];
-  total.kind = ReportRow::Total;
-  total.id = -1;
-  total.children = 1;
-  return l;
-}
-
-int ReportLayout::findRow(int id) const {
-  for (int r = 1; r < total_ && r < numRows(); ++r)
-    if (rows_[static_cast<size_t>(r)].id == id) return r;
-  return -1;
-}
-
-Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) {
+Figures Place(const CategoryRows& layout, const std::vector<IdAmount>& amounts) {
   Figures f(static_cast<size_t>(layout.numRows()));
   // Ids repeat only in the two root rows (-1), so the first row wins as the
   // reports have always done; a map keeps a large result fast.
@@ -64,18 +38,18 @@ Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts) 
   return f;
 }
 
-void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
+void RollUp(const CategoryRows& layout, Figures& figures, GroupSum groups) {
   const int n = layout.numRows();
   figures.resize(static_cast<size_t>(n));
   std::vector<Figure> below(static_cast<size_t>(n));
   for (int r = 1; r < n; ++r) {
-    const ReportRow& row = layout.row(r);
-    if (row.kind == ReportRow::Category && row.parent > 0)
+    const GridRow& row = layout.row(r);
+    if (row.kind == GridRow::Category && row.parent > 0)
       below[static_cast<size_t>(row.parent)] += figures[static_cast<size_t>(r)].value_or(Figure());
   }
   for (int r = 1; r < n; ++r) {
-    const ReportRow& row = layout.row(r);
-    if (row.kind != ReportRow::Group) continue;
+    const GridRow& row = layout.row(r);
+    if (row.kind != GridRow::Group) continue;
     auto& cell = figures[static_cast<size_t>(r)];
     if (row.children != 0) {
       const Figure own = cell.value_or(Figure());
@@ -85,7 +59,7 @@ void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
     if (row.parent > 0) below[static_cast<size_t>(row.parent)] += cell.value_or(Figure());
   }
   for (int r = 1; r < n; ++r)
-    if (layout.row(r).kind == ReportRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
+    if (layout.row(r).kind == GridRow::Root) figures[static_cast<size_t>(r)] = below[static_cast<size_t>(r)];
   const int total = layout.total();
   if (total > 0 && total < n) {
     const Figure income = figures[static_cast<size_t>(layout.incomeRoot())].value_or(Figure());
@@ -98,7 +72,7 @@ void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups) {
 bool MoreThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) > InCents(b); }
 bool LessThan(const std::optional<Figure>& a, const std::optional<Figure>& b) { return InCents(a) < InCents(b); }
 
-bool MonthlyFigures::red(const ReportLayout& layout, int row) const {
+bool MonthlyFigures::red(const CategoryRows& layout, int row) const {
   if (row < 0 || row >= static_cast<int>(actual.size()) || row >= static_cast<int>(budget.size())) return false;
   const auto r = static_cast<size_t>(row);
   if (row == layout.total()) return LessThan(actual[r], budget[r]);
@@ -106,7 +80,7 @@ bool MonthlyFigures::red(const ReportLayout& layout, int row) const {
   return false;
 }
 
-MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAmount>& actual,
+MonthlyFigures ComputeMonthly(const CategoryRows& layout, const std::vector<IdAmount>& actual,
                               const std::vector<IdAmount>& budget) {
   MonthlyFigures m;
   m.actual = Place(layout, actual);
@@ -116,7 +90,7 @@ MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAm
   return m;
 }
 
-AnnualFigures::AnnualFigures(const ReportLayout& layout) : layout_(layout) {
+AnnualFigures::AnnualFigures(const CategoryRows& layout) : layout_(layout) {
   const auto n = static_cast<size_t>(layout.numRows());
   for (auto& f : months_) f.assign(n, std::nullopt);
   for (auto& f : monthBudget_) f.assign(n, std::nullopt);

@@ -1,9 +1,10 @@
 #pragma once
 // What the monthly report and the annual summary compute, apart from any
-// window: the rows of the category tree as FillExpenseGrid lays them out, one
-// figure per row, the roll-ups up the tree and the red rules.
+// window: one figure per row of the category tree (CategoryRows), the
+// roll-ups up the tree and the red rules.
 
 #include "common/Money.h"
+#include "core/CategoryRows.h"
 
 #include <array>
 #include <optional>
@@ -30,43 +31,6 @@ struct MonthAmount {
   Figure amount;
 };
 
-struct ReportRow {
-  enum Kind { Header, Root, Group, Category, Total };
-  Kind kind = Header;
-  int id = 0;        // the category or group id; -1 on the roots and the total
-  int children = 0;  // categories of a group, groups of a root; 1 on the total
-  int parent = -1;   // row of the group (for a category) or root (for a group)
-};
-
-class ReportLayout {
- public:
-  ReportLayout() = default;
-  // The rows FillExpenseGrid lays out for the tree: row 0 the heading, one
-  // row per node in tree order, then the total.
-  static ReportLayout fromTree(const CategoryTree& tree);
-
-  int numRows() const { return static_cast<int>(rows_.size()); }
-  const ReportRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
-  int incomeRoot() const { return 1; }
-  int expenseRoot() const { return expenseRoot_; }
-  int total() const { return total_; }
-
-  // The first row from row 1 up to the row above the total whose id is id;
-  // -1 when there is none (figures of such ids are not shown).
-  int findRow(int id) const;
-  // Roots, groups with categories and the total row: their figures are computed.
-  bool isSummary(int r) const { return row(r).children != 0; }
-  // Rows from the expense root down to the row above the total.
-  bool isExpense(int r) const { return r >= expenseRoot_ && r < total_; }
-  // Rows whose figures can be opened as a list of entry lines.
-  bool isEntry(int r) const { return r >= 1 && r < total_ && !isSummary(r); }
-
- private:
-  std::vector<ReportRow> rows_;
-  int expenseRoot_ = 0;
-  int total_ = 0;
-};
-
 // One figure per grid row; empty where nothing was loaded or computed.
 using Figures = std::vector<std::optional<Figure>>;
 
@@ -78,12 +42,12 @@ enum class GroupSum {
 };
 
 // Puts each amount into the first row with its id; unknown ids are dropped.
-Figures Place(const ReportLayout& layout, const std::vector<IdAmount>& amounts);
+Figures Place(const CategoryRows& layout, const std::vector<IdAmount>& amounts);
 
 // Fills the summary rows: groups with categories by the rule, roots as the
 // sum of their groups, the total row as income root minus expense root.
 // Computed cells always get a value (0 when nothing lies below).
-void RollUp(const ReportLayout& layout, Figures& figures, GroupSum groups);
+void RollUp(const CategoryRows& layout, Figures& figures, GroupSum groups);
 
 // a > b and a < b compared in whole cents; an empty figure counts as 0.
 bool MoreThan(const std::optional<Figure>& a, const std::optional<Figure>& b);
@@ -98,16 +62,16 @@ struct MonthlyFigures {
   Figures actual;
   // Expense rows: spent more than budgeted; the total row: the balance came
   // out below the budgeted balance. Income rows never.
-  bool red(const ReportLayout& layout, int row) const;
+  bool red(const CategoryRows& layout, int row) const;
 };
 
-MonthlyFigures ComputeMonthly(const ReportLayout& layout, const std::vector<IdAmount>& actual,
+MonthlyFigures ComputeMonthly(const CategoryRows& layout, const std::vector<IdAmount>& actual,
                               const std::vector<IdAmount>& budget);
 
 // A year, month by month.
 class AnnualFigures {
  public:
-  explicit AnnualFigures(const ReportLayout& layout);
+  explicit AnnualFigures(const CategoryRows& layout);
 
   // The actual amounts of the year; rolls them up, finds the last month with
   // figures and sums the year per row.
@@ -133,7 +97,7 @@ class AnnualFigures {
   bool redTotal(int row) const;
 
  private:
-  ReportLayout layout_;
+  CategoryRows layout_;
   std::array<Figures, 12> months_;
   std::array<Figures, 12> monthBudget_;
   Figures budgetTotal_;

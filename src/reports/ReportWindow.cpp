@@ -96,10 +96,11 @@ void ReportWindow::clearBody() {
 }
 
 void ReportWindow::layOutRows() {
-  const CategoryTree& tree = module().categories();
-  FillExpenseGrid(tree, grid(), expenseRootRow_, totalRow_);
+  layout_ = CategoryRows::fromTree(module().categories());
+  FillExpenseGrid(layout_, grid(), "Kokku");
+  expenseRootRow_ = layout_.expenseRoot();
+  totalRow_ = layout_.total();
   grid()->setColumnHidden(3, true);
-  layout_ = ReportLayout::fromTree(tree);
 }
 
 void ReportWindow::finishGrid(ColumnFit fit) {
@@ -164,8 +165,8 @@ void ReportWindow::commonStyle(int col, int row, CellStyle& st) const {
   }
   if (col >= 3) st.alignment = Qt::AlignRight | Qt::AlignVCenter;
   if (row >= layout_.numRows()) return;
-  const ReportRow& r = layout_.row(row);
-  if (r.kind == ReportRow::Category && !layout_.isSummary(row)) st.font.setItalic(true);
+  const GridRow& r = layout_.row(row);
+  if (r.kind == GridRow::Category && !layout_.isSummary(row)) st.font.setItalic(true);
   if (layout_.isSummary(row) && r.id == -1) {
     st.font.setBold(true);
     st.font.setUnderline(true);

@@ -35,7 +35,7 @@ class ReportWindow : public GridReportWindow {
   virtual void refresh() = 0;
 
   int year() const;
-  const ReportLayout& reportLayout() const { return layout_; }
+  const CategoryRows& reportLayout() const { return layout_; }
   int expenseRootRow() const { return expenseRootRow_; }
   int totalRow() const { return totalRow_; }
 
@@ -79,7 +79,7 @@ class ReportWindow : public GridReportWindow {
 
   void showEvent(QShowEvent* e) override;
 
-  ReportLayout layout_;
+  CategoryRows layout_;
   int expenseRootRow_ = 0;
   int totalRow_ = 0;
 

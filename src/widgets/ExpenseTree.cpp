@@ -126,27 +126,25 @@ void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filt
   }
 }
 
-void FillExpenseGrid(const CategoryTree& categories, ReportGrid* grid, int& expenseRootRow, int& totalRow) {
+void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid, const QString& closingText) {
   grid->clearSpans();
-  grid->setNumRows(categories.size() + 2);
+  grid->setNumRows(rows.numRows());
   if (grid->numCols() < 4) grid->setNumCols(4);
   grid->mergeCells(0, 0, 3);
-  int row = 1;
-  for (const CategoryNode& n : categories.nodes()) {
-    grid->setCell(n.level, row, n.label);
-    grid->setCell(3, row, QString::number(n.level == 0 ? -1 : n.id));
-    if (n.level == 0) grid->mergeCells(0, row, 3);
-    else if (n.level == 1) grid->mergeCells(1, row, 2);
-    else grid->mergeCells(0, row, 2);
-    grid->setObject(2, row, static_cast<int>(n.children.size()));
-    ++row;
+  for (int r = 1; r < rows.total(); ++r) {
+    const GridRow& n = rows.row(r);
+    grid->setCell(n.level, r, n.name);
+    grid->setCell(3, r, QString::number(n.id));
+    if (n.level == 0) grid->mergeCells(0, r, 3);
+    else if (n.level == 1) grid->mergeCells(1, r, 2);
+    else grid->mergeCells(0, r, 2);
+    grid->setObject(2, r, n.children);
   }
-  expenseRootRow = categories.expenseRoot() + 1;
-  totalRow = row;
-  grid->setCell(0, totalRow, "Kokku");
-  grid->setObject(2, totalRow, 1);
-  grid->setCell(3, totalRow, "-1");
-  grid->mergeCells(0, totalRow, 3);
+  const int total = rows.total();
+  grid->setCell(0, total, closingText);
+  grid->setObject(2, total, 1);
+  grid->setCell(3, total, "-1");
+  grid->mergeCells(0, total, 3);
 }
 
 }  // namespace sentor

@@ -3,6 +3,8 @@
 // (0 income root, 1 expense root, 2/3 income/expense group, 4/5 income/expense
 // category). Level = image / 2; an odd image means expense.
 
+#include "core/CategoryRows.h"
+
 #include <QIcon>
 #include <QTreeWidgetItem>
 #include <optional>
@@ -43,11 +45,10 @@ QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id);
 // Puts the categories into a tree control: filter 0 the whole tree under the
 // two roots, 1 only the income and -1 only the expense groups (no roots).
 void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filter);
-// Lays out the rows of a report grid: row 0 the caller's header, one row per
-// node in tree order with its text in the column of its level, then "Kokku".
-// Column 3 holds the id text ("-1" on the roots and the total), the object
-// slot of column 2 the child count (1 on the total row). Returns the rows of
-// the expense root and of the total.
-void FillExpenseGrid(const CategoryTree& categories, ReportGrid* grid, int& expenseRootRow, int& totalRow);
+// Lays out the rows of a report grid as the rows give them: row 0 the
+// caller's header, one row per node with its text in the column of its level,
+// then the closing row with closingText. Column 3 holds the id text ("-1" on
+// the roots and the closing row), the object slot of column 2 the child count.
+void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid, const QString& closingText);
 
 }  // namespace sentor

@@ -253,11 +253,12 @@ TEST_F(DataModule, ExpenseGridLayout) {
   ASSERT_TRUE(start());
   ReportGrid grid;
   grid.setNumCols(17);
-  int expenseRow = 0, totalRow = 0;
-  FillExpenseGrid(dm.categories(), &grid, expenseRow, totalRow);
+  // The budget grid and the reports lay out the same rows from the tree.
+  const CategoryRows layout = CategoryRows::fromTree(dm.categories());
+  FillExpenseGrid(layout, &grid, "Kokku");
   ASSERT_EQ(grid.numRows(), 9);
-  EXPECT_EQ(expenseRow, 5);
-  EXPECT_EQ(totalRow, 8);
+  EXPECT_EQ(layout.expenseRoot(), 5);
+  EXPECT_EQ(layout.total(), 8);
   struct Row {
     int col;
     QString text;

@@ -476,7 +476,7 @@ TEST_F(ExpenseTypesEditor, DeletingAsksAndRemovesEveryUse) {
     const int id = NodeInt(n);
     tree(dlg)->setCurrentItem(n);
     const int before = ui->count();
-    for (int a : c.answers) ui->answers.push_back(a);
+    for (Answer a : c.answers) ui->answers.push_back(a);
     QTest::keyClick(tree(dlg), Qt::Key_Delete);
     EXPECT_EQ(ui->texts().mid(before), c.questions);
     for (size_t i = static_cast<size_t>(before); i < ui->calls.size(); ++i)

@@ -28,7 +28,7 @@ constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5,
 
 class ReportFigures : public ::testing::Test {
  protected:
-  ReportLayout layout = ReportLayout::fromTree(CategoryTree::fromRows(kRows));
+  CategoryRows layout = CategoryRows::fromTree(CategoryTree::fromRows(kRows));
 };
 
 }  // namespace
@@ -39,18 +39,18 @@ TEST_F(ReportFigures, LayoutReadsKindsParentsAndIds) {
   EXPECT_EQ(layout.total(), kTotal);
   struct Row {
     int row;
-    ReportRow::Kind kind;
+    GridRow::Kind kind;
     int parent, id;
     bool summary, expense, entry;
   };
   const Row rows[] = {
-      {kIncome, ReportRow::Root, -1, -1, true, false, false},
-      {kPalk, ReportRow::Group, kIncome, 10, true, false, false},
-      {kPreemia, ReportRow::Category, kPalk, 12, false, false, true},
-      {kExpense, ReportRow::Root, -1, -1, true, true, false},
-      {kAuto, ReportRow::Group, kExpense, 30, false, true, true},
-      {kVesi, ReportRow::Category, kKodu, 22, false, true, true},
-      {kTotal, ReportRow::Total, -1, -1, true, false, false},
+      {kIncome, GridRow::Root, -1, -1, true, false, false},
+      {kPalk, GridRow::Group, kIncome, 10, true, false, false},
+      {kPreemia, GridRow::Category, kPalk, 12, false, false, true},
+      {kExpense, GridRow::Root, -1, -1, true, true, false},
+      {kAuto, GridRow::Group, kExpense, 30, false, true, true},
+      {kVesi, GridRow::Category, kKodu, 22, false, true, true},
+      {kTotal, GridRow::Total, -1, -1, true, false, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.row);
@@ -75,7 +75,7 @@ TEST(ReportFiguresNames, EveryCategoryCountsWhateverItsName) {
                                                     {23, 20, "Kütus", -1},
                                                     {24, 20, "", -1},
                                                     {10, 10, "Palk", 1}});
-  const ReportLayout l = ReportLayout::fromTree(tree);
+  const CategoryRows l = CategoryRows::fromTree(tree);
   const MonthlyFigures m = ComputeMonthly(
       l, {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur}, {10, 20000.0_eur}}, {});
   for (int id : {21, 22, 23, 24}) EXPECT_NE(l.findRow(id), -1) << id;

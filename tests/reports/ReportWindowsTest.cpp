@@ -151,7 +151,7 @@ TEST_F(MonthlyReport, NamesTheTreeOnceHidStillCount) {
   income(kFamilyAcc, QDate(year, 3, 5), 11, 5000);
   start();
   std::unique_ptr<MonthlyReportWindow> w(Open<MonthlyReportWindow>(dm, year, 3));
-  const ReportLayout& l = w->reportLayout();
+  const CategoryRows& l = w->reportLayout();
   const ReportGrid* g = GridOf(*w);
   struct Row {
     int id;

@@ -69,7 +69,7 @@ bool ScriptedUi::showHelp(const QString& htmlFile) {
   UiCall call;
   call.kind = UiCall::Help;
   call.text = htmlFile;
-  call.result = helpShown;
+  call.result = helpShown ? Answer::Ok : Answer::None;
   calls.push_back(call);
   return helpShown;
 }
@@ -78,7 +78,7 @@ bool ScriptedUi::openUrl(const QString& url) {
   UiCall call;
   call.kind = UiCall::Url;
   call.text = url;
-  call.result = 1;
+  call.result = Answer::Ok;
   calls.push_back(call);
   return true;
 }
