@@ -278,7 +278,7 @@ void BudgetDialog::layOutRows() {
   if (Grid->numRows() < 1) Grid->setNumRows(1);
   for (int m = 0; m < 12; ++m) Grid->setCell(kFirstCol + m, 0, MonthName(m + 1));
   Grid->setCell(kLastCol, 0, "Kokku");
-  FillExpenseGrid(sheet_->rows(), Grid, "Jääk");
+  FillExpenseGrid(sheet_->rows(), Grid);
   Grid->setObject(3, sheet_->balanceRow(), 1);  // the balance is never typed into
 }
 

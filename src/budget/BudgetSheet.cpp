@@ -194,7 +194,7 @@ bool BudgetSheet::loadBudget(int year) {
   ++loads_;
   try {
     tree_ = dm_.categories();
-    layout_ = CategoryRows::fromTree(tree_);
+    layout_ = CategoryRows::fromTree(tree_, QString::fromUtf8("Jääk"));
     cells_.assign(static_cast<size_t>(layout_.numRows()), Cells{});
     loadedYear_ = year;
     QHash<int, int> rowOfId;

@@ -2,7 +2,7 @@
 
 namespace sentor {
 
-CategoryRows CategoryRows::fromTree(const CategoryTree& tree) {
+CategoryRows CategoryRows::fromTree(const CategoryTree& tree, const QString& closingName) {
   CategoryRows l;
   l.expenseRoot_ = tree.expenseRoot() + 1;
   l.total_ = tree.size() + 1;
@@ -19,6 +19,7 @@ CategoryRows CategoryRows::fromTree(const CategoryTree& tree) {
   }
   GridRow& total = l.rows_[static_cast<size_t>(l.total_)];
   total.kind = GridRow::Total;
+  total.name = closingName;
   total.id = -1;
   total.children = 1;
   return l;

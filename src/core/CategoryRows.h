@@ -14,7 +14,7 @@ struct GridRow {
   enum Kind { Header, Root, Group, Category, Total };
   Kind kind = Header;
   int level = 0;     // 0 roots (and the heading and closing rows), 1 groups, 2 categories
-  QString name;      // the node's label; empty on the heading and closing rows
+  QString name;      // the node's label or the closing row's name; empty on the heading
   int id = 0;        // the category or group id; -1 on the roots and the closing row
   int children = 0;  // categories of a group, groups of a root; 1 on the closing row
   int parent = -1;   // row of the group (for a category) or root (for a group)
@@ -23,7 +23,8 @@ struct GridRow {
 class CategoryRows {
  public:
   CategoryRows() = default;
-  static CategoryRows fromTree(const CategoryTree& tree);
+  // closingName names the closing row: "Kokku" in the reports, "Jääk" in the budget.
+  static CategoryRows fromTree(const CategoryTree& tree, const QString& closingName);
 
   int numRows() const { return static_cast<int>(rows_.size()); }
   const GridRow& row(int r) const { return rows_.at(static_cast<size_t>(r)); }

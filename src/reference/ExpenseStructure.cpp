@@ -2,6 +2,7 @@
 
 #include "common/Charset.h"
 #include "common/Common.h"
+#include "register/EntryWriter.h"
 
 #include <algorithm>
 
@@ -193,9 +194,10 @@ bool ExpenseStructure::remove(std::optional<StructureNode> node) {
     if (lines > 0 && Ask(Choices::YesNo, Answer::No,
                          "Teil on selle eelarvereaga tehinguid. Kas soovite kustutamist jätkata?") != Answer::Yes)
       return false;
-    for (const char* sql : {"delete from movement_details where expense=:ID",
-                            "delete from repeat_details where expense=:ID", "delete from companies where expense=:ID",
-                            "delete from importcompanies where expense=:ID", "delete from expensetypes where id=:ID"})
+    EntryWriter(conn_, tra_, EntryTables::movements()).deleteCategoryLines(id);
+    EntryWriter(conn_, tra_, EntryTables::repeats()).deleteCategoryLines(id);
+    for (const char* sql : {"delete from companies where expense=:ID", "delete from importcompanies where expense=:ID",
+                            "delete from expensetypes where id=:ID"})
       exec(sql, {{"ID", id}});
     // Its entries and standing orders lost their lines, whichever account they are on.
     if (lines > 0) tra_.changed(db::BookPart::Entries);

@@ -42,6 +42,7 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
       "join expensetypes on expensetypes.id=expense where inout=:IN order by companies.name";
   t.addCorresp = "EXECUTE PROCEDURE ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT";
   t.delSub = QString("delete from %1 where master_ID=:ID").arg(details.toLower());
+  t.delCategoryLines = QString("delete from %1 where expense=:ID").arg(details.toLower());
   t.partner = QString(
                   "select min(ID) from %1 where PAIR=:PID and ID<>:ID and ACCID<>:ACCID and MDATE=:MDATE "
                   "and INCOME=:INCOME")
@@ -269,6 +270,16 @@ void EntryWriter::deleteEntry(qint64 id) {
     if (stored.pair > 0) deletePartner(stored);
     deleteStoredRow(stored);
   }
+}
+
+void EntryWriter::deleteCategoryLines(int categoryId) {
+  db::Query q(conn_, tra_, tables_.delCategoryLines);
+  q.setParam("ID", categoryId);
+  if (q.execute() == 0) return;
+  if (tables_.standingOrders)
+    tra_.changed(db::BookPart::StandingOrders);
+  else
+    tra_.changed(db::BookPart::Entries);  // any account
 }
 
 void EntryWriter::deleteStoredRow(const EntryRow& row) {

@@ -44,6 +44,7 @@ struct EntryTables {
   QString addCorresp;      // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;          // :ID
   QString partner;         // one column, the partner leg's ID: :PID, :ID, :ACCID, :MDATE, :INCOME of the leg as stored
+  QString delCategoryLines;  // :ID, every split line of one category
   QString delRow;          // :ID
   QString moveRow;         // :accid, :ID
   QString setIncome;       // :INCOME, :ID
@@ -163,6 +164,9 @@ class EntryWriter {
   void moveRow(const EntryRow& row, int accountId);
   // Deletes the row and its split lines, nothing else; accountId is its account.
   void deleteRow(qint64 id, int accountId);
+  // Deletes every split line of a category that is going away, whichever
+  // account its entries are on.
+  void deleteCategoryLines(int categoryId);
   // The amount alone, signed as INCOME.
   void setIncome(qint64 id, int accountId, Money income);
   // The date alone: a standing order's due date.

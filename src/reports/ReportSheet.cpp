@@ -30,7 +30,7 @@ CategoryTree ReadTree(db::Connection& conn, db::Transaction& tra) {
 
 Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int month, const OwnerRange& owners) {
   const CategoryTree tree = ReadTree(conn, tra);
-  const CategoryRows layout = CategoryRows::fromTree(tree);
+  const CategoryRows layout = CategoryRows::fromTree(tree, "Kokku");
   const QStringList names = RowNames(tree);
   db::Query movements(conn, tra, kMovementsRepSql);
   std::vector<IdAmount> actual;
@@ -52,7 +52,7 @@ Sheet MonthlySheet(db::Connection& conn, db::Transaction& tra, int year, int mon
 
 Sheet AnnualSheet(db::Connection& conn, db::Transaction& tra, int year, const OwnerRange& owners) {
   const CategoryTree tree = ReadTree(conn, tra);
-  const CategoryRows layout = CategoryRows::fromTree(tree);
+  const CategoryRows layout = CategoryRows::fromTree(tree, "Kokku");
   const QStringList names = RowNames(tree);
   AnnualFigures f(layout);
   db::Query movements(conn, tra, kMovementsRepSql);

@@ -96,8 +96,8 @@ void ReportWindow::clearBody() {
 }
 
 void ReportWindow::layOutRows() {
-  layout_ = CategoryRows::fromTree(module().categories());
-  FillExpenseGrid(layout_, grid(), "Kokku");
+  layout_ = CategoryRows::fromTree(module().categories(), "Kokku");
+  FillExpenseGrid(layout_, grid());
   expenseRootRow_ = layout_.expenseRoot();
   totalRow_ = layout_.total();
   grid()->setColumnHidden(3, true);

@@ -126,7 +126,7 @@ void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filt
   }
 }
 
-void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid, const QString& closingText) {
+void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid) {
   grid->clearSpans();
   grid->setNumRows(rows.numRows());
   if (grid->numCols() < 4) grid->setNumCols(4);
@@ -141,7 +141,7 @@ void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid, const QString& 
     grid->setObject(2, r, n.children);
   }
   const int total = rows.total();
-  grid->setCell(0, total, closingText);
+  grid->setCell(0, total, rows.row(total).name);
   grid->setObject(2, total, 1);
   grid->setCell(3, total, "-1");
   grid->mergeCells(0, total, 3);

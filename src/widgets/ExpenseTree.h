@@ -47,8 +47,8 @@ QTreeWidgetItem* FindNodeById(QTreeWidget* tree, int id);
 void FillExpenseTree(const CategoryTree& categories, QTreeWidget* tree, int filter);
 // Lays out the rows of a report grid as the rows give them: row 0 the
 // caller's header, one row per node with its text in the column of its level,
-// then the closing row with closingText. Column 3 holds the id text ("-1" on
+// then the closing row with its name. Column 3 holds the id text ("-1" on
 // the roots and the closing row), the object slot of column 2 the child count.
-void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid, const QString& closingText);
+void FillExpenseGrid(const CategoryRows& rows, ReportGrid* grid);
 
 }  // namespace sentor

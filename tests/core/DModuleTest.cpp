@@ -254,8 +254,8 @@ TEST_F(DataModule, ExpenseGridLayout) {
   ReportGrid grid;
   grid.setNumCols(17);
   // The budget grid and the reports lay out the same rows from the tree.
-  const CategoryRows layout = CategoryRows::fromTree(dm.categories());
-  FillExpenseGrid(layout, &grid, "Kokku");
+  const CategoryRows layout = CategoryRows::fromTree(dm.categories(), "Kokku");
+  FillExpenseGrid(layout, &grid);
   ASSERT_EQ(grid.numRows(), 9);
   EXPECT_EQ(layout.expenseRoot(), 5);
   EXPECT_EQ(layout.total(), 8);

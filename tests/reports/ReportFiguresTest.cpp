@@ -28,7 +28,7 @@ constexpr int kIncome = 1, kPalk = 2, kPohipalk = 3, kPreemia = 4, kExpense = 5,
 
 class ReportFigures : public ::testing::Test {
  protected:
-  CategoryRows layout = CategoryRows::fromTree(CategoryTree::fromRows(kRows));
+  CategoryRows layout = CategoryRows::fromTree(CategoryTree::fromRows(kRows), "Kokku");
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST(ReportFiguresNames, EveryCategoryCountsWhateverItsName) {
                                                     {23, 20, "Kütus", -1},
                                                     {24, 20, "", -1},
                                                     {10, 10, "Palk", 1}});
-  const CategoryRows l = CategoryRows::fromTree(tree);
+  const CategoryRows l = CategoryRows::fromTree(tree, "Kokku");
   const MonthlyFigures m = ComputeMonthly(
       l, {{21, 1.0_eur}, {22, 10.0_eur}, {23, 100.0_eur}, {24, 1000.0_eur}, {20, 10000.0_eur}, {10, 20000.0_eur}}, {});
   for (int id : {21, 22, 23, 24}) EXPECT_NE(l.findRow(id), -1) << id;
