@@ -108,7 +108,7 @@ bool BudgetSheet::checkedFigure(int col, int row, const char* emptyMessage, Budg
   if (!loaded() || !isEntryRow(row)) return false;
   v = value(col, row).value_or(BudgetMoney());
   if (v.abs() < ToBudgetMoney(Cents(1))) {
-    ErrorMsg(emptyMessage);
+    ErrorMsg(QString::fromUtf8(emptyMessage));
     return false;
   }
   return true;

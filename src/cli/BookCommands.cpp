@@ -72,7 +72,7 @@ int create(const QString& programDir) {
 int demo(const QStringList& args) {
   if (args.isEmpty()) return 2;
   DemoOptions o;
-  const QString dir = args.first();
+  const QString& dir = args.first();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const QString& key = args.at(i);
     const QString& value = args.at(i + 1);

@@ -65,6 +65,7 @@ CategoryTree CategoryTree::fromRows(const std::vector<CategoryRow>& all) {
     if (groupOf[r->id] != r->id) groups[groupOf[r->id]].members.push_back(r);
 
   std::vector<Group*> ordered;
+  ordered.reserve(groups.size());
   for (auto& [id, g] : groups) ordered.push_back(&g);
   std::stable_sort(ordered.begin(), ordered.end(), [](const Group* a, const Group* b) {
     const int byName = a->row->name.compare(b->row->name);

@@ -281,8 +281,8 @@ class Builder {
       const int account = payer < 6 ? 1 : payer < 8 ? 2 : payer < 9 ? kCreditCard : 4;
       const bool split = s.otherCategory && draw(5) == 0;
       at(date, [this, &s, account, split, d = day(date)] {
-        std::vector<std::pair<int, Money>> lines{{category(s.category), around(s.typical * 100, 50)}};
-        if (split) lines.push_back({category(s.otherCategory), around((s.typical / 3 + 1) * 100, 50)});
+        std::vector<std::pair<int, Money>> lines{{category(s.category), around(qint64{s.typical} * 100, 50)}};
+        if (split) lines.push_back({category(s.otherCategory), around(qint64{s.typical / 3 + 1} * 100, 50)});
         Money total;
         for (const auto& l : lines) total += l.second;
         // An empty wallet or card: the bank card pays, else the credit card.
@@ -302,9 +302,9 @@ class Builder {
     std::map<int, qint64> out;
     const qint64 shops = static_cast<qint64>(kShops.size());
     for (const Shop& s : kShops) {
-      out[category(s.category)] += o_.purchasesPerMonth * s.typical * 100 / shops;
+      out[category(s.category)] += qint64{o_.purchasesPerMonth} * s.typical * 100 / shops;
       if (s.otherCategory)
-        out[category(s.otherCategory)] += o_.purchasesPerMonth * (s.typical / 3 + 1) * 100 / shops / 5;
+        out[category(s.otherCategory)] += qint64{o_.purchasesPerMonth} * (s.typical / 3 + 1) * 100 / shops / 5;
     }
     // Shopping is planned in whole tens of euros, as a family would.
     for (auto& [id, cents] : out) cents = (cents + 500) / 1000 * 1000;
@@ -391,7 +391,7 @@ class Builder {
       corresp.setParam("NAME", QString::fromUtf8(s.name));
       corresp.setParam("DETAILS", QString());
       corresp.setParam("EXPENSE", category(s.category));
-      corresp.setParam("AMOUNT", text(Money::fromUnits(s.typical * 100)));
+      corresp.setParam("AMOUNT", text(Money::fromUnits(qint64{s.typical} * 100)));
       corresp.execute();
     }
   }

@@ -92,7 +92,7 @@ DbError ErrorFromStatus(IStatus* st) {
     if (kind == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
     if (kind == isc_arg_unix && !osError) osError = static_cast<int>(v[1]);
     // Through a server the system's error arrives as its text.
-    if (kind == isc_arg_interpreted && !osError && v[1]) osError = osErrorOfText(reinterpret_cast<const char*>(v[1]));
+    if (kind == isc_arg_interpreted && !osError && v[1]) osError = osErrorOfText(reinterpret_cast<const char*>(v[1]));  // NOLINT(performance-no-int-to-ptr): the status vector carries pointers as integers
     if (kind == isc_arg_cstring) v += 3;
     else v += 2;
   }
@@ -135,9 +135,9 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
   const QString path = p.path;
   const QString server = p.server;
   QString text;
-  if (e.hasCode(kErrEngineStuck)) {
-    return e;
-  } else if (e.hasCode(kErrAlreadyOpen)) {
+  // The watchdog's own error already says what to do.
+  if (e.hasCode(kErrEngineStuck)) return e;
+  if (e.hasCode(kErrAlreadyOpen)) {
     // The embedded engine locks the file for its own process, whoever runs it.
     text = QString::fromUtf8(
                "Andmebaas \"%1\" on avatud teises programmis (Sentori aknas või käsus sentor-cli, "
@@ -492,7 +492,7 @@ void TransactionGuard::commit() {
 
 std::string ParseParams(const QString& sql, QStringList& names) {
   names.clear();
-  const QString s = sql;
+  const QString& s = sql;
   QString out;
   out.reserve(s.size());
   const int n = s.size();

@@ -90,10 +90,12 @@ void ScriptRunner::run(const QString& script) {
     switch (s.kind) {
       case ScriptStatement::Kind::AutoDdlOn: autoDdl_ = true; break;
       case ScriptStatement::Kind::AutoDdlOff: autoDdl_ = false; break;
-      case ScriptStatement::Kind::Commit:
-        tra_.commit();
+      case ScriptStatement::Kind::Commit: {
+        TransactionGuard guard(tra_);
+        guard.commit();
         tra_.start();
         break;
+      }
       case ScriptStatement::Kind::Sql: {
         tra_.ensureStarted();
         bool ddl = false;

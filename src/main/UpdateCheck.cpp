@@ -15,7 +15,7 @@ namespace sentor {
 namespace {
 
 // An information file is a few lines; anything much larger is not one.
-constexpr qint64 kMaxInfoSize = 64 * 1024;
+constexpr qint64 kMaxInfoSize = qint64{64} * 1024;
 constexpr int kTimeoutMs = 20000;
 
 QString unquote(QString v) {
@@ -24,7 +24,7 @@ QString unquote(QString v) {
   return v;
 }
 
-void fetchOverNetwork(const QUrl& url, std::function<void(const FetchResult&)> done) {
+void fetchOverNetwork(const QUrl& url, const std::function<void(const FetchResult&)>& done) {
   static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
   QNetworkRequest request(url);
   // Redirects may not leave https.
@@ -181,7 +181,7 @@ void show(const UpdateOutcome& o) {
 
 }  // namespace
 
-void RunUpdateCheck(const QString& iniFile, std::function<void()> finished) {
+void RunUpdateCheck(const QString& iniFile, const std::function<void()>& finished) {
   const UpdateCheck check;
   const QString address = UpdateUrl(iniFile);
   if (auto refused = check.checkAddress(address)) {

@@ -87,6 +87,6 @@ UrlOpener& Browser();
 
 // The whole command: reads the address, fetches, shows the outcome; on a
 // newer release asks whether to open its page. finished runs at the end.
-void RunUpdateCheck(const QString& iniFile, std::function<void()> finished = {});
+void RunUpdateCheck(const QString& iniFile, const std::function<void()>& finished = {});
 
 }  // namespace sentor

@@ -170,10 +170,7 @@ qint64 EntryWriter::write(const EntryDraft& d) {
   return id;
 }
 
-qint64 EntryWriter::storeRow(EntryRow& row) {
-  const bool isNew = row.id == 0;
-  if (isNew) row.id = db::GenId(conn_, tra_, "GEN_TRANSFER", 1);
-  db::Query q(conn_, tra_, isNew ? tables_.insert : tables_.update);
+void EntryWriter::bindRow(db::Query& q, const EntryRow& row) {
   q.setParam("ID", row.id);
   q.setParam("ACCID", row.accid);
   q.setParam("MDATE", row.date.isValid() ? db::SqlValue(row.date) : db::SqlValue());
@@ -181,6 +178,13 @@ qint64 EntryWriter::storeRow(EntryRow& row) {
   q.setParam("DETAILS", row.details);
   q.setParam("INCOME", row.income);
   q.setParam("TTYPE", row.ttype);
+}
+
+qint64 EntryWriter::storeRow(EntryRow& row) {
+  const bool isNew = row.id == 0;
+  if (isNew) row.id = db::GenId(conn_, tra_, "GEN_TRANSFER", 1);
+  db::Query q(conn_, tra_, isNew ? tables_.insert : tables_.update);
+  bindRow(q, row);
   q.setParam("PAIR", orNull(row.pair));
   if (tables_.hasPeriod) q.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
   if (!isNew) q.setParam("OLD_ID", row.id);
@@ -344,13 +348,7 @@ EntryWriter::Batch::Batch(EntryWriter& writer)
 EntryWriter::Batch::~Batch() = default;
 
 void EntryWriter::Batch::insert(const EntryRow& row, const QString& bankRef) {
-  insert_.setParam("ID", row.id);
-  insert_.setParam("ACCID", row.accid);
-  insert_.setParam("MDATE", row.date.isValid() ? db::SqlValue(row.date) : db::SqlValue());
-  insert_.setParam("BENNAME", row.benName);
-  insert_.setParam("DETAILS", row.details);
-  insert_.setParam("INCOME", row.income);
-  insert_.setParam("TTYPE", row.ttype);
+  writer_.bindRow(insert_, row);
   insert_.setParam("PAIR", db::SqlValue(row.pair));
   if (writer_.tables_.hasPeriod) insert_.setParam("PERIOD", row.period ? db::SqlValue(*row.period) : db::SqlValue());
   else insert_.setParam("BREF", bankRef.isEmpty() ? db::SqlValue() : db::SqlValue(bankRef));

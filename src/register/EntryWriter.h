@@ -210,6 +210,8 @@ class EntryWriter {
   void deleteStoredPartner(qint64 id);
   void deleteStoredRow(const EntryRow& row);
   void bindLeg(db::Query& q, const EntryRow& leg);
+  // The columns every row has; PAIR, PERIOD and BREF are the caller's.
+  static void bindRow(db::Query& q, const EntryRow& row);
   // Every write names the account whose rows it changed, so that the
   // commit announces it.
   void noteChanged(int accountId);

@@ -84,7 +84,7 @@ void RegisterWindow::setSplitRunner(SplitRunner runner) { splitRunner() = std::m
 
 RegisterWindow::RegisterWindow(TDModule& dm, QWidget* parent) : RegisterWindow(dm, RegisterSetup(), parent) {}
 
-RegisterWindow::RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent)
+RegisterWindow::RegisterWindow(TDModule& dm, const RegisterSetup& setup, QWidget* parent)
     : QWidget(parent), dm_(dm), editor_(std::make_unique<RegisterEditor>(dm.connection, setup.tables, setup.periods)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(setup.caption);
@@ -400,7 +400,7 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 
 bool RegisterWindow::mayOpen(TDModule& dm) {
   if (!dm.connection.isOpen() || !RegisterEditor::readAccounts(dm.connection, dm.reader).empty()) return true;
-  ErrorMsg(RegisterEditor::kNoAccounts);
+  ErrorMsg(QString::fromUtf8(RegisterEditor::kNoAccounts));
   return false;
 }
 

@@ -62,7 +62,7 @@ class RegisterWindow : public QWidget {
 
   // The entries of the module's database; nothing is read until the window is shown.
   explicit RegisterWindow(TDModule& dm, QWidget* parent = nullptr);
-  RegisterWindow(TDModule& dm, RegisterSetup setup, QWidget* parent = nullptr);
+  RegisterWindow(TDModule& dm, const RegisterSetup& setup, QWidget* parent = nullptr);
   ~RegisterWindow() override;
 
   // How the split editor is shown; tests put their own hand here.

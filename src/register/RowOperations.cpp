@@ -36,6 +36,7 @@ RowRun RowOperations::move(const std::vector<EntryRow>& rows, int accountId) {
   RowRun r;
   try {
     std::vector<qint64> ids;
+    ids.reserve(rows.size());
     for (const EntryRow& row : rows) ids.push_back(row.id);
     db::TransactionGuard read(tra_);
     for (const EntryRow& stored : EntryList(tra_.connection(), tra_, writer_.tables()).rowsById(ids)) {

@@ -13,7 +13,7 @@ QString PlainFigure(const std::optional<Figure>& v) { return v ? RoundToMoney(*v
 // indented by their level, then "Kokku".
 QStringList RowNames(const CategoryTree& tree) {
   QStringList names;
-  for (const CategoryNode& n : tree.nodes()) names << QString(2 * n.level, QLatin1Char(' ')) + n.label;
+  for (const CategoryNode& n : tree.nodes()) names << QString(qsizetype{2} * n.level, QLatin1Char(' ')) + n.label;
   names << "Kokku";
   return names;
 }
