@@ -1,3 +1,4 @@
+#include "Announcements.h"
 #include "BudgetFixture.h"
 
 using namespace sentor;
@@ -245,7 +246,9 @@ TEST_F(BudgetSheetTest, SpreadFromTheYearTotalAndSave) {
   type(kMar, rAuto, "100");
   ASSERT_TRUE(sheet->spreadOverMonths(kTotal, rAuto));
   EXPECT_EQ(at(kTotal, rAuto), A(99.96));
+  test::Announcements announced(dm.connection);
   ASSERT_TRUE(sheet->saveBudget());
+  EXPECT_EQ(announced.seen, std::vector<db::BookChanges>{test::Announcements::of({db::BookPart::Budget})});
   EXPECT_FALSE(sheet->changed());
   EXPECT_EQ(rows("byear=2030 and expense=6 and amount=8.33"), 12);
 }
