@@ -180,6 +180,9 @@ TEST_F(StatementFileTest, OnlyRegularFilesOfAStatementsSizeAreRead) {
 // are read in an address space of a small multiple of the file: one that
 // only grows with the file is refused once it holds more than any statement.
 TEST_F(StatementFileTest, PathologicalFilesStayWithinASmallMultipleOfTheirSize) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address space limit";
+#endif
   const qsizetype size = 8 * 1024 * 1024;
   const struct {
     const char* what;
