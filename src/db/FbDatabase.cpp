@@ -1069,6 +1069,15 @@ void ExecSql(Connection& conn, Transaction& tra, const QString& sql) {
   q.execute();
 }
 
+void ExecCommitted(Connection& conn, const QString& sql, const std::map<QString, SqlValue>& params) {
+  Transaction tra(conn);
+  TransactionGuard guard(tra);
+  Query q(conn, tra, sql);
+  for (const auto& [name, value] : params) q.setParam(name, value);
+  q.execute();
+  guard.commit();
+}
+
 SqlValue QueryValue(Connection& conn, Transaction& tra, const QString& sql, const std::map<QString, SqlValue>& params) {
   Query q(conn, tra, sql);
   for (const auto& [k, v] : params) q.setParam(k, v);

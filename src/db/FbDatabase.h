@@ -341,6 +341,10 @@ qint64 GenId(Connection& conn, Transaction& tra, const QString& generator, int s
 // Runs one statement without parameters in the transaction.
 void ExecSql(Connection& conn, Transaction& tra, const QString& sql);
 
+// Runs one statement in a transaction of its own and commits it: a write
+// that is whole by itself.
+void ExecCommitted(Connection& conn, const QString& sql, const std::map<QString, SqlValue>& params = {});
+
 // Reads one value: the first field of the first row (null when no row).
 SqlValue QueryValue(Connection& conn, Transaction& tra, const QString& sql,
                     const std::map<QString, SqlValue>& params = {});

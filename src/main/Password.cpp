@@ -75,12 +75,7 @@ void PasswordKeeper::store(const QString& value) {
   // whichever row the login reads first, it reads this one.
   // Kept at once: a crash before the program ends must not bring back the
   // old password.
-  db::Transaction tra(dm_.connection);
-  db::TransactionGuard guard(tra);
-  db::Query write(dm_.connection, tra, "update VERSION set PASSW=:PASSW");
-  write.setParam("PASSW", value);
-  write.execute();
-  guard.commit();
+  db::ExecCommitted(dm_.connection, "update VERSION set PASSW=:PASSW", {{"PASSW", value}});
 }
 
 }  // namespace sentor

@@ -74,12 +74,7 @@ int BudgetYearQuestion(TDModule& dm) {
           "Uues versioonis saab määrata eelarvet aastate kaupa. Kas teie praeguse eelarve numbrid on 2006 omad (Jah) "
           "või 2007 aasta omad (Ei)");
   const int year = answer == Answer::Yes ? 2006 : 2007;
-  db::Transaction write(dm.connection);
-  db::TransactionGuard guard(write);
-  db::Query update(dm.connection, write, "update budget set byear=:YEAR");
-  update.setParam("YEAR", year);
-  update.execute();
-  guard.commit();
+  db::ExecCommitted(dm.connection, "update budget set byear=:YEAR", {{"YEAR", year}});
   return year;
 }
 

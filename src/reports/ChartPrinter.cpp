@@ -1,5 +1,7 @@
 #include "reports/ChartPrinter.h"
 
+#include "reports/PdfOutput.h"
+
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -58,18 +60,7 @@ bool ChartPrinter::print(QPrinter* printer) const {
   return painter.end();
 }
 
-bool ChartPrinter::printToPdf(const QString& fileName) const {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(fileName);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  prepare(&printer);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  paint(painter, printer.paperRect(QPrinter::DevicePixel).size());
-  painter.end();
-  return true;
-}
+bool ChartPrinter::printToPdf(const QString& fileName) const { return PrintToPdf(*this, fileName); }
 
 QImage ChartPrinter::renderPage(double dpi) const {
   QSizeF mm(210, 297);

@@ -1,5 +1,6 @@
 #include "reports/GridPrinter.h"
 
+#include "reports/PdfOutput.h"
 #include "widgets/ReportGrid.h"
 
 #include <QFontMetricsF>
@@ -507,14 +508,7 @@ bool GridPrinter::print(QPrinter* printer) const {
   return painter.end();
 }
 
-bool GridPrinter::printToPdf(const QString& fileName) const {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(fileName);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  prepare(&printer);
-  return print(&printer);
-}
+bool GridPrinter::printToPdf(const QString& fileName) const { return PrintToPdf(*this, fileName); }
 
 QSizeF GridPrinter::paperMm() const {
   const QSizeF a4(210, 297);

@@ -46,6 +46,21 @@ QDoubleSpinBox* MmSpin(QWidget* parent, double value, double max) {
   return s;
 }
 
+struct MmRow {
+  const char* label;
+  QDoubleSpinBox** spin;
+  double value;
+  double max;
+};
+
+// A page of millimetre fields, one labelled row each.
+void MmRows(QFormLayout* f, QWidget* page, std::initializer_list<MmRow> rows) {
+  for (const MmRow& r : rows) {
+    *r.spin = MmSpin(page, r.value, r.max);
+    f->addRow(r.label, *r.spin);
+  }
+}
+
 QWidget* Page(QListWidget* list, QStackedWidget* pages, const QString& title, QFormLayout*& form) {
   auto* page = new QWidget(pages);
   form = new QFormLayout(page);
@@ -226,25 +241,20 @@ void PrintSettingsDialog::addPageNumberPage(const PrintSettings& s) {
 void PrintSettingsDialog::addMarginsPage(const PrintSettings& s) {
   QFormLayout* f = nullptr;
   QWidget* page = Page(PageList, Pages, "Veerised", f);
-  HeaderSpin = MmSpin(page, s.headerSize, 200);
-  FooterSpin = MmSpin(page, s.footerSize, 200);
-  LeftSpin = MmSpin(page, s.leftSize, 200);
-  RightSpin = MmSpin(page, s.rightSize, 200);
-  f->addRow("Ü&lemine:", HeaderSpin);
-  f->addRow("&Alumine:", FooterSpin);
-  f->addRow("&Vasak:", LeftSpin);
-  f->addRow("&Parem:", RightSpin);
+  MmRows(f, page,
+            {{"Ü&lemine:", &HeaderSpin, s.headerSize, 200},
+             {"&Alumine:", &FooterSpin, s.footerSize, 200},
+             {"&Vasak:", &LeftSpin, s.leftSize, 200},
+             {"&Parem:", &RightSpin, s.rightSize, 200}});
 }
 
 void PrintSettingsDialog::addSpacingPage(const PrintSettings& s) {
   QFormLayout* f = nullptr;
   QWidget* page = Page(PageList, Pages, "Vahed", f);
-  ColumnSpacingSpin = MmSpin(page, s.columnSpacing, 50);
-  RowSpacingSpin = MmSpin(page, s.rowSpacing, 50);
-  TitleSpacingSpin = MmSpin(page, s.titleSpacing, 100);
-  f->addRow("&Veergude vahe:", ColumnSpacingSpin);
-  f->addRow("&Ridade vahe:", RowSpacingSpin);
-  f->addRow("&Pealkirja ja tabeli vahe:", TitleSpacingSpin);
+  MmRows(f, page,
+            {{"&Veergude vahe:", &ColumnSpacingSpin, s.columnSpacing, 50},
+             {"&Ridade vahe:", &RowSpacingSpin, s.rowSpacing, 50},
+             {"&Pealkirja ja tabeli vahe:", &TitleSpacingSpin, s.titleSpacing, 100}});
 }
 
 void PrintSettingsDialog::addOrientationPage(const PrintSettings& s) {

@@ -175,15 +175,6 @@ db::ConnectParams TestDb::params() const {
   return p;
 }
 
-void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QString, db::SqlValue>& params) {
-  db::Transaction tra(conn);
-  db::TransactionGuard guard(tra);
-  db::Query q(conn, tra, sql);
-  for (const auto& [name, value] : params) q.setParam(name, value);
-  q.execute();
-  guard.commit();
-}
-
 void TestDb::exec(const QString& sql) {
   db::ExecSql(*conn_, *tra_, sql);
   tra_->commit();

@@ -32,7 +32,7 @@ QByteArray FileChecksum(const QString& file);
 
 // Runs one statement in a transaction of its own and commits it, as the
 // program writes (its shared transaction only reads).
-void ExecCommitted(db::Connection& conn, const QString& sql, const std::map<QString, db::SqlValue>& params = {});
+using db::ExecCommitted;
 
 // The environment for a child run that is to be killed: the engine's shared
 // files in a folder of its own, so that what the dead run leaves there (a
