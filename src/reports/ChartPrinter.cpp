@@ -1,14 +1,12 @@
 #include "reports/ChartPrinter.h"
 
-#include "reports/PdfOutput.h"
+#include "reports/PageOutput.h"
 
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPrinter>
-
-#include <cmath>
 
 namespace sentor {
 
@@ -65,12 +63,7 @@ bool ChartPrinter::printToPdf(const QString& fileName) const { return PrintToPdf
 QImage ChartPrinter::renderPage(double dpi) const {
   QSizeF mm(210, 297);
   if (orientation_ == QPageLayout::Landscape) mm.transpose();
-  QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)),
-                     static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
-               QImage::Format_RGB32);
-  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+  QImage image = PageImage(mm, dpi);
   image.fill(Qt::white);
   QPainter painter(&image);
   paint(painter, image.size());

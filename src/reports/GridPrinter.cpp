@@ -1,6 +1,6 @@
 #include "reports/GridPrinter.h"
 
-#include "reports/PdfOutput.h"
+#include "reports/PageOutput.h"
 #include "widgets/ReportGrid.h"
 
 #include <QFontMetricsF>
@@ -517,12 +517,7 @@ QSizeF GridPrinter::paperMm() const {
 
 QImage GridPrinter::renderPage(int index, double dpi) const {
   const QSizeF mm = paperMm();
-  QImage image(QSize(static_cast<int>(std::lround(mm.width() / 25.4 * dpi)),
-                     static_cast<int>(std::lround(mm.height() / 25.4 * dpi))),
-               QImage::Format_RGB32);
-  const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+  QImage image = PageImage(mm, dpi);
   const std::vector<PrintPage> pages = reportLayout(&image, image.size());
   if (index < 0 || index >= static_cast<int>(pages.size())) return QImage();
   image.fill(Qt::white);

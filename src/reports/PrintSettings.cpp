@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <utility>
+
 namespace sentor {
 
 namespace {
@@ -80,7 +82,7 @@ void LoadFont(QSettings& ini, const QString& prefix, PrintFont& f) {
 }
 
 // A size in millimetres within reason; anything else keeps the old value.
-void LoadMm(QSettings& ini, const char* key, double& v, double max = 200) {
+void LoadMm(QSettings& ini, const char* key, double& v, double max) {
   bool ok = false;
   const double x = ini.value(key).toDouble(&ok);
   if (ok && x >= 0 && x <= max) v = x;
@@ -89,6 +91,30 @@ void LoadMm(QSettings& ini, const char* key, double& v, double max = 200) {
 void LoadBool(QSettings& ini, const char* key, bool& v) {
   if (ini.contains(key)) v = ini.value(key).toBool();
 }
+
+// The plain values under their keys, read and written alike.
+struct MmKey {
+  const char* key;
+  double PrintSettings::*value;
+  double max;
+};
+const MmKey kMmKeys[] = {
+    {"ColumnSpacing", &PrintSettings::columnSpacing, 50}, {"RowSpacing", &PrintSettings::rowSpacing, 50},
+    {"TitleSpacing", &PrintSettings::titleSpacing, 100},  {"FixedHeight", &PrintSettings::fixedHeight, 100},
+    {"FixedWidth", &PrintSettings::fixedWidth, 300},      {"FooterSize", &PrintSettings::footerSize, 200},
+    {"HeaderSize", &PrintSettings::headerSize, 200},      {"LeftSize", &PrintSettings::leftSize, 200},
+    {"RightSize", &PrintSettings::rightSize, 200},
+};
+const std::pair<const char*, bool PrintSettings::*> kBoolKeys[] = {
+    {"Centered", &PrintSettings::centered},
+    {"NoAutoSize", &PrintSettings::noAutoSize},
+    {"UseFixedHeight", &PrintSettings::useFixedHeight},
+    {"UseFixedWidth", &PrintSettings::useFixedWidth},
+    {"RepeatFixedRows", &PrintSettings::repeatFixedRows},
+    {"RepeatFixedCols", &PrintSettings::repeatFixedCols},
+    {"UseDisplFont", &PrintSettings::useDisplFont},
+    {"UseDefOrientation", &PrintSettings::useDefOrientation},
+};
 
 }  // namespace
 
@@ -135,19 +161,8 @@ PrintSettings PrintSettings::defaults(const QFont& base) {
 void PrintSettings::save(const QString& iniFile, const QString& section) const {
   QSettings ini(iniFile, QSettings::IniFormat);
   ini.beginGroup(section);
-  ini.setValue("ColumnSpacing", columnSpacing);
-  ini.setValue("RowSpacing", rowSpacing);
-  ini.setValue("TitleSpacing", titleSpacing);
-  ini.setValue("FixedHeight", fixedHeight);
-  ini.setValue("FixedWidth", fixedWidth);
-  ini.setValue("Centered", centered);
-  ini.setValue("NoAutoSize", noAutoSize);
-  ini.setValue("UseFixedHeight", useFixedHeight);
-  ini.setValue("UseFixedWidth", useFixedWidth);
-  ini.setValue("RepeatFixedRows", repeatFixedRows);
-  ini.setValue("RepeatFixedCols", repeatFixedCols);
-  ini.setValue("UseDisplFont", useDisplFont);
-  ini.setValue("UseDefOrientation", useDefOrientation);
+  for (const MmKey& k : kMmKeys) ini.setValue(k.key, this->*k.value);
+  for (const auto& [key, value] : kBoolKeys) ini.setValue(key, this->*value);
   ini.setValue("Borders", ToKey(kBorderKeys, borders));
   ini.setValue("BorderStyle", PenKey(borderStyle));
   ini.setValue("Date", PosKey(date));
@@ -156,10 +171,6 @@ void PrintSettings::save(const QString& iniFile, const QString& section) const {
   ini.setValue("Time", PosKey(time));
   ini.setValue("DateFormat", dateFormat);
   ini.setValue("TitleText", titleText);
-  ini.setValue("FooterSize", footerSize);
-  ini.setValue("HeaderSize", headerSize);
-  ini.setValue("LeftSize", leftSize);
-  ini.setValue("RightSize", rightSize);
   ini.setValue("FitToPage", ToKey(kFitKeys, fitToPage));
   SaveFont(ini, "Font", font);
   SaveFont(ini, "HeaderFont", headerFont);
@@ -179,19 +190,8 @@ bool PrintSettings::load(const QString& iniFile, const QString& section) {
   if (!QFileInfo::exists(iniFile)) return false;
   QSettings ini(iniFile, QSettings::IniFormat);
   ini.beginGroup(section);
-  LoadMm(ini, "ColumnSpacing", columnSpacing, 50);
-  LoadMm(ini, "RowSpacing", rowSpacing, 50);
-  LoadMm(ini, "TitleSpacing", titleSpacing, 100);
-  LoadMm(ini, "FixedHeight", fixedHeight, 100);
-  LoadMm(ini, "FixedWidth", fixedWidth, 300);
-  LoadBool(ini, "Centered", centered);
-  LoadBool(ini, "NoAutoSize", noAutoSize);
-  LoadBool(ini, "UseFixedHeight", useFixedHeight);
-  LoadBool(ini, "UseFixedWidth", useFixedWidth);
-  LoadBool(ini, "RepeatFixedRows", repeatFixedRows);
-  LoadBool(ini, "RepeatFixedCols", repeatFixedCols);
-  LoadBool(ini, "UseDisplFont", useDisplFont);
-  LoadBool(ini, "UseDefOrientation", useDefOrientation);
+  for (const MmKey& k : kMmKeys) LoadMm(ini, k.key, this->*k.value, k.max);
+  for (const auto& [key, value] : kBoolKeys) LoadBool(ini, key, this->*value);
   borders = FromKey(kBorderKeys, ini.value("Borders").toString(), borders);
   borderStyle = PenFromKey(ini.value("BorderStyle").toString(), borderStyle);
   date = PosFromKey(ini.value("Date").toString(), date);
@@ -200,10 +200,6 @@ bool PrintSettings::load(const QString& iniFile, const QString& section) {
   time = PosFromKey(ini.value("Time").toString(), time);
   dateFormat = ini.value("DateFormat", dateFormat).toString();
   titleText = ini.value("TitleText", titleText).toString();
-  LoadMm(ini, "FooterSize", footerSize);
-  LoadMm(ini, "HeaderSize", headerSize);
-  LoadMm(ini, "LeftSize", leftSize);
-  LoadMm(ini, "RightSize", rightSize);
   fitToPage = FromKey(kFitKeys, ini.value("FitToPage").toString(), fitToPage);
   LoadFont(ini, "Font", font);
   LoadFont(ini, "HeaderFont", headerFont);
