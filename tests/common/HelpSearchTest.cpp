@@ -83,7 +83,7 @@ TEST(HelpSearch, SearchesTheProgramsPagesButNotTheContents) {
   ASSERT_FALSE(backup.isEmpty());
   EXPECT_FALSE(backup.contains("index.html"));
   EXPECT_EQ(files(s.find("sentor-cli")).value(0), "cli.html");
-  EXPECT_EQ(files(s.find("CleanPayees")), QStringList{"seaded.html"});
+  EXPECT_EQ(files(s.find("CleanPayees")), (QStringList{"seaded.html", "170.html"}));
 }
 
 }  // namespace
