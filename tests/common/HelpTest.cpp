@@ -13,7 +13,7 @@ namespace sentor {
 namespace {
 
 // Help context numbers the windows pass.
-const int kContexts[] = {10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170};
+const int kContexts[] = {10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180};
 
 QString shownPage(int command, unsigned long data) {
   ScopedScriptedUi scripted;
