@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTranslator>
@@ -112,6 +113,10 @@ class HelpViewer : public QWidget {
     });
     connect(results_, &QListWidget::itemActivated, this, &HelpViewer::openResult);
     connect(results_, &QListWidget::itemClicked, this, &HelpViewer::openResult);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+      searchEdit_->setFocus(Qt::ShortcutFocusReason);
+      searchEdit_->selectAll();
+    });
   }
 
   void search(const QString& query) {

@@ -320,6 +320,13 @@ TEST(QtUi, HelpSearchListsAndOpensPages) {
 
   field->clear();
   EXPECT_FALSE(results->isVisible());
+
+  // Ctrl+F goes back to the field from the page.
+  browser->setFocus();
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(field->hasFocus());
   qtUi.closeHelp();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
