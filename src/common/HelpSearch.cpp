@@ -72,10 +72,16 @@ void HelpSearch::addPage(const QString& file, const QString& html) {
                                             QRegularExpression::DotMatchesEverythingOption |
                                             QRegularExpression::InvertedGreedinessOption);
   const QRegularExpressionMatch m = title.match(html);
+  // The heading repeats the title, which counts apart; the line back to the
+  // contents is on every page.
+  static const QRegularExpression repeated(QStringLiteral("<h1>.*</h1>|<p class=\"nav\">.*</p>"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption |
+                                               QRegularExpression::InvertedGreedinessOption);
   Page p;
   p.file = file;
   p.title = m.hasMatch() ? decodeEntities(m.captured(1)).simplified() : file;
-  p.text = PlainText(html);
+  p.text = PlainText(QString(html).remove(repeated));
   p.foldedTitle = Folded(p.title);
   p.foldedText = Folded(p.text);
   pages_.push_back(std::move(p));

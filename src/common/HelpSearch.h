@@ -15,7 +15,7 @@ namespace sentor {
 struct HelpHit {
   QString file;     // the page's file name ("170.html")
   QString title;    // its <title>
-  QString excerpt;  // plain text around the first word found
+  QString excerpt;  // plain text around the first word found, empty when only the title has it
 };
 
 class HelpSearch {

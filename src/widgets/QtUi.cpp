@@ -104,6 +104,8 @@ class HelpViewer : public QWidget {
     results_->setObjectName(QStringLiteral("helpResults"));
     results_->setAccessibleName(QStringLiteral("Leitud lehed"));
     results_->setWordWrap(true);
+    results_->setSpacing(2);
+    results_->setAlternatingRowColors(true);
     results_->setMaximumHeight(180);
     results_->hide();
     connect(searchEdit_, &QLineEdit::textChanged, this, &HelpViewer::search);

@@ -59,7 +59,12 @@ TEST(HelpSearch, ShowsTheTextAroundTheFirstWord) {
   const std::vector<HelpHit> hits = fixture().find("Jaotatud");
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].title, "Summa jagamine");
-  EXPECT_EQ(hits[0].excerpt, "Summa jagamine Jaotus mitme liigi vahel & <Jaotatud>.");
+  EXPECT_EQ(hits[0].excerpt, "Jaotus mitme liigi vahel & <Jaotatud>.");
+  // Only the title has it: the heading and the line to the contents are no text.
+  HelpSearch nav;
+  nav.addPage("40.html", page("Filter", "<p class=\"nav\"><a href=\"index.html\">Sisukord</a></p><p>Valik.</p>"));
+  EXPECT_EQ(nav.find("filter")[0].excerpt, "");
+  EXPECT_TRUE(nav.find("sisukord").empty());
 
   HelpSearch s;
   s.addPage("1.html", page("Pikk", QString("sõna ").repeated(40) + "leitud " + QString("teine ").repeated(40)));
