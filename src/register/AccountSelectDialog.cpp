@@ -1,11 +1,13 @@
 #include "register/AccountSelectDialog.h"
 
+#include "common/Common.h"
 #include "db/FbDatabase.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace sentor {
@@ -22,7 +24,7 @@ AccountSelectDialog::AccountSelectDialog(db::Query& accounts, int currentAccount
   okButton = new QPushButton("OK", this);
   okButton->setObjectName("OKBtn");
   okButton->setDefault(true);
-  cancelButton = new QPushButton("Cancel", this);
+  cancelButton = new QPushButton("Katkesta", this);
   cancelButton->setObjectName("CancelBtn");
   cancelButton->setAutoDefault(false);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -38,6 +40,9 @@ AccountSelectDialog::AccountSelectDialog(db::Query& accounts, int currentAccount
   lay->addSpacing(8);
   lay->addLayout(buttons);
   setFixedSize(sizeHint());
+  // Too small a dialog for a help button; F1 still explains it.
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          [] { RunHelp(kHelpBaseName, HELP_CONTEXT, kHelpContext); });
 }
 
 void AccountSelectDialog::loadAccounts() {

@@ -17,6 +17,8 @@ class Query;
 class AccountSelectDialog : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kHelpContext = 180;
+
   // accounts: the shared account list (read when the dialog is filled);
   // currentAccountId: the register's account, which is not offered.
   AccountSelectDialog(db::Query& accounts, int currentAccountId, QWidget* parent = nullptr);

@@ -7,15 +7,22 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTranslator>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+
+#include "common/HelpSearch.h"
 
 // Resources of a static library are registered by hand; the macro only works
 // outside a namespace.
@@ -49,15 +56,19 @@ class HelpViewer : public QWidget {
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(true);
+    setupSearch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);
     buttons->addWidget(back);
     buttons->addWidget(forward);
     buttons->addStretch();
+    buttons->addWidget(searchLabel_);
+    buttons->addWidget(searchEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(browser_);
+    layout->addWidget(results_);
+    layout->addWidget(browser_, 1);
 
     back->setEnabled(false);
     forward->setEnabled(false);
@@ -72,13 +83,76 @@ class HelpViewer : public QWidget {
   }
 
   void open(const QString& file) {
-    folder_ = QFileInfo(file).absolutePath();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (folder != folder_) search_.reset();
+    folder_ = folder;
     browser_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   }
 
  private:
+  // The search field beside the buttons; what it finds is listed over the
+  // page while there is a query.
+  void setupSearch() {
+    searchLabel_ = new QLabel(QStringLiteral("&Otsi:"), this);
+    searchEdit_ = new QLineEdit(this);
+    searchEdit_->setObjectName(QStringLiteral("helpSearch"));
+    searchEdit_->setClearButtonEnabled(true);
+    searchEdit_->setPlaceholderText(QStringLiteral("sõna spikri lehtedelt"));
+    searchEdit_->setMinimumWidth(180);
+    searchLabel_->setBuddy(searchEdit_);
+    results_ = new QListWidget(this);
+    results_->setObjectName(QStringLiteral("helpResults"));
+    results_->setAccessibleName(QStringLiteral("Leitud lehed"));
+    results_->setWordWrap(true);
+    results_->setSpacing(2);
+    results_->setAlternatingRowColors(true);
+    results_->setMaximumHeight(180);
+    results_->hide();
+    connect(searchEdit_, &QLineEdit::textChanged, this, &HelpViewer::search);
+    // Enter takes the best page.
+    connect(searchEdit_, &QLineEdit::returnPressed, this, [this] {
+      if (results_->count() > 0) openResult(results_->item(0));
+    });
+    connect(results_, &QListWidget::itemActivated, this, &HelpViewer::openResult);
+    connect(results_, &QListWidget::itemClicked, this, &HelpViewer::openResult);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+      searchEdit_->setFocus(Qt::ShortcutFocusReason);
+      searchEdit_->selectAll();
+    });
+  }
+
+  void search(const QString& query) {
+    results_->clear();
+    results_->setVisible(!query.trimmed().isEmpty());
+    if (query.trimmed().isEmpty()) return;
+    if (!search_) search_.emplace(folder_);
+    for (const HelpHit& hit : search_->find(query)) {
+      auto* item = new QListWidgetItem(hit.excerpt.isEmpty() ? hit.title : hit.title + "\n    " + hit.excerpt);
+      item->setData(Qt::UserRole, QDir(folder_).filePath(hit.file));
+      results_->addItem(item);
+    }
+    if (results_->count() == 0) {
+      auto* none = new QListWidgetItem(QStringLiteral("Ükski leht ei sisalda neid sõnu."));
+      none->setFlags(Qt::NoItemFlags);
+      results_->addItem(none);
+    }
+  }
+
+  void openResult(QListWidgetItem* item) {
+    const QString file = item ? item->data(Qt::UserRole).toString() : QString();
+    if (file.isEmpty()) return;
+    browser_->setSource(QUrl::fromLocalFile(file));
+    // The first word shown marked, as the page's first place that has it.
+    const QString word = searchEdit_->text().simplified().section(QLatin1Char(' '), 0, 0);
+    if (!word.isEmpty()) browser_->find(word);
+  }
+
   QTextBrowser* browser_ = nullptr;
+  QLabel* searchLabel_ = nullptr;
+  QLineEdit* searchEdit_ = nullptr;
+  QListWidget* results_ = nullptr;
   QString folder_;
+  std::optional<HelpSearch> search_;  // read at the first query
 };
 
 QPointer<HelpViewer>& viewer() {

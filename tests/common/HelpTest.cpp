@@ -13,7 +13,7 @@ namespace sentor {
 namespace {
 
 // Help context numbers the windows pass.
-const int kContexts[] = {10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170};
+const int kContexts[] = {10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180};
 
 QString shownPage(int command, unsigned long data) {
   ScopedScriptedUi scripted;
@@ -65,6 +65,27 @@ TEST(HelpPages, ContentsLinksEveryTopicAndEveryLinkResolves) {
   }
   for (const int context : kContexts) EXPECT_TRUE(linkedFromIndex.contains(QString("%1.html").arg(context))) << context;
   EXPECT_TRUE(linkedFromIndex.contains("spikker.html"));
+  // Pages of no window are found only through the contents.
+  for (const QString& page : dir.entryList({"*.html"}, QDir::Files)) {
+    if (page == "index.html") continue;
+    EXPECT_TRUE(linkedFromIndex.contains(page)) << page.toStdString();
+  }
+}
+
+// The help window takes its colours from the desktop's theme: a colour of a
+// page's own, readable on a light background, is unreadable on a dark one.
+TEST(HelpPages, LeaveColoursToTheDesktop) {
+  const QDir dir(HelpDir());
+  const QRegularExpression colour(QStringLiteral("color\\s*[:=]|background|bgcolor|#[0-9a-f]{3,6}\\b|<font"),
+                                  QRegularExpression::CaseInsensitiveOption);
+  const QStringList pages = dir.entryList({"*.html"}, QDir::Files);
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& page : pages) {
+    QFile f(dir.filePath(page));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m = colour.match(QString::fromUtf8(f.readAll()));
+    EXPECT_FALSE(m.hasMatch()) << page.toStdString() << ": " << m.captured().toStdString();
+  }
 }
 
 }  // namespace

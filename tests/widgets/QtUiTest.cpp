@@ -7,8 +7,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -287,6 +289,46 @@ TEST(QtUi, HelpOpenedFromAModalDialogTakesClicks) {
   qtUi.closeHelp();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(QtUi::helpWindow(), nullptr);
+}
+
+// The search field lists the pages that hold the words; a found page opens
+// with the word marked, and an empty field gives the page its room back.
+TEST(QtUi, HelpSearchListsAndOpensPages) {
+  QtUi qtUi;
+  ASSERT_TRUE(qtUi.showHelp(HelpFile(HELP_FINDER, 0)));
+  QWidget* help = QtUi::helpWindow();
+  ASSERT_NE(help, nullptr);
+  auto* field = help->findChild<QLineEdit*>("helpSearch");
+  auto* results = help->findChild<QListWidget*>("helpResults");
+  auto* browser = help->findChild<QTextBrowser*>();
+  ASSERT_TRUE(field && results && browser);
+  EXPECT_FALSE(results->isVisible());
+
+  QTest::keyClicks(field, "varukoopia taastamine");
+  ASSERT_TRUE(results->isVisible());
+  ASSERT_GT(results->count(), 0);
+  EXPECT_TRUE(results->item(0)->text().startsWith("Varukoopia")) << results->item(0)->text().toStdString();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(QFileInfo(browser->source().toLocalFile()).fileName(), "varukoopia.html");
+  EXPECT_EQ(browser->textCursor().selectedText().toLower(), "varukoopia");
+
+  field->setText("sõnaüheski");
+  ASSERT_EQ(results->count(), 1);
+  EXPECT_EQ(results->item(0)->flags(), Qt::NoItemFlags);  // a note, not a page
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(QFileInfo(browser->source().toLocalFile()).fileName(), "varukoopia.html");
+
+  field->clear();
+  EXPECT_FALSE(results->isVisible());
+
+  // Ctrl+F goes back to the field from the page.
+  browser->setFocus();
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(field->hasFocus());
+  qtUi.closeHelp();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
