@@ -117,5 +117,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sentor <info@sentor.ee>")
 # (libEngine12.so) and Qt's platform plugins.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins")
+# Native windows on a Wayland desktop; without it Qt goes through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
