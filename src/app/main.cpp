@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   } engineShutdown;
   QApplication::setApplicationName("Sentor");
   QApplication::setApplicationDisplayName("Sentor");
+  // Ties the windows to sentor.desktop (Wayland's app id, the desktop's
+  // icon and name); on X11 the window class "Sentor" does the same.
+  QGuiApplication::setDesktopFileName("sentor");
   InstallQtUi();
   InstallQtTranslation();
 
