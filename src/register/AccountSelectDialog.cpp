@@ -22,7 +22,7 @@ AccountSelectDialog::AccountSelectDialog(db::Query& accounts, int currentAccount
   okButton = new QPushButton("OK", this);
   okButton->setObjectName("OKBtn");
   okButton->setDefault(true);
-  cancelButton = new QPushButton("Cancel", this);
+  cancelButton = new QPushButton("Katkesta", this);
   cancelButton->setObjectName("CancelBtn");
   cancelButton->setAutoDefault(false);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
