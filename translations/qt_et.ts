@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="et_EE">
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>File</source>
+        <translation>Fail</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Kaust</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Ketas</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Otsetee</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Otsetee</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Tundmatu</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>Kaust</translation>
+    </message>
+</context>
+<context>
     <name>QAbstractSpinBox</name>
     <message>
         <source>Step &amp;down</source>
@@ -1400,6 +1431,280 @@ Valige muu faili nimi.</translation>
     <message>
         <source>Copy &amp;Link Location</source>
         <translation>Kopeeri &amp;lingi aadress</translation>
+    </message>
+</context>
+<context>
+    <name>QPageSize</name>
+    <message>
+        <source>Note</source>
+        <translation>Märkmepaber</translation>
+    </message>
+    <message>
+        <source>Envelope Monarch</source>
+        <translation>Ümbrik Monarch</translation>
+    </message>
+    <message>
+        <source>Architect A</source>
+        <translation>Arhitekti A</translation>
+    </message>
+    <message>
+        <source>Architect B</source>
+        <translation>Arhitekti B</translation>
+    </message>
+    <message>
+        <source>Architect C</source>
+        <translation>Arhitekti C</translation>
+    </message>
+    <message>
+        <source>Architect D</source>
+        <translation>Arhitekti D</translation>
+    </message>
+    <message>
+        <source>Architect E</source>
+        <translation>Arhitekti E</translation>
+    </message>
+    <message>
+        <source>Letter Small</source>
+        <translation>Letter väike</translation>
+    </message>
+    <message>
+        <source>Envelope You 4</source>
+        <translation>Ümbrik You 4</translation>
+    </message>
+    <message>
+        <source>Envelope US 10</source>
+        <translation>Ümbrik US 10</translation>
+    </message>
+    <message>
+        <source>Envelope US 11</source>
+        <translation>Ümbrik US 11</translation>
+    </message>
+    <message>
+        <source>Envelope US 12</source>
+        <translation>Ümbrik US 12</translation>
+    </message>
+    <message>
+        <source>Envelope US 14</source>
+        <translation>Ümbrik US 14</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 1</source>
+        <translation>Ümbrik PRC 1</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 2</source>
+        <translation>Ümbrik PRC 2</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 3</source>
+        <translation>Ümbrik PRC 3</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 4</source>
+        <translation>Ümbrik PRC 4</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 5</source>
+        <translation>Ümbrik PRC 5</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 6</source>
+        <translation>Ümbrik PRC 6</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 7</source>
+        <translation>Ümbrik PRC 7</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 8</source>
+        <translation>Ümbrik PRC 8</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 9</source>
+        <translation>Ümbrik PRC 9</translation>
+    </message>
+    <message>
+        <source>Envelope C65</source>
+        <translation>Ümbrik C65</translation>
+    </message>
+    <message>
+        <source>Envelope DL</source>
+        <translation>Ümbrik DL</translation>
+    </message>
+    <message>
+        <source>Envelope B4</source>
+        <translation>Ümbrik B4</translation>
+    </message>
+    <message>
+        <source>Envelope B5</source>
+        <translation>Ümbrik B5</translation>
+    </message>
+    <message>
+        <source>Envelope B6</source>
+        <translation>Ümbrik B6</translation>
+    </message>
+    <message>
+        <source>Envelope C0</source>
+        <translation>Ümbrik C0</translation>
+    </message>
+    <message>
+        <source>Envelope C1</source>
+        <translation>Ümbrik C1</translation>
+    </message>
+    <message>
+        <source>Envelope C2</source>
+        <translation>Ümbrik C2</translation>
+    </message>
+    <message>
+        <source>Envelope C3</source>
+        <translation>Ümbrik C3</translation>
+    </message>
+    <message>
+        <source>Envelope C4</source>
+        <translation>Ümbrik C4</translation>
+    </message>
+    <message>
+        <source>Envelope C5</source>
+        <translation>Ümbrik C5</translation>
+    </message>
+    <message>
+        <source>Envelope C6</source>
+        <translation>Ümbrik C6</translation>
+    </message>
+    <message>
+        <source>Envelope C7</source>
+        <translation>Ümbrik C7</translation>
+    </message>
+    <message>
+        <source>Executive (7.5 x 10 in)</source>
+        <translation>Executive (7.5 x 10 tolli)</translation>
+    </message>
+    <message>
+        <source>A4 Plus</source>
+        <translation>A4 Pluss</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Kohandatud</translation>
+    </message>
+    <message>
+        <source>A4 Small</source>
+        <translation>A4 väike</translation>
+    </message>
+    <message>
+        <source>Executive (7.25 x 10.5 in)</source>
+        <translation>Executive (7.25 x 10.5 tolli)</translation>
+    </message>
+    <message>
+        <source>Postcard</source>
+        <translation>Postkaart</translation>
+    </message>
+    <message>
+        <source>Envelope Invite</source>
+        <translation>Ümbrik Invite</translation>
+    </message>
+    <message>
+        <source>Envelope Chou 3</source>
+        <translation>Ümbrik Chou 3</translation>
+    </message>
+    <message>
+        <source>Envelope Chou 4</source>
+        <translation>Ümbrik Chou 4</translation>
+    </message>
+    <message>
+        <source>Fan-fold German (8.5 x 12 in)</source>
+        <translation>Saksa leporello (8.5 x 12 tolli)</translation>
+    </message>
+    <message>
+        <source>Envelope PRC 10</source>
+        <translation>Ümbrik PRC 10</translation>
+    </message>
+    <message>
+        <source>Envelope Kaku 2</source>
+        <translation>Ümbrik Kaku 2</translation>
+    </message>
+    <message>
+        <source>Envelope Kaku 3</source>
+        <translation>Ümbrik Kaku 3</translation>
+    </message>
+    <message>
+        <source>Envelope US 9</source>
+        <translation>Ümbrik US 9</translation>
+    </message>
+    <message>
+        <source>Fan-fold US (14.875 x 11 in)</source>
+        <translation>USA leporello (14.875 x 11 tolli)</translation>
+    </message>
+    <message>
+        <source>Fan-fold German Legal (8.5 x 13 in)</source>
+        <translation>Saksa Legal leporello (8.5 x 13 tolli)</translation>
+    </message>
+    <message>
+        <source>Custom (%1in x %2in)</source>
+        <translation>Kohandatud (%1in x %2in)</translation>
+    </message>
+    <message>
+        <source>Custom (%1mm x %2mm)</source>
+        <translation>Kohandatud (%1mm x %2mm)</translation>
+    </message>
+    <message>
+        <source>Custom (%1CC x %2CC)</source>
+        <translation>Kohandatud (%1CC x %2CC)</translation>
+    </message>
+    <message>
+        <source>Custom (%1DD x %2DD)</source>
+        <translation>Kohandatud (%1DD x %2DD)</translation>
+    </message>
+    <message>
+        <source>Custom (%1pc x %2pc)</source>
+        <translation>Kohandatud (%1pc x %2pc)</translation>
+    </message>
+    <message>
+        <source>Custom (%1pt x %2pt)</source>
+        <translation>Kohandatud (%1pt x %2pt)</translation>
+    </message>
+    <message>
+        <source>Letter Plus</source>
+        <translation>Letter Pluss</translation>
+    </message>
+    <message>
+        <source>Envelope Italian</source>
+        <translation>Ümbrik Italian</translation>
+    </message>
+    <message>
+        <source>Double Postcard</source>
+        <translation>Topeltpostkaart</translation>
+    </message>
+    <message>
+        <source>Folio (8.27 x 13 in)</source>
+        <translation>Folio (8.27 x 13 tolli)</translation>
+    </message>
+    <message>
+        <source>Envelope Personal</source>
+        <translation>Ümbrik Personal</translation>
+    </message>
+</context>
+<context>
+    <name>QCupsPrinterSupport</name>
+    <message>
+        <source>Authentication Needed</source>
+        <translation>Vajalik on autentimine</translation>
+    </message>
+    <message>
+        <source>Authentication needed to use %1.</source>
+        <translation>Printeri %1 kasutamiseks on vaja autentida.</translation>
+    </message>
+    <message>
+        <source>Authentication needed to use %1 on %2.</source>
+        <translation>Printeri %1 kasutamiseks serveris %2 on vaja autentida.</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Kasutajanimi:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Parool:</translation>
     </message>
 </context>
 </TS>

@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
       db::ShutdownEngine();
     }
   } engineShutdown;
+  // No display name: Qt would append it to every title, and the windows
+  // name the program themselves ("Sentor - spikker").
   QApplication::setApplicationName("Sentor");
-  QApplication::setApplicationDisplayName("Sentor");
   // Ties the windows to sentor.desktop (Wayland's app id, the desktop's
   // icon and name); on X11 the window class "Sentor" does the same.
   QGuiApplication::setDesktopFileName("sentor");

@@ -11,6 +11,8 @@
 #include "widgets/WindowRegistry.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -149,6 +151,7 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   auto* grid = new BudgetGrid(this);
   Grid = grid;
   Grid->setObjectName("Grid");
+  Grid->setAccessibleName("Eelarve");
   Grid->setNumCols(BudgetSheet::kColCount);
   Grid->setFixedRows(1);
   Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -162,7 +165,8 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
 
   copyAction = new QAction("&Kopeeri kõikidele kuudele", this);
   copyAction->setObjectName("Kopeerikikidelekuudele1");
-  copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  // Ctrl+C copies the cell, as everywhere else.
+  copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   spreadAction = new QAction("&Jaota summa kõikide kuude vahel", this);
   spreadAction->setObjectName("Jaotasummakikidekuudevahel1");
   spreadAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -178,6 +182,15 @@ BudgetDialog::BudgetDialog(TDModule& dm, QWidget* owner) : QDialog(owner) {
   connect(Grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu->popup(Grid->viewport()->mapToGlobal(pos)); });
   connect(copyAction, &QAction::triggered, this, &BudgetDialog::copyToMonths);
+  auto* copyCell = new QAction(this);
+  copyCell->setObjectName("CopyCell");
+  copyCell->setShortcuts(QKeySequence::Copy);
+  copyCell->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Grid->addAction(copyCell);
+  connect(copyCell, &QAction::triggered, this, [this] {
+    if (Grid->currentRow() >= 0 && Grid->currentColumn() >= 0)
+      QGuiApplication::clipboard()->setText(Grid->cell(Grid->currentColumn(), Grid->currentRow()));
+  });
   connect(spreadAction, &QAction::triggered, this, &BudgetDialog::spreadOverMonths);
 
   auto* top = new QHBoxLayout;

@@ -170,7 +170,7 @@ int exportCommand(const QString& programDir, QStringList args) {
     }
     const std::vector<EntryRow> rows = EntryList(conn, tra, EntryTables::movements()).rows(accounts.front().id, filter);
     tra.rollback();
-    WriteRegisterWorkbook(target, rows, keepOff);
+    WriteRegisterWorkbook(target, rows, keepOff, accounts.front().name);
     out(QString::fromUtf8("Eksport lõppes edukalt. Ridu: %1\n").arg(rows.size()));
     return 0;
   } catch (const db::DbError& e) {

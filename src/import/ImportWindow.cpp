@@ -129,6 +129,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   model_ = new ImportListModel(*session_, this);
   Grid = new QTableView(this);
   Grid->setObjectName("Grid");
+  Grid->setAccessibleName("Imporditavad toimingud");
   Grid->setModel(model_);
   // Nothing is selected: the only things a click does are a choice and a box.
   Grid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -147,6 +148,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   BottomPanel->setObjectName("BottomPanel");
   StatementGrid = new QTableWidget(BottomPanel);
   StatementGrid->setObjectName("StatementGrid");
+  StatementGrid->setAccessibleName("Väljavõtte read");
   StatementGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* panelLayout = new QVBoxLayout(BottomPanel);
   panelLayout->setContentsMargins(0, 0, 0, 0);

@@ -18,11 +18,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -82,7 +85,7 @@ MainWindow::MainWindow(TDModule& dm, QWidget* parent) : QMainWindow(parent), dm_
   resize(1024, 720);
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect avail = s->availableGeometry();
-    resize(size().boundedTo(avail.size()));
+    resize(FirstStartSize(avail.size()));
     move(avail.center() - rect().center());
   }
   RestorePlacement(this, kPlacementSection);
@@ -93,6 +96,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildMenu() {
   const std::map<QString, std::function<void()>> commands{
       {"close", [this] { close(); }},
+      {"closeWindow",
+       [this] {
+         if (QMdiSubWindow* sub = mdi_->activeSubWindow()) sub->close();
+       }},
       {"helpContents", [] { RunHelp(kHelpBaseName, HELP_FINDER, 0); }},
       {"checkForUpdate", [this] { checkForUpdate(); }},
       {"about", [this] { showAbout(); }},
@@ -113,6 +120,7 @@ void MainWindow::buildMenu() {
     if (m.separatorBefore) menu->addSeparator();
     QAction* a = menu->addAction(QString::fromUtf8(m.caption));
     a->setObjectName(m.objectName);
+    setStandardShortcut(a, QString::fromUtf8(m.key));
     if (m.hint) a->setStatusTip(QString::fromUtf8(m.hint));
     items_.push_back(a);
     const QString key = QString::fromUtf8(m.key);
@@ -127,6 +135,51 @@ void MainWindow::buildMenu() {
       case WindowKind::Dialog: connect(a, &QAction::triggered, this, [this, key] { runDialog(key); }); break;
     }
   }
+}
+
+namespace {
+
+// The key Linux desktops agree on first, then any others the desktop's
+// scheme binds (a scheme modelled on Windows binds no key for quitting).
+QList<QKeySequence> desktopKeys(QKeySequence::StandardKey key, const QKeySequence& common) {
+  QList<QKeySequence> keys{common};
+  for (const QKeySequence& k : QKeySequence::keyBindings(key))
+    if (!keys.contains(k)) keys << k;
+  return keys;
+}
+
+}  // namespace
+
+void MainWindow::setStandardShortcut(QAction* a, const QString& key) {
+  if (key == QLatin1String("close")) {
+    a->setShortcuts(desktopKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+  } else if (key == QLatin1String("closeWindow")) {
+    // Each window inside already closes on the desktop's keys (its own
+    // window menu has them); the item only shows them, or a key owned twice
+    // would do nothing. Ctrl+W, where the desktop's scheme lacks it, is the
+    // main window's own.
+    const QKeySequence common(Qt::CTRL | Qt::Key_W);
+    a->setShortcuts(desktopKeys(QKeySequence::Close, common));
+    a->setShortcutContext(Qt::WidgetShortcut);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(common))
+      connect(new QShortcut(common, this), &QShortcut::activated, a, &QAction::trigger);
+  } else if (key == QLatin1String("helpContents")) {
+    // Shown in the menu, live only there: the windows inside answer F1 with
+    // their own page, and a second owner of the key would leave it to
+    // neither. F1 that no window takes reaches keyPressEvent.
+    a->setShortcuts(desktopKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    a->setShortcutContext(Qt::WidgetShortcut);
+  }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+  const QKeySequence pressed(e->keyCombination());
+  const QList<QKeySequence> help = desktopKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
+  if (std::any_of(help.begin(), help.end(), [&](const QKeySequence& k) { return k == pressed; })) {
+    RunHelp(kHelpBaseName, HELP_FINDER, 0);
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
 }
 
 QAction* MainWindow::menuAction(const QString& caption) const {

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   TDModule& dm_;
@@ -76,6 +77,9 @@ class MainWindow : public QMainWindow {
   QTimer* dueCheckTimer;
   // Builds the menu from the window registry's table.
   void buildMenu();
+  // The desktop's own key for quitting, closing a window and the help
+  // contents, shown beside the item.
+  void setStandardShortcut(QAction* a, const QString& key);
 
   QMdiArea* mdi_;
   // Over the empty frame of a book without accounts: what to do first.

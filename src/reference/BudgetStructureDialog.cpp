@@ -195,6 +195,7 @@ BudgetStructureDialog::BudgetStructureDialog(TDModule& dm, QWidget* parent)
   setWindowTitle("Eelarve struktuur");
   Tree = new ExpenseTreeView(this);
   Tree->setObjectName("Tree");
+  Tree->setAccessibleName("Kulu- ja tululiigid");
   structure_ = std::make_unique<ExpenseStructure>(dm.connection, BTrans);
   askName_ = [this] { return CategoryNameDialog::ask(this); };
 

@@ -23,7 +23,7 @@ CategoryNameDialog::CategoryNameDialog(QWidget* parent) : QDialog(parent) {
   DialogButtonsLook look;
   look.okName = "OKBtn";
   look.cancelName = "CancelBtn";
-  look.cancelText = "Cancel";
+  look.cancelText = "Katkesta";
   look.helpText = nullptr;  // F1 only
   const DialogButtons buttons = MakeDialogButtons(
       this, nullptr, [] { RunHelp(kHelpBaseName, HELP_CONTEXT, BudgetStructureDialog::kHelpContext); }, look);

@@ -3,8 +3,11 @@
 #include "common/Charset.h"
 #include "common/Common.h"
 #include "common/Formats.h"
+#include "widgets/ThemeColours.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QPalette>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -484,9 +487,15 @@ QVariant EditableTable::data(const QModelIndex& index, int role) const {
       const QColor color = stateColor(rowState(row));
       return color.isValid() ? QVariant(color) : QVariant();
     }
-    case Qt::ForegroundRole:
-      if (rows_[row].badText.contains(col)) return QColor(180, 0, 0);
+    case Qt::ForegroundRole: {
+      // The state colours are light: on them the text must be dark whatever
+      // the theme's text colour is.
+      const QColor state = stateColor(rowState(row));
+      const QColor background = state.isValid() ? state : QApplication::palette().color(QPalette::Base);
+      if (rows_[row].badText.contains(col)) return ReadableOn(QColor(180, 0, 0), background);
+      if (state.isValid()) return ReadableOn(QApplication::palette().color(QPalette::Text), state);
       return QVariant();
+    }
     default: return QVariant();
   }
 }

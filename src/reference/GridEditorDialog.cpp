@@ -172,6 +172,8 @@ QToolButton* barButton(QWidget* parent, const char* name, Glyph g, const QString
   b->setIcon(glyphIcon(g));
   b->setIconSize(QSize(16, 16));
   b->setToolTip(tip);
+  // The bar's buttons show only a picture.
+  b->setAccessibleName(tip);
   b->setAutoRaise(true);
   b->setFixedSize(26, 26);
   return b;
@@ -206,6 +208,7 @@ GridEditorDialog::GridEditorDialog(db::Connection& conn, int helpContext, const 
 
   Grid = new QTableView(this);
   Grid->setObjectName("Grid");
+  Grid->setAccessibleName("Andmed");
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -71,6 +71,8 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianC
   calendar_->setWindowFlags(Qt::Popup);
   calendar_->hide();
   dropDown_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  // The text names the picture's button for a screen reader; it shows none.
+  dropDown_->setText("Kalender");
   dropDown_->setToolTip("Kalender");
   connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
   connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);

@@ -85,6 +85,8 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   BenName = new QLineEdit(this);
   BenName->setObjectName("BenName");
   BenName->setMaxLength(100);  // the column's length
+  // The label leads to the text; the way of matching it is named apart.
+  CBenName->setAccessibleName("Maksja/saaja otsimise viis");
   label("&Maksja/saaja:", 1, BenName);
   g->addWidget(CBenName, 1, 1);
   g->addWidget(BenName, 1, 2, 1, 3);
@@ -93,6 +95,7 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   Details = new QLineEdit(this);
   Details->setObjectName("Details");
   Details->setMaxLength(250);
+  CDetails->setAccessibleName("Selgituse otsimise viis");
   label("&Selgitus:", 2, Details);
   g->addWidget(CDetails, 2, 1);
   g->addWidget(Details, 2, 2, 1, 3);
@@ -105,6 +108,8 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   fromDate->setObjectName("Date1");
   toDate = new OptionalDateEdit(this);
   toDate->setObjectName("Date2");
+  fromDate->setAccessibleName("Kuupäev alates");
+  toDate->setAccessibleName("Kuupäev kuni");
   label("&Kuupäev:", 3, Period);
   g->addWidget(Period, 3, 1);
   g->addLayout(range(fromDate, new QLabel("-", this), toDate), 3, 2, 1, 3);
@@ -115,11 +120,14 @@ FilterDialog::FilterDialog(QSortFilterProxyModel& categories, QWidget* parent)
   CAmount->setCurrentIndex(-1);
   fromAmount = amountField(this, "Amount1");
   toAmount = amountField(this, "Amount2");
+  fromAmount->setAccessibleName("Summa alates");
+  toAmount->setAccessibleName("Summa kuni");
   AmountDash = new QLabel("-", this);
   auto* clear = new QToolButton(this);
   clear->setObjectName("BClear");
   clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   clear->setToolTip("Tühjenda filter");
+  clear->setAccessibleName("Tühjenda filter");
   label("S&umma:", 4, CAmount);  // Alt+M is "Maksja/saaja"
   g->addWidget(CAmount, 4, 1);
   QHBoxLayout* amounts = range(fromAmount, AmountDash, toAmount);

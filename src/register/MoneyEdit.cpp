@@ -1,6 +1,7 @@
 #include "register/MoneyEdit.h"
 
 #include "register/EntryWriter.h"
+#include "widgets/ThemeColours.h"
 
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <map>
 
 namespace sentor {
 
@@ -48,6 +50,7 @@ MoneyEdit::MoneyEdit(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(thi
   edit_->installEventFilter(this);
   calc_->setText("+-");
   calc_->setToolTip("Arvuta");
+  calc_->setAccessibleName("Arvuta");
   calc_->setFocusPolicy(Qt::NoFocus);  // opening the calculator is no leaving of the field
   lay->addWidget(edit_, 1);
   lay->addWidget(calc_);
@@ -185,16 +188,23 @@ CalcDialog::CalcDialog(Money start, QWidget* parent) : QDialog(parent) {
   auto* lay = new QVBoxLayout(this);
   expr_ = new QLineEdit(this);
   expr_->setObjectName("Expression");
+  expr_->setAccessibleName("Avaldis");
   expr_->setAlignment(Qt::AlignRight);
   expr_->setText(AmountFieldText(start));
   lay->addWidget(expr_);
   hint_ = new QLabel(this);
-  hint_->setStyleSheet("color: #a00000");
+  QPalette hintColours = hint_->palette();
+  hintColours.setColor(QPalette::WindowText, NegativeAmountColour(hintColours.color(QPalette::Window)));
+  hint_->setPalette(hintColours);
   lay->addWidget(hint_);
   auto* keys = new QGridLayout;
   const char* labels[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", ",", "=", "+"};
+  // What a screen reader says for the signs.
+  const std::map<QString, const char*> spoken{{"/", "Jaga"},  {"*", "Korruta"}, {"-", "Lahuta"},
+                                               {"+", "Liida"}, {",", "Koma"},    {"=", "Võrdub"}};
   for (int i = 0; i < 16; ++i) {
     auto* b = new QPushButton(labels[i], this);
+    if (const auto s = spoken.find(labels[i]); s != spoken.end()) b->setAccessibleName(QString::fromUtf8(s->second));
     b->setAutoDefault(false);
     b->setFixedSize(36, 28);
     const QString key = labels[i];

@@ -25,6 +25,7 @@ OptionalDateEdit::OptionalDateEdit(QWidget* parent)
   drop_->setArrowType(Qt::DownArrow);
   drop_->setFocusPolicy(Qt::NoFocus);
   drop_->setToolTip("Kalender");
+  drop_->setAccessibleName("Kalender");
   lay->addWidget(edit_, 1);
   lay->addWidget(drop_);
   setFocusProxy(edit_);

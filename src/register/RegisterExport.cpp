@@ -15,7 +15,19 @@
 
 namespace sentor {
 
-const char* const kWorkbookFilter = "All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx";
+const char* const kWorkbookFilter = "Exceli failid|*.xlsx|Kõik failid|*";
+
+QString WorkbookSheetName(const QString& accountName) {
+  // A spreadsheet refuses these characters and names longer than 31.
+  QString name;
+  for (const QChar c : accountName.simplified())
+    name += QStringLiteral("[]:*?/\\").contains(c) ? QChar('_') : c;
+  name = name.left(31);
+  // Nor may a name start or end with an apostrophe.
+  while (name.startsWith('\'')) name.remove(0, 1);
+  while (name.endsWith('\'')) name.chop(1);
+  return name.trimmed().isEmpty() ? QString::fromUtf8("Konto") : name.trimmed();
+}
 
 QString WithWorkbookSuffix(const QString& fileName) {
   if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
@@ -45,7 +57,7 @@ void check(lxw_error e) {
 
 namespace {
 
-void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
+void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QString& sheetName) {
   lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
   if (!book) fail(QString::fromUtf8("Mälu ei jätkunud."));
   // Closing writes the file and frees the book, also after a failed cell.
@@ -61,7 +73,7 @@ void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
     }
   } closer{book};
 
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet 1");
+  lxw_worksheet* sheet = workbook_add_worksheet(book, WorkbookSheetName(sheetName).toUtf8().constData());
   if (!sheet) fail(QString::fromUtf8("Mälu ei jätkunud."));
   lxw_format* caption = workbook_add_format(book);
   format_set_bold(caption);
@@ -70,7 +82,7 @@ void writeWorkbook(const QString& fileName, const std::vector<EntryRow>& rows) {
   lxw_format* amount = workbook_add_format(book);
   format_set_num_format(amount, "#,##0.00");
 
-  check(worksheet_set_footer(sheet, "&CPage &P of &N"));
+  check(worksheet_set_footer(sheet, "&CLehekülg &P / &N"));
   const double widths[RegisterColumns::colCount] = {12, 32, 50, 14};
   for (int c = 0; c < RegisterColumns::colCount; ++c)
     check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr));
@@ -163,11 +175,12 @@ void checkWhole(const QString& fileName, const QString& shownName) {
 
 }  // namespace
 
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff) {
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff,
+                           const QString& sheetName) {
   SafeOutput out(fileName, keepOff);
   out.start();
   try {
-    writeWorkbook(out.tempName(), rows);
+    writeWorkbook(out.tempName(), rows, sheetName);
   } catch (const std::runtime_error& e) {
     LogError(QStringLiteral("export"), e);
     throw FileError(QString::fromUtf8("Faili \"%1\" ei saanud kirjutada: tööraamatut ei saanud koostada.")

@@ -12,7 +12,11 @@
 namespace sentor {
 
 // The file dialog's choice of files.
-extern const char* const kWorkbookFilter;  // "All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx"
+extern const char* const kWorkbookFilter;  // "Exceli failid|*.xlsx|Kõik failid|*"
+
+// The sheet's name for an account: the account's name as far as a
+// spreadsheet takes it (31 characters, none of []:*?/\), else "Konto".
+QString WorkbookSheetName(const QString& accountName);
 
 // The name with ".xlsx" added when it has no extension of its own.
 QString WithWorkbookSuffix(const QString& fileName);
@@ -21,8 +25,9 @@ QString WithWorkbookSuffix(const QString& fileName);
 // appears only when whole. None of keepOff (the book) and nothing but a
 // regular file or a new name is written. Throws std::runtime_error with the
 // reason (FileError, for the user, when the file is refused or cannot be
-// written).
-void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff = {});
+// written). The sheet is named after sheetName (the account).
+void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>& rows, const QStringList& keepOff = {},
+                           const QString& sheetName = QString());
 
 struct AccountMatch {
   int id = 0;

@@ -1,6 +1,7 @@
 #include "register/RegisterView.h"
 
 #include "register/RegisterModel.h"
+#include "widgets/ThemeColours.h"
 
 #include <QBrush>
 #include <QColor>
@@ -25,11 +26,13 @@ RegisterView::RegisterView(QWidget* parent) : QTableView(parent) {
 
 void RegisterView::setRegisterModel(RegisterModel* model) {
   model_ = model;
-  // Every second row shaded; a negative amount in red.
-  model->colours = [](const EntryRow& entry, int row, int column, int role) -> QVariant {
-    if (role == Qt::BackgroundRole && RegisterModel::isShaded(row)) return QBrush(QColor(232, 238, 246));
+  // Every second row shaded; a negative amount in red. Both follow the
+  // palette, so that a dark theme keeps them readable.
+  model->colours = [this](const EntryRow& entry, int row, int column, int role) -> QVariant {
+    const bool shaded = RegisterModel::isShaded(row);
+    if (role == Qt::BackgroundRole && shaded) return QBrush(ShadedRowColour(palette()));
     if (role == Qt::ForegroundRole && column == RegisterModel::colAmount && entry.income.isNegative())
-      return QBrush(QColor(150, 30, 30));
+      return QBrush(NegativeAmountColour(shaded ? ShadedRowColour(palette()) : palette().color(QPalette::Base)));
     return QVariant();
   };
   setModel(model);

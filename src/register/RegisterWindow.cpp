@@ -162,6 +162,7 @@ QWidget* RegisterWindow::buildList() {
   Model = &editor_->list();
   Grid = new RegisterView(this);
   Grid->setObjectName("Grid");
+  Grid->setAccessibleName("Kanded");
   Grid->setRegisterModel(Model);
   QHeaderView* h = Grid->horizontalHeader();
   const QFontMetrics fm = Grid->fontMetrics();
@@ -215,6 +216,7 @@ QHBoxLayout* RegisterWindow::buildBalanceLine(const RegisterSetup& setup) {
   Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Total->setFont(accountLabel->font());
   Total->setFixedWidth(Grid->horizontalHeader()->sectionSize(RegisterModel::colAmount));
+  balanceLabel->setBuddy(Total);
   balance->addWidget(balanceLabel);
   balance->addWidget(Total);
   balance->addSpacing(style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
@@ -292,6 +294,9 @@ QWidget* RegisterWindow::buildEditor(const RegisterSetup& setup) {
   expenseCategory = new CategoryCombo(Editor);
   expenseCategory->setObjectName("Tree2");
   expenseCategory->setToolTip("Väljamineku liigitus");
+  // The label leads to the chooser of the tab shown; each is named anyway.
+  incomeCategory->setAccessibleName("Sissetuleku liigitus");
+  expenseCategory->setAccessibleName("Väljamineku liigitus");
   splitButton = new QPushButton("Ja&ota", Editor);
   splitButton->setObjectName("BJaota");
   splitButton->setToolTip("Jaota summa erinevate liikide vahel ära");

@@ -121,7 +121,7 @@ void RegisterWindow::exportRows() {
   try {
     // The rows shown: the account and the filter, read again as stored.
     WriteRegisterWorkbook(file, editor_->entries().rows(currentAccountId(), editor_->filter()),
-                          {Settings().dbParams.path});
+                          {Settings().dbParams.path}, AccountCombo->currentText());
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
   }

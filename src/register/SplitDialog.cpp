@@ -2,6 +2,7 @@
 
 #include "common/Common.h"
 #include "widgets/DialogButtons.h"
+#include "widgets/ThemeColours.h"
 #include "common/Formats.h"
 #include "register/CategoryCombo.h"
 #include "register/MoneyEdit.h"
@@ -21,8 +22,8 @@
 namespace sentor {
 
 namespace {
-const char* const kGreen = "#008000";
-const char* const kRed = "#d00000";
+const QColor kGreen(0, 128, 0);
+const QColor kRed(208, 0, 0);
 }  // namespace
 
 QString ShortAmount(Money v) {
@@ -67,7 +68,9 @@ LeftoverLine::LeftoverLine(QWidget* parent) : QWidget(parent), link_(new QLabel(
 void LeftoverLine::setValue(Money v) {
   number_ = ShortAmount(v);
   negative_ = v.isNegative();
-  link_->setText(QString("<a href=\"summa\" style=\"color:%1\">%2</a>").arg(negative_ ? kRed : kGreen, number_));
+  // Green or red as far as the theme's background lets them read.
+  const QColor colour = ReadableOn(negative_ ? kRed : kGreen, palette().color(QPalette::Window));
+  link_->setText(QString("<a href=\"summa\" style=\"color:%1\">%2</a>").arg(colour.name(), number_));
   link_->setMinimumWidth(link_->fontMetrics().horizontalAdvance(number_) + 6);
   adjustSize();
 }
@@ -174,9 +177,13 @@ void SplitDialog::addControls() {
   tree->reload(categories_, InOut_);
   auto* amountField = new MoneyEdit(content_);
   amountField->setFixedSize(kAmountWidth, kRowHeight);
+  // The rows stand under the column titles, which are no labels of theirs.
+  tree->setAccessibleName("Liigitus");
+  amountField->setAccessibleName("Summa");
   auto* button = new QToolButton(content_);
   button->setText("-");
   button->setToolTip("Kustuta rida");
+  button->setAccessibleName("Kustuta rida");
   button->setFocusPolicy(Qt::NoFocus);
   button->setFixedSize(kButtonSize, kButtonSize);
   Trees.push_back(tree);

@@ -32,6 +32,7 @@ ChartWindow::ChartWindow(TDModule& dm, const QString& caption, int helpContext, 
 
   chartView_ = new QChartView(this);
   chartView_->setObjectName("Chart");
+  chartView_->setAccessibleName(windowTitle());
   chartView_->setRenderHint(QPainter::Antialiasing);
   setMainWidget(chartView_);
 

@@ -38,6 +38,7 @@ DrillDownList::DrillDownList(db::Connection& conn, QWidget* owner, int helpConte
   setWindowTitle("Ülevaade");
   grid_ = new QTableWidget(0, 4, this);
   grid_->setObjectName("Grid");
+  grid_->setAccessibleName("Kanded");
   grid_->setHorizontalHeaderLabels({"Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa"});
   grid_->horizontalHeaderItem(3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   grid_->verticalHeader()->hide();

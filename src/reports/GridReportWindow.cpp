@@ -18,6 +18,7 @@ GridReportWindow::GridReportWindow(TDModule& dm, const QString& caption, int hel
 
   grid_ = new ReportGrid(this);
   grid_->setObjectName("Grid");
+  grid_->setAccessibleName(windowTitle());
   grid_->setNumCols(columns);
   grid_->setNumRows(1);
   grid_->setFixedRows(1);

@@ -61,7 +61,7 @@ struct PrintSettings {
   PrintPos pageNr = PrintPos::BottomCenter;
   PrintPos title = PrintPos::TopCenter;
   PrintPos time = PrintPos::None;
-  QString dateFormat = "dd/mm/yyyy";  // d, dd, m, mm, yy, yyyy
+  QString dateFormat = "dd.mm.yyyy";  // d, dd, m, mm, yy, yyyy
   QString titleText;                  // used when there are no title lines
   QStringList titleLines = {"Nimekiri", ""};
   // Margins, mm: from the paper's edge to the header and footer texts and

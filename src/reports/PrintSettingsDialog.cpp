@@ -97,6 +97,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, PrinterF
       helpContext_(helpContext) {
   setWindowTitle("Väljatrüki häälestus");
   PageList = new QListWidget(this);
+  PageList->setAccessibleName("Lehed");
   Pages = new QStackedWidget(this);
   addBordersPage(settings);
   addGeneralPage(settings);
@@ -164,6 +165,9 @@ void PrintSettingsDialog::addGeneralPage(const PrintSettings& s) {
   f->addRow("Lehe &laiusele:", FitCombo);
   f->addRow(RepeatRowsCheck);
   f->addRow(RepeatColsCheck);
+  // A check box stands where the label would: the fields are named apart.
+  FixedHeightSpin->setAccessibleName("Reakõrgus");
+  FixedWidthSpin->setAccessibleName("Veerulaius");
   f->addRow(UseFixedHeightCheck, FixedHeightSpin);
   f->addRow(UseFixedWidthCheck, FixedWidthSpin);
 }
@@ -207,7 +211,7 @@ void PrintSettingsDialog::addDateTimePage(const PrintSettings& s) {
   QWidget* page = Page(PageList, Pages, "Kuupäev ja kellaaeg", f);
   DateCombo = PosCombo(page, s.date);
   DateFormatEdit = new QLineEdit(s.dateFormat, page);
-  DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd/mm/yyyy");
+  DateFormatEdit->setToolTip("d päev, m kuu, yy või yyyy aasta, näiteks dd.mm.yyyy");
   TimeCombo = PosCombo(page, s.time);
   f->addRow("&Kuupäev:", DateCombo);
   f->addRow("Kuupäeva k&uju:", DateFormatEdit);

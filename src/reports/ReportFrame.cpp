@@ -26,7 +26,9 @@ ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, 
   accountCombo_->setObjectName("AccountCombo");
   accountCombo_->setMinimumContentsLength(14);
   accountLabel_->setBuddy(accountCombo_);
-  print_ = newToolButton("BPrint", "Prindi...", "Päringu väljatrükk");
+  const QKeySequence printKey(QKeySequence::Print);
+  print_ = newToolButton("BPrint", "Prindi...",
+                         QString("Päringu väljatrükk (%1)").arg(printKey.toString(QKeySequence::NativeText)));
   // Alt+S is the main menu's "Spikker".
   help_ = new QPushButton("Sp&ikker", this);
   help_->setObjectName("BHelp");
@@ -46,6 +48,10 @@ ReportFrame::ReportFrame(TDModule& dm, const QString& caption, int helpContext, 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::WidgetWithChildrenShortcut);
   connect(f1, &QShortcut::activated, this, help);
+  // The desktop's print key, for this window only: several reports may be open.
+  auto* printShortcut = new QShortcut(printKey, this);
+  printShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(printShortcut, &QShortcut::activated, print_, &QToolButton::click);
 
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(6, 6, 6, 6);

@@ -41,6 +41,7 @@ StandingPaymentDialog::StandingPaymentDialog(TDModule& dm, const QDate& today, Q
 
   Grid = new QTableWidget(this);
   Grid->setObjectName("Grid");
+  Grid->setAccessibleName("Tasumata püsimaksed");
   Grid->setColumnCount(6);
   Grid->setHorizontalHeaderLabels({"Maksta", "Kuupäev", "Kellele/Kellelt", "Selgitus", "Summa", "Maksan hiljem"});
   Grid->verticalHeader()->hide();

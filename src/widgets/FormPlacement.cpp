@@ -40,6 +40,14 @@ void SavePlacement(const QWidget* w, const QString& section) {
   ini.setValue("Maximized", w->isMaximized());
 }
 
+QSize FirstStartSize(const QSize& available) {
+  // The rest of the screen stays for the panel and what else is open.
+  constexpr double kShare = 0.9;
+  const QSize least = QSize(1024, 720).boundedTo(available);
+  const QSize most(static_cast<int>(available.width() * kShare), static_cast<int>(available.height() * kShare));
+  return most.expandedTo(least);
+}
+
 bool RestoreAtFirstShow(QWidget* w, bool& shown) {
   if (shown) return false;
   shown = true;

@@ -2,6 +2,7 @@
 // Window position and size kept in forms.ini in the settings folder, one
 // section per window class.
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,10 @@ void SavePlacement(const QWidget* w, const QString& section);
 // its window key, sets `shown` and returns true (then the window reads its
 // data); false at every later show.
 bool RestoreAtFirstShow(QWidget* w, bool& shown);
+// The main window's size before anything is saved: most of the screen's free
+// area, so that a year's report shows all its months, at least 1024 x 720
+// where the screen has that much, never more than it has.
+QSize FirstStartSize(const QSize& available);
 // The file used; forms.ini of the settings folder.
 QString FormsIniFile();
 

@@ -1,10 +1,13 @@
 #include "widgets/QtUi.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +58,7 @@ class HelpViewer : public QWidget {
     contents->setObjectName(QStringLiteral("helpContents"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setAccessibleName(QStringLiteral("Spikri lehekülg"));
     browser_->setOpenExternalLinks(true);
     setupSearch();
 
@@ -162,22 +166,31 @@ QPointer<HelpViewer>& viewer() {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// The size, type and date columns of the file dialog in Estonian. Qt takes
+// them from the system's locale and the MIME database, which speak the
+// language of the desktop session, and ships no Estonian translation.
+class FileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    switch (index.column()) {
+      case 1: return info.isDir() ? QString() : QtUi::fileSizeText(info.size());
+      case 2: return QtUi::fileTypeText(info);
+      default: return info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+  }
+};
+
 // Qt's own dialog, so that its texts can be given in Estonian.
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString& caption, const QString& dir, const QString& filter) {
-  QFileDialog dialog(dialogParent(), caption, dir, QtUi::qtFilter(filter));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // The program asks about an existing file itself, after adding the suffix.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Kaust:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Faili nimi:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Faili tüüp:"));
-  dialog.setLabelText(QFileDialog::Accept,
-                      mode == QFileDialog::AcceptOpen ? QStringLiteral("&Ava") : QStringLiteral("&Salvesta"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Loobu"));
-  if (dialog.exec() != QDialog::Accepted) return QString();
-  const QStringList files = dialog.selectedFiles();
+  const std::unique_ptr<QFileDialog> dialog = QtUi::makeFileDialog(mode, caption, dir, filter, dialogParent());
+  if (dialog->exec() != QDialog::Accepted) return QString();
+  const QStringList files = dialog->selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }
 
@@ -250,6 +263,44 @@ Answer QtUi::message(MsgKind kind, const QString& caption, const QString& text, 
   }
 }
 
+std::unique_ptr<QFileDialog> QtUi::makeFileDialog(QFileDialog::AcceptMode mode, const QString& caption,
+                                                  const QString& dir, const QString& filter, QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, caption, dir, qtFilter(filter));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  // The program asks about an existing file itself, after adding the suffix.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Kaust:"));
+  dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Faili nimi:"));
+  dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Faili tüüp:"));
+  dialog->setLabelText(QFileDialog::Accept,
+                       mode == QFileDialog::AcceptOpen ? QStringLiteral("&Ava") : QStringLiteral("&Salvesta"));
+  dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Loobu"));
+  dialog->setProxyModel(new FileColumns(dialog.get()));
+  return dialog;
+}
+
+QString QtUi::fileSizeText(qint64 bytes) {
+  if (bytes < 1024) return QStringLiteral("%1 B").arg(bytes);
+  const char* const units[] = {"kB", "MB", "GB", "TB"};
+  double size = static_cast<double>(bytes);
+  int unit = -1;
+  while (size >= 1024 && unit < 3) {
+    size /= 1024;
+    ++unit;
+  }
+  // One decimal below ten, with the Estonian decimal comma.
+  const QString number = QString::number(size, 'f', size < 10 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(','));
+  return QStringLiteral("%1 %2").arg(number, QLatin1String(units[unit]));
+}
+
+QString QtUi::fileTypeText(const QFileInfo& info) {
+  if (info.isDir()) return QStringLiteral("Kaust");
+  const QString suffix = info.suffix();
+  return suffix.isEmpty() ? QStringLiteral("Fail") : QStringLiteral("%1-fail").arg(suffix.toUpper());
+}
+
 QString QtUi::openFileName(const QString& caption, const QString& dir, const QString& filter) {
   return runFileDialog(QFileDialog::AcceptOpen, caption, dir, filter);
 }
@@ -289,7 +340,10 @@ QString QtUi::qtFilter(const QString& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
+    const QString name = parts[i].trimmed();
+    const QString shown = QStringLiteral("(%1)").arg(patterns.trimmed());
+    // A name that already shows its patterns keeps them once.
+    out << (name.endsWith(shown) ? name : QStringLiteral("%1 %2").arg(name, shown));
   }
   return out.join(QLatin1String(";;"));
 }

@@ -3,10 +3,12 @@
 // Qt's own dialogs. The message box buttons and file dialog labels are set
 // here by hand as well, so that they keep the program's access keys.
 
+#include <QFileDialog>
 #include <memory>
 
 #include "common/UiSeam.h"
 
+class QFileInfo;
 class QMessageBox;
 class QTextBrowser;
 class QWidget;
@@ -30,6 +32,16 @@ class QtUi : public UiSeam {
   // one the buttons name, else the first.
   static std::unique_ptr<QMessageBox> makeMessageBox(MsgKind kind, const QString& caption, const QString& text,
                                                      const MsgButtons& buttons, QWidget* parent = nullptr);
+
+  // The file dialog openFileName() and saveFileName() run, built but not run:
+  // Qt's own (not the desktop's), Estonian labels and columns.
+  static std::unique_ptr<QFileDialog> makeFileDialog(QFileDialog::AcceptMode mode, const QString& caption,
+                                                     const QString& dir, const QString& filter,
+                                                     QWidget* parent = nullptr);
+  // The file dialog's size and type columns: "512 B", "2,0 kB", "14 MB";
+  // "Kaust", "XLSX-fail", "Fail".
+  static QString fileSizeText(qint64 bytes);
+  static QString fileTypeText(const QFileInfo& info);
 
   // File filter in Qt's form. Also takes the classic "Text|*.txt|All|*.*"
   // pairs, which become "Text (*.txt);;All (*.*)".

@@ -1,5 +1,7 @@
 #include "widgets/ReportGrid.h"
 
+#include "widgets/ThemeColours.h"
+
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -29,8 +31,13 @@ void ReportGrid::applyStyle(QStyleOptionViewItem* opt, const QModelIndex& index,
   const CellStyle st = styleOf(index.column(), index.row());
   if (st.background.isValid()) opt->backgroundBrush = st.background;
   if (st.foreground.isValid()) {
-    opt->palette.setColor(QPalette::Text, st.foreground);
-    if (keepColourSelected) opt->palette.setColor(QPalette::HighlightedText, st.foreground);
+    // A marking colour chosen for a light page is made to read on the
+    // background the theme gives the cell, selected or not.
+    const QColor background = st.background.isValid() ? st.background : opt->palette.color(QPalette::Base);
+    opt->palette.setColor(QPalette::Text, ReadableOn(st.foreground, background));
+    if (keepColourSelected)
+      opt->palette.setColor(QPalette::HighlightedText,
+                            ReadableOn(st.foreground, opt->palette.color(QPalette::Highlight)));
   }
   opt->font = st.font;
   opt->displayAlignment = st.alignment;

@@ -13,6 +13,7 @@ const std::vector<MenuItem>& MainMenu() {
       {"&Fail", "Varukoopia...", "Andmetest varukoopia tegemine", "Varukoopia1", K::Command, "backup"},
       {"&Fail", "Taasta varukoopiast...", "Andmete taastamine varukoopiast", "Taastavarukoopiast1", K::Command,
        "restore"},
+      {"&Fail", "&Sulge aken", "Sulge aktiivne aken", "Sulgeaken1", K::Command, "closeWindow", nullptr, false, true},
       {"&Fail", "&Lõpp", "Lõpeta programmi töö", "Lopp1", K::Command, "close", nullptr, false, true},
 
       {"&Tegevused", "&Sissekanded...", "Sissetulekud ja väljaminekud", "Sissekanded1", K::Child, "TFTransfers",

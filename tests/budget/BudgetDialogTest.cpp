@@ -8,11 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -212,13 +216,19 @@ TEST_F(BudgetWindow, CopyAndSpreadFromTheKeyboard) {
     QString balance;
   };
   for (const Case& c :
-       {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"}, Case{Qt::Key_C, "-50", "-50,00", "-600,00", "600,00"}}) {
+       {Case{Qt::Key_J, "100", "8,33", "99,96", "-99,96"}, Case{Qt::Key_K, "-50", "-50,00", "-600,00", "600,00"}}) {
     typeInto(w, kJan + 3, rElekter, c.typed);
     QTest::keyClick(grid(w), c.key, Qt::ControlModifier);
     for (int col = kJan; col <= BudgetSheet::kLastMonthCol; ++col) EXPECT_EQ(grid(w)->cell(col, rElekter), c.month);
     EXPECT_EQ(grid(w)->cell(kTotal, rElekter), c.total);
     EXPECT_EQ(grid(w)->cell(kTotal, rBalance), c.balance);
   }
+  // Ctrl+C copies the cell and leaves the months alone.
+  QGuiApplication::clipboard()->clear();
+  typeInto(w, kJan + 3, rElekter, "70");
+  QTest::keyClick(grid(w), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "70,00");
+  EXPECT_EQ(grid(w)->cell(kJan, rElekter), "-50,00");
   // The same commands from the grid's popup menu.
   EXPECT_EQ(Control<QMenu>(w, "PopupMenu")->actions(),
             (QList<QAction*>{action(w, "Kopeerikikidelekuudele1"), action(w, "Jaotasummakikidekuudevahel1")}));

@@ -65,6 +65,8 @@ TEST_F(ExportCommand, AccountAndPeriod) {
     EXPECT_EQ(r.status, 0) << args.join(' ').toStdString() << r.err.toStdString();
     EXPECT_EQ(r.out, QString("Eksport lõppes edukalt. Ridu: %1\n").arg(c.rows.size()));
     EXPECT_EQ(names(out), c.rows) << args.join(' ').toStdString();
+    // The sheet is named after the account, also when chosen by its number.
+    EXPECT_EQ(test::ReadXlsx(out).name, c.args.front() == "Rahakott" ? "Rahakott" : "Pank");
   }
   // The extension is added when missing.
   EXPECT_EQ(cli({"export", "Pank", file("ilma")}).status, 0);

@@ -11,9 +11,11 @@
 #include "main/SingleInstance.h"
 #include "main/SplashScreen.h"
 #include "main/Startup.h"
+#include "widgets/FormPlacement.h"
 #include "widgets/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -314,11 +317,45 @@ TEST_F(MainForm, MenuFollowsTheTable) {
                     QString::fromUtf8(m.hint ? m.hint : "");
   }
   EXPECT_EQ(shown, expected);
-  EXPECT_EQ(shown.mid(0, 5),
+  EXPECT_EQ(shown.mid(0, 7),
             (QStringList{"&Fail", "  Varukoopia... Varukoopia1 Andmetest varukoopia tegemine",
                          "  Taasta varukoopiast... Taastavarukoopiast1 Andmete taastamine varukoopiast", "-",
-                         "  &Lõpp Lopp1 Lõpeta programmi töö"}));
+                         "  &Sulge aken Sulgeaken1 Sulge aktiivne aken", "-", "  &Lõpp Lopp1 Lõpeta programmi töö"}));
   EXPECT_EQ(main.menuBar()->actions().size(), 5);
+}
+
+// The desktop's own keys stand beside the items and work: quit, close the
+// window in front, help contents. F1 in a window inside stays that window's.
+TEST_F(MainForm, StandardKeysAreShownAndWork) {
+  MainWindow main(*dm);
+  // The key shown is the one Linux desktops share; the desktop's own
+  // scheme may add others.
+  const struct {
+    const char* item;
+    QKeySequence::StandardKey key;
+    const char* shown;
+  } items[] = {{"Lopp1", QKeySequence::Quit, "Ctrl+Q"},
+               {"Sulgeaken1", QKeySequence::Close, "Ctrl+W"},
+               {"Spikriteemad1", QKeySequence::HelpContents, "F1"}};
+  for (const auto& i : items) {
+    auto* a = main.findChild<QAction*>(i.item);
+    ASSERT_TRUE(a) << i.item;
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString(i.shown))) << i.item;
+    for (const QKeySequence& k : QKeySequence::keyBindings(i.key)) EXPECT_TRUE(a->shortcuts().contains(k)) << i.item;
+  }
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  main.openChild("TFTransfers");
+  main.openChild("TFCompanyRaport");
+  QTest::keySequence(main.mdiArea()->activeSubWindow()->widget(), QKeySequence("Ctrl+W"));
+  for (int i = 0; i < 2; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(openChildren(main), QStringList{"TFTransfers"});
+
+  const qsizetype before = ui->helpFiles().size();
+  QTest::keyClick(&main, Qt::Key_F1);
+  EXPECT_EQ(ui->helpFiles().size(), before + 1);
+  main.close();
 }
 
 // Keys come from the classes; a class the table does not know, or one
@@ -479,6 +516,25 @@ TEST_F(MainForm, PlacementKeptInFormsIni) {
   }
   MainWindow again(*dm);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 800, 600));
+}
+
+// Before anything is saved the window takes most of the screen, so that the
+// year's report has room for its months; on a small screen all of it.
+TEST(FirstStart, MainWindowFitsTheScreen) {
+  const struct {
+    QSize available, size;
+  } cases[] = {
+      {{1920, 1040}, {1728, 936}},
+      {{1280, 984}, {1152, 885}},
+      {{1024, 728}, {1024, 720}},
+      {{800, 560}, {800, 560}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstStartSize(c.available), c.size) << c.available.width();
+}
+
+TEST_F(MainForm, FirstStartTakesMostOfTheScreen) {
+  MainWindow main(*dm);
+  EXPECT_EQ(main.size(), FirstStartSize(QGuiApplication::primaryScreen()->availableGeometry().size()));
 }
 
 TEST_F(MainForm, DueStandingOrdersOpenThePaymentWindow) {

@@ -165,7 +165,7 @@ TEST_F(ExpenseTypesEditor, NameDialogRefusesAnEmptyName) {
   form.show();
   EXPECT_EQ(form.windowTitle(), "Kulu- või tululiigi lisamine");
   EXPECT_EQ(button(form, "OKBtn")->text(), "OK");
-  EXPECT_EQ(button(form, "CancelBtn")->text(), "Cancel");
+  EXPECT_EQ(button(form, "CancelBtn")->text(), "Katkesta");
   for (const QString& text : {QString(), QString("   ")}) {
     test::Control<QLineEdit>(form, "Edit")->setText(text);
     button(form, "OKBtn")->click();

@@ -44,12 +44,12 @@ TEST_F(RegisterExportTest, TheShownRowsWithTheFilterApplied) {
   ASSERT_EQ(ui->texts(), QStringList{"Eksport lõppes edukalt."});
   const UiCall& dialog = ui->calls.front();
   EXPECT_EQ(dialog.kind, UiCall::SaveFile);
-  EXPECT_EQ(dialog.filter, "All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx");
+  EXPECT_EQ(dialog.filter, "Exceli failid|*.xlsx|Kõik failid|*");
 
   const XlsxSheet s = ReadXlsx(file("märts.xlsx"));
   ASSERT_TRUE(s.ok);
-  EXPECT_EQ(s.name, "Sheet 1");
-  EXPECT_EQ(s.footer, "&CPage &P of &N");
+  EXPECT_EQ(s.name, "Pank");  // the account's
+  EXPECT_EQ(s.footer, "&CLehekülg &P / &N");
   ASSERT_EQ(s.rows.size(), 3u);
   const QStringList captions{"Kuupäev", "Maksja/saaja", "Selgitus", "Summa"};
   for (size_t c = 0; c < 4; ++c) {
@@ -234,3 +234,20 @@ TEST(RegisterWorkbook, ValuesKeepTheirCents) {
 }
 
 }  // namespace
+
+// A spreadsheet refuses some characters and long names in a sheet's name.
+TEST(WorkbookSheetName, IsTheAccountsNameAsASpreadsheetTakesIt) {
+  const struct {
+    const char* account;
+    const char* sheet;
+  } cases[] = {
+      {"Pank", "Pank"},
+      {"Arve: LHV [EUR] 1/2", "Arve_ LHV _EUR_ 1_2"},
+      {"Kulud*? \\ kodu", "Kulud__ _ kodu"},
+      {"'Õie' konto'", "Õie' konto"},
+      {"Väga pikk kontonimi, mis ei mahu lehe nimeks ära", "Väga pikk kontonimi, mis ei mah"},
+      {"   ", "Konto"},
+      {"''", "Konto"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkbookSheetName(QString::fromUtf8(c.account)), QString::fromUtf8(c.sheet)) << c.account;
+}

@@ -38,13 +38,14 @@ class RegisterRowsTest : public RegisterWindowTest {
       for (int i = 0; i < accounts->count(); ++i) offered << accounts->itemText(i);
       offeredFirst = Control<QComboBox>(*a, "AccountCombo")->currentText();
       caption = a->windowTitle();
+      cancelText = Control<QPushButton>(*a, "CancelBtn")->text();
       if (name.isEmpty()) return int(QDialog::Rejected);
       Control<QComboBox>(*a, "AccountCombo")->setCurrentIndex(Control<QComboBox>(*a, "AccountCombo")->findText(name));
       return int(QDialog::Accepted);
     });
   }
   QStringList offered;
-  QString offeredFirst, caption;
+  QString offeredFirst, caption, cancelText;
 };
 
 TEST_F(RegisterRowsTest, DeletingATransferLegDeletesItsPartner) {
@@ -155,6 +156,7 @@ TEST_F(RegisterRowsTest, TheAccountChoiceOffersEveryOtherAccount) {
   w->userMoveTo(0);
   Control<QAction>(*w, "Teisalda")->trigger();
   EXPECT_EQ(caption, "Konto valik");
+  EXPECT_EQ(cancelText, "Katkesta");  // as in every other window
   EXPECT_EQ(offered, (QStringList{"Rahakott", "Hoius"}));
   EXPECT_EQ(offeredFirst, "Rahakott");
   EXPECT_EQ(count("movements", "accid=1"), 5);

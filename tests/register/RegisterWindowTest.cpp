@@ -9,6 +9,7 @@
 #include "register/RegisterView.h"
 #include "register/SplitDialog.h"
 #include "register/RegisterWindow.h"
+#include "widgets/ThemeColours.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,6 +81,33 @@ TEST_F(TransfersTest, ModuleNotConnectedNoWindow) {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
+}
+
+// In a dark theme (light text on a dark base) the shaded rows and the red
+// of a negative amount still read.
+TEST_F(TransfersTest, RowColoursFollowTheTheme) {
+  addBook();
+  start();
+  openWindow();
+  auto* view = Control<RegisterView>(*w, "Grid");
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, dark ? QColor(36, 36, 36) : QColor(Qt::white));
+    p.setColor(QPalette::Text, dark ? QColor(238, 238, 236) : QColor(Qt::black));
+    p.setColor(QPalette::Highlight, dark ? QColor(21, 83, 158) : QColor(48, 140, 198));
+    view->setPalette(p);
+    ASSERT_EQ(model().size(), 3);
+    for (int r = 0; r < 3; ++r) {
+      const QVariant shade = model().data(model().index(r, 0), Qt::BackgroundRole);
+      const QColor background = shade.isValid() ? shade.value<QBrush>().color() : p.color(QPalette::Base);
+      EXPECT_GE(ContrastRatio(p.color(QPalette::Text), background), 4.5) << r;
+      const QVariant amount = model().data(model().index(r, RegisterModel::colAmount), Qt::ForegroundRole);
+      if (!model().entry(r).income.isNegative()) continue;
+      ASSERT_TRUE(amount.isValid()) << r;
+      EXPECT_GE(ContrastRatio(amount.value<QBrush>().color(), background), 4.5) << r;
+    }
+  }
 }
 
 TEST_F(TransfersTest, OpensOnTheNewestRowOfTheFirstAccount) {

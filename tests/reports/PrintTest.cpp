@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <functional>
@@ -181,7 +182,7 @@ TEST(PrintSettingsFile, EveryKeySurvivesTheIniFile) {
 
 TEST(PrintSettingsFile, DateAndPageTexts) {
   PrintSettings s;
-  EXPECT_EQ(s.formatDate(QDate(2009, 3, 7)), "07/03/2009");
+  EXPECT_EQ(s.formatDate(QDate(2009, 3, 7)), "07.03.2009");
   s.dateFormat = "d.m.yy";
   EXPECT_EQ(s.formatDate(QDate(2009, 3, 7)), "7.3.09");
   EXPECT_EQ(s.pageText(2, 5), "- 2 -");
@@ -212,7 +213,7 @@ TEST(GridPrinterLayout, PagesWithTitleDateNumbersAndRepeatedHeadings) {
     EXPECT_NEAR(titles[0]->rect.center().x(), (15 + (paper.width() / kDpi * 25.4 - 10)) / 2 / 25.4 * kDpi, 1);
     const auto dates = p.itemsWithRole(PrintItem::Date);
     ASSERT_EQ(dates.size(), 1u);
-    EXPECT_EQ(dates[0]->text, "07/03/2009");
+    EXPECT_EQ(dates[0]->text, "07.03.2009");
     EXPECT_TRUE(dates[0]->flags & Qt::AlignRight);
     EXPECT_NEAR(dates[0]->rect.top(), titles[0]->rect.top(), 0.5);
     EXPECT_NEAR(dates[0]->rect.right(), paper.width() - 10 / 25.4 * kDpi, 1);
@@ -338,7 +339,7 @@ TEST(GridPrinterPdf, PrintedPdfHoldsTitleDateAndPageNumbers) {
   ASSERT_TRUE(printer.printToPdf(file));
   const QString text = PdfText(file);
   EXPECT_TRUE(text.contains("Kuu kokkuvõte"));
-  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
   // pdftotext closes up the blanks around the number.
   EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression("-\\s*5\\s*-")));
@@ -468,7 +469,7 @@ TEST_F(ReportPrinting, PreviewPrintsThePdfOfTheReport) {
   const QString text = PdfText(pdf + ".pdf");
   EXPECT_TRUE(text.contains("Nimekiri"));
   EXPECT_TRUE(text.contains(QString("Kuu kokkuvõte: Märts %1, Kõik").arg(year)));
-  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd/MM/yyyy")));
+  EXPECT_TRUE(text.contains(QDate::currentDate().toString("dd.MM.yyyy")));
   EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-")));
   EXPECT_TRUE(text.contains("1 234,50"));
   EXPECT_TRUE(text.contains("Elekter"));
@@ -497,4 +498,27 @@ TEST_F(ReportPrinting, EachWindowInItsOwnSectionOfPrintIni) {
     w->editPrintSettings();
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).childGroups(), QStringList{c.section});
   }
+}
+
+// The desktop's print key prints the report whose window has the focus, and
+// its hint names the key.
+TEST_F(ReportPrinting, PrintKeyPrintsTheReportInFront) {
+  start();
+  std::unique_ptr<MonthlyReportWindow> w(new MonthlyReportWindow(dm));
+  w->loadContents();
+  w->show();
+  QApplication::setActiveWindow(w.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QWidget* month = Control<QComboBox>(*w, "MonthCombo");
+  month->setFocus();
+  bool previewed = false;
+  WhenOpen<PrintPreview>([&](PrintPreview* p) {
+    previewed = true;
+    Control<QPushButton>(*p, "BClose")->click();
+  });
+  QTest::keySequence(month, QKeySequence(QKeySequence::Print));
+  EXPECT_TRUE(previewed);
+  const QString key = QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText);
+  ASSERT_FALSE(key.isEmpty());
+  EXPECT_EQ(Control<QToolButton>(*w, "BPrint")->toolTip(), "Päringu väljatrükk (" + key + ")");
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -13,11 +15,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -174,6 +178,10 @@ TEST(QtUi, QtDialogsSpeakEstonian) {
   QPrinter printer;
   QPrintDialog print(&printer);
   EXPECT_EQ(print.windowTitle(), "Printimine");
+  // Page sizes the page setup lists, and file types of the file dialog.
+  EXPECT_EQ(QPageSize(QSizeF(100, 150), QPageSize::Millimeter).name(), "Kohandatud (100mm x 150mm)");
+  EXPECT_EQ(QPageSize(QPageSize::EnvelopeC5).name(), "Ümbrik C5");
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), "Kaust");
 
   QLineEdit edit;
   std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
@@ -223,11 +231,72 @@ TEST(QtUi, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
   EXPECT_EQ(questions, 0);
 }
 
+// The file dialog's columns speak Estonian whatever the desktop's language:
+// no "bytes", "KiB", "Folder" or "13 Dec".
+TEST(QtUi, FileDialogColumnsSpeakEstonian) {
+  const struct {
+    qint64 bytes;
+    const char* text;
+  } sizes[] = {{0, "0 B"}, {1023, "1023 B"}, {1024, "1,0 kB"}, {15 * 1024 + 512, "16 kB"},
+               {3 * 1024 * 1024 / 2, "1,5 MB"}, {5LL * 1024 * 1024 * 1024, "5,0 GB"}};
+  for (const auto& c : sizes) EXPECT_EQ(QtUi::fileSizeText(c.bytes), c.text) << c.bytes;
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Arved"));
+  for (const char* name : {"märts.xlsx", "LOEMIND"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'x'));
+  }
+  const auto dialog = QtUi::makeFileDialog(QFileDialog::AcceptOpen, "Ava", dir.path(), "Kõik failid|*");
+  auto* view = dialog->findChild<QTreeView*>("treeView");
+  ASSERT_NE(view, nullptr);
+  QAbstractItemModel* model = view->model();
+  auto row = [&](const QString& name) {
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < model->rowCount(root); ++r)
+      if (model->index(r, 0, root).data().toString() == name) {
+        QStringList cells;
+        for (int c = 1; c < 4; ++c) cells << model->index(r, c, root).data().toString();
+        return cells;
+      }
+    return QStringList();
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row("LOEMIND").size() == 3 && row("Arved").size() == 3; }));
+  const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+  const QStringList file = row("märts.xlsx"), plain = row("LOEMIND"), folder = row("Arved");
+  EXPECT_EQ(file.mid(0, 2), (QStringList{"2,0 kB", "XLSX-fail"}));
+  EXPECT_TRUE(file[2].startsWith(today + " ")) << file[2].toStdString();
+  EXPECT_EQ(plain[1], "Fail");
+  EXPECT_EQ(folder[1], "Kaust");
+  EXPECT_EQ(folder[0], "");
+}
+
 TEST(QtUi, ClassicFileFiltersBecomeQtFilters) {
   EXPECT_EQ(QtUi::qtFilter("CSV failid|*.csv|Kõik failid|*.*"), "CSV failid (*.csv);;Kõik failid (*.*)");
   EXPECT_EQ(QtUi::qtFilter("Pildid|*.png;*.jpg"), "Pildid (*.png *.jpg)");
+  // A name that shows its pattern already keeps it once.
+  EXPECT_EQ(QtUi::qtFilter("All files (*.*)|*.*|Excel files (*.xlsx)|*.xlsx"),
+            "All files (*.*);;Excel files (*.xlsx)");
   EXPECT_EQ(QtUi::qtFilter("Excel (*.xlsx);;Kõik (*)"), "Excel (*.xlsx);;Kõik (*)");
   EXPECT_EQ(QtUi::qtFilter(""), "");
+}
+
+// The help window paints pages in the theme's colours; a page that fixed a
+// colour of its own would be dark blue on dark in a dark theme.
+TEST(QtUi, HelpPagesLeaveTheColoursToTheTheme) {
+  const QDir help(QStringLiteral(SENTOR_SOURCE_DIR "/help"));
+  const QStringList pages = help.entryList({"*.html"}, QDir::Files);
+  ASSERT_FALSE(pages.isEmpty());
+  const QRegularExpression fixed(R"((^|[^-\w])(color|background(-color)?)\s*:|bgcolor\s*=|<font\b)",
+                                 QRegularExpression::CaseInsensitiveOption);
+  for (const QString& page : pages) {
+    QFile f(help.filePath(page));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    const QRegularExpressionMatch m = fixed.match(text);
+    EXPECT_FALSE(m.hasMatch()) << page.toStdString() << ": " << m.captured(0).toStdString();
+  }
 }
 
 TEST(QtUi, HelpOpensOneReusedWindow) {

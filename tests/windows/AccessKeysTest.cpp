@@ -3,33 +3,7 @@
 // menu bar to the menu (Alt+A must open "Aruanded", not a field of the
 // report). Each state of a window's tabs and pages counts apart, since only
 // the shown controls take their keys.
-#include "main/MainTestSupport.h"
-#include "register/RegisterFixture.h"
-#include "standing/StandingFixture.h"
-
-#include "budget/BudgetDialog.h"
-#include "common/Clock.h"
-#include "main/AboutBox.h"
-#include "main/MainWindow.h"
-#include "main/PasswordDialogs.h"
-#include "widgets/ReportGrid.h"
-#include "widgets/WindowRegistry.h"
-#include "import/ImportWindow.h"
-#include "reference/CategoryNameDialog.h"
-#include "reference/Reference.h"
-#include "register/AccountSelectDialog.h"
-#include "register/RegisterEditor.h"
-#include "register/FilterDialog.h"
-#include "register/MoneyEdit.h"
-#include "register/Register.h"
-#include "register/SplitDialog.h"
-#include "reports/DrillDownList.h"
-#include "reports/GridPrinter.h"
-#include "reports/PrintPreview.h"
-#include "reports/PrintSettings.h"
-#include "reports/PrintSettingsDialog.h"
-#include "reports/Reports.h"
-#include "standing/StandingPaymentDialog.h"
+#include "EveryWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -138,47 +112,20 @@ std::set<QChar> menuBarKeys() {
   return keys;
 }
 
-class AccessKeys : public StandingWindowTest {
- protected:
-  void SetUp() override {
-    StandingWindowTest::SetUp();
-    // An order due, so that the payment window shows.
-    AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
-    AddOrderLine(db, 21, 20, 450, 12);
-    SetCurrentDate({2024, 3, 10});
-    start();
-    RegisterMainWindows();
-    RegisterBudgetWindows();
-    RegisterImportWindows();
-    RegisterReferenceWindows();
-    RegisterRegisterWindows();
-    RegisterReportWindows();
-    RegisterStandingWindows();
-  }
-};
+class AccessKeys : public EveryWindowTest {};
 
 }  // namespace
 
 // The child windows open inside the main window, beside its menu bar.
 TEST_F(AccessKeys, ChildWindowsLeaveTheMenuBarItsLetters) {
   MainWindow main(*dm);
-  main.show();
-  // The due order is for the payment dialog below, not for the start's check.
-  main.findChild<QTimer*>("Timer1")->stop();
+  showMain(main);
   const std::set<QChar> menuKeys = menuBarKeys();
   ASSERT_EQ(menuKeys, (std::set<QChar>{'f', 't', 'a', 'p', 's'}));
-  int opened = 0;
-  for (const MenuItem& m : MainMenu()) {
-    if (m.kind != WindowKind::Child) continue;
-    SCOPED_TRACE(m.key);
-    QWidget* w = main.openChild(QString::fromUtf8(m.key));
-    ASSERT_TRUE(w) << ui->lastText().toStdString();
-    ++opened;
-    QCoreApplication::processEvents();
+  const int opened = forEachChild(main, [&](QWidget* w, const QString& key) {
+    SCOPED_TRACE(key.toStdString());
     EXPECT_EQ(clashesInEveryState(w, menuKeys), QStringList());
-    if (QMdiSubWindow* sub = main.mdiArea()->activeSubWindow()) sub->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  });
   EXPECT_EQ(opened, 8);
   main.close();
 }
@@ -187,52 +134,14 @@ TEST_F(AccessKeys, ChildWindowsLeaveTheMenuBarItsLetters) {
 // only their own keys must differ.
 TEST_F(AccessKeys, EveryDialogHasEachKeyOnce) {
   MainWindow main(*dm);
-  main.show();
-  // The due order is for the payment dialog below, not for the start's check.
-  main.findChild<QTimer*>("Timer1")->stop();
+  showMain(main);
   const std::set<QChar> none;
-  QStringList seen;
-  for (const MenuItem& m : MainMenu()) {
-    if (m.kind != WindowKind::Dialog) continue;
-    SCOPED_TRACE(m.key);
-    const DialogRunner run = FindDialogRunner(QString::fromUtf8(m.key));
-    ASSERT_TRUE(run);
-    QStringList found;
-    auto shown = whenModal<QDialog>([&](QDialog* d) {
-      found = clashesInEveryState(d, none);
-      d->done(QDialog::Rejected);
-    });
-    run(*dm, &main);
-    EXPECT_TRUE(*shown);
-    EXPECT_EQ(found, QStringList());
-    seen << m.key;
-  }
-  EXPECT_EQ(seen.size(), 7);
-
+  auto check = [&](QWidget* d, const QString& what) {
+    SCOPED_TRACE(what.toStdString());
+    EXPECT_EQ(clashesInEveryState(d, none), QStringList());
+  };
+  EXPECT_EQ(forEachMenuDialog(main, [&](QDialog* d, const QString& what) { check(d, what); }), 7);
   // The small dialogs the windows open.
-  db::Query accounts(dm->connection, dm->reader, RegisterEditor::kAccountsSql);
-  std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> dialogs;
-  dialogs.emplace_back("split", std::make_unique<SplitDialog>(dm->sortedCategories(), &main));
-  dialogs.emplace_back("filter", std::make_unique<FilterDialog>(dm->sortedCategories(), &main));
-  dialogs.emplace_back("account choice", std::make_unique<AccountSelectDialog>(accounts, 1, &main));
-  dialogs.emplace_back("calculator", std::make_unique<CalcDialog>(Money(), &main));
-  dialogs.emplace_back("drill-down", std::make_unique<DrillDownList>(dm->connection, &main, 120));
-  dialogs.emplace_back("category name", std::make_unique<CategoryNameDialog>(&main));
-  dialogs.emplace_back("login", std::make_unique<LoginDialog>(&main));
-  dialogs.emplace_back("about", std::make_unique<AboutBox>(0, &main));
-  ReportGrid grid;
-  const PrintSettings settings;
-  dialogs.emplace_back("print settings",
-                       std::make_unique<PrintSettingsDialog>(
-                           settings, [&grid](const PrintSettings& s) { return GridPrinter(&grid, s); }, 120, &main));
-  PrintJob job{[](QPrinter*) {}, [](QPrinter*) { return true; }, [](const QString&) { return true; }};
-  dialogs.emplace_back("print preview", std::make_unique<PrintPreview>(job, 120, &main));
-  for (auto& [what, d] : dialogs) {
-    SCOPED_TRACE(what);
-    d->show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(clashesInEveryState(d.get(), none), QStringList());
-    d->hide();
-  }
+  forEachSmallDialog(main, check);
   main.close();
 }
