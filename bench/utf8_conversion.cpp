@@ -1,8 +1,7 @@
 // How long the step that moves a WIN1252 book to UTF8 holds the start: the
 // 20-year book made as older versions made it, in WIN1252 and at the version
-// before the step, then converted; after it, the first read of every entry
-// (the engine converts rows written before the step as it reads them) and a
-// read once they are cached.
+// before the step, then converted; around it, reads of every entry (the
+// engine converts rows written before the step as it reads them).
 #include "BenchBook.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
@@ -70,16 +69,20 @@ int main(int argc, char** argv) {
   db::Transaction tra(conn);
   QElapsedTimer t;
   t.start();
+  readEntries(conn, tra);
+  std::printf("%-40s %10.1f ms\n", "read of every entry before the step", bench::ms(t));
+  tra.commit();
+  t.restart();
   const bench::CpuClock cpu;
   db::UpgradeDatabase(conn, tra);
   std::printf("%-40s %10.1f ms (processor %.1f ms)\n", "conversion step", bench::ms(t), cpu.ms());
 
   t.restart();
   const qint64 rows = readEntries(conn, tra);
-  std::printf("%-40s %10.1f ms (%lld rows)\n", "first read of every entry", bench::ms(t), static_cast<long long>(rows));
+  std::printf("%-40s %10.1f ms (%lld rows)\n", "read of every entry after the step", bench::ms(t), static_cast<long long>(rows));
   t.restart();
   readEntries(conn, tra);
-  std::printf("%-40s %10.1f ms\n", "second read", bench::ms(t));
+  std::printf("%-40s %10.1f ms\n", "read again", bench::ms(t));
   tra.commit();
   return 0;
 }
