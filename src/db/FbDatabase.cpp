@@ -297,15 +297,15 @@ bool bringBackAfterKilledRestore(const ConnectParams& params) {
 
 }  // namespace
 
-void Connection::attach(const ConnectParams& params, bool create) {
+void Connection::attach(const ConnectParams& params, bool create, const QString& charset) {
   close();
   try {
-    attachOrThrow(params, create);
+    attachOrThrow(params, create, charset);
   } catch (const DbError& e) {
     if (create || !e.hasCode(kErrShutdown) || !bringBackAfterKilledRestore(params))
       throw ExplainAttachError(e, params, create);
     try {
-      attachOrThrow(params, create);
+      attachOrThrow(params, create, charset);
     } catch (const DbError& again) {
       throw ExplainAttachError(again, params, create);
     }
@@ -314,7 +314,7 @@ void Connection::attach(const ConnectParams& params, bool create) {
   ++generation_;
 }
 
-void Connection::attachOrThrow(const ConnectParams& params, bool create) {
+void Connection::attachOrThrow(const ConnectParams& params, bool create, const QString& charset) {
   guarded([&] {
     // Everything the attach reads is its own: should the engine not answer,
     // the call is left behind and this frame is gone.
@@ -323,6 +323,7 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
     const QByteArray user = params.user.toUtf8();
     const QByteArray password = params.password.toUtf8();
     const int dialect = params.dialect;
+    const QByteArray dbCharset = charset.toLatin1();
     const bool server = !params.server.isEmpty();
     detail::RunWithinAnswerTime(
         [=] {
@@ -340,7 +341,7 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
             if (server) dpb->insertInt(&st, isc_dpb_connect_timeout, kServerConnectSeconds);
             if (create) {
               dpb->insertInt(&st, isc_dpb_page_size, 8192);
-              dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
+              dpb->insertString(&st, isc_dpb_set_db_charset, dbCharset.constData());
             }
             *result =
                 create ? prov->createDatabase(&st, target.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st))
@@ -359,7 +360,7 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create) {
 }
 
 void Connection::open(const ConnectParams& params) { attach(params, false); }
-void Connection::create(const ConnectParams& params) { attach(params, true); }
+void Connection::create(const ConnectParams& params, const QString& charset) { attach(params, true, charset); }
 
 void Connection::close() {
   for (Transaction* t : std::set<Transaction*>(transactions_)) {

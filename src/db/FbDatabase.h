@@ -144,6 +144,10 @@ struct ConnectParams {
 class Transaction;
 class Query;
 
+// The character set of new books; books made in WIN1252 are converted by the
+// upgrade.
+inline const QString kBookCharset = QStringLiteral("UTF8");
+
 class Connection {
  public:
   Connection() = default;
@@ -153,8 +157,8 @@ class Connection {
 
   void open(const ConnectParams& params);
   // Creates a new empty database (dialect as given, default character set
-  // WIN1252) and leaves this connection open on it.
-  void create(const ConnectParams& params);
+  // as given) and leaves this connection open on it.
+  void create(const ConnectParams& params, const QString& charset = kBookCharset);
   void close();
   bool isOpen() const { return att_ != nullptr; }
   int dialect() const { return params_.dialect; }
@@ -167,8 +171,8 @@ class Connection {
 
  private:
   friend class Transaction;
-  void attach(const ConnectParams& params, bool create);
-  void attachOrThrow(const ConnectParams& params, bool create);
+  void attach(const ConnectParams& params, bool create, const QString& charset = QString());
+  void attachOrThrow(const ConnectParams& params, bool create, const QString& charset);
   Firebird::IAttachment* att_ = nullptr;
   unsigned generation_ = 0;
   ConnectParams params_;

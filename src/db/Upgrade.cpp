@@ -122,8 +122,8 @@ int LogUnpairedTransfers(Connection& conn, Transaction& tra) {
   return n;
 }
 
-void CreateVersion1Database(Connection& conn, const ConnectParams& params) {
-  conn.create(params);
+void CreateVersion1Database(Connection& conn, const ConnectParams& params, const QString& charset) {
+  conn.create(params, charset);
   Transaction tra(conn);
   TransactionGuard guard(tra);
   ScriptRunner runner(conn, tra);

@@ -47,7 +47,7 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra,
 int LogUnpairedTransfers(Connection& conn, Transaction& tra);
 
 // Creates an empty version-1 database at the given place and leaves the
-// connection open on it.
-void CreateVersion1Database(Connection& conn, const ConnectParams& params);
+// connection open on it. Books of older versions were made in WIN1252.
+void CreateVersion1Database(Connection& conn, const ConnectParams& params, const QString& charset = kBookCharset);
 
 }  // namespace sentor::db

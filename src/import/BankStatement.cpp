@@ -1,6 +1,5 @@
 #include "import/BankStatement.h"
 
-#include "common/Charset.h"
 #include "import/Iban.h"
 #include "import/PayeeLearning.h"
 #include "import/StatementRules.h"
@@ -176,7 +175,6 @@ DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qin
       boundary_(boundary) {}
 
 std::optional<AccountRef> DbImportLookups::find(db::Query& query, const QString& key) {
-  if (!IsStorableText(key)) return std::nullopt;
   query.setParam("ACC", key);
   if (!openFitting(query)) return std::nullopt;
   if (query.eof()) {

@@ -15,27 +15,6 @@ namespace {
 
 const QString kFormatRefused = QStringLiteral("Importfaili töötlemine ei õnnestu. Kontrollige formaati.");
 
-// Code page 1257, bytes 0x80 to 0xFF. Bytes the code page leaves undefined
-// become U+FFFD.
-const char16_t kCp1257High[128] = {
-    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0xFFFD, 0x2030, 0xFFFD, 0x2039, 0xFFFD, 0x00A8, 0x02C7, 0x00B8,  // 88
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0xFFFD, 0x2122, 0xFFFD, 0x203A, 0xFFFD, 0x00AF, 0x02DB, 0xFFFD,  // 98
-    0x00A0, 0xFFFD, 0x00A2, 0x00A3, 0x00A4, 0xFFFD, 0x00A6, 0x00A7,  // A0
-    0x00D8, 0x00A9, 0x0156, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00C6,  // A8
-    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x00F8, 0x00B9, 0x0157, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00E6,  // B8
-    0x0104, 0x012E, 0x0100, 0x0106, 0x00C4, 0x00C5, 0x0118, 0x0112,  // C0
-    0x010C, 0x00C9, 0x0179, 0x0116, 0x0122, 0x0136, 0x012A, 0x013B,  // C8
-    0x0160, 0x0143, 0x0145, 0x00D3, 0x014C, 0x00D5, 0x00D6, 0x00D7,  // D0
-    0x0172, 0x0141, 0x015A, 0x016A, 0x00DC, 0x017B, 0x017D, 0x00DF,  // D8
-    0x0105, 0x012F, 0x0101, 0x0107, 0x00E4, 0x00E5, 0x0119, 0x0113,  // E0
-    0x010D, 0x00E9, 0x017A, 0x0117, 0x0123, 0x0137, 0x012B, 0x013C,  // E8
-    0x0161, 0x0144, 0x0146, 0x00F3, 0x014D, 0x00F5, 0x00F6, 0x00F7,  // F0
-    0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,  // F8
-};
-
 }  // namespace
 
 QString StatementFormatRefused() { return kFormatRefused; }
@@ -90,17 +69,19 @@ bool IsValidUtf8(const QByteArray& bytes) {
 }
 
 QString DecodeCp1257(const QByteArray& bytes) {
-  QStringDecoder system("windows-1257");
-  return system.isValid() ? QString(system.decode(bytes)) : DecodeCp1257Table(bytes);
-}
-
-QString DecodeCp1257Table(const QByteArray& bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* o = out.data();
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    *o++ = QChar(b < 0x80 ? char16_t(b) : kCp1257High[b - 0x80]);
+  QStringDecoder decoder("windows-1257");
+  if (!decoder.isValid()) {
+    // A Qt without ICU: the letters cannot be told, only that they were there.
+    QString out = QString::fromLatin1(bytes);
+    for (QChar& c : out)
+      if (c.unicode() >= 0x80) c = QChar::ReplacementCharacter;
+    return out;
   }
+  QString out = decoder.decode(bytes);
+  // The code page leaves some bytes of 0x80-0x9F undefined, and ICU gives them
+  // as the C1 controls, which no bank writes: they are unknown characters.
+  for (QChar& c : out)
+    if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) c = QChar::ReplacementCharacter;
   return out;
 }
 

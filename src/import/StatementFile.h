@@ -71,9 +71,9 @@ StatementFile ReadStatementFile(const QString& fileName, const StatementFileRule
 // Baltic Windows code page 1257. A UTF-8 byte-order mark is dropped either way.
 QString DecodeStatementText(const QByteArray& bytes);
 bool IsValidUtf8(const QByteArray& bytes);
-// Code page 1257 by the system's codec when it has one, else by our own table.
+// Code page 1257 by Qt's converter (ICU); bytes the code page leaves
+// undefined become U+FFFD.
 QString DecodeCp1257(const QByteArray& bytes);
-QString DecodeCp1257Table(const QByteArray& bytes);
 
 // Delimited text into rows and cells. A field that begins with a double quote
 // may hold the separator, line ends and doubled quotes; text after its closing

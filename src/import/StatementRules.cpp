@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <utility>
 
-#include "common/Charset.h"
 #include "common/Formats.h"
 #include "import/Iban.h"
 #include "import/PayeeLearning.h"
@@ -28,18 +27,6 @@ const QString kImportedBefore =
 const QString kBadDate =
     QStringLiteral("Rida %1: kuupäeva \"%2\" ei saa lugeda (oodatakse %3). Lugemine lõpetati sellel real.");
 const QString kBadAmount = QStringLiteral("Rida %1: summat \"%2\" ei saa lugeda. Lugemine lõpetati sellel real.");
-const QString kUnstorable = QStringLiteral("Rida %1: %2 Lugemine lõpetati sellel real.");
-
-// The first text of the line the book cannot hold (a Latvian or Polish
-// payee in an XML statement), as the message that names its letters.
-QString unstorableText(const ImportLine& line) {
-  for (const auto& [label, text] : {std::pair{"Kellele/Kellelt", &line.Correspondent},
-                                    std::pair{"Selgitus", &line.Details}, std::pair{"Viide", &line.Reference}}) {
-    const QString message = UnstorableTextMessage(QString::fromUtf8(label), *text);
-    if (!message.isEmpty()) return message;
-  }
-  return QString();
-}
 
 // A cash account's key as the user knows the card: a LIKE key's "%" stands
 // for digits the bank leaves out and its "_" for masked ones.
@@ -125,8 +112,6 @@ bool StatementRules::writable(const ImportLine& line, bool dateRead, const QStri
                                                                                       : QStringLiteral("pp.kk.aaaa")));
   } else if (!badAmount.isNull()) {
     message(MsgKind::Error, kBadAmount.arg(line.LineNo).arg(ShownField(badAmount)));
-  } else if (const QString unstorable = unstorableText(line); !unstorable.isEmpty()) {
-    message(MsgKind::Error, kUnstorable.arg(line.LineNo).arg(unstorable));
   } else {
     return true;
   }

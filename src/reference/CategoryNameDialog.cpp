@@ -46,11 +46,6 @@ void CategoryNameDialog::acceptName() {
     Edit->setFocus();
     return;
   }
-  if (const QString problem = ExpenseStructure::nameProblem(Edit->text()); !problem.isEmpty()) {
-    ErrorMsg(problem);
-    Edit->setFocus();
-    return;
-  }
   accept();
 }
 

@@ -17,8 +17,7 @@ class CategoryNameDialog : public QDialog {
 
   // The name typed, without the blanks around it.
   QString name() const;
-  // OK: a name that is empty or that the database cannot hold is refused
-  // with a message and the dialog stays open.
+  // OK: an empty name is refused with a message and the dialog stays open.
   void acceptName();
 
   // Shows the dialog; the name, or none when cancelled.

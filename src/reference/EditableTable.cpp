@@ -1,6 +1,5 @@
 #include "reference/EditableTable.h"
 
-#include "common/Charset.h"
 #include "common/Common.h"
 #include "common/Formats.h"
 #include "widgets/ThemeColours.h"
@@ -239,12 +238,6 @@ QString EditableTable::checkRow(int row) const {
     const int c = r.badText.firstKey();
     return QString("%1 peab olema summa (näiteks 1 234,56), mitte \"%2\".")
         .arg(columns_[c].heading, r.badText.value(c));
-  }
-  // Checked here, so that the server never gets to refuse a text with its English error.
-  for (const TableColumn& c : columns_) {
-    if (c.kind != TableColumn::Text) continue;
-    const QString problem = UnstorableTextMessage(c.heading, value(row, c.field).asString());
-    if (!problem.isEmpty()) return problem;
   }
   return validate ? validate(*this, row) : QString();
 }

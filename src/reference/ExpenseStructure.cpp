@@ -1,6 +1,5 @@
 #include "reference/ExpenseStructure.h"
 
-#include "common/Charset.h"
 #include "common/Common.h"
 #include "register/EntryWriter.h"
 
@@ -76,14 +75,9 @@ std::vector<StructureNode> ExpenseStructure::children(StructureNode node) const 
   return item ? item->children : std::vector<StructureNode>{};
 }
 
-QString ExpenseStructure::nameProblem(const QString& name) {
-  return UnstorableTextMessage("Kulu- või tululiigi nimetus", name);
-}
-
 std::optional<QString> ExpenseStructure::nameRefusal(StructureNode parent, std::optional<StructureNode> self,
                                                      const QString& name) const {
   if (name.trimmed().isEmpty()) return QString::fromUtf8(kEmptyName);
-  if (const QString problem = nameProblem(name); !problem.isEmpty()) return problem;
   const Item* place = find(parent);
   if (!place) return std::nullopt;
   const bool group = place->level == 1;

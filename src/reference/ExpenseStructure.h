@@ -54,9 +54,6 @@ class ExpenseStructure {
   // nothing was added (the reason shown, if any).
   std::optional<StructureNode> add(std::optional<StructureNode> selected, const NameAsker& askName);
 
-  // Why the database cannot hold a name; empty when it can.
-  static QString nameProblem(const QString& name);
-
   // Groups and categories can be renamed; the roots not.
   static bool canRename(StructureNode node) { return !node.root; }
   // Stores the new name, unless it is refused (the reason shown). A group's
@@ -65,8 +62,8 @@ class ExpenseStructure {
 
   // Why an item under parent (a root or a group) cannot have the name, self
   // being the item itself or none for a new one; none when it can. Refused:
-  // an empty name, one the database cannot hold, the group's own name and a
-  // sibling's name, which would leave two rows that nobody can tell apart.
+  // an empty name, the group's own name and a sibling's name, which would
+  // leave two rows that nobody can tell apart.
   std::optional<QString> nameRefusal(StructureNode parent, std::optional<StructureNode> self,
                                      const QString& name) const;
 

@@ -1,6 +1,5 @@
 #include "register/EntryWriter.h"
 
-#include "common/Charset.h"
 #include "common/Formats.h"
 #include "register/EntryList.h"
 
@@ -71,18 +70,6 @@ EntryTables EntryTables::repeats() { return makeTables("REPEAT", "REPEAT_DETAILS
 
 std::optional<Money> ReadAmount(const QString& text) { return Money::parse(text); }
 
-namespace {
-// Texts the database's character set cannot hold, checked last so that the
-// server never refuses them with its English error.
-QString TextProblem(const EntryDraft& d) {
-  if (d.kind != kindTransfer) {
-    const QString problem = UnstorableTextMessage(d.kind == kindIncome ? "Maksja nimi" : "Saaja nimi", d.corresp);
-    if (!problem.isEmpty()) return problem;
-  }
-  return UnstorableTextMessage("Selgitus", d.details);
-}
-}  // namespace
-
 QString AmountFieldText(Money amount) { return amount.isZero() ? QString() : amount.toEditText(); }
 
 EntryWriter::EntryWriter(db::Connection& conn, db::Transaction& tra, EntryTables tables)
@@ -97,7 +84,7 @@ QString EntryWriter::check(EntryDraft& d) {
   if (d.kind == kindTransfer) {
     if (!d.otherAccountId) return "Palun valige konto, kuhu raha üle kanda.";
     if (*d.otherAccountId == d.accountId) return "Palun valige erinev konto.";
-    return TextProblem(d);
+    return QString();
   }
   if (d.categoryText.isEmpty()) return "Palun sisestage ka liigitus.";
   if (d.corresp.trimmed().isEmpty()) return "Palun sisestage ka maksja/saaja nimi.";
@@ -113,7 +100,7 @@ QString EntryWriter::check(EntryDraft& d) {
   } else {
     d.split.clear();
   }
-  return TextProblem(d);
+  return QString();
 }
 
 SaveResult EntryWriter::save(EntryDraft& d) {

@@ -1,6 +1,5 @@
 #include "register/RegisterExport.h"
 
-#include "common/Charset.h"
 #include "common/Log.h"
 #include "common/Money.h"
 #include "common/SafeFile.h"
@@ -192,7 +191,6 @@ void WriteRegisterWorkbook(const QString& fileName, const std::vector<EntryRow>&
 
 std::vector<AccountMatch> FindAccounts(db::Connection& conn, db::Transaction& tra, const QString& nameOrNumber) {
   std::vector<AccountMatch> out;
-  if (!IsStorableText(nameOrNumber)) return out;  // no stored name or number holds such a character
   for (const char* column : {"name", "number"}) {
     // Cast, so that a text longer than the column is compared rather than refused.
     db::Query q(conn, tra,

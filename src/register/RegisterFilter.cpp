@@ -1,6 +1,5 @@
 #include "register/RegisterFilter.h"
 
-#include "common/Charset.h"
 #include "common/Formats.h"
 
 namespace sentor {
@@ -15,11 +14,6 @@ const QChar kEscape = QLatin1Char('\\');
 
 void addText(std::vector<SqlCondition>& out, const QString& column, const QString& param, const TextCondition& c) {
   if (c.text.isEmpty()) return;
-  if (!IsStorableText(c.text)) {
-    // No stored text holds such a character; binding it would be a server error.
-    out.push_back({QStringLiteral("1=0"), {}});
-    return;
-  }
   const QString value = QString::fromLatin1(kTextParam).arg(param);
   const QString sql = c.mode == TextMode::Exact  ? column + " = " + value
                       : c.mode == TextMode::None ? column + " LIKE " + value

@@ -63,8 +63,13 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
   EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), db::CurrentVersion());
+  // A new book keeps its texts in UTF8.
+  EXPECT_EQ(db::QueryValue(dm.connection, dm.reader, "select rdb$character_set_name from rdb$database")
+                .asString()
+                .trimmed(),
+            "UTF8");
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
   ASSERT_TRUE(dm.start(p));

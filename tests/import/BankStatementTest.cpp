@@ -381,7 +381,7 @@ TEST_F(BankStatementTest, LinesImportedBeforeKeepThePayeeAsReadAndAreLocked) {
   EXPECT_EQ(r.messages, (Msgs{{I, "Mõned read on juba sissekannetesse imporditud. Need read on ilma linnukeseta."}}));
 }
 
-TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
+TEST_F(BankStatementTest, WhatCannotBeReadStopsTheReadingAtItsLine) {
   const struct {
     const char* name;
     QString bad;
@@ -397,13 +397,6 @@ TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
        "Rida 3: summat \"1,00 EEK\" ei saa lugeda. Lugemine lõpetati sellel real."},
       {"a fraction of a cent", hansa("03.01.2008", "B", "x", "0,001"),
        "Rida 3: summat \"0,001\" ei saa lugeda. Lugemine lõpetati sellel real."},
-      // The book keeps WIN1252 texts: a Latvian letter would fail the write.
-      {"payee the book cannot hold", hansa("03.01.2008", "Rīga SIA", "x", "1,00"),
-       "Rida 3: Kellele/Kellelt sisaldab märke, mida ei saa salvestada: ī. Palun asendage need. "
-       "Lugemine lõpetati sellel real."},
-      {"details the book cannot hold", hansa("03.01.2008", "B", "Łódź pood", "1,00"),
-       "Rida 3: Selgitus sisaldab märke, mida ei saa salvestada: Ł, ź. Palun asendage need. "
-       "Lugemine lõpetati sellel real."},
       {"a long field is shown cut", hansa(QString(5000, '9'), "B", "x", "1,00"),
        "Rida 3: kuupäeva \"" + QString(40, '9') +
            "…\" ei saa lugeda (oodatakse pp.kk.aaaa). Lugemine lõpetati sellel real."},
@@ -417,6 +410,25 @@ TEST_F(BankStatementTest, WhatCannotBeReadOrStoredStopsTheReadingAtItsLine) {
     EXPECT_EQ(r.lines[0].Date, QDate(2008, 1, 3));  // dd.MM.yy read too
     EXPECT_EQ(r.messages, (Msgs{{E, c.message}}));  // nothing after the line
   }
+}
+
+// Whatever letters a bank sends are read and kept: no line stops the reading.
+TEST_F(BankStatementTest, LinesWithAnyLettersAreReadWhole) {
+  const StatementImport r =
+      run(kHeader + hansa("03.01.2008", "SIA Rīgas ūdens", "Rēķins 7", "12,00") +
+          hansa("04.01.2008", "Żabka Polska", "Łódź", "3,50") +
+          hansa("05.01.2008", "ООО Ромашка", "подарок", "50,00", "C", "R3") +
+          hansa("06.01.2008", "UAB Šiaulių", "x", "1,00", "D", "R4"));
+  EXPECT_EQ(r.outcome, StatementImport::Outcome::Read);
+  EXPECT_TRUE(r.messages.empty());
+  ASSERT_EQ(r.lines.size(), 4u);
+  EXPECT_EQ(r.lines[0].Correspondent, "SIA Rīgas ūdens");
+  EXPECT_EQ(r.lines[0].Details, "Rēķins 7");
+  EXPECT_EQ(r.lines[1].Correspondent, "Żabka Polska");
+  EXPECT_EQ(r.lines[1].Details, "Łódź");
+  EXPECT_EQ(r.lines[2].Correspondent, "ООО Ромашка");
+  EXPECT_EQ(r.lines[2].Details, "подарок");
+  EXPECT_EQ(r.lines[3].Correspondent, "UAB Šiaulių");
 }
 
 TEST(StatementAmount, CommaOrPointAndBlanks) {

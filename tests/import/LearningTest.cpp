@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "TestDb.h"
-#include "common/Charset.h"
 #include "import/BankStatement.h"
 #include "import/PayeeLearning.h"
 
@@ -188,15 +187,13 @@ TEST_F(LookupsTest, NumbersFoundWithTheirBlanksLeftOut) {
   db.tra().commit();
 }
 
-TEST_F(LookupsTest, TextTheColumnsCannotHoldMatchesNothing) {
+TEST_F(LookupsTest, TextNoColumnHoldsMatchesNothing) {
   DbImportLookups look(db.conn(), db.tra(), 100);
-  EXPECT_FALSE(look.accountByNumber(QString::fromUtf8("22ā")));  // outside WIN1252
+  EXPECT_FALSE(look.accountByNumber(QString::fromUtf8("22ā")));
   EXPECT_FALSE(look.accountByNumber(QString(60, '2')));          // longer than NUMBER
   EXPECT_FALSE(look.accountLike(QString::fromUtf8("%ķ")));
   EXPECT_FALSE(look.wasImportedBefore(QString::fromUtf8("REFč")));
   EXPECT_FALSE(look.wasImportedBefore(QString(20, 'R')));
-  EXPECT_TRUE(IsStorableText(QString::fromUtf8("õäöüšžÕÄÖÜŠŽ€")));
-  EXPECT_FALSE(IsStorableText(QString(QChar(0xFFFD))));
   db.tra().commit();
 }
 

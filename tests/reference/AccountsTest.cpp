@@ -141,10 +141,6 @@ TEST_F(AccountsEditor, BadInputIsRefusedAndNothingTypedIsLost) {
       {"Hoius", "", "100", false, "100,00", "Palun valige konto liik"},
       {"Hoius", "", "sada", true, "sada", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"sada\"."},
       {"Hoius", "", "12,345", true, "12,345", "Algsaldo peab olema summa (näiteks 1 234,56), mitte \"12,345\"."},
-      {"Rīgas konto", "", "100", true, "100,00",
-       "Konto nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
-      {"Hoius", "Счёт 7", "100", true, "100,00",
-       "Konto/kaardi number sisaldab märke, mida ei saa salvestada: С, ч, ё, т. Palun asendage need."},
       {"Hoius", "EE717700771001234567", "100", true, "100,00",
        "IBANi EE717700771001234567 kontrollnumbrid ei klapi: need peaksid olema 28, mitte 71. "
        "Kui kontrollnumbrid on õiged, on viga kontonumbris."},

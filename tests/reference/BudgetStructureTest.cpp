@@ -227,67 +227,38 @@ TEST_F(ExpenseTypesEditor, RenamingInPlace) {
   EXPECT_EQ(ui->count(), 0);
 }
 
-// Letters outside the database's character set: said in Estonian before
-// anything is written, and what was typed stays to be mended.
-TEST_F(ExpenseTypesEditor, NamesTheDatabaseCannotHoldAreRefused) {
-  const QString message =
-      "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ī, ā. Palun asendage need.";
+// Latvian, Polish and Cyrillic letters go into names like any other: added,
+// typed in the name dialog, renamed in place, and stored.
+TEST_F(ExpenseTypesEditor, NamesKeepEveryLetter) {
   BudgetStructureDialog dlg(dm);
   dlg.show();
 
-  // Adding.
   tree(dlg)->setCurrentItem(node(tree(dlg), "Kodu"));
   dlg.setNameAsker([] { return std::optional<QString>("Rīgas māja"); });
   dlg.addCategory();
-  EXPECT_EQ(ui->lastText(), message);
-  EXPECT_EQ(node(tree(dlg), "Rīgas māja"), nullptr);
-  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes"), 10);
-  EXPECT_FALSE(dlg.structure().hasChanges());
+  ASSERT_NE(node(tree(dlg), "Rīgas māja"), nullptr);
+  EXPECT_EQ(inEditor(dlg, "select count(*) from expensetypes where name='Rīgas māja'"), 1);
 
-  // The name dialog keeps the text and stays open.
   {
     CategoryNameDialog form;
     form.show();
-    test::Control<QLineEdit>(form, "Edit")->setText("Rīgas māja");
+    test::Control<QLineEdit>(form, "Edit")->setText("Łódź");
     button(form, "OKBtn")->click();
-    EXPECT_EQ(ui->lastText(), message);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(test::Control<QLineEdit>(form, "Edit")->text(), "Rīgas māja");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.name(), "Łódź");
   }
 
-  // Renaming: Enter brings the label editor back with the text typed.
   QTreeWidgetItem* n = node(tree(dlg), "Toit");
   ASSERT_TRUE(tree(dlg)->editNode(n));
-  labelEditor(tree(dlg))->setText("Rīgas māja");
-  const int before = ui->count();
-  QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
-  QCoreApplication::processEvents();  // the edit ends once the key is through,
-  QCoreApplication::processEvents();  // and comes back after that
-  EXPECT_EQ(ui->count(), before + 1);
-  EXPECT_EQ(ui->lastText(), message);
-  EXPECT_EQ(n->text(0), "Toit");
-  EXPECT_EQ(row(dlg, 40), "Toit -1 40");
-  ASSERT_TRUE(tree(dlg)->isEditing());
-  EXPECT_EQ(tree(dlg)->currentItem(), n);
-  EXPECT_EQ(labelEditor(tree(dlg))->text(), "Rīgas māja");
-
-  // Mended, it goes in.
-  labelEditor(tree(dlg))->setText("Riia maja");
+  labelEditor(tree(dlg))->setText("Продукты");
   QTest::keyClick(labelEditor(tree(dlg)), Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_FALSE(tree(dlg)->isEditing());
-  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
-
-  // Ended by OK, the refusal is said once and the editor stays closed.
-  ASSERT_TRUE(tree(dlg)->editNode(n));
-  labelEditor(tree(dlg))->setText("Jūrmala");
-  button(dlg, "BOK")->click();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(ui->lastText(),
-            "Kulu- või tululiigi nimetus sisaldab märke, mida ei saa salvestada: ū. Palun asendage need.");
-  EXPECT_TRUE(dlg.isVisible());
-  EXPECT_FALSE(tree(dlg)->isEditing());
-  EXPECT_EQ(row(dlg, 40), "Riia maja -1 40");
+  EXPECT_EQ(row(dlg, 40), "Продукты -1 40");
+  EXPECT_EQ(ui->count(), 0);
+  dlg.saveStructure();
+  EXPECT_EQ(committed("select name from expensetypes where id=40").asString(), "Продукты");
+  EXPECT_EQ(committed("select count(*) from expensetypes where name='Rīgas māja'").asInt(), 1);
 }
 
 // Names that would leave two rows nobody can tell apart are refused, with

@@ -38,22 +38,21 @@ TEST_F(OwnersEditor, AddRenameAndTheWholeFamilyNeverListed) {
   ASSERT_TRUE(t.insert());
   EXPECT_FALSE(t.post());  // a nameless owner is refused
   EXPECT_EQ(ui->lastText(), "Palun sisestage omaniku nimi");
-  t.setText(t.currentRow(), 0, "Jānis");
-  EXPECT_FALSE(t.post());  // so is one the database cannot hold, and what was typed stays
-  EXPECT_EQ(ui->lastText(), "Nimi sisaldab märke, mida ei saa salvestada: ā. Palun asendage need.");
-  EXPECT_EQ(t.state(), RowState::Insert);
-  EXPECT_EQ(t.value(t.currentRow(), "NAME").asString(), "Jānis");
   t.setText(t.currentRow(), 0, "Ants");
+  ASSERT_TRUE(t.post());
+  ASSERT_TRUE(t.insert());
+  t.setText(t.currentRow(), 0, "Jānis Bērziņš");  // every letter is kept
   ASSERT_TRUE(t.post());
   ASSERT_TRUE(t.setCurrentRow(names(t).indexOf("Jaan")));
   t.setText(t.currentRow(), 0, "Jaan Tamm");
   test::Control<QToolButton>(dlg, "BRefresh")->click();  // posts, then reads again in the dialog's transaction
-  EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Mari"}));
+  EXPECT_EQ(names(t), (QStringList{"Ants", "Jaan Tamm", "Jānis Bērziņš", "Mari"}));
   EXPECT_TRUE(announced.seen.empty());  // posted is not yet kept
   dlg.saveChanges();
   EXPECT_EQ(announced.seen, std::vector<db::BookChanges>{test::Announcements::of({db::BookPart::Owners})});
 
   EXPECT_EQ(committed("select name from accgroups where id=51").asString(), "Ants");
+  EXPECT_EQ(committed("select count(*) from accgroups where name='Jānis Bērziņš'").asInt(), 1);
   EXPECT_EQ(committed("select name from accgroups where id=11").asString(), "Jaan Tamm");
   EXPECT_EQ(committed("select name from accgroups where id=0").asString(), "Kogu pere");
 }

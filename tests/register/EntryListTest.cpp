@@ -86,7 +86,7 @@ TEST_F(EntryListTest, FilterNarrowsTheRows) {
       {"a quote inside", payee("'B", TextMode::Contains), {8}},
       {"text that would be SQL", payee("x' or '1'='1", TextMode::Contains), {}},
       {"text that would be SQL, exact", payee("x' or '1'='1", TextMode::Exact), {}},
-      {"a character the database cannot hold", payee("Жпood", TextMode::Contains), {}},
+      {"a letter no payee has", payee("Жпood", TextMode::Contains), {}},
       {"as long as the column", payee(QString(100, 'p'), TextMode::Contains), {}},
       {"explanation", details, {2}},
       {"Vahemikus 10 and 20,50", amount(AmountMode::Between, 1000, 2050), {5, 6, 8}},
@@ -135,6 +135,39 @@ TEST_F(EntryListTest, WildcardCharactersInATextWithAModeAreThemselves) {
       {"Sisaldab the escape character", payee("\\", TextMode::Contains), {24}},
       {"Sisaldab %", payee("%", TextMode::Contains), {21}},
       {"no mode: typed wildcards", payee("a_b", TextMode::None), {22, 23}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ids(c.filter), c.rows) << c.what;
+}
+
+// Names in any letters are found as typed; case and accents still count, as
+// they always did.
+TEST_F(EntryListTest, NamesInAnyLettersAreFound) {
+  const char* names[] = {"Sklep Łódź", "ООО Ромашка", "SIA Rīgas ūdens", "Lodz"};
+  int id = 30;
+  for (const char* name : names) {
+    ExecCommitted(dm->connection,
+                  "insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+                  "values (:ID, 1, '12.03.2008', :NAME, 'подарок', -1, -1, 0)",
+                  {{"ID", id}, {"NAME", QString::fromUtf8(name)}});
+    ExecCommitted(dm->connection,
+                  "insert into movement_details (id, master_id, amount, expense) values (:ID, :M, 1, 21)",
+                  {{"ID", id + 100}, {"M", id}});
+    ++id;
+  }
+  RegisterFilter gift;
+  gift.details = {QString::fromUtf8("подар"), TextMode::StartsWith};
+  struct Case {
+    const char* what;
+    RegisterFilter filter;
+    Ids rows;
+  };
+  const std::vector<Case> cases = {
+      {"Sisaldab Łódź", payee("Łódź", TextMode::Contains), {30}},
+      {"Täpselt", payee("ООО Ромашка", TextMode::Exact), {31}},
+      {"Algab", payee("SIA Rī", TextMode::StartsWith), {32}},
+      {"case counts", payee("łódź", TextMode::Contains), {}},
+      {"accents count", payee("Lodz", TextMode::Contains), {33}},
+      {"explanation", gift, {30, 31, 32, 33}},
   };
   for (const Case& c : cases) EXPECT_EQ(ids(c.filter), c.rows) << c.what;
 }

@@ -91,36 +91,6 @@ TEST_F(EntryWriterTest, ChecksStopAtTheFirstFailureInOrder) {
          d.otherAccountId = 1;
        },
        "Palun valige erinev konto."},
-      // Letters the database cannot hold come last, named.
-      {"payee's letters",
-       [](EntryDraft& d) {
-         d.corresp = "Rimi Rīga";
-         d.details = "Jūrmala";
-       },
-       "Saaja nimi sisaldab märke, mida ei saa salvestada: ī. Palun asendage need."},
-      {"payer's letters",
-       [](EntryDraft& d) {
-         d.kind = kindIncome;
-         d.corresp = "Банк";
-       },
-       "Maksja nimi sisaldab märke, mida ei saa salvestada: Б, а, н, к. Palun asendage need."},
-      {"explanation's letters", [](EntryDraft& d) { d.details = "Kaunas, Šiauliai ąžuolas"; },
-       "Selgitus sisaldab märke, mida ei saa salvestada: ą. Palun asendage need."},
-      {"split entry's payee",
-       [](EntryDraft& d) {
-         d.categoryText = kSplitText;
-         d.split = {{21, Cents(1000)}, {11, Cents(250)}};
-         d.corresp = "Ąžuolas";
-       },
-       "Saaja nimi sisaldab märke, mida ei saa salvestada: Ą. Palun asendage need."},
-      {"transfer's explanation",
-       [](EntryDraft& d) {
-         d.kind = kindTransfer;
-         d.otherAccountId = 2;
-         d.corresp = "Ā";  // not written for a transfer
-         d.details = "Liepāja";
-       },
-       "Selgitus sisaldab märke, mida ei saa salvestada: ā. Palun asendage need."},
   };
   for (const Case& c : cases) {
     EntryDraft d = expense("12,50");
@@ -160,6 +130,55 @@ TEST_F(EntryWriterTest, IncomeAndExpenseRowsLinesAndCorrespondent) {
   ASSERT_EQ(writer->readCorrespondents(kindExpense).size(), 1u);
   EXPECT_EQ(writer->readCorrespondents(kindExpense)[0].amount, Cents(-2050));
   EXPECT_EQ(total(1), 1520.5);
+}
+
+// Latvian, Lithuanian, Polish and Cyrillic letters are stored as typed, in
+// entries, split entries, transfers and the correspondents they teach.
+TEST_F(EntryWriterTest, EveryLetterIsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(EntryDraft&)> change;
+    QString benname;  // as stored on the entry
+    QString details;
+  };
+  const std::vector<Case> cases = {
+      {"payee", [](EntryDraft& d) { d.corresp = "SIA Rīgas ūdens"; }, "SIA Rīgas ūdens", "Toidukraam"},
+      {"payer",
+       [](EntryDraft& d) {
+         d.kind = kindIncome;
+         d.corresp = "ООО Ромашка";
+         d.details = "подарок";
+       },
+       "ООО Ромашка", "подарок"},
+      {"explanation", [](EntryDraft& d) { d.details = "Kaunas, Šiauliai ąžuolas"; }, "Selver",
+       "Kaunas, Šiauliai ąžuolas"},
+      {"split entry's payee",
+       [](EntryDraft& d) {
+         d.categoryText = kSplitText;
+         d.split = {{21, Cents(1000)}, {11, Cents(250)}};
+         d.corresp = "Żabka Polska";
+       },
+       "Żabka Polska", "Toidukraam"},
+      {"transfer's explanation",
+       [](EntryDraft& d) {
+         d.kind = kindTransfer;
+         d.otherAccountId = 2;
+         d.otherAccountName = "Rahakott";
+         d.details = "Liepāja";
+       },
+       "Rahakott", "Liepāja"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EntryDraft d = expense("12,50");
+    c.change(d);
+    const SaveResult r = writer->save(d);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(value(QString("select benname from movements where id=%1").arg(r.id)).asString(), c.benname);
+    EXPECT_EQ(value(QString("select details from movements where id=%1").arg(r.id)).asString(), c.details);
+  }
+  EXPECT_EQ(value("select details from companies where name='ООО Ромашка'").asString(), "подарок");
+  EXPECT_EQ(count("companies", "name='SIA Rīgas ūdens'"), 1);
 }
 
 // The stored lines always add up to the entry: not even a cent may differ.

@@ -280,6 +280,38 @@ TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   EXPECT_TRUE(text.contains("Firma"));
 }
 
+// Names in any letters are listed and printed as they are, and sorting by
+// name keeps the Estonian order of letters (s š z ž t ... õ ä ö ü); letters
+// Estonian has not go beside their base letters, other scripts after Latin.
+TEST_F(PayeeLists, NamesInAnyLettersAreListedSortedAndPrinted) {
+  const char* spent[] = {"Zoo", "ООО Ромашка", "Tamm", "Šiaulių turgus", "Õun", "Żabka Polska", "SIA Rīgas ūdens"};
+  double amount = 1;
+  for (const char* name : spent) expense(kFamilyAcc, QDate(2009, 3, 2), 21, amount++, QString::fromUtf8(name));
+  start();
+  auto w = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 3, 31));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  const ReportGrid* g = GridOf(*w);
+  QHeaderView* header = g->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+  QStringList names;
+  for (int r = 1; r < g->numRows(); ++r) names << g->cell(0, r);
+  EXPECT_EQ(names, (QStringList{"SIA Rīgas ūdens", "Šiaulių turgus", "Żabka Polska", "Zoo", "Tamm", "Õun",
+                                "ООО Ромашка"}));
+
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  const QString pdf = dir.path() + "/saajad.pdf";
+  WhenOpen<PrintPreview>([&](PrintPreview* p) {
+    ui->fileNames.push_back(pdf);
+    Control<QPushButton>(*p, "BPdf")->click();
+    Control<QPushButton>(*p, "BClose")->click();
+  });
+  w->printReport();
+  const QString text = PdfText(pdf);
+  for (const char* name : spent) EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+}
+
 TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {
   start();
   {

@@ -67,8 +67,10 @@ QString VersionTemplate(int version) {
     p.path = temp;
     if (v == 1) {
       {
+        // Books of every older version were made in WIN1252; the upgrade
+        // converts them as it converts the users' books.
         db::Connection conn;
-        db::CreateVersion1Database(conn, p);
+        db::CreateVersion1Database(conn, p, QStringLiteral("WIN1252"));
       }
       WriteWithoutSync(temp);
     } else {
