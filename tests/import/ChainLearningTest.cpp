@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -240,6 +241,96 @@ TEST_F(ChainLearningTest, ThePayeeListShowsOneRowPerShopName) {
   EXPECT_EQ(rows["RIMI HYPER TALLINN"], Cents(4127 + 1805));
   EXPECT_EQ(rows["MUSTAMAE SELVERI ISETEEN"], Cents(2310));
   EXPECT_EQ(rows["SELVER 021 TARTU"], Cents(3045));
+}
+
+// How many card lines of the statement fixtures get their chain's category
+// proposed once one line of each chain was confirmed: by the exact payee as
+// the bank wrote it, and by the clean name's key.
+struct Share {
+  int proposed = 0, wrong = 0, cardLines = 0;
+};
+
+// The chains of the older fixtures' card payees, as the banks wrote them.
+const std::map<QString, QString> kFixtureChains = {
+    {"KAUBAMAJA", "Kaubamaja"},     {"RIMI TALLINN", "Rimi"},       {"RIMI HÜPERMARKET", "Rimi"},
+    {"Rimi Eesti Food AS", "Rimi"}, {"RIMI EESTI FOOD AS", "Rimi"}, {"SELVER KRISTIINE", "Selver"},
+};
+
+Share shareAfterOneConfirmationPerChain(const std::vector<const char*>& files, bool clean) {
+  test::FakeLookups look;
+  look.addAccount(1, "Hansa", "221012345678");
+  look.addAccount(2, "Sampo", "33012345678");
+  look.addAccount(3, "SEB", "10220012345678");
+  look.addAccount(4, "Swedbank", "EE352200221012345678");
+  look.addAccount(5, "SEB IBAN", "EE661010220012345678");
+  look.addAccount(6, "LHV", "EE597700771000123456");
+  look.addAccount(7, "Sularaha", "4921123412341234");
+  look.addAccount(8, "Rahakott", "5100123456");
+  QTemporaryDir dir;
+  struct Card {
+    QString payee, key, chain;
+  };
+  std::vector<Card> cards;
+  for (const char* name : files) {
+    const QString to = dir.filePath(name);
+    QFile::copy(dataFile(name), to);
+    const StatementFile file = ReadStatementFile(to);
+    EXPECT_TRUE(file.ok) << name;
+    const StatementImport r = InterpretStatement(file, look, nullptr, ImportOptions{QString(), clean});
+    for (const ImportLine& l : r.lines) {
+      if (l.State != 1 || l.Cash || !l.Card) continue;
+      QString chain = chainOf(SplitCardPayee(l.Correspondent).shop);
+      if (chain.isEmpty()) chain = kFixtureChains.count(l.Correspondent) ? kFixtureChains.at(l.Correspondent) : "";
+      EXPECT_FALSE(chain.isEmpty()) << name << ": " << l.Correspondent.toStdString();
+      cards.push_back({l.Correspondent, l.Key, chain});
+    }
+  }
+  // The first line of each chain confirmed, stored as the import records it.
+  std::map<QString, int> categoryOf;
+  PayeeLearning learning;
+  for (const Card& c : cards) {
+    if (categoryOf.count(c.chain)) continue;
+    const int category = 100 + static_cast<int>(categoryOf.size());
+    categoryOf[c.chain] = category;
+    learning.addRow(c.payee, category, c.chain);
+    learning.addKeyUse(c.payee, PayeeKey(c.payee), category, c.chain, 1);
+  }
+  Share share;
+  for (const Card& c : cards) {
+    ++share.cardLines;
+    if (const auto p = learning.find(c.payee, c.key))
+      ++(p->categoryId == categoryOf[c.chain] ? share.proposed : share.wrong);
+  }
+  return share;
+}
+
+TEST(ChainLearningShare, CardLinesOfTheFixturesProposedAfterOneConfirmationPerChain) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;
+    Share before, after;
+  };
+  const std::vector<const char*> older = {"hansapank.csv",     "sampo.csv",   "seb.csv", "swedbank.csv",
+                                          "seb_semicolon.csv", "seb_tab.csv", "lhv.csv", "camt053.xml"};
+  std::vector<const char*> all = older;
+  all.insert(all.end(), {"chains.csv", "chains_later.csv"});
+  const Case cases[] = {
+      {"the bank statements of every format", older, {6, 0, 9}, {7, 0, 9}},
+      // Rimi's company name ("RIMI EESTI FOOD AS") is a key of its own.
+      {"with the chains' statements", all, {17, 0, 47}, {45, 0, 47}},
+  };
+  for (const Case& c : cases) {
+    const Share before = shareAfterOneConfirmationPerChain(c.files, false);
+    const Share after = shareAfterOneConfirmationPerChain(c.files, true);
+    std::printf("%s: before %d of %d card lines (%d wrong), after %d of %d (%d wrong)\n", c.what, before.proposed,
+                before.cardLines, before.wrong, after.proposed, after.cardLines, after.wrong);
+    EXPECT_EQ(std::vector<int>({before.proposed, before.wrong, before.cardLines}),
+              std::vector<int>({c.before.proposed, c.before.wrong, c.before.cardLines}))
+        << c.what;
+    EXPECT_EQ(std::vector<int>({after.proposed, after.wrong, after.cardLines}),
+              std::vector<int>({c.after.proposed, c.after.wrong, c.after.cardLines}))
+        << c.what;
+  }
 }
 
 }  // namespace
