@@ -3,11 +3,13 @@
 // over a book that has learned 5 shops of each chain: the time from the
 // chosen file to the filled list, with clean payees and proposals by key,
 // and with them off. Goal: < 2 s.
+#include "BenchBook.h"
 #include "common/PayeeNames.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 #include "db/FbDatabase.h"
 #include "db/Upgrade.h"
+#include "import/BankStatement.h"
 #include "import/ImportWindow.h"
 #include "import/PayeeLearning.h"
 
@@ -67,7 +69,8 @@ QString statement(const QString& dir) {
   return name;
 }
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+using bench::CpuClock;
+using bench::ms;
 
 }  // namespace
 
@@ -82,6 +85,26 @@ int main(int argc, char** argv) {
   const QString file = statement(dir.path());
 
   std::printf("Statement of %d card lines of %d chains, 200 shops learned\n", kLines, kChains);
+  // The reading and its rules alone: what cleaning and keys add.
+  {
+    db::Connection conn;
+    conn.open(p);
+    db::Transaction tra(conn);
+    // Each twice: the first reading warms the caches.
+    for (const bool clean : {false, true, false, true}) {
+      const CpuClock cpu;
+      const StatementFile sf = ReadStatementFile(file);
+      PayeeLearning learning;
+      learning.load(conn, tra);
+      DbImportLookups lookups(conn, tra, DbImportLookups::peekBoundary(conn, tra));
+      const StatementImport r = InterpretStatement(sf, lookups, &learning, ImportOptions{QString(), clean});
+      int proposed = 0;
+      for (const ImportLine& l : r.lines) proposed += l.ProposalId ? 1 : 0;
+      std::printf("CleanPayees=%d: read and interpreted in %8.1f ms processor time, %d proposals\n", clean ? 1 : 0,
+                  cpu.ms(), proposed);
+    }
+    tra.rollback();
+  }
   for (const bool clean : {true, false}) {
     AppSettings settings = Settings();
     settings.importCleanPayees = clean;
@@ -94,15 +117,18 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
+    const CpuClock cpu;
     form.readFile(file);
     form.grab();  // the list painted once
-    const double elapsed = ms(t);
+    const double elapsed = ms(t), processor = cpu.ms();
     const ImportListModel& list = *form.model();
     int proposed = 0;
     for (int i = 0; i < list.rowCount(); ++i)
       if (!list.index(i, colCategory).data().toString().isEmpty()) ++proposed;
-    std::printf("CleanPayees=%d: file chosen to the filled list %8.1f ms, %d of %d lines with a proposal\n",
-                clean ? 1 : 0, elapsed, proposed, list.rowCount());
+    std::printf(
+        "CleanPayees=%d: file chosen to the filled list %8.1f ms, %8.1f ms processor time, %d of %d lines "
+        "with a proposal\n",
+        clean ? 1 : 0, elapsed, processor, proposed, list.rowCount());
   }
   std::printf("goal: under 2000 ms\n");
   return 0;
