@@ -102,7 +102,7 @@ int statementCommand(const QString& programDir, const QString& fileName) {
     PayeeLearning learning;
     learning.load(conn, tra);
     DbImportLookups lookups(conn, tra, DbImportLookups::peekBoundary(conn, tra));
-    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency});
+    const StatementImport result = InterpretStatement(file, lookups, &learning, ImportOptions{settings.importCurrency, settings.importCleanPayees});
     tra.rollback();  // nothing of a preview stays
 
     for (const ImportLine& l : result.lines) {

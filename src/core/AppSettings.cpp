@@ -45,6 +45,7 @@ AppSettings AppSettings::load(const QString& programDir, const QString& iniFile)
   s.importCurrency = ini.value("Import/Currency").toString().trimmed().toUpper();
   const qint64 maxMiB = ini.value("Import/MaxFileSize", 0).toLongLong();
   if (maxMiB > 0 && maxMiB < (qint64(1) << 32)) s.importMaxBytes = maxMiB * 1024 * 1024;
+  s.importCleanPayees = ini.value("Import/CleanPayees", 1).toInt() != 0;
   return s;
 }
 

@@ -27,6 +27,9 @@ struct AppSettings {
   QString importCurrency;
   // Statement files above this are refused unread ("Import"/"MaxFileSize", MiB).
   qint64 importMaxBytes = kStatementMaxBytes;
+  // Card payees cut to the shop's name and learned by payee key
+  // ("Import"/"CleanPayees"; 0: as the bank wrote them, learned exactly).
+  bool importCleanPayees = true;
 
   // Settings made without a settings folder keep them in the program folder.
   QString configFolder() const { return configDir.isEmpty() ? programDir : configDir; }
@@ -44,6 +47,7 @@ struct AppSettings {
   //   [Backup]   Keep=10
   //   [Import]   Currency=          (e.g. EUR; stored in capitals)
   //              MaxFileSize=64     (MiB; 0 or less: the default)
+  //              CleanPayees=1
   // configDir is programDir.
   static AppSettings load(const QString& programDir, const QString& iniFile);
 };

@@ -1,6 +1,7 @@
 #include "db/Upgrade.h"
 
 #include "common/Log.h"
+#include "common/PayeeNames.h"
 #include "db/ScriptRunner.h"
 
 #include <QFile>
@@ -33,6 +34,9 @@ const std::map<int, UpgradeScript>& UpgradeScripts() {
     // The step that gives old transfers a PAIR each leaves alone the legs it
     // cannot pair; they are listed for whoever looks after the book.
     if (m.count(12)) m[12].afterRun = [](Connection& c, Transaction& t) { LogUnpairedTransfers(c, t); };
+    // The step that adds payee keys to the learned pairs; the keys' rules
+    // live in the program.
+    if (m.count(14)) m[14].afterRun = [](Connection& c, Transaction& t) { MakePayeeKeys(c, t); };
     return m;
   }();
   return scripts;
@@ -119,6 +123,20 @@ int LogUnpairedTransfers(Connection& conn, Transaction& tra) {
     ++n;
   }
   q.close();
+  return n;
+}
+
+int MakePayeeKeys(Connection& conn, Transaction& tra) {
+  Query rows(conn, tra, "select id,name from importcompanies where paykey is null");
+  Query set(conn, tra, "update importcompanies set paykey=:PAYKEY where id=:ID and name=:NAME");
+  int n = 0;
+  for (const auto& row : rows.fetchAll()) {
+    set.setParam("PAYKEY", PayeeKey(row[1].asString()));
+    set.setParam("ID", row[0].asInt());
+    set.setParam("NAME", row[1].asString());
+    set.execute();
+    ++n;
+  }
   return n;
 }
 

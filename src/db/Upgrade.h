@@ -46,6 +46,10 @@ std::vector<int> UpgradeDatabase(Connection& conn, Transaction& tra,
 // Returns how many it wrote.
 int LogUnpairedTransfers(Connection& conn, Transaction& tra);
 
+// Gives every learned payee without a key the key of its name (PayeeKey).
+// Returns how many it gave.
+int MakePayeeKeys(Connection& conn, Transaction& tra);
+
 // Creates an empty version-1 database at the given place and leaves the
 // connection open on it. Books of older versions were made in WIN1252.
 void CreateVersion1Database(Connection& conn, const ConnectParams& params, const QString& charset = kBookCharset);

@@ -73,7 +73,9 @@ namespace {
 // the date and time; "K" and a card number make it a cash withdrawal.
 std::optional<CashKey> hansapankCard(const StatementRow& row, ImportLine& line) {
   const QString& d = line.Details;
-  if (!line.Correspondent.isEmpty() || row.field(9) != QLatin1String("K")) return std::nullopt;
+  if (row.field(9) != QLatin1String("K")) return std::nullopt;
+  line.Card = true;
+  if (!line.Correspondent.isEmpty()) return std::nullopt;
   QString p = d;
   const qsizetype pair = p.indexOf(QLatin1String("\\\\"));
   if (pair >= 0) p = p.left(pair);
@@ -100,6 +102,7 @@ std::optional<CashKey> sebCard(const StatementRow&, ImportLine& line) {
     if (m < 0) return std::nullopt;
     q = m + 1 + 8;
   }
+  line.Card = true;
   QString payee = StatementTrimmed(TextFrom(d, q + 6));
   const qsizetype hash = payee.indexOf(QLatin1Char('#'));
   if (hash >= 0) payee = StatementTrimmed(payee.left(hash));
@@ -120,8 +123,10 @@ std::optional<CashKey> sampoCard(const StatementRow&, ImportLine& line) {
     line.Correspondent = space >= 0 ? StatementTrimmed(p.mid(space)) : QString();
     const QString key = StatementTrimmed(TextPart(d, 41, 16));
     cash = CashKey{key, key, true};
+    line.Card = true;
   }
   if (d.contains(QLatin1String("DEEBET "))) {
+    line.Card = true;
     const QString p = TextFrom(d, 65);
     const qsizetype space = p.indexOf(QLatin1Char(' '));
     qsizetype end = p.indexOf(QLatin1Char('>'));
@@ -130,6 +135,13 @@ std::optional<CashKey> sampoCard(const StatementRow&, ImportLine& line) {
         (space < 0 || end < 0 || end < space) ? QString() : StatementTrimmed(p.mid(space, end - space));
   }
   return cash;
+}
+
+// A card payment names the card's last digits first; the payee is the
+// company behind the shop.
+std::optional<CashKey> lhvCard(const StatementRow&, ImportLine& line) {
+  if (line.Details.startsWith(QLatin1String("(.."))) line.Card = true;
+  return std::nullopt;
 }
 
 BankFormatTable standardFormats() {
@@ -189,6 +201,7 @@ BankFormatTable standardFormats() {
   // The amount carries its own sign beside the mark: the mark alone decides.
   lhv.amount = MarkedAmountRule({7, {"D"}, {"C"}, 8, 12, true});
   lhv.defaultPayee = QStringLiteral("LHV Pank");
+  lhv.card = lhvCard;
   lhv.page = {"&LHV", "LhvUrl", "https://www.lhv.ee/"};
   t.push_back(std::move(lhv));
 

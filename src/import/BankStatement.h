@@ -76,6 +76,10 @@ struct ImportOptions {
   // The one home currency of a household that keeps its books in another
   // currency; empty: the national currency at each line's date.
   QString homeCurrency;
+  // Card payees cut to the shop's name (the rest goes to the explanation),
+  // and learning by payee key. Off: the payee as the bank wrote it, learned
+  // by the exact name.
+  bool cleanPayees = true;
 };
 
 // Whether a line in this currency is in the home currency: the fixed one when

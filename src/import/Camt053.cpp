@@ -240,6 +240,7 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
     line.Amount = amount.value_or(Money()).abs() * line.Kind;
 
     const bool read = rules.add(std::move(line), dateRead, badAmount, DateForm::Iso, [&](ImportLine& l) {
+      l.Card = !e.cardNumber.isEmpty();
       if (!e.cashWithdrawal) return;
       l.CashDetails = kCashDetailsPrefix + l.Details;
       const QString card = withoutBlanks(e.cardNumber);

@@ -20,6 +20,8 @@ struct AccountRef {
 
 // Characters of a bank reference that MOVEMENTS.BREF holds.
 constexpr int kReferenceLength = 64;
+// Characters of an explanation that MOVEMENTS.DETAILS holds.
+constexpr int kDetailsLength = 250;
 
 // A line taken from a statement file. The names of the first fields are the
 // ones the import window uses for its columns and hidden row data.
@@ -40,6 +42,7 @@ struct ImportLine {
 
   int LineNo = 0;  // row of the statement table (0 is the file's first line)
   QDate Date;      // DateText read; valid on every importable line
+  bool Card = false;  // a card payment or withdrawal: the payee names a shop
 
   // Cash withdrawal: the key the cash account was looked up by, the account
   // found (id 0 when none) and the details text of its entries.
@@ -51,6 +54,9 @@ struct ImportLine {
   // that are not cash withdrawals and whose mark was recognised.
   int ProposalId = 0;
   QString ProposalName;
+  // The payee's key (PayeeKey) on importable lines when learning goes by
+  // keys; empty otherwise.
+  QString Key;
 };
 
 // A message to show once the reading is done, in the order they arose.

@@ -21,7 +21,7 @@ ImportSession::ImportSession(db::Connection& conn, ImportOptions options)
       tra_(conn, db::Transaction::Isolation::ReadCommitted),
       entries_(conn, tra_, EntryTables::movements()),
       batch_(entries_),
-      learn_(std::make_unique<db::Query>(conn_, tra_, "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE")) {
+      learn_(std::make_unique<db::Query>(conn_, tra_, PayeeLearning::kRecordSql)) {
   guard_.emplace(tra_);
 }
 
@@ -171,12 +171,16 @@ void ImportSession::applySplit(int index, Money total, const std::vector<SplitLi
 
   if (chosen.empty()) return;
   const int carried = l.CategoryId;
+  // Learning by key carries the choice to every shop of the chain.
+  auto samePayee = [&l](const ImportLine& o) {
+    return l.Key.isEmpty() ? o.Correspondent == l.Correspondent : o.Key == l.Key;
+  };
   for (size_t i = 0; i < rows_.size(); ++i) {
     Row& other = rows_[i];
     ImportLine& o = other.line;
     // A cash withdrawal or a line of unknown direction never takes a category.
-    if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() ||
-        o.Correspondent != l.Correspondent || canChoose(static_cast<int>(i)) != Choice::Allowed)
+    if (static_cast<int>(i) == index || o.State != 1 || !o.CategoryText.isEmpty() || !samePayee(o) ||
+        canChoose(static_cast<int>(i)) != Choice::Allowed)
       continue;
     batch_.storeLines(o.EntryId, account_.id, {{carried, o.Amount.abs()}});
     o.CategoryText = firstName;
@@ -207,8 +211,7 @@ std::vector<ImportMessage> ImportSession::confirm(const Progress& progress) {
       continue;
     }
     if (l.CategoryId > 0 && !l.Correspondent.isEmpty()) {
-      learn_->setParam("NAME", PayeeLearning::storedName(l.Correspondent));
-      learn_->setParam("EXPENSE", l.CategoryId);
+      PayeeLearning::setRecordParams(*learn_, l.Correspondent, l.CategoryId);
       learn_->execute();
     }
   }

@@ -69,8 +69,9 @@ class ImportSession {
   // The stored split lines of the row's entry, for the split editor.
   std::vector<SplitLine> currentSplit(int row);
   // What the split editor gave back (total and rows, amounts without sign):
-  // the row's entry takes them, and rows of exactly the same payee still
-  // without a category take the first category for their own amount.
+  // the row's entry takes them, and rows of the same payee key (of exactly
+  // the same payee when learning is by name) still without a category take
+  // the first category for their own amount.
   // Throws db::DbError; the rows written before the error stay.
   void applySplit(int row, Money total, const std::vector<SplitLine>& rows);
 

@@ -122,7 +122,7 @@ ImportWindow::ImportWindow(TDModule& dm, QWidget* owner) : QDialog(owner), dm_(d
   setObjectName("FImportForm");
   setWindowTitle("Pangatehingute import");
   setModal(true);
-  session_ = std::make_unique<ImportSession>(dm_.connection, ImportOptions{Settings().importCurrency});
+  session_ = std::make_unique<ImportSession>(dm_.connection, ImportOptions{Settings().importCurrency, Settings().importCleanPayees});
   banks_ = BankPages(Settings().iniFile);
   splitRunner_ = [](SplitDialog& split) { return split.exec() == QDialog::Accepted; };
 

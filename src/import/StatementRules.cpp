@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/Formats.h"
+#include "common/PayeeNames.h"
 #include "import/Iban.h"
 #include "import/PayeeLearning.h"
 
@@ -92,6 +93,7 @@ bool StatementRules::add(ImportLine line, bool dateRead, const QString& badAmoun
     line.State = 1;
     line.Import = true;
     if (cash) cash(line);
+    if (options_.cleanPayees) cleanPayee(line);
     propose(line);
   }
   r_.lines.push_back(std::move(line));
@@ -132,10 +134,28 @@ void StatementRules::findCashAccount(ImportLine& line, const QString& key, KeyMa
   else once(CashAccount, MsgKind::Error, kCashAccountMissing.arg(shownKey(key, match)));
 }
 
+void StatementRules::cleanPayee(ImportLine& line) {
+  // A transfer's payee is a person's or a company's name as they gave it; a
+  // cash withdrawal's names no shop.
+  if (line.Cash || (!line.Card && !line.Correspondent.contains(QLatin1Char('\\')))) return;
+  const CardPayee payee = SplitCardPayee(line.Correspondent);
+  if (payee.shop.isEmpty()) return;
+  // The shop's street and town stay with the entry, unless the bank's
+  // explanation holds them already (a payee cut from the explanation).
+  if (!payee.place.isEmpty() && !line.Details.contains(line.Correspondent)) {
+    const QString separator = line.Details.isEmpty() ? QString() : QStringLiteral(" ");
+    const qsizetype room = kDetailsLength - line.Details.size() - separator.size();
+    if (room > 0) line.Details += separator + payee.place.left(room);
+  }
+  line.Correspondent = payee.shop;
+}
+
 void StatementRules::propose(ImportLine& line) const {
   // A line whose mark was not recognised cannot be given a category.
-  if (!learning_ || line.Cash != 0 || line.Kind == 0) return;
-  if (const auto proposal = learning_->find(line.Correspondent)) {
+  if (line.Cash != 0 || line.Kind == 0) return;
+  if (options_.cleanPayees) line.Key = PayeeKey(line.Correspondent);
+  if (!learning_) return;
+  if (const auto proposal = learning_->find(line.Correspondent, line.Key)) {
     line.ProposalId = proposal->categoryId;
     line.ProposalName = proposal->categoryName;
   }

@@ -67,6 +67,9 @@ class StatementRules {
  private:
   bool listedAsImportedBefore(ImportLine& line);
   bool writable(const ImportLine& line, bool dateRead, const QString& badAmount, DateForm form);
+  // A card payee cut to the shop's name; its street and town go to the
+  // explanation.
+  static void cleanPayee(ImportLine& line);
   void propose(ImportLine& line) const;
 
   StatementImport& r_;

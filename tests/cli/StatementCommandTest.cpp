@@ -156,8 +156,9 @@ TEST_F(StatementCommand, TodaysStatementsOfABookWithIbans) {
   } cases[] = {
       {"swedbank.csv",
        {"2\t1\t-1\t02.03.2024\t-42.50\tAS \"Näide\"\tArve 2024-02\t2024030200001234\t0\t\t",
+        // Another shop of the chain learned as RIMI HÜPERMARKET.
         "3\t1\t-1\t03.03.2024\t-12.84\tRIMI TALLINN\t03.03.2024 10:15 RIMI TALLINN\\\\TALLINN "
-        "EE\t2024030300005678\t0\t\t",
+        "EE\t2024030300005678\t0\t\tToit",
         "4\t1\t-1\t04.03.2024\t-100.00\tATM TALLINN\tK4921123412341234 04.03 12:30 ATM TALLINN\t2024030400009012\t1\t"
         "4921123412341234\t",
         "5\t1\t-1\t05.03.2024\t-1.95\tHansapank\tKuutasu märts\t2024030500003456\t0\t\t",
@@ -174,7 +175,8 @@ TEST_F(StatementCommand, TodaysStatementsOfABookWithIbans) {
        {"1\t1\t-1\t2024-03-02\t-45.20\tElektrilevi OÜ\tElekter veebruar\t4F1C2B3A4D5E6F708192A3B4C5D6E7F8\t0\t\t",
         "2\t1\t-1\t2024-03-03\t-12.84\tRimi Eesti Food AS\t(..1234) 2024-03-03 RIMI TALLINN\t"
         "4F1C2B3A4D5E6F708192A3B4C5D6E7F9\t0\t\t",
-        "3\t1\t1\t2024-03-05\t1850.00\tTööandja OÜ\tPalk veebruar\t5A1C2B3A4D5E6F708192A3B4C5D6E7F0\t0\t\t",
+        // The key of TÖÖANDJA OÜ: letter case does not count.
+        "3\t1\t1\t2024-03-05\t1850.00\tTööandja OÜ\tPalk veebruar\t5A1C2B3A4D5E6F708192A3B4C5D6E7F0\t0\t\tPalk",
         "4\t1\t-1\t2024-03-06\t-1.50\tLHV Pank\tKuutasu\t5B1C2B3A4D5E6F708192A3B4C5D6E7F1\t0\t\t", foreign}},
       {"camt053.xml",
        {"29\t-1\t-1\t2024-03-03\t-12.84\tRIMI EESTI FOOD AS\t(..1234) 2024-03-03 10:15 RIMI TALLINN\t"

@@ -63,7 +63,10 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  std::vector<int> every;
+  for (const auto& [n, script] : db::UpgradeScripts()) every.push_back(n);
+  EXPECT_EQ(dm.scriptsRun(), every);
+  EXPECT_EQ(every.size(), static_cast<size_t>(db::CurrentVersion() - 1));
   EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), db::CurrentVersion());
   // A new book keeps its texts in UTF8.
   EXPECT_EQ(db::QueryValue(dm.connection, dm.reader, "select rdb$character_set_name from rdb$database")
@@ -319,7 +322,7 @@ TEST(Startup, SettingsAndArguments) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(
         "[Type]\nMarvik=1\n[Database]\nServer=localhost\nPath=andmed/pere.fdb\n[Import]\nCurrency= eur "
-        "\nMaxFileSize=2\n");
+        "\nMaxFileSize=2\nCleanPayees=0\n");
   }
   AppSettings s = AppSettings::load(dir.path(), ini);
   EXPECT_EQ(s.importMaxBytes, 2 * 1024 * 1024);
@@ -328,6 +331,7 @@ TEST(Startup, SettingsAndArguments) {
   EXPECT_EQ(s.dbParams.user, "SYSDBA");
   EXPECT_EQ(s.dbParams.password, "masterkey");
   EXPECT_EQ(s.importCurrency, "EUR");
+  EXPECT_FALSE(s.importCleanPayees);
 
   AppSettings d = AppSettings::load(dir.path(), dir.path() + "/missing.ini");
   EXPECT_EQ(d.marvik, 0);
@@ -335,6 +339,7 @@ TEST(Startup, SettingsAndArguments) {
   EXPECT_EQ(d.formsIni(), dir.path() + "/forms.ini");
   EXPECT_EQ(d.importCurrency, "");
   EXPECT_EQ(d.importMaxBytes, 64 * 1024 * 1024);
+  EXPECT_TRUE(d.importCleanPayees);
 
   const StartOptions o = ParseArguments({"sentor", "--dir", dir.path(), "x"});
   EXPECT_EQ(o.programDir, dir.path());

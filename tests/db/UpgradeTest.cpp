@@ -10,6 +10,13 @@ using namespace sentor::db;
 
 namespace {
 
+// The scripts from a version to the last one, as UpgradeDatabase reports them.
+std::vector<int> scriptsFrom(int version) {
+  std::vector<int> out;
+  for (int n = version; n < CurrentVersion(); ++n) out.push_back(n);
+  return out;
+}
+
 std::map<int, UpgradeScript> scriptsBelow(int version) {
   std::map<int, UpgradeScript> m;
   for (const auto& [n, s] : UpgradeScripts())
@@ -21,8 +28,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 13u);
-  for (int n = 1; n <= 13; ++n) {
+  ASSERT_EQ(s.size(), 14u);
+  for (int n = 1; n <= 14; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -37,13 +44,13 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
-  EXPECT_EQ(CurrentVersion(), 14);
+  EXPECT_EQ(ran, scriptsFrom(1));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
+  EXPECT_EQ(CurrentVersion(), 15);
   EXPECT_EQ(CurrentVersion({{1, {}}, {2, {}}}), 3);
   EXPECT_EQ(CurrentVersion({}), 1);
   EXPECT_EQ(db.count("version"), 2);
-  EXPECT_EQ(db.count("version", "num=14 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("version", QString("num=%1 and (passw is null or passw='')").arg(CurrentVersion())), 2);
   EXPECT_EQ(db.count("accgroups"), 1);
   EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
   EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
@@ -110,8 +117,8 @@ TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
   db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11, 12, 13}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(ran, scriptsFrom(7));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
   // S8's second attempt at BREF fails quietly and the rest of it still runs.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
   // After S7 the budget has no year until the year question.
@@ -132,12 +139,39 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
       longRef + "')";
   EXPECT_THROW(db.exec(insert2), DbError);  // 20 characters were the limit
 
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), (std::vector<int>{11, 12, 13}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), scriptsFrom(11));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
   EXPECT_EQ(db.value("select bref from movements where id=1").asString(), "20080105000000000001");
   db.exec(insert2);
   EXPECT_EQ(db.value("select bref from movements where id=2").asString(), longRef);
   EXPECT_THROW(db.exec("update movements set bref='" + longRef + "X' where id=2"), DbError);
+}
+
+// The step that adds payee keys: the pairs learned before get the key of
+// their name, as the bank wrote it; recording keeps working with or without
+// a key.
+TEST(Upgrade, PayeeKeysAreMadeForThePairsLearnedBefore) {
+  const int keyStep = 14;
+  test::TestDb db(test::AtVersion{keyStep});
+  db.exec("insert into expensetypes (id, master, name, inout) values (10, 10, 'Toit', -1)");
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'MUSTAMAE SELVERI ISETEEN\\SOPRUSE PST 201\\TALLINN', 10");
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'ELEKTRILEVI OÜ', 10");
+  EXPECT_THROW(db.exec("select paykey from importcompanies"), DbError);
+  db.tra().rollback();
+
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), scriptsFrom(keyStep));
+  EXPECT_EQ(db.count("importcompanies", "paykey is null"), 0);
+  EXPECT_EQ(db.value("select paykey from importcompanies where name starting 'MUSTAMAE'").asString(), "SELVER");
+  EXPECT_EQ(db.value("select paykey from importcompanies where name='ELEKTRILEVI OÜ'").asString(), "ELEKTRILEVI");
+
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'KRISTIINE SELVER', 10, 'SELVER'");
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'KRISTIINE SELVER', 10");
+  db.exec("EXECUTE PROCEDURE ADD_IMPCORRESP 'RIMI', 10");
+  EXPECT_EQ(db.value("select used from importcompanies where name='KRISTIINE SELVER'").asInt(), 2);
+  EXPECT_EQ(db.value("select paykey from importcompanies where name='KRISTIINE SELVER'").asString(), "SELVER");
+  EXPECT_EQ(db.count("importcompanies", "name='RIMI' and paykey is null"), 1);  // made when read
+  EXPECT_EQ(MakePayeeKeys(db.conn(), db.tra()), 1);
+  EXPECT_EQ(db.value("select paykey from importcompanies where name='RIMI'").asString(), "RIMI");
 }
 
 // What the old program left behind, mended from whatever version a book is
@@ -234,10 +268,12 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
 
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
+  const int v = CurrentVersion();
+  const QString nextVersion = QString("update version set num=%1;\n").arg(v + 1);
   std::map<int, UpgradeScript> scripts;
-  scripts[14] = {
-      "SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-      "update version set num=15;\ncommit;\n",
+  scripts[v] = {
+      "SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n" + nextVersion +
+          "commit;\n",
       false,
       {}};
   try {
@@ -246,42 +282,44 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
   }
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), v);
   // DDL under AUTODDL was committed as it ran.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
 
   // The same script with errors skipped goes on to its version update.
-  scripts[14].skipErrors = true;
-  scripts[14].text.replace("EXTRA1", "EXTRA2");
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{14});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 15);
+  scripts[v].skipErrors = true;
+  scripts[v].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{v});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), v + 1);
 }
 
 // A step that fails takes back what it wrote and had not committed yet: the
 // script's own rows, and the rows of a report that failed after it.
 TEST(Upgrade, FailingStepTakesBackItsUncommittedWork) {
   test::TestDb db;
+  const int v = CurrentVersion();
+  const QString nextVersion = QString("update version set num=%1;\n").arg(v + 1);
   std::map<int, UpgradeScript> scripts;
-  scripts[14] = {
-      "update version set num=15;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
-      "insert into nosuchtable values (1);\ncommit;\n",
+  scripts[v] = {
+      nextVersion +
+          "insert into accgroups (id, name) values (5, 'Mari');\ninsert into nosuchtable values (1);\ncommit;\n",
       false,
       {}};
   EXPECT_THROW(UpgradeDatabase(db.conn(), db.tra(), scripts), DbError);
   EXPECT_FALSE(db.tra().active());
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), v);
   EXPECT_EQ(db.count("accgroups", "id=5"), 0);
 
-  scripts[14].text = "update version set num=15;\ncommit;\n";
-  scripts[14].afterRun = [](Connection& c, Transaction& t) {
+  scripts[v].text = nextVersion + "commit;\n";
+  scripts[v].afterRun = [](Connection& c, Transaction& t) {
     ExecSql(c, t, "insert into accgroups (id, name) values (6, 'Jaan')");
     ExecSql(c, t, "insert into nosuchtable values (1)");
   };
   testing::internal::CaptureStderr();
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{14});
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{v});
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("report after script S14"), std::string::npos) << log;
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 15);
+  EXPECT_NE(log.find(QString("report after script S%1").arg(v).toStdString()), std::string::npos) << log;
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), v + 1);
   EXPECT_EQ(db.count("accgroups", "id=6"), 0);
 }
 
@@ -304,13 +342,14 @@ TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
 
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
   test::TestDb db;
+  const int v = CurrentVersion();
   std::map<int, UpgradeScript> scripts;
-  scripts[14] = {"update version set num=14;\ncommit;\n", false, {}};
+  scripts[v] = {QString("update version set num=%1;\ncommit;\n").arg(v), false, {}};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("S14")) << e.what();
+    EXPECT_TRUE(e.text().contains(QString("S%1").arg(v))) << e.what();
   }
 }
 

@@ -67,8 +67,9 @@ class BankStatementTest : public ::testing::Test {
     look.addAccount(8, "Rahakott", "5100123456");
     look.addAccount(9, "Sularaha Sampo", "493000000012345");
   }
-  StatementImport run(const QString& text, const PayeeLearning* learning = nullptr) {
-    return InterpretStatement(table(text), look, learning);
+  StatementImport run(const QString& text, const PayeeLearning* learning = nullptr,
+                      const ImportOptions& options = {}) {
+    return InterpretStatement(table(text), look, learning, options);
   }
   StatementImport runFile(const char* name, const PayeeLearning* learning = nullptr) {
     QTemporaryDir tmp;
@@ -147,6 +148,9 @@ TEST_F(BankStatementTest, HansapankStatement) {
   EXPECT_TRUE(r.lines[0].Import);
 }
 
+// Payees as the bank wrote them, learned by the exact name.
+const ImportOptions kAsTheBankWrote{QString(), false};
+
 TEST_F(BankStatementTest, HansapankTransactionTypesAndCardPayees) {
   const struct {
     const char* name;
@@ -172,7 +176,9 @@ TEST_F(BankStatementTest, HansapankTransactionTypesAndCardPayees) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ImportLine l = only(run(kHeader + hansa("03.01.2008", c.payee, c.details, "5,00", "D", "R1", c.type)));
+    // The payee as the bank's rule gives it, not cut to the shop's name.
+    const ImportLine l = only(
+        run(kHeader + hansa("03.01.2008", c.payee, c.details, "5,00", "D", "R1", c.type), nullptr, kAsTheBankWrote));
     EXPECT_EQ(l.Correspondent, c.correspondent);
     EXPECT_EQ(l.Cash, c.cash);
     EXPECT_EQ(l.CashKey, c.key);
@@ -488,7 +494,7 @@ TEST_F(BankStatementTest, LearnedProposalsGoToImportableOrdinaryLines) {
               hansa("03.01.2008", "pood", "x", "1,00") + hansa("03.01.2008", "Keegi", "x", "1,00", "?") +
               hansa("03.01.2008", "Keegi", "x", "1,00", "D", "OLD") +
               hansa("03.01.2008", QString(120, 'N'), "x", "1,00"),
-          &learning);
+          &learning, kAsTheBankWrote);
   QStringList proposals;
   for (const ImportLine& l : r.lines) proposals << QString("%1:%2").arg(l.ProposalId).arg(l.ProposalName);
   EXPECT_EQ(proposals, (QStringList{"5:Toit", "6:Pangatasud", "0:",  // not for a cash withdrawal

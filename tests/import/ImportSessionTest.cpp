@@ -25,6 +25,9 @@ QByteArray line(const char* date, const char* payee, const char* details, const 
          ref + ";" + type + "\n";
 }
 
+// Payees learned and carried over by the exact name, as the bank wrote them.
+const ImportOptions kByName{QString(), false};
+
 class ImportSessionTest : public ::testing::Test {
  protected:
   ImportSessionTest() {
@@ -141,7 +144,7 @@ TEST_F(ImportSessionTest, TheSameFileTwiceUnchecksEveryReferencedLineAndWritesNo
 }
 
 TEST_F(ImportSessionTest, AChoiceCarriesOverOnlyToUncategorisedRowsOfExactlyTheSamePayee) {
-  ImportSession s(db.conn());
+  ImportSession s(db.conn(), kByName);
   s.readFile(statement());
   s.applySplit(1, Cents(2000), {{7, Cents(2000)}});
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");
@@ -154,6 +157,20 @@ TEST_F(ImportSessionTest, AChoiceCarriesOverOnlyToUncategorisedRowsOfExactlyTheS
   EXPECT_EQ(s.line(1).CategoryText, "Kingid");  // had a category already
   EXPECT_EQ(s.currentSplit(1), (std::vector<SplitLine>{{7, Cents(2000)}}));
   EXPECT_EQ(s.currentSplit(2), (std::vector<SplitLine>{{6, Cents(3000)}}));
+}
+
+TEST_F(ImportSessionTest, LearningByKeyCarriesAChoiceOverToEveryRowOfTheSameKey) {
+  ImportSession s(db.conn());
+  s.readFile(statement());
+  s.applySplit(1, Cents(2000), {{7, Cents(2000)}});
+  EXPECT_EQ(s.line(2).CategoryText, "Kingid");
+  EXPECT_EQ(s.line(3).CategoryText, "Kingid");  // RIMI: the same key
+  EXPECT_EQ(s.currentSplit(3), (std::vector<SplitLine>{{7, Cents(500)}}));
+  for (int other : {0, 4}) EXPECT_EQ(s.line(other).CategoryText, "") << other;
+  s.confirm();
+  EXPECT_EQ(used("Rimi", 7), 2);
+  EXPECT_EQ(used("RIMI", 7), 1);
+  EXPECT_EQ(db.count("importcompanies", "paykey='RIMI'"), 2);
 }
 
 TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstCategory) {
@@ -172,7 +189,7 @@ TEST_F(ImportSessionTest, ASplitShowsJaotatudChangesTheAmountAndTeachesTheFirstC
 }
 
 TEST_F(ImportSessionTest, OkDeletesUncategorisedAndUncheckedRowsWithTheMessageOnce) {
-  ImportSession s(db.conn());
+  ImportSession s(db.conn(), kByName);
   s.readFile(statement());
   s.applySplit(0, Cents(35000), {{5, Cents(35000)}});
   s.applySplit(1, Cents(2000), {{6, Cents(2000)}});  // and row 2 by carrying over
@@ -226,7 +243,7 @@ TEST_F(ImportSessionTest, AcceptingAProposalInThreeImportsCountsThree) {
 }
 
 TEST_F(ImportSessionTest, TwoKeptLinesOfOnePayeeTeachThePairTwice) {
-  ImportSession s(db.conn());
+  ImportSession s(db.conn(), kByName);
   s.readFile(statement());
   s.applySplit(1, Cents(2000), {{6, Cents(2000)}});
   s.confirm();

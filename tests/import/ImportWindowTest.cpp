@@ -165,6 +165,39 @@ TEST_F(ImportWindowTest, ACategoryIsChosenInTheSplitEditorAndKeptWithOk) {
   EXPECT_EQ(value("select used from importcompanies where name='Rimi' and expense=21").asInt(), 1);
 }
 
+// Card payees of today: the list shows the shop's name, its street and town
+// in the explanation, the category learned for another shop of the chain,
+// and a choice for one shop fills the chain's other shops.
+TEST_F(ImportWindowTest, ShopsOfAChainTakeTheChainsCategory) {
+  {
+    db::Transaction t(dm->connection);
+    db::ExecSql(dm->connection, t, "EXECUTE PROCEDURE ADD_IMPCORRESP 'KRISTIINE SELVER', 20, 'SELVER'");
+    t.commit();
+  }
+  ImportWindow f(*dm);
+  ui->fileNames.push_back(
+      file("Konto;Tyyp;Kuupaev;Saaja;Selgitus;Summa;Valuuta;DK;Viide;Liik\n"
+           "221012345678;20;04.01.2008;MUSTAMAE SELVERI ISETEEN\\SOPRUSE PST 201  \\TALLINN;Ost;20,00;EEK;D;R1;K\n"
+           "221012345678;20;05.01.2008;LIDL 612 TARTU RAATUSE\\RAATUSE TN 20;Ost;30,00;EEK;D;R2;K\n"
+           "221012345678;20;06.01.2008;LIDL 603 TALLINN\\PAE 2;Ost;5,00;EEK;D;R3;K\n"
+           "221012345678;20;06.01.2008;LINDA LIDLE;Kingitus;7,00;EEK;D;R4;MK\n"));
+  importButton(f)->click();
+  ASSERT_EQ(f.model()->rowCount(), 4);
+  EXPECT_EQ(cell(f, 0, colPayee), "MUSTAMAE SELVERI ISETEEN");
+  EXPECT_EQ(cell(f, 0, colDetails), "Ost SOPRUSE PST 201, TALLINN");
+  EXPECT_EQ(cell(f, 0, colCategory), "Toit");  // learned for another shop of Selver
+  EXPECT_EQ(cell(f, 1, colCategory), "");
+  f.setSplitRunner([](SplitDialog& split) {
+    split.addRow(21, Cents(3000));
+    return true;
+  });
+  f.chooseCategory(1);
+  EXPECT_EQ(cell(f, 1, colCategory), "Pood");
+  EXPECT_EQ(cell(f, 2, colCategory), "Pood");  // another shop of Lidl
+  EXPECT_EQ(cell(f, 3, colCategory), "");      // not a shop of Lidl
+  EXPECT_EQ(cell(f, 0, colCategory), "Toit");
+}
+
 TEST_F(ImportWindowTest, KatkestaAndClosingLeaveNothing) {
   for (bool close : {false, true}) {
     test::Announcements announced(dm->connection);

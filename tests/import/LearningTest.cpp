@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDb.h"
+#include "common/PayeeNames.h"
 #include "import/BankStatement.h"
 #include "import/PayeeLearning.h"
 
@@ -117,6 +118,29 @@ TEST_F(LearningTest, APayeeLongerThanTheColumnIsCutBeforeRecordingAndLookingUp) 
   EXPECT_EQ(proposal(l, longName), "5 Elekter");
   EXPECT_EQ(proposal(l, longName.left(100)), "5 Elekter");
   EXPECT_EQ(PayeeLearning::storedName("lühike"), "lühike");
+}
+
+TEST_F(LearningTest, ANameNeverLearnedGetsTheMostUsedCategoryOfItsKey) {
+  learned("MUSTAMAE SELVERI ISETEEN", 6, 2);  // no key stored: made from the name
+  learned("KRISTIINE SELVER", 7, 1);
+  learned("SELVER 021 TARTU", 7, 2);  // Selver: Toit 2, Kingid 3
+  learned("LIDL 612", 5, 1);
+  learned("LIDL 603", 6, 1);  // a tie: the category read first
+  learned("VANA POOD 1", 0, 4);
+  learned("VANA POOD 2", 6, 1);
+  db.exec("insert into importcompanies (id,name,expense,used,paykey) values (gen_id(id,1),'Mari',7,1,'MARI TAMM')");
+  const PayeeLearning l = load();
+  auto byKey = [&l](const QString& payee) {
+    const auto p = l.find(payee, PayeeKey(payee));
+    return p ? QString("%1 %2").arg(p->categoryId).arg(p->categoryName) : QString("-");
+  };
+  EXPECT_EQ(byKey("SELVER KRISTIINE"), "7 Kingid");
+  EXPECT_EQ(byKey("MUSTAMAE SELVERI ISETEEN"), "6 Toit");  // the exact name wins
+  EXPECT_EQ(byKey("LIDL 617 PARNU"), "5 Elekter");
+  EXPECT_EQ(byKey("VANA POOD 3"), "-");  // the key's best is category 0
+  EXPECT_EQ(byKey("Mari Tamm"), "7 Kingid");  // the key as stored
+  EXPECT_EQ(byKey("Selveri kohvik"), "-");
+  EXPECT_EQ(proposal(l, "SELVER KRISTIINE"), "-");  // no key given: the exact name only
 }
 
 // ---- Database look-ups ------------------------------------------------------
