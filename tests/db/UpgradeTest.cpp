@@ -21,8 +21,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 12u);
-  for (int n = 1; n <= 12; ++n) {
+  ASSERT_EQ(s.size(), 13u);
+  for (int n = 1; n <= 13; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -37,13 +37,13 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   db.exec("insert into accounts (id, name, atype, number) values (2, 'Rahakott', 4, '')");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
-  EXPECT_EQ(CurrentVersion(), 13);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_EQ(CurrentVersion(), 14);
   EXPECT_EQ(CurrentVersion({{1, {}}, {2, {}}}), 3);
   EXPECT_EQ(CurrentVersion({}), 1);
   EXPECT_EQ(db.count("version"), 2);
-  EXPECT_EQ(db.count("version", "num=13 and (passw is null or passw='')"), 2);
+  EXPECT_EQ(db.count("version", "num=14 and (passw is null or passw='')"), 2);
   EXPECT_EQ(db.count("accgroups"), 1);
   EXPECT_EQ(db.value("select name from accgroups where id=0").asString(), "Kogu pere");
   EXPECT_EQ(db.count("accounts", "groupid=0 and balance=0"), 2);
@@ -83,6 +83,9 @@ TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
     EXPECT_EQ(db.count("movements", "id=100 and income=-60"), 1);
     EXPECT_EQ(db.count("movement_details", "master_id=100"), 2);
     EXPECT_EQ(db.count("v_movements"), 2);
+    // The register's kept count and balance start from the entries there are.
+    EXPECT_EQ(db.value("select sum(entries) from account_totals where accid=1").asInt(), 1);
+    EXPECT_EQ(db.value("select sum(cents) from account_totals where accid=1").asInt(), -6000);
     EXPECT_EQ(db.count("budget"), 2);
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=11 and amount=45.5"), 1);
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=12 and amount=12.3456"), 1);
@@ -110,8 +113,8 @@ TEST(Upgrade, Version7RunsOnlyTheScriptsFromS7On) {
   db.exec("insert into budget (expense, amount, mon) values (5, 100.25, 1)");
 
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
-  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(ran, (std::vector<int>{7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
   // S8's second attempt at BREF fails quietly and the rest of it still runs.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='IMPORTCOMPANIES'"), 1);
   // After S7 the budget has no year until the year question.
@@ -132,8 +135,8 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
       longRef + "')";
   EXPECT_THROW(db.exec(insert2), DbError);  // 20 characters were the limit
 
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), (std::vector<int>{11, 12}));
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), (std::vector<int>{11, 12, 13}));
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
   EXPECT_EQ(db.value("select bref from movements where id=1").asString(), "20080105000000000001");
   db.exec(insert2);
   EXPECT_EQ(db.value("select bref from movements where id=2").asString(), longRef);
@@ -148,7 +151,9 @@ TEST(Upgrade, Version11WidensTheBankReferenceKeepingTheStoredOnes) {
 // One case per version, so that the cases run side by side.
 class OldBooks : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Upgrade, OldBooks, ::testing::Range(1, CurrentVersion()),
+// S12 is the step that mends them; books past it were never left so.
+constexpr int kMendingStep = 12;
+INSTANTIATE_TEST_SUITE_P(Upgrade, OldBooks, ::testing::Range(1, kMendingStep + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "From" + std::to_string(info.param); });
 
 TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
@@ -228,9 +233,9 @@ TEST_P(OldBooks, AreMendedFromEveryOlderVersion) {
 TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[13] = {
+  scripts[14] = {
       "SET AUTODDL ON;\nCREATE TABLE EXTRA1 (A Integer);\ninsert into nosuchtable values (1);\n"
-      "update version set num=14;\ncommit;\n",
+      "update version set num=15;\ncommit;\n",
       false,
       {}};
   try {
@@ -239,15 +244,15 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.text().contains("NOSUCHTABLE", Qt::CaseInsensitive)) << e.what();
   }
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
   // DDL under AUTODDL was committed as it ran.
   EXPECT_EQ(db.count("rdb$relations", "rdb$relation_name='EXTRA1'"), 1);
 
   // The same script with errors skipped goes on to its version update.
-  scripts[13].skipErrors = true;
-  scripts[13].text.replace("EXTRA1", "EXTRA2");
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  scripts[14].skipErrors = true;
+  scripts[14].text.replace("EXTRA1", "EXTRA2");
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{14});
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 15);
 }
 
 // A step that fails takes back what it wrote and had not committed yet: the
@@ -255,26 +260,26 @@ TEST(Upgrade, FailingScriptStopsWithTheServerErrorAndKeepsTheVersion) {
 TEST(Upgrade, FailingStepTakesBackItsUncommittedWork) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[13] = {
-      "update version set num=14;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
+  scripts[14] = {
+      "update version set num=15;\ninsert into accgroups (id, name) values (5, 'Mari');\n"
       "insert into nosuchtable values (1);\ncommit;\n",
       false,
       {}};
   EXPECT_THROW(UpgradeDatabase(db.conn(), db.tra(), scripts), DbError);
   EXPECT_FALSE(db.tra().active());
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 13);
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
   EXPECT_EQ(db.count("accgroups", "id=5"), 0);
 
-  scripts[13].text = "update version set num=14;\ncommit;\n";
-  scripts[13].afterRun = [](Connection& c, Transaction& t) {
+  scripts[14].text = "update version set num=15;\ncommit;\n";
+  scripts[14].afterRun = [](Connection& c, Transaction& t) {
     ExecSql(c, t, "insert into accgroups (id, name) values (6, 'Jaan')");
     ExecSql(c, t, "insert into nosuchtable values (1)");
   };
   testing::internal::CaptureStderr();
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{13});
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), scripts), std::vector<int>{14});
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("report after script S13"), std::string::npos) << log;
-  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 14);
+  EXPECT_NE(log.find("report after script S14"), std::string::npos) << log;
+  EXPECT_EQ(ReadVersion(db.conn(), db.tra()), 15);
   EXPECT_EQ(db.count("accgroups", "id=6"), 0);
 }
 
@@ -298,12 +303,12 @@ TEST(Upgrade, EmptyVersionTableStopsTheUpgrade) {
 TEST(Upgrade, ScriptLeavingTheVersionUnchangedDoesNotLoop) {
   test::TestDb db;
   std::map<int, UpgradeScript> scripts;
-  scripts[13] = {"update version set num=13;\ncommit;\n", false, {}};
+  scripts[14] = {"update version set num=14;\ncommit;\n", false, {}};
   try {
     UpgradeDatabase(db.conn(), db.tra(), scripts);
     FAIL() << "no error";
   } catch (const DbError& e) {
-    EXPECT_TRUE(e.text().contains("S13")) << e.what();
+    EXPECT_TRUE(e.text().contains("S14")) << e.what();
   }
 }
 
