@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace sentor {
 
@@ -132,8 +131,34 @@ int EntryList::count(int accountId, const RegisterFilter& filter) {
   return n;
 }
 
+namespace {
+
+// Reads every row of the open query into rows.
+void readRows(db::Query& q, std::vector<EntryRow>& rows) {
+  const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
+            iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
+            iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
+  for (; !q.eof(); q.next()) {
+    EntryRow r;
+    r.id = q.field(iId).asInt();
+    r.accid = static_cast<int>(q.field(iAcc).asInt());
+    if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
+    r.benName = q.field(iBen).asString();
+    r.details = q.field(iDet).asString();
+    r.income = q.field(iInc).asMoney();
+    r.ttype = static_cast<int>(q.field(iType).asInt());
+    r.pair = q.field(iPair).asInt();
+    if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
+    rows.push_back(std::move(r));
+  }
+}
+
+}  // namespace
+
 std::vector<EntryRow> EntryList::rowsById(const std::vector<qint64>& ids) {
-  // One prepared statement for every page: unused places ask for id -1, which no row has.
+  // One prepared statement for every page: unused places ask for id -1, which
+  // no row has. A short list: the register reads some 64 rows at a time, and a
+  // longer list costs more to prepare than it saves.
   constexpr int kPage = 16;
   QStringList places;
   for (int i = 0; i < kPage; ++i) places << QString(":K%1").arg(i);
@@ -146,35 +171,23 @@ std::vector<EntryRow> EntryList::rowsById(const std::vector<qint64>& ids) {
       q.setParam(QString("K%1").arg(i), k < ids.size() ? ids[k] : qint64(-1));
     }
     q.open();
-    const int iId = q.fieldIndex("ID"), iAcc = q.fieldIndex("ACCID"), iDate = q.fieldIndex("MDATE"),
-              iBen = q.fieldIndex("BENNAME"), iDet = q.fieldIndex("DETAILS"), iInc = q.fieldIndex("INCOME"),
-              iType = q.fieldIndex("TTYPE"), iPair = q.fieldIndex("PAIR"), iPer = q.fieldIndex("PERIOD");
-    for (; !q.eof(); q.next()) {
-      EntryRow r;
-      r.id = q.field(iId).asInt();
-      r.accid = static_cast<int>(q.field(iAcc).asInt());
-      if (!q.field(iDate).isNull()) r.date = q.field(iDate).asDate();
-      r.benName = q.field(iBen).asString();
-      r.details = q.field(iDet).asString();
-      r.income = q.field(iInc).asMoney();
-      r.ttype = static_cast<int>(q.field(iType).asInt());
-      r.pair = q.field(iPair).asInt();
-      if (iPer >= 0 && !q.field(iPer).isNull()) r.period = static_cast<int>(q.field(iPer).asInt());
-      rows.push_back(std::move(r));
-    }
+    readRows(q, rows);
     q.close();
   }
   return rows;
 }
 
 std::vector<EntryRow> EntryList::rows(int accountId, const RegisterFilter& filter) {
-  const std::vector<qint64> keys = this->keys(accountId, filter);
-  std::vector<EntryRow> rows = rowsById(keys);
-  std::unordered_map<qint64, size_t> at;
-  for (size_t i = 0; i < keys.size(); ++i) at[keys[i]] = i;
-  std::vector<EntryRow> ordered(keys.size());
-  for (EntryRow& r : rows) ordered[at[r.id]] = std::move(r);
-  return ordered;
+  // One statement in list order, not keys first and rows by pages of keys.
+  const FilterConditions c = BuildConditions(filter);
+  db::Query q(conn_, tra_, tables_.rowsSelect + listWhere(tables_, c) + " order by " + tables_.listOrder);
+  q.setParam("ID", accountId);
+  bindAll(q, c);
+  std::vector<EntryRow> rows;
+  q.open();
+  readRows(q, rows);
+  q.close();
+  return rows;
 }
 
 Money EntryList::total(int accountId, const RegisterFilter& filter) {
