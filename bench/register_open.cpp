@@ -224,6 +224,9 @@ int main(int argc, char** argv) {
   }
   std::printf("load average %s\n", loadAverage().toLatin1().constData());
   const double ratio = figures[0].cold > 0 ? figures[1].cold / figures[0].cold : 0;
+  // Processor time is what a busy machine does not stretch; both are shown.
+  const double cpuRatio = figures[0].cpu > 0 ? figures[1].cpu / figures[0].cpu : 0;
+  std::printf("scaling 50,000 -> 200,000 entries: %.2fx wall, %.2fx processor time\n", ratio, cpuRatio);
   std::printf("goal: cold open of 50,000 entries <= %.0f ms: %.1f ms -> %s\n", kGoalMs, figures[0].cold,
               figures[0].cold <= kGoalMs ? "met" : "not met");
   std::printf("goal: 200,000 entries within %.1fx of 50,000: %.2fx -> %s\n", kGoalRatio, ratio,
