@@ -63,7 +63,7 @@ TEST_F(DataModule, FirstStartCreatesAndUpgradesTheDatabase) {
   p.path = dir.path() + "/DATA/sentor.fdb";
   ASSERT_TRUE(dm.start(p));
   EXPECT_TRUE(QFile::exists(p.path));
-  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(dm.scriptsRun(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
   EXPECT_EQ(db::ReadVersion(dm.connection, dm.reader), db::CurrentVersion());
   EXPECT_EQ(ui->count(), 0);  // nothing asked on a fresh database
   // A second start of an up-to-date database runs nothing.
