@@ -1,7 +1,12 @@
-// How fast the register opens a long account: builds the demo book of 20
-// years in a temporary folder (its first account holds some 50,000 entries),
-// then times reading the list, the window on screen, and moving to the first
-// and the last row.
+// How fast the register opens a long account, and whether that grows with
+// the account: builds the demo book of 20 years in a temporary folder, makes
+// two copies whose first account holds 50,000 and 200,000 entries, and opens
+// the register on each cold: in a fresh process on a book just attached, the
+// first window of the process, painted once (medians of 5 runs). The old
+// statements (count, sum and the newest page by sorting the whole account)
+// are timed on the same books as the reference.
+//
+// bench_register_open --open BOOK runs one cold open and prints its figures.
 #include "core/DModule.h"
 #include "BenchBook.h"
 #include "db/IndexStatistics.h"
@@ -17,9 +22,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace sentor;
 
@@ -28,9 +36,150 @@ namespace {
 using bench::CpuClock;
 using bench::ms;
 
+constexpr int kRounds = 5;
+constexpr double kGoalMs = 30;
+constexpr double kGoalRatio = 1.2;
+
 QString loadAverage() {
   QFile f("/proc/loadavg");
   return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Adds entries to account 1 until it holds `entries`, spread over the
+// book's years between the ones it has, as another program would write them.
+void growFirstAccount(const QString& path, int entries) {
+  db::Connection conn;
+  db::ConnectParams p;
+  p.path = path;
+  conn.open(p);
+  db::Transaction tra(conn);
+  db::TransactionGuard guard(tra);
+  const qint64 have = db::QueryValue(conn, tra, "select count(*) from movements where accid=1").asInt();
+  // One statement: numbers 0..N-1 from a thousand times a thousand.
+  db::Query grow(conn, tra,
+                 QString("insert into movements (id, accid, mdate, benname, details, income, ttype, pair) "
+                         "with recursive d(n) as (select 0 from rdb$database union all select n + 1 from d where n < 999) "
+                         "select gen_id(gen_transfer, 1), 1, cast('%3' as date) - mod(i * 7919, %2), "
+                         "'Pood ' || mod(i, 97), 'Ostud', -(mod(i, 5000) + 1) / 100.0, -1, 0 "
+                         "from (select a.n * 1000 + b.n as i from d a cross join d b) where i < %1")
+                     .arg(std::max<qint64>(0, entries - have))
+                     .arg(365 * bench::kBookYears)
+                     .arg(bench::BenchBookOptions().lastDay.toString(Qt::ISODate)));
+  grow.execute();
+  guard.commit();
+  // The program's first look at the account folds what the writes kept.
+  db::Transaction read(conn);
+  EntryList(conn, read, EntryTables::movements()).count(1);
+  read.commit();
+  db::RecomputeStatistics(conn);
+  conn.close();
+}
+
+// The statements the register ran before: every entry of the account read
+// for the count, the sum and the newest page.
+double wholeAccountMs(const QString& path) {
+  db::Connection conn;
+  db::ConnectParams p;
+  p.path = path;
+  conn.open(p);
+  db::Transaction tra(conn);
+  QElapsedTimer t;
+  t.start();
+  const qint64 n = db::QueryValue(conn, tra, "select count(*) from movements where accid=1").asInt();
+  db::QueryValue(conn, tra, "select sum(income) from movements where accid=1");
+  db::Query q(conn, tra, "select movements.id from movements where accid=1 order by mdate,movements.id rows :F to :L");
+  q.setParam("F", std::max<qint64>(1, n - 1023));
+  q.setParam("L", n);
+  for (q.open(); !q.eof(); q.next()) {
+  }
+  q.close();
+  const double took = ms(t);
+  tra.commit();
+  conn.close();
+  return took;
+}
+
+// One cold open in this process; prints "cold WALL CPU AGAIN ROWS READ".
+int openOnce(const QString& path) {
+  TDModule dm;
+  db::ConnectParams p;
+  p.path = path;
+  if (!dm.start(p)) return 1;
+  QElapsedTimer t;
+  t.start();
+  const CpuClock cpu;
+  auto* win = new RegisterWindow(dm);
+  win->resize(1200, 800);
+  win->show();
+  QCoreApplication::processEvents();
+  win->grab();  // painted once, as on screen
+  const double cold = ms(t), coldCpu = cpu.ms();
+  const int rows = win->editor().list().size(), read = win->editor().list().loadedCount();
+  win->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  t.restart();
+  win = new RegisterWindow(dm);
+  win->resize(1200, 800);
+  win->show();
+  QCoreApplication::processEvents();
+  win->grab();
+  const double again = ms(t);
+
+  // Scrolling stays as it was: to the first row and back to the last.
+  t.restart();
+  win->userMoveTo(0);
+  win->grab();
+  const double first = ms(t);
+  t.restart();
+  auto* grid = win->findChild<QWidget*>("Grid");
+  grid->setFocus();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QCoreApplication::sendEvent(grid, &end);
+  win->grab();
+  const double last = ms(t);
+  std::printf("cold %.2f %.2f %.2f %d %d %.2f %.2f\n", cold, coldCpu, again, rows, read, first, last);
+  win->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dm.reader.commit();
+  return 0;
+}
+
+struct Figures {
+  double cold = 0, cpu = 0, again = 0, first = 0, last = 0;
+  int rows = 0, read = 0;
+};
+
+Figures coldOpens(const QString& self, const QString& path) {
+  std::vector<double> cold, cpu, again, first, last;
+  Figures f;
+  for (int i = 0; i < kRounds; ++i) {
+    QProcess child;
+    child.start(self, {"--open", path});
+    child.waitForFinished(120000);
+    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split('\n').last().split(' ');
+    if (parts.size() < 8 || parts[0] != "cold") {
+      std::printf("a cold open failed: %s\n", child.readAllStandardError().constData());
+      continue;
+    }
+    cold.push_back(parts[1].toDouble());
+    cpu.push_back(parts[2].toDouble());
+    again.push_back(parts[3].toDouble());
+    f.rows = parts[4].toInt();
+    f.read = parts[5].toInt();
+    first.push_back(parts[6].toDouble());
+    last.push_back(parts[7].toDouble());
+  }
+  f.cold = median(cold);
+  f.cpu = median(cpu);
+  f.again = median(again);
+  f.first = median(first);
+  f.last = median(last);
+  return f;
 }
 
 }  // namespace
@@ -38,81 +187,49 @@ QString loadAverage() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  db::ConnectParams p;
-  p.path = bench::BenchBookPath(dir.path());
+  if (argc == 3 && QByteArray(argv[1]) == "--open") return openOnce(QString::fromLocal8Bit(argv[2]));
 
+  // --books DIR keeps the books there and uses them again on the next run.
+  QTemporaryDir temporary;
+  const QString dir = argc == 3 && QByteArray(argv[1]) == "--books" ? QString::fromLocal8Bit(argv[2]) : temporary.path();
   QElapsedTimer t;
-  t.start();
-  bench::CreateBenchBook(dir.path());
-  std::printf("demo book of %d years built in %.0f ms\n", bench::kBookYears, ms(t));
-
-  TDModule dm;
-  if (!dm.start(p)) return 1;
-  db::RecomputeStatistics(dm.connection);  // as the program does at start for a grown book
-
-  {
-    db::Transaction tra(dm.connection);
-    EntryList w(dm.connection, tra, EntryTables::movements());
-    t.restart();
-    const int n = w.count(1);
-    const std::vector<qint64> tail = w.keys(1, {}, n - 1024, 1024);
-    std::printf("counting %d rows, keys of the last 1024: %8.1f ms\n", n, ms(t));
-    t.restart();
-    const std::vector<qint64> keys = w.keys(1);
-    std::printf("reading every key (not done on opening): %8.1f ms\n", ms(t));
-    t.restart();
-    const std::vector<EntryRow> rows = w.rows(1);
-    std::printf("reading every row (not done on opening): %8.1f ms\n", ms(t));
-    tra.commit();
-  }
-
-  // The first window of a fresh process also pays for fonts, styles and a cold
-  // database cache; the second is what a running program sees.
-  RegisterWindow* win = nullptr;
-  double open = 0, openCpu = 0;
-  for (const char* when : {"first window in a fresh process", "window opened again"}) {
-    if (win) {
-      win->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const std::vector<int> sizes = {50000, 200000};
+  std::vector<QString> books;
+  for (const int n : sizes) {
+    const QString book = QDir(dir).filePath(QString("book%1.fdb").arg(n));
+    books.push_back(book);
+    if (QFile::exists(book)) continue;
+    if (!QFile::exists(bench::BenchBookPath(dir))) {
+      t.start();
+      bench::CreateBenchBook(dir);
+      std::printf("demo book of %d years built in %.0f ms\n", bench::kBookYears, ms(t));
     }
+    QFile::copy(bench::BenchBookPath(dir), book);
     t.restart();
-    const CpuClock cpu;
-    win = new RegisterWindow(dm);
-    win->resize(1200, 800);
-    win->show();
-    QCoreApplication::processEvents();
-    win->grab();  // painted once, as on screen
-    open = ms(t);
-    openCpu = cpu.ms();
-    std::printf("%-32s newest row shown: %7.1f ms, %7.1f ms processor time (rows %d, current %d, rows read %d)\n", when,
-                open, openCpu, win->editor().list().size(), win->currentRow(), win->editor().list().loadedCount());
+    growFirstAccount(book, n);
+    std::printf("first account grown to %d entries in %.0f ms\n", n, ms(t));
   }
-
-  t.restart();
-  win->userMoveTo(0);
-  win->grab();
-  std::printf("moving to the first row:                 %8.1f ms\n", ms(t));
-
-  t.restart();
-  auto* grid = win->findChild<QWidget*>("Grid");
-  grid->setFocus();
-  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-  QCoreApplication::sendEvent(grid, &end);
-  win->grab();
-  std::printf("Ctrl+End to the last row:                %8.1f ms  (current %d)\n", ms(t), win->currentRow());
-
-  t.restart();
-  auto* accounts = win->findChild<QComboBox*>("AccountCombo");
-  accounts->setCurrentIndex(1);
-  accounts->setCurrentIndex(0);
-  win->grab();
-  std::printf("choosing another account and back:       %8.1f ms\n", ms(t));
 
   std::printf("load average %s\n", loadAverage().toLatin1().constData());
-  std::printf("goal: list on screen under 200 ms -> %s\n", open < 200 ? "met" : "not met at this load");
-  win->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  dm.reader.commit();
+  std::vector<Figures> figures;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    std::vector<double> whole;
+    for (int r = 0; r < kRounds; ++r) whole.push_back(wholeAccountMs(books[i]));
+    const Figures f = coldOpens(app.applicationFilePath(), books[i]);
+    figures.push_back(f);
+    std::printf(
+        "%6d entries: cold open %6.1f ms (%.1f ms processor), opened again %6.1f ms; rows %d, read %d; "
+        "first row %.1f ms, Ctrl+End %.1f ms; reference: the old whole-account statements alone %6.1f ms\n",
+        sizes[i], f.cold, f.cpu, f.again, f.rows, f.read, f.first, f.last, median(whole));
+  }
+  std::printf("load average %s\n", loadAverage().toLatin1().constData());
+  const double ratio = figures[0].cold > 0 ? figures[1].cold / figures[0].cold : 0;
+  // Processor time is what a busy machine does not stretch; both are shown.
+  const double cpuRatio = figures[0].cpu > 0 ? figures[1].cpu / figures[0].cpu : 0;
+  std::printf("scaling 50,000 -> 200,000 entries: %.2fx wall, %.2fx processor time\n", ratio, cpuRatio);
+  std::printf("goal: cold open of 50,000 entries <= %.0f ms: %.1f ms -> %s\n", kGoalMs, figures[0].cold,
+              figures[0].cold <= kGoalMs ? "met" : "not met");
+  std::printf("goal: 200,000 entries within %.1fx of 50,000: %.2fx -> %s\n", kGoalRatio, ratio,
+              ratio <= kGoalRatio ? "met" : "not met");
   return 0;
 }

@@ -255,13 +255,13 @@ QString SqlValue::asString() const {
     case Type::Int: return QString::number(i_);
     case Type::Double: return QString::number(d_, 'g', 15);
     case Type::Text: return s_;
-    case Type::DateTime: return t_.toString("dd.MM.yyyy HH:mm:ss");
+    case Type::DateTime: return date_.toString("dd.MM.yyyy") + time_.toString(" HH:mm:ss");
     default: return QString();
   }
 }
 
 QDateTime SqlValue::asDateTime() const {
-  if (type_ == Type::DateTime) return t_;
+  if (type_ == Type::DateTime) return QDateTime(date_, time_);
   return QDateTime();
 }
 
@@ -781,9 +781,8 @@ void Query::bindInput(std::vector<unsigned char>& buffer, IMessageMetadata*& met
           break;
         }
         case SqlValue::Type::DateTime: {
-          const QDateTime dt = v.asDateTime();
-          const QDate d = dt.date();
-          const QTime t = dt.time();
+          const QDate d = v.asDate();
+          const QTime t = v.asTime();
           ISC_TIMESTAMP ts;
           ts.timestamp_date = util->encodeDate(d.year(), d.month(), d.day());
           ts.timestamp_time = util->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
@@ -849,7 +848,7 @@ void Query::decodeRow() {
           unsigned y, m, d, h, mi, s, f;
           util->decodeDate(ts.timestamp_date, &y, &m, &d);
           util->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-          row_[i] = SqlValue(QDateTime(QDate(y, m, d), QTime(h, mi, s, f / 10)));
+          row_[i] = SqlValue(QDate(y, m, d), QTime(h, mi, s, f / 10));
           break;
         }
         case SQL_TYPE_TIME: {
@@ -857,7 +856,7 @@ void Query::decodeRow() {
           std::memcpy(&t, p, sizeof t);
           unsigned h, mi, s, f;
           util->decodeTime(t, &h, &mi, &s, &f);
-          row_[i] = SqlValue(QDateTime(QDate(1900, 1, 1), QTime(h, mi, s, f / 10)));
+          row_[i] = SqlValue(QDate(1900, 1, 1), QTime(h, mi, s, f / 10));
           break;
         }
         case SQL_BOOLEAN: row_[i] = SqlValue(static_cast<qint64>(*p ? 1 : 0)); break;

@@ -109,8 +109,9 @@ class SqlValue {
   SqlValue(Fixed<Scale> v) : type_(Type::Double), d_(v.toDouble()) {}
   SqlValue(const QString& v) : type_(Type::Text), s_(v) {}
   SqlValue(const char* v) : type_(Type::Text), s_(QString::fromUtf8(v)) {}
-  SqlValue(const QDateTime& v) : type_(Type::DateTime), t_(v) {}
-  SqlValue(const QDate& v) : type_(Type::DateTime), t_(QDateTime(v, QTime(0, 0))) {}
+  SqlValue(const QDateTime& v) : type_(Type::DateTime), date_(v.date()), time_(v.time()) {}
+  SqlValue(const QDate& v) : type_(Type::DateTime), date_(v), time_(0, 0) {}
+  SqlValue(const QDate& d, const QTime& t) : type_(Type::DateTime), date_(d), time_(t) {}
   static SqlValue null() { return SqlValue(); }
 
   Type type() const { return type_; }
@@ -121,14 +122,18 @@ class SqlValue {
   BudgetMoney asBudgetMoney() const;
   QString asString() const;  // null is empty; doubles as plain decimal text
   QDateTime asDateTime() const;
-  QDate asDate() const { return asDateTime().date(); }
+  // The parts alone: a local QDateTime costs a time-zone look-up, which
+  // rows of dates should not pay for each.
+  QDate asDate() const { return type_ == Type::DateTime ? date_ : QDate(); }
+  QTime asTime() const { return type_ == Type::DateTime ? time_ : QTime(); }
 
  private:
   Type type_ = Type::Null;
   qint64 i_ = 0;
   double d_ = 0;
   QString s_;
-  QDateTime t_;
+  QDate date_;
+  QTime time_;
 };
 
 struct ConnectParams {

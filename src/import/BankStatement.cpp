@@ -92,6 +92,10 @@ StatementImport InterpretStatement(const StatementTable& t, ImportLookups& looku
   const QString& number = t.field(1, 0);
   const int rows = t.rowCount();
   r.lines.reserve(static_cast<size_t>(rows));
+  QStringList references;
+  for (int row = 0; row < rows; ++row)
+    if (bank.rows(t, row) != RowUse::Skip) references << t.field(row, f.reference).left(kReferenceLength);
+  lookups.expectReferences(references);
 
   for (int row = 0; row < rows; ++row) {
     const RowUse use = bank.rows(t, row);
@@ -166,11 +170,24 @@ bool openFitting(db::Query& query) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kReferencesAsked = 16;
+
+QString referencesSql() {
+  QStringList places;
+  for (int i = 0; i < kReferencesAsked; ++i) places << QString(":R%1").arg(i);
+  return "select bref from movements where bref in (" + places.join(",") + ") and id+0<:ID";
+}
+
+}  // namespace
+
 DbImportLookups::DbImportLookups(db::Connection& conn, db::Transaction& tra, qint64 boundary)
     : exact_(conn, tra, "select id,name from accounts where number=:ACC and id>-1"),
       like_(conn, tra, "select id,name from accounts where number like :ACC and id>-1"),
       compact_(conn, tra, "select id,name from accounts where replace(number,' ','')=:ACC and id>-1"),
-      references_(conn, tra, "select bref from movements where bref is not null and id<:ID"),
+      // By the reference's index alone: the id is compared only on what it finds.
+      references_(conn, tra, referencesSql()),
       number_(conn, tra, "select number from accounts where id=:ID"),
       boundary_(boundary) {}
 
@@ -217,17 +234,42 @@ static QString comparable(const QString& text) {
   return text.left(end);
 }
 
-bool DbImportLookups::wasImportedBefore(const QString& reference) {
-  // Every reference of the older entries, read once: BREF has no index, so a
-  // query per statement line would read the whole table for each line.
-  if (!referencesRead_) {
+void DbImportLookups::askReferences(const QStringList& references) {
+  QStringList wanted;
+  for (const QString& r : references) {
+    const QString key = comparable(r);
+    // A text the book cannot hold is on no entry.
+    if (key.isEmpty() || asked_.contains(key) || !IsStorableText(key)) continue;
+    asked_.insert(key);
+    wanted << key;
+  }
+  for (qsizetype from = 0; from < wanted.size(); from += kReferencesAsked) {
+    for (int i = 0; i < kReferencesAsked; ++i) {
+      const qsizetype k = from + i;
+      references_.setParam(QString("R%1").arg(i), k < wanted.size() ? db::SqlValue(wanted[k]) : db::SqlValue());
+    }
     references_.setParam("ID", boundary_);
-    for (references_.open(); !references_.eof(); references_.next())
+    if (!openFitting(references_)) {
+      // One of them is longer than the column, so on no entry; the others are asked alone.
+      if (wanted.size() > 1)
+        for (qsizetype k = from; k < std::min(from + kReferencesAsked, wanted.size()); ++k) {
+          asked_.remove(wanted[k]);
+          askReferences({wanted[k]});
+        }
+      continue;
+    }
+    for (; !references_.eof(); references_.next())
       olderReferences_.insert(comparable(references_.field("BREF").asString()));
     references_.close();
-    referencesRead_ = true;
   }
-  return olderReferences_.contains(comparable(reference));
+}
+
+void DbImportLookups::expectReferences(const QStringList& references) { askReferences(references); }
+
+bool DbImportLookups::wasImportedBefore(const QString& reference) {
+  const QString key = comparable(reference);
+  if (!asked_.contains(key)) askReferences({key});
+  return olderReferences_.contains(key);
 }
 
 qint64 DbImportLookups::takeBoundary(db::Connection& conn, db::Transaction& tra) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -31,6 +32,9 @@ class ImportLookups {
   virtual std::optional<AccountRef> accountByCompactNumber(const QString& number) = 0;
   // Whether an entry older than this import carries the reference.
   virtual bool wasImportedBefore(const QString& reference) = 0;
+  // The file's references, told before its lines are asked about, so that
+  // a look-up can answer them together.
+  virtual void expectReferences(const QStringList& references) { Q_UNUSED(references); }
 };
 
 // The look-ups on the database, in the caller's transaction; nothing is
@@ -44,6 +48,7 @@ class DbImportLookups : public ImportLookups {
   std::optional<AccountRef> accountLike(const QString& pattern) override;
   std::optional<AccountRef> accountByCompactNumber(const QString& number) override;
   bool wasImportedBefore(const QString& reference) override;
+  void expectReferences(const QStringList& references) override;
 
   // The boundary as the import window takes it: the next value of GEN_TRANSFER.
   static qint64 takeBoundary(db::Connection& conn, db::Transaction& tra);
@@ -61,7 +66,9 @@ class DbImportLookups : public ImportLookups {
   QHash<QString, std::optional<AccountRef>> exactFound_;
   QHash<QString, std::optional<AccountRef>> likeFound_;
   QHash<QString, std::optional<AccountRef>> compactFound_;
-  bool referencesRead_ = false;
+  // References asked of the book so far, and those of them older entries carry.
+  void askReferences(const QStringList& references);
+  QSet<QString> asked_;
   QSet<QString> olderReferences_;
 };
 

@@ -214,6 +214,9 @@ StatementImport InterpretCamt053(const CamtStatement& s, ImportLookups& lookups,
   }
   r.outcome = StatementImport::Outcome::Read;
   r.lines.reserve(s.entries.size());
+  QStringList references;
+  for (const CamtEntry& e : s.entries) references << e.reference.left(kReferenceLength);
+  lookups.expectReferences(references);
 
   for (const CamtEntry& e : s.entries) {
     QDate date;

@@ -9,6 +9,7 @@
 #include "common/Money.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace sentor {
@@ -28,8 +29,10 @@ class EntryList {
   // How many rows the account's list has.
   int count(int accountId, const RegisterFilter& filter = {});
   // Keys in list order; with a count, only that many from position from
-  // (counting from 0).
-  std::vector<qint64> keys(int accountId, const RegisterFilter& filter = {}, int from = 0, int count = -1);
+  // (counting from 0). Given the list's size, a page in the newer half is
+  // read from the newest row backwards.
+  std::vector<qint64> keys(int accountId, const RegisterFilter& filter = {}, int from = 0, int count = -1,
+                           int listSize = -1);
   // The rows with these ids, in no particular order.
   std::vector<EntryRow> rowsById(const std::vector<qint64>& ids);
   // Keys and rows together, in list order.
@@ -43,8 +46,20 @@ class EntryList {
   QString keysSql(const RegisterFilter& filter) const;
   QString countSql(const RegisterFilter& filter) const;
   QString totalSql(const RegisterFilter& filter) const;
+  QString newestKeysSql(const RegisterFilter& filter) const;
+
+  // An account's kept figures are folded into one row once they are spread
+  // over more rows than this.
+  static constexpr int kFoldAfter = 64;
 
  private:
+  struct Kept {
+    int entries = 0;
+    Money sum;
+  };
+  // The kept count and sum of the account's whole list, when the tables keep them.
+  std::optional<Kept> kept(int accountId);
+  void fold(int accountId);
   db::Connection& conn_;
   db::Transaction& tra_;
   EntryTables tables_;

@@ -19,6 +19,7 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
   t.listSelect = QString("select %1.id from %1").arg(lower);
   t.listWhere = "accid=:ID";
   t.listOrder = QString("mdate,%1.id").arg(lower);
+  if (!period) t.listOrderNewest = QString("%1.accid desc,mdate desc,%1.id desc").arg(lower);
   t.detailExists =
       QString("exists (select 1 from %1 where master_id=%2.id and %3)").arg(details.toLower(), lower, "%1");
   t.rowsSelect = QString("select id,accid,mdate,benname,details,income,ttype,pair%1 from %2")
@@ -36,6 +37,11 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
                      .arg(details);
   t.totalSelect = QString("select sum(income) as summa from %1").arg(lower);
   t.totalWhere = "accid=:AID";
+  if (!period) {
+    t.keptTotals =
+        "select sum(entries) as entries, sum(cents) as cents, count(*) as parts from account_totals where accid=:AID";
+    t.foldTotals = "execute procedure compact_account_totals :AID";
+  }
   t.correspondents =
       "SELECT  companies.NAME, DETAILS, EXPENSE,AMOUNT,inout from COMPANIES "
       "join expensetypes on expensetypes.id=expense where inout=:IN order by companies.name";

@@ -31,6 +31,9 @@ struct EntryTables {
   QString listSelect;  // one column, the row's ID
   QString listWhere;   // with :ID, the account
   QString listOrder;
+  // The list order reversed, served by an index read from the newest row, so
+  // the newest page costs what the page holds; empty when no index serves it.
+  QString listOrderNewest;
   QString detailExists;  // a condition on split-line columns, %1 the conditions joined by AND
   QString rowsSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
   QString update;        // every column, WHERE ID = :OLD_ID
@@ -40,6 +43,10 @@ struct EntryTables {
   QString insertLine;      // :ID, :MASTER_ID, :AMOUNT, :EXPENSE
   QString totalSelect;     // one column SUMMA
   QString totalWhere;      // with :AID
+  // The kept count and sum of the unfiltered list (columns ENTRIES, CENTS,
+  // PARTS: how many rows hold them), :AID; empty when none is kept.
+  QString keptTotals;
+  QString foldTotals;  // folds an account's kept rows into one, :AID
   QString correspondents;  // CCorresp, :IN
   QString addCorresp;      // ADD_CORRESP ?NAME, ?DETAILS, ?EXPENSE, ?AMOUNT
   QString delSub;          // :ID

@@ -16,16 +16,19 @@ void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
   keyKnown_.assign(keys_.size(), 0);
   keyLoader_ = std::move(keys);
   loader_ = std::move(rows);
-  rows_.assign(keys_.size(), EntryRow());
+  rows_.clear();
+  read_.clear();
+  lazy_ = true;
   loaded_.assign(keys_.size(), 0);
   endResetModel();
 }
 
 void RegisterModel::load(EntryList& list, int accountId, const RegisterFilter& filter) {
   EntryList* l = &list;
+  const int size = l->count(accountId, filter);
   setLazy(
-      l->count(accountId, filter),
-      [l, accountId, filter](int from, int count) { return l->keys(accountId, filter, from, count); },
+      size,
+      [l, accountId, filter, size](int from, int count) { return l->keys(accountId, filter, from, count, size); },
       [l](const std::vector<qint64>& ids) { return l->rowsById(ids); });
 }
 
@@ -36,16 +39,21 @@ void RegisterModel::setRows(std::vector<EntryRow> rows) {
   keyKnown_.assign(keys_.size(), 1);
   keyLoader_ = nullptr;
   rows_ = std::move(rows);
+  read_.clear();
+  lazy_ = false;
   loaded_.assign(keys_.size(), 1);
   loader_ = nullptr;
   endResetModel();
 }
 
-// Reads the page of keys that holds the row.
+// Reads the page of keys that holds the row. Pages are counted from the
+// newest row, so the page a list opens on is whole whatever the list's length.
 void RegisterModel::ensureKey(int row) const {
   if (keyKnown_[static_cast<size_t>(row)]) return;
-  const int from = row - row % keyPage_;
-  const int count = std::min(keyPage_, size() - from);
+  const int fromEnd = size() - 1 - row;
+  const int to = size() - (fromEnd - fromEnd % keyPage_);
+  const int from = std::max(0, to - keyPage_);
+  const int count = to - from;
   std::vector<qint64> got;
   try {
     if (keyLoader_) got = keyLoader_(from, count);
@@ -67,7 +75,7 @@ void RegisterModel::ensure(int row) const {
   constexpr int kHalfPage = 32;
   const size_t from = static_cast<size_t>(std::max(0, row - kHalfPage));
   const size_t to = std::min(keys_.size(), at + kHalfPage);
-  for (int k = static_cast<int>(from); k < static_cast<int>(to); k += keyPage_ - k % keyPage_) ensureKey(k);
+  for (size_t k = from; k < to; ++k) ensureKey(static_cast<int>(k));
   std::vector<qint64> ids;
   std::unordered_map<qint64, size_t> where;
   for (size_t i = from; i < to; ++i) {
@@ -83,7 +91,7 @@ void RegisterModel::ensure(int row) const {
   try {
     for (EntryRow& r : loader_(ids)) {
       const auto it = where.find(r.id);
-      if (it != where.end()) rows_[it->second] = std::move(r);
+      if (it != where.end()) read_[it->second] = std::move(r);
     }
   } catch (const std::exception& e) {
     // Painting cannot report errors; the row shows empty and the editor skips it.
@@ -93,7 +101,10 @@ void RegisterModel::ensure(int row) const {
 
 const EntryRow& RegisterModel::entry(int row) const {
   ensure(row);
-  return rows_.at(static_cast<size_t>(row));
+  if (!lazy_) return rows_.at(static_cast<size_t>(row));
+  static const EntryRow unread;
+  const auto it = read_.find(static_cast<size_t>(row));
+  return it == read_.end() ? unread : it->second;
 }
 
 int RegisterModel::loadedCount() const {
@@ -103,18 +114,35 @@ int RegisterModel::loadedCount() const {
 }
 
 int RegisterModel::findId(qint64 id) const {
-  for (size_t i = keys_.size(); i-- > 0;)  // the rows asked for are mostly the newest
-    if (keys_[i] == id) return static_cast<int>(i);
-  bool readMore = false;
-  for (int i = 0; i < size(); ++i) {
-    if (keyKnown_[static_cast<size_t>(i)]) continue;
-    ensureKey(i);
-    readMore = true;
+  const auto known = [this, id] {
+    for (size_t i = keys_.size(); i-- > 0;)  // the rows asked for are mostly the newest
+      if (keyKnown_[i] && keys_[i] == id) return static_cast<int>(i);
+    return -1;
+  };
+  int found = known();
+  // The newest pages first, each read on its own; then the rest of the list
+  // in one reading rather than a page at a time.
+  constexpr int kNewestPages = 4;
+  for (int page = 0; found < 0 && page < kNewestPages && page * keyPage_ < size(); ++page) {
+    const int row = size() - 1 - page * keyPage_;
+    if (keyKnown_[static_cast<size_t>(row)]) continue;
+    ensureKey(row);
+    found = known();
   }
-  if (!readMore) return -1;
-  for (size_t i = keys_.size(); i-- > 0;)
-    if (keys_[i] == id) return static_cast<int>(i);
-  return -1;
+  if (found >= 0 || !keyLoader_ || std::all_of(keyKnown_.begin(), keyKnown_.end(), [](char k) { return k; }))
+    return found;
+  std::vector<qint64> all;
+  try {
+    all = keyLoader_(0, size());
+  } catch (const std::exception& e) {
+    LogError(QStringLiteral("reading the register's keys"), e);
+  }
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keyKnown_[i]) continue;
+    keys_[i] = i < all.size() ? all[i] : 0;
+    keyKnown_[i] = 1;
+  }
+  return known();
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace sentor {
@@ -63,8 +64,11 @@ class RegisterModel : public QAbstractTableModel {
   mutable std::vector<char> keyKnown_;
   KeyLoader keyLoader_;
   Loader loader_;
-  int keyPage_ = 1024;
-  mutable std::vector<EntryRow> rows_;
+  int keyPage_ = 256;
+  std::vector<EntryRow> rows_;  // every row, when they were all given
+  // The rows read so far by position: a long list costs what is shown.
+  mutable std::unordered_map<size_t, EntryRow> read_;
+  bool lazy_ = false;
   mutable std::vector<char> loaded_;
 };
 

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include <memory>
 
@@ -67,6 +68,27 @@ TEST_F(DbLayer, TypedValuesRoundTrip) {
   EXPECT_TRUE(q.field("S").isNull());
   EXPECT_FALSE(q.next());
   EXPECT_TRUE(q.eof());
+}
+
+// A stored time is read as it was written, even one the local clock skips
+// when summer time begins: rows are not turned into local time to be read.
+TEST_F(DbLayer, TimesAreReadAsWrittenWhateverTheTimeZone) {
+  const QByteArray oldTz = qgetenv("TZ");
+  qputenv("TZ", "Europe/Tallinn");
+  tzset();
+  db.exec("create table times (t date)");
+  db.exec("insert into times values ('2008-03-30 03:30:00')");  // 03:00 went to 04:00 that night
+  Query q(db.conn(), db.tra(), "select t from times");
+  q.open();
+  ASSERT_FALSE(q.eof());
+  const SqlValue v = q.field("T");
+  q.close();
+  EXPECT_EQ(v.asDate(), QDate(2008, 3, 30));
+  EXPECT_EQ(v.asTime(), QTime(3, 30));
+  EXPECT_EQ(v.asString(), "30.03.2008 03:30:00");
+  if (oldTz.isNull()) qunsetenv("TZ");
+  else qputenv("TZ", oldTz);
+  tzset();
 }
 
 TEST_F(DbLayer, ErrorsCarryServerTextAndCode) {

@@ -28,8 +28,8 @@ std::map<int, UpgradeScript> scriptsBelow(int version) {
 
 TEST(Upgrade, ScriptsAsShipped) {
   const auto& s = UpgradeScripts();
-  ASSERT_EQ(s.size(), 14u);
-  for (int n = 1; n <= 14; ++n) {
+  ASSERT_EQ(s.size(), 15u);
+  for (int n = 1; n <= 15; ++n) {
     ASSERT_TRUE(s.count(n)) << n;
     EXPECT_EQ(s.at(n).skipErrors, n == 2 || n == 4 || n == 8 || n == 9) << n;
   }
@@ -46,7 +46,7 @@ TEST(Upgrade, Version1ReachesCurrentVersionInOneStart) {
   const auto ran = UpgradeDatabase(db.conn(), db.tra());
   EXPECT_EQ(ran, scriptsFrom(1));
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), CurrentVersion());
-  EXPECT_EQ(CurrentVersion(), 15);
+  EXPECT_EQ(CurrentVersion(), 16);
   EXPECT_EQ(CurrentVersion({{1, {}}, {2, {}}}), 3);
   EXPECT_EQ(CurrentVersion({}), 1);
   EXPECT_EQ(db.count("version"), 2);
@@ -90,6 +90,9 @@ TEST(Upgrade, BooksWithDataReachTheCurrentVersionWithEveryRowKept) {
     EXPECT_EQ(db.count("movements", "id=100 and income=-60"), 1);
     EXPECT_EQ(db.count("movement_details", "master_id=100"), 2);
     EXPECT_EQ(db.count("v_movements"), 2);
+    // The register's kept count and balance start from the entries there are.
+    EXPECT_EQ(db.value("select sum(entries) from account_totals where accid=1").asInt(), 1);
+    EXPECT_EQ(db.value("select sum(cents) from account_totals where accid=1").asInt(), -6000);
     EXPECT_EQ(db.count("budget"), 2);
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=11 and amount=45.5"), 1);
     EXPECT_EQ(db.count("budget", "mon=1 and byear=0 and expense=12 and amount=12.3456"), 1);

@@ -180,6 +180,30 @@ TEST_F(LookupsTest, AccountsByNumberAndReferencesBeforeTheBoundary) {
   db.tra().commit();
 }
 
+// The file's references are asked together, more than one statement's worth;
+// a reference the book cannot hold spoils none of the others' answers.
+TEST_F(LookupsTest, TheFilesReferencesAreAnsweredTogether) {
+  for (int id = 6; id < 46; id += 2)
+    db.exec(QString("insert into movements (id, accid, mdate, benname, income, ttype, pair, bref) "
+                    "values (%1, 1, '03.01.2008', 'A', -1, -1, 0, 'R%1')")
+                .arg(id));
+  DbImportLookups look(db.conn(), db.tra(), 40);
+  QStringList file;
+  for (int id = 5; id < 46; ++id) file << QString("R%1").arg(id);
+  file << QString(80, 'R') << QString::fromUtf8("REFč") << "REF5  " << "";
+  look.expectReferences(file);
+  for (int id = 6; id < 46; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(look.wasImportedBefore(QString("R%1").arg(id)), id % 2 == 0 && id < 40);
+  }
+  EXPECT_TRUE(look.wasImportedBefore("REF5"));  // trailing blanks count for nothing, as in the book
+  EXPECT_TRUE(look.wasImportedBefore("REF5  "));
+  EXPECT_FALSE(look.wasImportedBefore(QString(80, 'R')));
+  EXPECT_FALSE(look.wasImportedBefore(""));
+  EXPECT_FALSE(look.wasImportedBefore("R7"));
+  db.tra().commit();
+}
+
 TEST_F(LookupsTest, DeletedAccountsAreNeverFound) {
   {
     DbImportLookups look(db.conn(), db.tra(), 6);
