@@ -238,8 +238,7 @@ void DbImportLookups::askReferences(const QStringList& references) {
   QStringList wanted;
   for (const QString& r : references) {
     const QString key = comparable(r);
-    // A text the book cannot hold is on no entry.
-    if (key.isEmpty() || asked_.contains(key) || !IsStorableText(key)) continue;
+    if (key.isEmpty() || asked_.contains(key)) continue;
     asked_.insert(key);
     wanted << key;
   }
