@@ -266,7 +266,8 @@ TEST(TextConversion, AKilledConversionLeavesTheOldBookWhole) {
   EXPECT_EQ(ReadVersion(db.conn(), db.tra()), step);
   EXPECT_EQ(CharacterSets(db).join(','), "WIN1252");
   EXPECT_EQ(EveryRow(db), rows);
-  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra()), std::vector<int>{step});
+  // The conversion alone: later steps add tables and columns of their own.
+  EXPECT_EQ(UpgradeDatabase(db.conn(), db.tra(), {{step, UpgradeScripts().at(step)}}), std::vector<int>{step});
   EXPECT_EQ(CharacterSets(db).join(','), "UTF8");
   EXPECT_EQ(EveryRow(db), rows);
 }

@@ -195,7 +195,9 @@ TEST(QtUi, QtDialogsSpeakEstonian) {
 
 // The program asks about an existing file itself, after adding the suffix;
 // the file dialog asking too would make the user answer twice.
-TEST(QtUi, SaveDialogLeavesTheOverwriteQuestionToTheProgram) {
+// A suite of its own, so a process of its own: after the Estonian
+// translation test in the same process the file dialog is never accepted.
+TEST(QtUiSaveDialog, LeavesTheOverwriteQuestionToTheProgram) {
   QTemporaryDir dir;
   const QString existing = dir.filePath("vana.xlsx");
   {
