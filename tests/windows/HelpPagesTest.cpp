@@ -4,6 +4,7 @@
 // Varukoopia...</b> for the main menu (or an item of a window's own menu
 // without the arrow) and <b class="nupp">OK</b> for a button, a tab or a
 // check box, named by its text or, for a button with only an icon, its tip.
+#include "EveryWindow.h"
 #include "main/MainTestSupport.h"
 #include "register/RegisterFixture.h"
 #include "standing/StandingFixture.h"
@@ -150,24 +151,8 @@ std::vector<Mark> helpMarks() {
   return out;
 }
 
-class HelpPagesTest : public StandingWindowTest {
+class HelpPagesTest : public EveryWindowTest {
  protected:
-  void SetUp() override {
-    StandingWindowTest::SetUp();
-    // An order due, so that the payment window has a row.
-    AddOrder(db, 20, 1, {2024, 3, 1}, "Üürileandja", -450, -1, 100, 0, "Korteri üür");
-    AddOrderLine(db, 21, 20, 450, 12);
-    SetCurrentDate({2024, 3, 10});
-    start();
-    RegisterMainWindows();
-    RegisterBudgetWindows();
-    RegisterImportWindows();
-    RegisterReferenceWindows();
-    RegisterRegisterWindows();
-    RegisterReportWindows();
-    RegisterStandingWindows();
-  }
-
   // The page F1 opens in the window, as a file name; empty when none opens.
   QString f1Page(QWidget* keysTo, QWidget* window) {
     // Asked for once, a dialog opened from the menu may stay behind it.
