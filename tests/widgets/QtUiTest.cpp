@@ -212,7 +212,11 @@ TEST(QtUiSaveDialog, LeavesTheOverwriteQuestionToTheProgram) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* files = qobject_cast<QFileDialog*>(w);
       if (!files || !files->isVisible() || QApplication::activeModalWidget() != files) continue;
-      files->selectFile(existing);
+      // selectFile() leaves the name field alone while it has the focus,
+      // which it has once the dialog is active: type the name instead.
+      auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+      if (name) name->setText(existing);
+      else files->selectFile(existing);
       QMetaObject::invokeMethod(files, "accept");
     }
   });
