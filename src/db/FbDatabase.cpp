@@ -159,7 +159,7 @@ DbError ExplainAttachError(const DbError& e, const ConnectParams& p, bool creati
                "Kontrollige, kas serveri nimi ja port seadete failis sentor.ini, jaotises [Database], on "
                "õiged (seal peab töötama Firebirdi server) ja kas server töötab.")
                .arg(server)
-               .arg(kServerConnectSeconds);
+               .arg(ServerConnectSeconds());
   } else if (e.hasCode(kErrNetwork)) {
     text = QString::fromUtf8(
                "Andmebaasi serveriga \"%1\" ei saa ühendust. Kontrollige, kas server töötab ja "
@@ -338,7 +338,7 @@ void Connection::attachOrThrow(const ConnectParams& params, bool create, const Q
             dpb->insertInt(&st, isc_dpb_sql_dialect, dialect);
             // Without it a server that takes the connection and never
             // answers holds the program for the client's three minutes.
-            if (server) dpb->insertInt(&st, isc_dpb_connect_timeout, kServerConnectSeconds);
+            if (server) dpb->insertInt(&st, isc_dpb_connect_timeout, ServerConnectSeconds());
             if (create) {
               dpb->insertInt(&st, isc_dpb_page_size, 8192);
               dpb->insertString(&st, isc_dpb_set_db_charset, dbCharset.constData());
@@ -987,6 +987,12 @@ int EngineAnswerSeconds() {
   bool ok = false;
   const int s = qEnvironmentVariableIntValue("SENTOR_ENGINE_TIMEOUT", &ok);
   return ok && s > 0 ? s : 60;
+}
+
+int ServerConnectSeconds() {
+  bool ok = false;
+  const int s = qEnvironmentVariableIntValue("SENTOR_SERVER_TIMEOUT", &ok);
+  return ok && s > 0 ? s : 10;
 }
 
 bool EngineStuck() { return engineStuck; }

@@ -87,8 +87,9 @@ constexpr long kErrEngineStuck = -1;
 // How long an attach may wait for the engine before the program gives up
 // (SENTOR_ENGINE_TIMEOUT, in seconds; 60 when unset).
 int EngineAnswerSeconds();
-// How long a server may take to accept a connection and answer it.
-constexpr int kServerConnectSeconds = 10;
+// How long a server may take to accept a connection and answer it
+// (SENTOR_SERVER_TIMEOUT, in seconds; 10 when unset).
+int ServerConnectSeconds();
 // Whether an attach was given up because the engine did not answer: its call
 // is still stuck inside the engine on a thread of its own, so the program
 // can only end with _Exit after telling the user.

@@ -50,7 +50,7 @@ class Service {
             try {
               spb->insertString(&st, isc_spb_user_name, user.constData());
               if (!password.isEmpty()) spb->insertString(&st, isc_spb_password, password.constData());
-              if (server) spb->insertInt(&st, isc_spb_connect_timeout, kServerConnectSeconds);
+              if (server) spb->insertInt(&st, isc_spb_connect_timeout, ServerConnectSeconds());
               *result =
                   prov->attachServiceManager(&st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
             } catch (...) {

@@ -267,9 +267,13 @@ TEST(EngineFolder, AnEngineThatDoesNotAnswerIsGivenUp) {
 }
 
 // A server that takes the connection and never answers: the attach and the
-// service manager give up after the stated time, naming the server.
+// service manager give up after the time set, naming the server.
 TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
   if (test::OnServer()) GTEST_SKIP() << "no server of the run takes part";
+  qputenv("SENTOR_SERVER_TIMEOUT", "2");
+  struct Unset {
+    ~Unset() { qunsetenv("SENTOR_SERVER_TIMEOUT"); }
+  } unset;
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(s, 0);
   sockaddr_in addr{};
@@ -312,7 +316,7 @@ TEST(ServerConnection, AServerThatNeverAnswersIsGivenUp) {
     }
     EXPECT_TRUE(e->text().contains(QString::fromUtf8("Andmebaasi server \"%1\"").arg(p.server)))
         << what << ": " << e->what();
-    EXPECT_TRUE(e->text().contains(QString::fromUtf8("%1 sekundi").arg(db::kServerConnectSeconds)))
+    EXPECT_TRUE(e->text().contains(QString::fromUtf8("2 sekundi")))
         << what << ": " << e->what();
   }
   EXPECT_FALSE(db::EngineStuck()) << "the engine's own time limit did not end the calls";
