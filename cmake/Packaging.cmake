@@ -19,6 +19,8 @@ install(CODE "
     endforeach()
   endif()")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/help/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sentor/help)
+# The empty book a first start copies (src/tools).
+install(FILES ${SENTOR_EMPTY_BOOK} DESTINATION ${CMAKE_INSTALL_DATADIR}/sentor)
 install(FILES ${SENTOR_PACKAGING}/sentor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SENTOR_PACKAGING}/ee.sentor.sentor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${SENTOR_PACKAGING}/sentor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

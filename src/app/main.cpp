@@ -10,6 +10,7 @@
 #include "main/SignalQuit.h"
 #include "main/SingleInstance.h"
 #include "main/Startup.h"
+#include "db/EmptyBook.h"
 #include "db/EngineFolder.h"
 #include "import/ImportWindow.h"
 #include "reference/Reference.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   RegisterReportWindows();
   RegisterStandingWindows();
   TDModule dm;
+  dm.emptyBook = db::FindEmptyBook(QCoreApplication::applicationDirPath());
   dm.setCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });
   MainWindow main(dm);
   QObject::connect(&instance, &SingleInstance::activationRequested, &main, &MainWindow::bringToFront);

@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "common/SafeFile.h"
 #include "core/CategoryModel.h"
+#include "db/EmptyBook.h"
 #include "db/Upgrade.h"
 
 #include <QDir>
@@ -48,13 +49,14 @@ bool TDModule::start(const db::ConnectParams& params) {
             QString("Andmebaasi %1 ei leitud. Kas luua uus?").arg(QDir::toNativeSeparators(params.path))) !=
             Answer::Yes)
       return false;
-    // The installed empty database; the upgrade does the rest.
+    // A copy of the installed empty book, else one made here; the upgrade
+    // does the rest.
     try {
       MakePrivateFolder(QFileInfo(params.path).absolutePath());
     } catch (const FileError& e) {
       throw db::DbError(e.text());
     }
-    db::CreateVersion1Database(connection, params);
+    if (!db::CopyEmptyBook(connection, params, emptyBook)) db::CreateVersion1Database(connection, params);
     MakePrivate(params.path);
   } else {
     connection.open(params);

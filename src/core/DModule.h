@@ -45,6 +45,10 @@ class TDModule : public QObject {
   // can be put away first.
   std::function<void()> beforeUpgradeQuestion;
 
+  // The empty book a new one is copied from (db::FindEmptyBook); empty, or
+  // one that cannot serve: the book is created and upgraded here.
+  QString emptyBook;
+
   // Reads the stored password (empty when none).
   QString storedPassword();
 
