@@ -177,6 +177,26 @@ std::vector<EntryRow> EntryList::rowsById(const std::vector<qint64>& ids) {
   return rows;
 }
 
+std::vector<EntryRow> EntryList::newestPage(int accountId, const RegisterFilter& filter, int from, int count,
+                                            int listSize) {
+  std::vector<EntryRow> rows;
+  if (!readsNewest() || count <= 0 || 2 * from + count <= listSize) return rows;
+  const FilterConditions c = BuildConditions(filter);
+  db::Query q(conn_, tra_,
+              tables_.rowsSelect + listWhere(tables_, c) + " order by " + tables_.listOrderNewest +
+                  " rows :FIRSTROW to :LASTROW");
+  q.setParam("ID", accountId);
+  bindAll(q, c);
+  q.setParam("FIRSTROW", std::max(1, listSize - from - count + 1));
+  q.setParam("LASTROW", listSize - from);
+  rows.reserve(static_cast<size_t>(count));
+  q.open();
+  readRows(q, rows);
+  q.close();
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
 std::vector<EntryRow> EntryList::rows(int accountId, const RegisterFilter& filter) {
   // One statement in list order, not keys first and rows by pages of keys.
   const FilterConditions c = BuildConditions(filter);

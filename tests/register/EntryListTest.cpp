@@ -199,4 +199,36 @@ TEST_F(EntryListTest, KeysAPageAtATime) {
   EXPECT_EQ(list->rowsById({9, 12345, 1}).size(), 2u);
 }
 
+// The page a list opens on comes with its keys, in list order, filtered or
+// not; the older half and tables without the newest order give nothing, and
+// their keys are read the usual way.
+TEST_F(EntryListTest, NewestPageReadsRowsWithTheirKeys) {
+  const auto pageIds = [](const std::vector<EntryRow>& rows) {
+    Ids out;
+    for (const EntryRow& r : rows) out.push_back(r.id);
+    return out;
+  };
+  const std::vector<EntryRow> all = list->rows(1);
+  ASSERT_EQ(all.size(), 8u);
+  const Ids allIds = pageIds(all);
+  EXPECT_EQ(pageIds(list->newestPage(1, {}, 5, 3, 8)), Ids(allIds.begin() + 5, allIds.end()));
+  EXPECT_EQ(pageIds(list->newestPage(1, {}, 4, 2, 8)), Ids(allIds.begin() + 4, allIds.begin() + 6));
+  EXPECT_TRUE(list->newestPage(1, {}, 1, 3, 8).empty());
+  const std::vector<EntryRow> newest = list->newestPage(1, {}, 7, 1, 8);
+  ASSERT_EQ(newest.size(), 1u);
+  EXPECT_EQ(newest[0].benName, all[7].benName);
+  EXPECT_EQ(newest[0].income, all[7].income);
+  EXPECT_EQ(newest[0].date, all[7].date);
+
+  const RegisterFilter shops = payee("pood", TextMode::Contains);
+  const Ids shopIds = ids(shops);
+  const int n = list->count(1, shops);
+  ASSERT_GE(n, 3);
+  EXPECT_EQ(pageIds(list->newestPage(1, shops, n - 2, 2, n)), Ids(shopIds.end() - 2, shopIds.end()));
+
+  EntryList orders(dm->connection, *tra, EntryTables::repeats());
+  EXPECT_FALSE(orders.readsNewest());
+  EXPECT_TRUE(orders.newestPage(1, {}, 0, 1, 1).empty());
+}
+
 }  // namespace
