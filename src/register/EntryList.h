@@ -53,6 +53,7 @@ class EntryList {
   QString countSql(const RegisterFilter& filter) const;
   QString totalSql(const RegisterFilter& filter) const;
   QString newestKeysSql(const RegisterFilter& filter) const;
+  QString oldestKeysSql(const RegisterFilter& filter) const;
 
   // An account's kept figures are folded into one row once they are spread
   // over more rows than this.
