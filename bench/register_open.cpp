@@ -6,7 +6,12 @@
 // statements (count, sum and the newest page by sorting the whole account)
 // are timed on the same books as the reference.
 //
-// bench_register_open --open BOOK runs one cold open and prints its figures.
+// The first window of a process also pays the process's own set-up (the
+// font database, the style's first drawing); the same open after a small
+// unrelated window has paid it tells how much of the cold open that is.
+//
+// bench_register_open --open BOOK runs one cold open and prints its figures;
+// --open-warm BOOK the same after that other window.
 #include "core/DModule.h"
 #include "BenchBook.h"
 #include "db/IndexStatistics.h"
@@ -19,6 +24,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,12 +116,41 @@ double wholeAccountMs(const QString& path) {
   return took;
 }
 
+// A window of the widgets the register is made of, on no book, painted once.
+void payProcessSetUp() {
+  QWidget w;
+  auto* lay = new QVBoxLayout(&w);
+  auto* label = new QLabel("Konto:", &w);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  lay->addWidget(label);
+  auto* combo = new QComboBox(&w);
+  combo->addItem("Pank");
+  lay->addWidget(combo);
+  lay->addWidget(new QLineEdit("12,50", &w));
+  auto* table = new QTableView(&w);
+  auto* model = new QStandardItemModel(3, 3, &w);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) model->setItem(r, c, new QStandardItem("01.02.2008 Pood -12,50"));
+  table->setModel(model);
+  lay->addWidget(table);
+  auto* tabs = new QTabBar(&w);
+  tabs->addTab("Sissetulek");
+  lay->addWidget(tabs);
+  lay->addWidget(new QPushButton("OK", &w));
+  w.show();
+  QCoreApplication::processEvents();
+  w.grab();
+}
+
 // One cold open in this process; prints "cold WALL CPU AGAIN ROWS READ".
-int openOnce(const QString& path) {
+int openOnce(const QString& path, bool warm) {
   TDModule dm;
   db::ConnectParams p;
   p.path = path;
   if (!dm.start(p)) return 1;
+  if (warm) payProcessSetUp();
   QElapsedTimer t;
   t.start();
   const CpuClock cpu;
@@ -154,12 +195,12 @@ struct Figures {
   int rows = 0, read = 0;
 };
 
-Figures coldOpens(const QString& self, const QString& path) {
+Figures coldOpens(const QString& self, const QString& path, bool warm = false) {
   std::vector<double> cold, cpu, again, first, last;
   Figures f;
   for (int i = 0; i < kRounds; ++i) {
     QProcess child;
-    child.start(self, {"--open", path});
+    child.start(self, {warm ? "--open-warm" : "--open", path});
     child.waitForFinished(120000);
     const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split('\n').last().split(' ');
     if (parts.size() < 8 || parts[0] != "cold") {
@@ -187,7 +228,8 @@ Figures coldOpens(const QString& self, const QString& path) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  if (argc == 3 && QByteArray(argv[1]) == "--open") return openOnce(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && QByteArray(argv[1]) == "--open") return openOnce(QString::fromLocal8Bit(argv[2]), false);
+  if (argc == 3 && QByteArray(argv[1]) == "--open-warm") return openOnce(QString::fromLocal8Bit(argv[2]), true);
 
   // --books DIR keeps the books there and uses them again on the next run.
   QTemporaryDir temporary;
@@ -222,6 +264,11 @@ int main(int argc, char** argv) {
         "first row %.1f ms, Ctrl+End %.1f ms; reference: the old whole-account statements alone %6.1f ms\n",
         sizes[i], f.cold, f.cpu, f.again, f.rows, f.read, f.first, f.last, median(whole));
   }
+  const Figures warm = coldOpens(app.applicationFilePath(), books[0], true);
+  std::printf(
+      "%6d entries: cold open after the process's set-up was paid by another window %6.1f ms (%.1f ms processor): "
+      "that set-up is %.1f ms (%.1f ms processor) of the cold open\n",
+      sizes[0], warm.cold, warm.cpu, figures[0].cold - warm.cold, figures[0].cpu - warm.cpu);
   std::printf("load average %s\n", loadAverage().toLatin1().constData());
   const double ratio = figures[0].cold > 0 ? figures[1].cold / figures[0].cold : 0;
   // Processor time is what a busy machine does not stretch; both are shown.

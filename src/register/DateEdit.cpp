@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Formats.h"
+#include "register/StandardIcon.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -64,19 +65,15 @@ QStringList EstonianCalendar::dayInitials() const {
   return out;
 }
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new EstonianCalendar(this)) {
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
   setLocale(estonian());
   // Digits and dots only; whether they make a date is the save's to say.
   setValidator(new QRegularExpressionValidator(QRegularExpression("^\\s*[0-9.]{0,10}\\s*$"), this));
-  calendar_->setWindowFlags(Qt::Popup);
-  calendar_->hide();
-  dropDown_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+  dropDown_ = addAction(StandardIcon(style(), QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   // The text names the picture's button for a screen reader; it shows none.
   dropDown_->setText("Kalender");
   dropDown_->setToolTip("Kalender");
   connect(dropDown_, &QAction::triggered, this, &DateEdit::showCalendar);
-  connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
-  connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
   connect(this, &QLineEdit::editingFinished, this, [this] {
     const QDate d = date();
     if (d.isValid()) settle(d);
@@ -100,7 +97,20 @@ void DateEdit::settle(const QDate& date) {
   emit dateChanged(date);
 }
 
+// A calendar costs more to make than the rest of the field, and most
+// entries are typed.
+EstonianCalendar* DateEdit::calendar() {
+  if (calendar_) return calendar_;
+  calendar_ = new EstonianCalendar(this);
+  calendar_->setWindowFlags(Qt::Popup);
+  calendar_->hide();
+  connect(calendar_, &QCalendarWidget::clicked, this, &DateEdit::picked);
+  connect(calendar_, &QCalendarWidget::activated, this, &DateEdit::picked);
+  return calendar_;
+}
+
 void DateEdit::showCalendar() {
+  calendar();
   const QDate shown = date();
   calendar_->setSelectedDate(shown.isValid() ? shown : CurrentDate());
   calendar_->adjustSize();

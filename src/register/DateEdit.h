@@ -41,7 +41,8 @@ class DateEdit : public QLineEdit {
   // not change it.
   QDate settledDate() const { return settled_; }
 
-  EstonianCalendar* calendar() const { return calendar_; }
+  // The drop-down calendar, made when first asked for.
+  EstonianCalendar* calendar();
   QAction* calendarAction() const { return dropDown_; }
   // Opens the calendar under the field, on the date shown (today without one).
   void showCalendar();
@@ -59,7 +60,7 @@ class DateEdit : public QLineEdit {
  private:
   void picked(const QDate& date);
   void settle(const QDate& date);
-  EstonianCalendar* calendar_;
+  EstonianCalendar* calendar_ = nullptr;
   QAction* dropDown_;
   QDate settled_;
 };

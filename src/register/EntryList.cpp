@@ -64,6 +64,14 @@ QString EntryList::totalSql(const RegisterFilter& filter) const {
   return tables_.totalSelect + " where " + joinWhere(tables_.totalWhere, BuildConditions(filter).entry);
 }
 
+QString EntryList::oldestKeysSql(const RegisterFilter& filter) const {
+  const QString where = listWhere(tables_, BuildConditions(filter));
+  const QString from = tables_.listSelect.mid(tables_.listSelect.indexOf(" from "));
+  // Rows without a date come first in either order.
+  return tables_.listSelect + where + " and (mdate <= (select mdate" + from + where + " order by " +
+         tables_.listOrderByDate + " rows :LASTROW to :LASTROW) or mdate is null) order by " + tables_.listOrder;
+}
+
 std::vector<qint64> EntryList::keys(int accountId, const RegisterFilter& filter, int from, int count,
                                     int listSize) {
   std::vector<qint64> keys;
@@ -71,6 +79,21 @@ std::vector<qint64> EntryList::keys(int accountId, const RegisterFilter& filter,
   const bool part = count > 0;
   // A page nearer the end is counted from the newest row, in the reverse order.
   const bool newest = part && listSize > 0 && !tables_.listOrderNewest.isEmpty() && 2 * from + count > listSize;
+  // A page near the oldest row sorts only the rows up to its last row's date,
+  // found along the date index; from about a quarter of the list on, that
+  // walk costs as much as the sort of the whole list.
+  if (part && !newest && listSize > 0 && !tables_.listOrderByDate.isEmpty() && 8 * (from + count) <= listSize) {
+    db::Query q(conn_, tra_, oldestKeysSql(filter) + " rows :FIRSTROW to :LASTROW");
+    q.setParam("ID", accountId);
+    bindAll(q, BuildConditions(filter));
+    q.setParam("FIRSTROW", from + 1);
+    q.setParam("LASTROW", from + count);
+    keys.reserve(static_cast<size_t>(count));
+    for (q.open(); !q.eof(); q.next()) keys.push_back(q.field(0).asInt());
+    q.close();
+    if (static_cast<int>(keys.size()) == count) return keys;
+    keys.clear();  // the list is shorter than it was counted: read as below
+  }
   db::Query q(conn_, tra_, (newest ? newestKeysSql(filter) : keysSql(filter)) + (part ? " rows :FIRSTROW to :LASTROW" : ""));
   q.setParam("ID", accountId);
   bindAll(q, BuildConditions(filter));
@@ -174,6 +197,26 @@ std::vector<EntryRow> EntryList::rowsById(const std::vector<qint64>& ids) {
     readRows(q, rows);
     q.close();
   }
+  return rows;
+}
+
+std::vector<EntryRow> EntryList::newestPage(int accountId, const RegisterFilter& filter, int from, int count,
+                                            int listSize) {
+  std::vector<EntryRow> rows;
+  if (!readsNewest() || count <= 0 || 2 * from + count <= listSize) return rows;
+  const FilterConditions c = BuildConditions(filter);
+  db::Query q(conn_, tra_,
+              tables_.rowsSelect + listWhere(tables_, c) + " order by " + tables_.listOrderNewest +
+                  " rows :FIRSTROW to :LASTROW");
+  q.setParam("ID", accountId);
+  bindAll(q, c);
+  q.setParam("FIRSTROW", std::max(1, listSize - from - count + 1));
+  q.setParam("LASTROW", listSize - from);
+  rows.reserve(static_cast<size_t>(count));
+  q.open();
+  readRows(q, rows);
+  q.close();
+  std::reverse(rows.begin(), rows.end());
   return rows;
 }
 

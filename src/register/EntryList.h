@@ -35,6 +35,12 @@ class EntryList {
                            int listSize = -1);
   // The rows with these ids, in no particular order.
   std::vector<EntryRow> rowsById(const std::vector<qint64>& ids);
+  // The rows at positions from .. from + count - 1 of a list of listSize
+  // rows, in list order, read from the newest row backwards: for a page in
+  // the newer half of a list whose tables have the newest order (see
+  // readsNewest), else nothing.
+  std::vector<EntryRow> newestPage(int accountId, const RegisterFilter& filter, int from, int count, int listSize);
+  bool readsNewest() const { return !tables_.listOrderNewest.isEmpty(); }
   // Keys and rows together, in list order.
   std::vector<EntryRow> rows(int accountId, const RegisterFilter& filter = {});
   // The sum of the signed amounts of the rows that pass the filter's
@@ -47,6 +53,7 @@ class EntryList {
   QString countSql(const RegisterFilter& filter) const;
   QString totalSql(const RegisterFilter& filter) const;
   QString newestKeysSql(const RegisterFilter& filter) const;
+  QString oldestKeysSql(const RegisterFilter& filter) const;
 
   // An account's kept figures are folded into one row once they are spread
   // over more rows than this.

@@ -19,7 +19,10 @@ EntryTables makeTables(const QString& master, const QString& details, bool perio
   t.listSelect = QString("select %1.id from %1").arg(lower);
   t.listWhere = "accid=:ID";
   t.listOrder = QString("mdate,%1.id").arg(lower);
-  if (!period) t.listOrderNewest = QString("%1.accid desc,mdate desc,%1.id desc").arg(lower);
+  if (!period) {
+    t.listOrderNewest = QString("%1.accid desc,mdate desc,%1.id desc").arg(lower);
+    t.listOrderByDate = QString("%1.accid,mdate").arg(lower);
+  }
   t.detailExists =
       QString("exists (select 1 from %1 where master_id=%2.id and %3)").arg(details.toLower(), lower, "%1");
   t.rowsSelect = QString("select id,accid,mdate,benname,details,income,ttype,pair%1 from %2")

@@ -34,6 +34,9 @@ struct EntryTables {
   // The list order reversed, served by an index read from the newest row, so
   // the newest page costs what the page holds; empty when no index serves it.
   QString listOrderNewest;
+  // The account's dates in the order of an index, without the ids; a page
+  // near the oldest row finds the date of its last row along it.
+  QString listOrderByDate;
   QString detailExists;  // a condition on split-line columns, %1 the conditions joined by AND
   QString rowsSelect;    // columns ID, ACCID, MDATE, BENNAME, DETAILS, INCOME, TTYPE, PAIR [, PERIOD]
   QString update;        // every column, WHERE ID = :OLD_ID

@@ -14,7 +14,7 @@
 namespace sentor {
 
 OptionalDateEdit::OptionalDateEdit(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), drop_(new QToolButton(this)), calendar_(new EstonianCalendar(this)) {
+    : QWidget(parent), edit_(new QLineEdit(this)), drop_(new QToolButton(this)) {
   auto* lay = new QHBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(1);
@@ -29,21 +29,24 @@ OptionalDateEdit::OptionalDateEdit(QWidget* parent)
   lay->addWidget(edit_, 1);
   lay->addWidget(drop_);
   setFocusProxy(edit_);
-
-  calendar_->setWindowFlags(Qt::Popup);
-  calendar_->hide();
-  connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
-    setDate(d);
-    calendar_->hide();
-    edit_->setFocus(Qt::PopupFocusReason);
-  });
-  connect(calendar_, &QCalendarWidget::activated, this, [this](const QDate& d) {
-    setDate(d);
-    calendar_->hide();
-    edit_->setFocus(Qt::PopupFocusReason);
-  });
   connect(drop_, &QToolButton::clicked, this, &OptionalDateEdit::showCalendar);
   connect(edit_, &QLineEdit::textChanged, this, &OptionalDateEdit::changed);
+}
+
+// Made when first opened: the filter dialog has two, seldom both used.
+EstonianCalendar* OptionalDateEdit::calendar() {
+  if (calendar_) return calendar_;
+  calendar_ = new EstonianCalendar(this);
+  calendar_->setWindowFlags(Qt::Popup);
+  calendar_->hide();
+  const auto pick = [this](const QDate& d) {
+    setDate(d);
+    calendar_->hide();
+    edit_->setFocus(Qt::PopupFocusReason);
+  };
+  connect(calendar_, &QCalendarWidget::clicked, this, pick);
+  connect(calendar_, &QCalendarWidget::activated, this, pick);
+  return calendar_;
 }
 
 QString OptionalDateEdit::text() const { return edit_->text(); }
@@ -59,6 +62,7 @@ std::optional<QDate> OptionalDateEdit::date() const {
 void OptionalDateEdit::setDate(const QDate& date) { edit_->setText(FormatDate(date)); }
 
 void OptionalDateEdit::showCalendar() {
+  calendar();
   calendar_->setSelectedDate(date().value_or(CurrentDate()));
   calendar_->adjustSize();
   QPoint pos = mapToGlobal(QPoint(0, height()));

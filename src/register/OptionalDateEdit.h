@@ -28,7 +28,8 @@ class OptionalDateEdit : public QWidget {
   void clear();
 
   QLineEdit* lineEdit() const { return edit_; }
-  EstonianCalendar* calendar() const { return calendar_; }
+  // The drop-down calendar, made when first asked for.
+  EstonianCalendar* calendar();
   void showCalendar();
 
  signals:
@@ -40,7 +41,7 @@ class OptionalDateEdit : public QWidget {
  private:
   QLineEdit* edit_;
   QToolButton* drop_;
-  EstonianCalendar* calendar_;
+  EstonianCalendar* calendar_ = nullptr;
 };
 
 }  // namespace sentor

@@ -10,12 +10,13 @@ namespace sentor {
 
 RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
+void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows, PageLoader pages) {
   beginResetModel();
   keys_.assign(static_cast<size_t>(std::max(0, count)), 0);
   keyKnown_.assign(keys_.size(), 0);
   keyLoader_ = std::move(keys);
   loader_ = std::move(rows);
+  pageLoader_ = std::move(pages);
   rows_.clear();
   read_.clear();
   lazy_ = true;
@@ -26,10 +27,15 @@ void RegisterModel::setLazy(int count, KeyLoader keys, Loader rows) {
 void RegisterModel::load(EntryList& list, int accountId, const RegisterFilter& filter) {
   EntryList* l = &list;
   const int size = l->count(accountId, filter);
+  PageLoader pages;
+  if (l->readsNewest())
+    pages = [l, accountId, filter, size](int from, int count) {
+      return l->newestPage(accountId, filter, from, count, size);
+    };
   setLazy(
       size,
       [l, accountId, filter, size](int from, int count) { return l->keys(accountId, filter, from, count, size); },
-      [l](const std::vector<qint64>& ids) { return l->rowsById(ids); });
+      [l](const std::vector<qint64>& ids) { return l->rowsById(ids); }, std::move(pages));
 }
 
 void RegisterModel::setRows(std::vector<EntryRow> rows) {
@@ -38,6 +44,7 @@ void RegisterModel::setRows(std::vector<EntryRow> rows) {
   for (const EntryRow& r : rows) keys_.push_back(r.id);
   keyKnown_.assign(keys_.size(), 1);
   keyLoader_ = nullptr;
+  pageLoader_ = nullptr;
   rows_ = std::move(rows);
   read_.clear();
   lazy_ = false;
@@ -68,6 +75,34 @@ void RegisterModel::ensureKey(int row) const {
   }
 }
 
+// Keys and rows of a part of the list none of whose keys is known, such as
+// the newest rows a list opens on: one statement instead of a page of keys
+// and the rows by their keys.
+bool RegisterModel::readPage(size_t from, size_t to) const {
+  if (!pageLoader_ || from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (keyKnown_[i] || loaded_[i]) return false;
+  std::vector<EntryRow> got;
+  try {
+    got = pageLoader_(static_cast<int>(from), static_cast<int>(to - from));
+  } catch (const std::exception& e) {
+    // Painting cannot report errors; the keys and rows are read the usual way.
+    LogError(QStringLiteral("reading the register's rows"), e);
+    return false;
+  }
+  // A list that changed since it was counted gives another number of rows:
+  // those are read the usual way.
+  if (got.size() != to - from) return false;
+  for (size_t i = from; i < to; ++i) {
+    EntryRow& r = got[i - from];
+    keys_[i] = r.id;
+    keyKnown_[i] = 1;
+    loaded_[i] = 1;
+    read_[i] = std::move(r);
+  }
+  return true;
+}
+
 // Reads the page of rows around the one asked for.
 void RegisterModel::ensure(int row) const {
   const size_t at = static_cast<size_t>(row);
@@ -75,6 +110,7 @@ void RegisterModel::ensure(int row) const {
   constexpr int kHalfPage = 32;
   const size_t from = static_cast<size_t>(std::max(0, row - kHalfPage));
   const size_t to = std::min(keys_.size(), at + kHalfPage);
+  if (readPage(from, to)) return;
   for (size_t k = from; k < to; ++k) ensureKey(static_cast<int>(k));
   std::vector<qint64> ids;
   std::unordered_map<qint64, size_t> where;

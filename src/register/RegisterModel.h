@@ -31,9 +31,15 @@ class RegisterModel : public QAbstractTableModel {
   // Reads count keys of the list from position from.
   using KeyLoader = std::function<std::vector<qint64>(int from, int count)>;
 
+  // Reads the rows at count positions from position from, in list order;
+  // empty when it cannot read that part of the list straight.
+  using PageLoader = std::function<std::vector<EntryRow>(int from, int count)>;
+
   // A list of count rows whose keys and rows are read a page at a time as
-  // they are needed, so that only what is shown is read.
-  void setLazy(int count, KeyLoader keys, Loader rows);
+  // they are needed, so that only what is shown is read. With pages, rows
+  // around one whose neighbours' keys are not known yet are read in one
+  // statement with their keys.
+  void setLazy(int count, KeyLoader keys, Loader rows, PageLoader pages = nullptr);
   // The account's list as the filter narrows it, read lazily through list
   // (which must outlive the model's use of it). Throws db::DbError when the
   // rows cannot be counted.
@@ -60,10 +66,12 @@ class RegisterModel : public QAbstractTableModel {
  private:
   void ensure(int row) const;
   void ensureKey(int row) const;
+  bool readPage(size_t from, size_t to) const;
   mutable std::vector<qint64> keys_;  // 0 where not read yet
   mutable std::vector<char> keyKnown_;
   KeyLoader keyLoader_;
   Loader loader_;
+  PageLoader pageLoader_;
   int keyPage_ = 256;
   std::vector<EntryRow> rows_;  // every row, when they were all given
   // The rows read so far by position: a long list costs what is shown.

@@ -13,6 +13,7 @@
 #include "register/RegisterModel.h"
 #include "register/RegisterView.h"
 #include "register/SplitDialog.h"
+#include "register/StandardIcon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -136,7 +137,7 @@ QHBoxLayout* RegisterWindow::buildTopPanel(const RegisterSetup& setup) {
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(StandardIcon(style(), icon));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     return b;
@@ -232,11 +233,11 @@ QWidget* RegisterWindow::buildTabs() {
   Pages->setObjectName("Pages");
   Pages->setExpanding(false);
   Pages->setDrawBase(false);
-  Pages->addTab(style()->standardIcon(QStyle::SP_ArrowRight), "Sissetulek");
+  Pages->addTab(StandardIcon(style(), QStyle::SP_ArrowRight), "Sissetulek");
   Pages->setTabData(tabIncome, kindIncome);
-  Pages->addTab(style()->standardIcon(QStyle::SP_ArrowLeft), "Väljaminek");
+  Pages->addTab(StandardIcon(style(), QStyle::SP_ArrowLeft), "Väljaminek");
   Pages->setTabData(tabExpense, kindExpense);
-  Pages->addTab(style()->standardIcon(QStyle::SP_BrowserReload), "Ülekanne");
+  Pages->addTab(StandardIcon(style(), QStyle::SP_BrowserReload), "Ülekanne");
   Pages->setTabData(tabTransfer, kindTransfer);
   Pages->installEventFilter(new TabClickFilter(this, Pages));
   connect(Pages, &QTabBar::currentChanged, this, &RegisterWindow::onTabChanged);
@@ -426,7 +427,6 @@ void RegisterWindow::loadContents() {
   }
   opened_ = true;
   showOutcome(opened, true);
-  if (!filter_) filter_ = new FilterDialog(dm_.sortedCategories(), this);
 }
 
 // Accounts in the database's order, into both choosers.

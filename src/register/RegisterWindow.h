@@ -160,7 +160,7 @@ class RegisterWindow : public QWidget {
 
   TDModule& dm_;
   std::unique_ptr<RegisterEditor> editor_;
-  FilterDialog* filter_ = nullptr;  // kept while the window lives, so it keeps its settings
+  FilterDialog* filter_ = nullptr;  // kept once made, so it keeps its settings
 
   // Controls; tests find them by their object names.
   QLabel* accountLabel;

@@ -37,8 +37,12 @@ int runDialog(QDialog& d) { return dialogRunner() ? dialogRunner()(d) : d.exec()
 
 void RegisterWindow::setDialogRunner(DialogRunner runner) { dialogRunner() = std::move(runner); }
 
+// Made on first use, not with the window: most openings never filter.
 void RegisterWindow::editFilter() {
-  if (!filter_) return;
+  if (!filter_) {
+    if (!opened_) return;
+    filter_ = new FilterDialog(dm_.sortedCategories(), this);
+  }
   if (runDialog(*filter_) == QDialog::Accepted) applyFilter(filter_->chosenFilter());
 }
 

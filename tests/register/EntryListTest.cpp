@@ -199,4 +199,86 @@ TEST_F(EntryListTest, KeysAPageAtATime) {
   EXPECT_EQ(list->rowsById({9, 12345, 1}).size(), 2u);
 }
 
+// A page near the oldest row is the same page of the whole list's order with
+// rows without a date (which come first), many rows on one date and a
+// filter; a list shorter than it was counted gives what it has.
+TEST_F(EntryListTest, OldestPagesAsTheWholeListOrdersThem) {
+  {
+    db::Transaction w(dm->connection);
+    db::TransactionGuard guard(w);
+    db::Query q(dm->connection, w);
+    q.setRawSql("insert into accounts (id, name, atype, number, balance) values (3, 'Kolmas', 1, '', 0)");
+    q.execute();
+    // 40 rows on 9 dates, every seventh without one; ids against the dates.
+    q.setRawSql(
+        "execute block as declare i integer = 0; begin while (i < 40) do begin "
+        "insert into movements (id, accid, mdate, benname, income, ttype) values (1100 - :i, 3, "
+        "iif(mod(:i, 7) = 0, null, cast('01.01.2008' as date) + mod(:i * 5, 9)), 'R' || mod(:i, 2), -1, -1); "
+        "i = i + 1; end end");
+    q.execute();
+    guard.commit();
+  }
+  // The statement itself, as keys() falls back to the whole sort on a short page.
+  const auto bounded = [&](const RegisterFilter& f, int from, int count) {
+    db::Query q(dm->connection, *tra, list->oldestKeysSql(f) + " rows :FIRSTROW to :LASTROW");
+    q.setParam("ID", 3);
+    const FilterConditions c = BuildConditions(f);
+    BindConditions(q, c.entry);
+    BindConditions(q, c.lines);
+    q.setParam("FIRSTROW", from + 1);
+    q.setParam("LASTROW", from + count);
+    Ids out;
+    for (q.open(); !q.eof(); q.next()) out.push_back(q.field(0).asInt());
+    return out;
+  };
+  const RegisterFilter odd = payee("R1", TextMode::Exact);
+  for (const RegisterFilter& f : {RegisterFilter(), odd}) {
+    const Ids all = list->keys(3, f);
+    const int n = list->count(3, f);
+    ASSERT_EQ(static_cast<int>(all.size()), n);
+    ASSERT_GE(n, 20);
+    for (int from = 0; 4 * (from + 1) <= n; ++from)
+      for (int count = 1; 4 * (from + count) <= n; ++count) {
+        SCOPED_TRACE(testing::Message() << "from " << from << ", count " << count << ", filtered " << !f.isEmpty());
+        const Ids page(all.begin() + from, all.begin() + from + count);
+        EXPECT_EQ(bounded(f, from, count), page);
+        EXPECT_EQ(list->keys(3, f, from, count, n), page);
+      }
+  }
+  const Ids all = list->keys(3);
+  EXPECT_EQ(list->keys(3, {}, 38, 5, 400), Ids(all.begin() + 38, all.end()));
+}
+
+// The page a list opens on comes with its keys, in list order, filtered or
+// not; the older half and tables without the newest order give nothing, and
+// their keys are read the usual way.
+TEST_F(EntryListTest, NewestPageReadsRowsWithTheirKeys) {
+  const auto pageIds = [](const std::vector<EntryRow>& rows) {
+    Ids out;
+    for (const EntryRow& r : rows) out.push_back(r.id);
+    return out;
+  };
+  const std::vector<EntryRow> all = list->rows(1);
+  ASSERT_EQ(all.size(), 8u);
+  const Ids allIds = pageIds(all);
+  EXPECT_EQ(pageIds(list->newestPage(1, {}, 5, 3, 8)), Ids(allIds.begin() + 5, allIds.end()));
+  EXPECT_EQ(pageIds(list->newestPage(1, {}, 4, 2, 8)), Ids(allIds.begin() + 4, allIds.begin() + 6));
+  EXPECT_TRUE(list->newestPage(1, {}, 1, 3, 8).empty());
+  const std::vector<EntryRow> newest = list->newestPage(1, {}, 7, 1, 8);
+  ASSERT_EQ(newest.size(), 1u);
+  EXPECT_EQ(newest[0].benName, all[7].benName);
+  EXPECT_EQ(newest[0].income, all[7].income);
+  EXPECT_EQ(newest[0].date, all[7].date);
+
+  const RegisterFilter shops = payee("pood", TextMode::Contains);
+  const Ids shopIds = ids(shops);
+  const int n = list->count(1, shops);
+  ASSERT_GE(n, 3);
+  EXPECT_EQ(pageIds(list->newestPage(1, shops, n - 2, 2, n)), Ids(shopIds.end() - 2, shopIds.end()));
+
+  EntryList orders(dm->connection, *tra, EntryTables::repeats());
+  EXPECT_FALSE(orders.readsNewest());
+  EXPECT_TRUE(orders.newestPage(1, {}, 0, 1, 1).empty());
+}
+
 }  // namespace

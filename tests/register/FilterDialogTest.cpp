@@ -204,12 +204,15 @@ TEST_F(FilterDialogTest, ClearedFilterShowsEveryRowAndTheBalance) {
   addBook();
   start();
   openWindow();
-  FilterDialog* dialog = w->findChild<FilterDialog*>("TFFilter");
+  // Made on the first use, not with the window.
+  EXPECT_EQ(w->findChild<FilterDialog*>("TFFilter"), nullptr);
   ASSERT_TRUE(filter([](FilterDialog& f) {
     Control<QComboBox>(f, "CDetails")->setCurrentText("Algab");
     Control<QLineEdit>(f, "Details")->setText("Toit");
   }));
   ASSERT_EQ(shownIds(), std::vector<qint64>{2});
+  FilterDialog* dialog = w->findChild<FilterDialog*>("TFFilter");
+  ASSERT_NE(dialog, nullptr);
   // The same dialog, with the settings left in it; clearing alone changes nothing.
   filter(
       [&](FilterDialog& f) {

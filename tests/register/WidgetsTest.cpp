@@ -6,11 +6,13 @@
 #include "register/EntryWriter.h"
 #include "register/MoneyEdit.h"
 #include "register/OptionalDateEdit.h"
+#include "register/StandardIcon.h"
 
 #include <functional>
 
 #include <QAction>
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,37 @@ TEST(MoneyEdit, CalculatorWorksOutExpressions) {
   expression->setText("10/3");
   calc.accept();
   EXPECT_EQ(calc.result(), Cents(333));
+}
+
+// The icons of the register's buttons, tabs and date field draw as the
+// style's own in every size, mode and state, the small size read first or
+// after a larger one.
+TEST(StandardIcon, DrawsAsTheStylesIcon) {
+  QStyle* style = QApplication::style();
+  const QStyle::StandardPixmap used[] = {QStyle::SP_FileDialogContentsView, QStyle::SP_DialogSaveButton,
+                                         QStyle::SP_DialogHelpButton,       QStyle::SP_ArrowRight,
+                                         QStyle::SP_ArrowLeft,              QStyle::SP_BrowserReload,
+                                         QStyle::SP_ArrowDown};
+  for (const QStyle::StandardPixmap which : used) {
+    SCOPED_TRACE(int(which));
+    const QIcon own = style->standardIcon(which);
+    const QIcon lazy = StandardIcon(style, which);
+    const QIcon largeFirst = StandardIcon(style, which);
+    EXPECT_FALSE(lazy.isNull());
+    EXPECT_EQ(largeFirst.pixmap(QSize(32, 32)).toImage(), own.pixmap(QSize(32, 32)).toImage());
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (const QIcon::State state : {QIcon::Off, QIcon::On})
+        for (const int side : {16, 24, 32}) {
+          SCOPED_TRACE(testing::Message() << "mode " << mode << ", state " << state << ", size " << side);
+          const QSize size(side, side);
+          const QImage expected = own.pixmap(size, mode, state).toImage();
+          EXPECT_EQ(lazy.pixmap(size, mode, state).toImage(), expected);
+          EXPECT_EQ(largeFirst.pixmap(size, mode, state).toImage(), expected);
+          EXPECT_EQ(lazy.actualSize(size, mode, state), own.actualSize(size, mode, state));
+          EXPECT_EQ(lazy.pixmap(size, 2.0, mode, state).toImage(), own.pixmap(size, 2.0, mode, state).toImage());
+        }
+    EXPECT_EQ(lazy.availableSizes(), own.availableSizes());
+  }
 }
 
 TEST(DateEdit, EstonianCalendarWithToday) {

@@ -20,6 +20,7 @@
 #include "reference/CategoryNameDialog.h"
 #include "reference/Reference.h"
 #include "register/AccountSelectDialog.h"
+#include "register/DateEdit.h"
 #include "register/FilterDialog.h"
 #include "register/MoneyEdit.h"
 #include "register/Register.h"
@@ -243,6 +244,9 @@ TEST_F(HelpPagesTest, EveryWindowHasItsPageAndThePagesNameWhatTheProgramHas) {
   names.addWindow(&calc);
   AboutBox about(0, &main);
   names.addWindow(&about);
+  // The date fields' drop-down calendar, made when first opened.
+  EstonianCalendar calendar(&main);
+  names.addWindow(&calendar);
   QtUi qtUi;
   ASSERT_TRUE(qtUi.showHelp(HelpFile(HELP_FINDER, 0)));
   names.addWindow(QtUi::helpWindow());
