@@ -19,9 +19,8 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     set(name "${suites_prefix}${suite}")
     add_test("${name}" "${suites_program}" "--gtest_filter=${suite}.*")
-    set(properties TIMEOUT 300
-        # A suite all of whose tests were skipped passes nothing.
-        SKIP_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+    # The test programs end with 77 when nothing failed and nothing passed.
+    set(properties TIMEOUT 300 SKIP_RETURN_CODE 77)
     if(suites_labels)
       list(APPEND properties LABELS "${suites_labels}")
     endif()

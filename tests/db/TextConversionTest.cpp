@@ -103,16 +103,28 @@ void FillOldBook(test::TestDb& db, int version) {
   if (version >= 4) Put(db, "update version set passw=:P", {{"P", Piece(70, version >= 11 ? 255 : 10)}});
 }
 
-// Every row of every table, each as the text of its values, in a fixed order.
-std::map<QString, QStringList> EveryRow(test::TestDb& db) {
+// The columns of every table of the book, in their order.
+using Columns = std::map<QString, QStringList>;
+Columns EveryColumn(test::TestDb& db) {
+  Columns out;
+  Query q(db.conn(), db.tra(),
+          "select trim(rf.rdb$relation_name), trim(rf.rdb$field_name) from rdb$relation_fields rf "
+          "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+          "where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null "
+          "order by rf.rdb$relation_name, rf.rdb$field_position");
+  for (const auto& r : q.fetchAll()) out[r[0].asString()] << r[1].asString();
+  return out;
+}
+
+// Every row of the given tables and columns (of the whole book when none are
+// given), each as the text of its values, in a fixed order.
+std::map<QString, QStringList> EveryRow(test::TestDb& db, Columns columns = {}) {
+  if (columns.empty()) columns = EveryColumn(db);
+  // The version number is the one thing that is to change.
+  if (columns.count("VERSION")) columns["VERSION"] = QStringList{"PASSW"};
   std::map<QString, QStringList> out;
-  Query tables(db.conn(), db.tra(),
-               "select trim(rdb$relation_name) from rdb$relations "
-               "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null");
-  for (const auto& t : tables.fetchAll()) {
-    const QString table = t[0].asString();
-    // The version number is the one thing that is to change.
-    Query rows(db.conn(), db.tra(), table == "VERSION" ? "select passw from version" : "select * from " + table);
+  for (const auto& [table, names] : columns) {
+    Query rows(db.conn(), db.tra(), "select " + names.join(", ") + " from " + table);
     QStringList lines;
     for (const auto& r : rows.fetchAll()) {
       QStringList values;
@@ -179,8 +191,11 @@ TEST_P(BooksOfEveryVersion, KeepEveryRowAndText) {
   UpgradeDatabase(after.conn(), after.tra());
   ASSERT_EQ(ReadVersion(after.conn(), after.tra()), CurrentVersion());
 
-  const auto old = EveryRow(before);
-  const auto now = EveryRow(after);
+  // What later steps add (tables, columns) is theirs to fill, not the
+  // conversion's: the rows are compared in the columns the old book has.
+  const Columns columns = EveryColumn(before);
+  const auto old = EveryRow(before, columns);
+  const auto now = EveryRow(after, columns);
   EXPECT_EQ(now, old);
   EXPECT_EQ(now.at("MOVEMENTS").size(), 4);
   EXPECT_EQ(now.at("MOVEMENT_DETAILS").size(), 8);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 namespace {
+constexpr int kSkippedExitCode = 77;
+
 // The server run without a server (a plain ctest without scripts/test) has
 // nothing to test against.
 class NoServer : public ::testing::Environment {
@@ -24,7 +26,13 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (sentor::test::OnServer() && !sentor::test::Server().available())
     ::testing::AddGlobalTestEnvironment(new NoServer);
-  const int rc = RUN_ALL_TESTS();
+  int rc = RUN_ALL_TESTS();
+  // ctest takes this code as "skipped": nothing failed and nothing passed
+  // (a child half run alone, or the server run without a server). Output
+  // cannot say it: "0 tests passed" is also what a run that failed every
+  // test prints.
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  if (rc == 0 && unit.failed_test_count() == 0 && unit.successful_test_count() == 0) rc = kSkippedExitCode;
   if (sentor::db::EngineStuck()) {
     std::fflush(stdout);
     std::_Exit(rc ? rc : 1);
