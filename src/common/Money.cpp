@@ -51,6 +51,13 @@ std::optional<qint64> Parse(const QString& text, int scale, ExtraDecimals extra)
 
 std::optional<qint64> FromDouble(double value, int scale) {
   if (!std::isfinite(value) || std::fabs(value) >= 1e13) return std::nullopt;
+  // Nearly every value read is whole units with binary noise far below a
+  // unit: it rounds at once, without printing the digits. Below 1e13 units
+  // the product errs by less than 0.002, so what is this close to a whole
+  // number rounds to it by the digits too.
+  const double scaled = value * static_cast<double>(Pow10(scale));
+  const double nearest = std::nearbyint(scaled);
+  if (std::fabs(scaled) < 1e13 && std::fabs(scaled - nearest) < 1e-6) return static_cast<qint64>(nearest);
   // Round on the value's 15 significant digits, so that binary noise (1.005
   // held as 1.00499999...) does not decide the rounding.
   char buf[64];

@@ -102,6 +102,16 @@ TEST(Money, DoublesFromTheDatabaseRoundToTheUnit) {
   EXPECT_FALSE(Money::fromDouble(1e300));
 }
 
+// An amount stored as a double comes back as itself, small or near the
+// largest the column holds, in cents and in budget units alike.
+TEST(Money, EveryStoredAmountComesBackAsItself) {
+  for (const qint64 base : {qint64{0}, qint64{123456789}, qint64{99999999999999}, qint64{-5000000000000}})
+    for (qint64 u = base - 5000; u <= base + 5000; u += 7) {
+      ASSERT_EQ(Money::fromDouble(static_cast<double>(u) / 100)->units(), u) << u;
+      ASSERT_EQ(BudgetMoney::fromDouble(static_cast<double>(u) / 10000)->units(), u) << u;
+    }
+}
+
 TEST(Money, SumsAndComparisonsAreExact) {
   Money sum;
   for (int i = 0; i < 10; ++i) sum += *Money::parse("0,10");

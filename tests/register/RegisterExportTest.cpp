@@ -233,6 +233,30 @@ TEST(RegisterWorkbook, ValuesKeepTheirCents) {
   EXPECT_EQ(WithWorkbookSuffix("/a/konto.xls"), "/a/konto.xls");
 }
 
+// Texts that XML must escape or would trim, in the sheet's name and in cells,
+// come back as written; a text used twice is still the same text.
+TEST(RegisterWorkbook, TextsComeBackAsWritten) {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("tekstid.xlsx");
+  std::vector<EntryRow> rows(3);
+  rows[0].benName = "  Mari & Jaan  ";
+  rows[0].details = "a < b > c \"d\" 'e'";
+  rows[1].benName = "  Mari & Jaan  ";
+  rows[1].details = "rida\nteine\ttab";
+  rows[2].date = QDate(1900, 3, 1);  // after the spreadsheet's 29 February 1900
+  WriteRegisterWorkbook(name, rows, {}, "Mari & Jaan \"<kodu>\"");
+  const XlsxSheet s = ReadXlsx(name);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.name, "Mari & Jaan \"<kodu>\"");
+  ASSERT_EQ(s.rows.size(), 4u);
+  EXPECT_EQ(s.at(1, 1).value, "  Mari & Jaan  ");
+  EXPECT_EQ(s.at(1, 2).value, "a < b > c \"d\" 'e'");
+  EXPECT_EQ(s.at(2, 1).value, "  Mari & Jaan  ");
+  EXPECT_EQ(s.at(2, 2).value, "rida\nteine\ttab");
+  EXPECT_EQ(s.at(3, 0).value, "61");
+  EXPECT_EQ(s.at(3, 3).value, "0");
+}
+
 }  // namespace
 
 // A spreadsheet refuses some characters and long names in a sheet's name.
