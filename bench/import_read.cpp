@@ -1,6 +1,9 @@
 // Reading and interpreting a statement file of 20 000 lines, for each bank:
 // first with look-ups in memory (reader and rules alone), then against an
-// embedded database (the look-ups the import window makes). Goal: < 0.5 s.
+// embedded database (the look-ups the import window makes). These are parts
+// of the import window's read, whose goals bench_import_window checks: the
+// read <= 1.5x the bare inserts of what it writes, and as fast on a 40-year
+// book as on a 5-year one (+-10%).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     std::printf("%-10s %10lld %12.1f %14.1f %14.1f   (%zu lines taken)\n", bank, static_cast<long long>(bytes.size()),
                 medianMs(readMs), medianMs(memoryMs), medianMs(dbMs), lines);
   }
-  std::printf("goal: under 500 ms per file\n");
+  std::printf("no goal of its own: bench_import_window checks the window's read (<= 1.5x its bare inserts, "
+              "flat +-10%% from 5 to 40 years) and OK (<= 1.2x)\n");
   return 0;
 }

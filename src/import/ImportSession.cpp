@@ -2,6 +2,9 @@
 
 #include "core/AppSettings.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 
 namespace sentor {
@@ -197,6 +200,16 @@ void ImportSession::setImport(int row, bool on) {
 std::vector<ImportMessage> ImportSession::confirm(const Progress& progress) {
   std::vector<ImportMessage> messages;
   if (confirmed_ || !tra_.active()) return messages;
+  // A statement names the same shops hundreds of times: each payee and
+  // category is recorded once, with the count of its lines. A pair's key is
+  // rewritten by each of its lines, so the last line's stays.
+  struct Learned {
+    const ImportLine* first;
+    const ImportLine* last;
+    int uses;
+  };
+  std::vector<Learned> learned;
+  QHash<QPair<QString, int>, size_t> learnedAt;
   const int total = rowCount();
   for (int i = 0; i < total; ++i) {
     if (i % kProgressStep == 0 && !report(progress, i, total)) {
@@ -211,9 +224,24 @@ std::vector<ImportMessage> ImportSession::confirm(const Progress& progress) {
       continue;
     }
     if (l.CategoryId > 0 && !l.Correspondent.isEmpty()) {
-      PayeeLearning::setRecordParams(*learn_, l.Correspondent, l.CategoryId);
-      learn_->execute();
+      const auto key = qMakePair(PayeeLearning::storedName(l.Correspondent), l.CategoryId);
+      const auto at = learnedAt.constFind(key);
+      if (at == learnedAt.constEnd()) {
+        learnedAt.insert(key, learned.size());
+        learned.push_back({&l, &l, 1});
+      } else {
+        learned[*at].last = &l;
+        ++learned[*at].uses;
+      }
     }
+  }
+  for (const Learned& p : learned) {
+    PayeeLearning::setRecordParams(*learn_, p.first->Correspondent, p.first->CategoryId);
+    learn_->execute();
+    if (p.uses == 1) continue;
+    if (!moreUses_) moreUses_ = std::make_unique<db::Query>(conn_, tra_, PayeeLearning::kMoreUsesSql);
+    PayeeLearning::setMoreUsesParams(*moreUses_, p.last->Correspondent, p.last->CategoryId, p.uses - 1);
+    moreUses_->execute();
   }
   report(progress, total, total);
   guard_->commit();

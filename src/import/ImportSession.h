@@ -106,6 +106,7 @@ class ImportSession {
   EntryWriter entries_;
   EntryWriter::Batch batch_;
   std::unique_ptr<db::Query> learn_;
+  std::unique_ptr<db::Query> moreUses_;
   std::vector<Row> rows_;
   AccountRef account_;
   bool taken_ = false;

@@ -5,6 +5,8 @@
 namespace sentor {
 
 const char* const PayeeLearning::kRecordSql = "EXECUTE PROCEDURE ADD_IMPCORRESP ?NAME, ?EXPENSE, ?PAYKEY";
+const char* const PayeeLearning::kMoreUsesSql =
+    "update importcompanies set used=used+:USES, paykey=coalesce(:PAYKEY, paykey) where name=:NAME and expense=:EXPENSE";
 
 void PayeeLearning::load(db::Connection& conn, db::Transaction& tra) {
   best_.clear();
@@ -58,6 +60,11 @@ void PayeeLearning::setRecordParams(db::Query& q, const QString& payee, int cate
   q.setParam("NAME", storedName(payee));
   q.setParam("EXPENSE", categoryId);
   q.setParam("PAYKEY", PayeeKey(payee));
+}
+
+void PayeeLearning::setMoreUsesParams(db::Query& q, const QString& payee, int categoryId, int uses) {
+  setRecordParams(q, payee, categoryId);
+  q.setParam("USES", uses);
 }
 
 bool PayeeLearning::record(db::Connection& conn, db::Transaction& tra, const QString& payee, int categoryId) {

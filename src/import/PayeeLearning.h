@@ -47,6 +47,11 @@ class PayeeLearning {
   // The statement that records: parameters NAME, EXPENSE and PAYKEY.
   static const char* const kRecordSql;
   static void setRecordParams(db::Query& q, const QString& payee, int categoryId);
+  // The same pair recorded `uses` times more once it was recorded: as many
+  // further calls of ADD_IMPCORRESP would leave it. Parameters NAME,
+  // EXPENSE, PAYKEY and USES.
+  static const char* const kMoreUsesSql;
+  static void setMoreUsesParams(db::Query& q, const QString& payee, int categoryId, int uses);
 
   // The payee as it is stored and looked up: cut to kNameLength characters.
   static QString storedName(const QString& payee);

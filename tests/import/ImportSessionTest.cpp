@@ -251,6 +251,24 @@ TEST_F(ImportSessionTest, TwoKeptLinesOfOnePayeeTeachThePairTwice) {
   EXPECT_EQ(db.count("importcompanies", "name='RIMI'"), 0);
 }
 
+TEST_F(ImportSessionTest, EveryKeptLineCountsWhetherItsPairIsNewOrLearnedBefore) {
+  learned("Rimi", 6, 5);  // learned before keys were stored
+  QByteArray text = kHeader;
+  for (const char* ref : {"A1", "A2", "A3"}) text += line("04.01.2008", "Rimi", "Ost", "20,00", "D", ref);
+  text += line("05.01.2008", "Selver", "Ost", "7,00", "D", "B1");
+  text += line("05.01.2008", "Rimi", "Ost", "1,00", "D", "A4");
+  text += line("06.01.2008", "Selver", "Ost", "9,00", "D", "B2");
+  ImportSession s(db.conn());
+  s.readFile(write(text));
+  s.applySplit(3, Cents(700), {{7, Cents(700)}});  // carried over to the other Selver line
+  s.setImport(4, false);
+  s.confirm();
+  EXPECT_EQ(used("Rimi", 6), 8);
+  EXPECT_EQ(used("Selver", 7), 2);
+  EXPECT_EQ(db.count("importcompanies"), 2);
+  EXPECT_EQ(db.count("importcompanies", "paykey in ('RIMI', 'SELVER')"), 2);
+}
+
 TEST_F(ImportSessionTest, CancelClosingAndAKilledProgramLeaveTheBookAsItWas) {
   learned("ELION", 5, 1);
   const QString before = book();
