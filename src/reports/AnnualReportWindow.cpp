@@ -17,18 +17,21 @@ AnnualReportWindow::AnnualReportWindow(TDModule& dm, QWidget* parent)
   grid()->setCell(kBudgetTotalCol, 0, "Eelarve kokku");
   grid()->setCell(kActualTotalCol, 0, "Tulemused kokku");
   grid()->setColumnHidden(4, true);
+  // Twelve months and two totals: each column only as wide as its own
+  // figures, so that the year fits a screen of common width.
+  setColumnFit(ColumnFit::Own);
 }
 
 void AnnualReportWindow::refresh() {
   const int year = this->year();
   try {
     const std::vector<MonthAmount> actual = readActuals(QDate(year, 1, 1), QDate(year, 12, 31));
-    clearBody();
+    const std::vector<MonthAmount>& budget = yearBudget(year);
     layOutRows();
     auto figures = std::make_unique<AnnualFigures>(layout_);
     figures->setActuals(actual);
-    figures->setBudgetTotals(ReadYearBudget(module(), year, figures->lastMonth() + 1));
-    figures->setMonthBudgets(ReadBudget(module(), year));
+    figures->setBudgetTotals(BudgetBelow(budget, figures->lastMonth() + 1));
+    figures->setMonthBudgets(budget);
     figures_ = std::move(figures);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
@@ -36,14 +39,11 @@ void AnnualReportWindow::refresh() {
   }
   for (int r = 1; r <= totalRow_ && r < layout_.numRows(); ++r) {
     const auto i = static_cast<size_t>(r);
-    for (int m = 1; m <= 12; ++m) grid()->setCell(m + 4, r, money(figures_->month(m)[i]));
-    grid()->setCell(kBudgetTotalCol, r, money(figures_->budgetTotal()[i]));
-    grid()->setCell(kActualTotalCol, r, money(figures_->actualTotal()[i]));
+    for (int m = 1; m <= 12; ++m) setFigure(m + 4, r, figures_->month(m)[i]);
+    setFigure(kBudgetTotalCol, r, figures_->budgetTotal()[i]);
+    setFigure(kActualTotalCol, r, figures_->actualTotal()[i]);
   }
-  grid()->setColumnHidden(4, true);
-  // Twelve months and two totals: each column only as wide as its own
-  // figures, so that the year fits a screen of common width.
-  finishGrid(ColumnFit::Own);
+  finishGrid();
 }
 
 bool AnnualReportWindow::gridCanClickCell(int col, int row) const {

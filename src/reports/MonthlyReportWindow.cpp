@@ -33,25 +33,25 @@ MonthlyReportWindow::MonthlyReportWindow(TDModule& dm, QWidget* parent)
 int MonthlyReportWindow::month() const { return monthCombo_->currentIndex() + 1; }
 
 void MonthlyReportWindow::refresh() {
-  grid()->setCell(kActualCol, 0, monthCombo_->currentText() + ", " + yearText());
   const int year = this->year();
   const int month = this->month();
   try {
     const std::vector<MonthAmount> lines = readActuals(MonthStart(year, month), MonthEnd(year, month));
-    clearBody();
+    const std::vector<IdAmount> budget = MonthBudget(yearBudget(year), month);
     layOutRows();
     std::vector<IdAmount> actual;
     actual.reserve(lines.size());
     for (const MonthAmount& a : lines) actual.push_back({a.id, a.amount});
-    figures_ = ComputeMonthly(layout_, actual, ReadMonthBudget(module(), year, month));
+    figures_ = ComputeMonthly(layout_, actual, budget);
   } catch (const db::DbError& e) {
     ErrorMsg(e.text());
     closeWindow();
     return;
   }
+  setHeading(kActualCol, monthCombo_->currentText() + ", " + yearText());
   for (int r = 1; r <= totalRow_ && r < layout_.numRows(); ++r) {
-    grid()->setCell(kBudgetCol, r, money(figures_.budget[static_cast<size_t>(r)]));
-    grid()->setCell(kActualCol, r, money(figures_.actual[static_cast<size_t>(r)]));
+    setFigure(kBudgetCol, r, figures_.budget[static_cast<size_t>(r)]);
+    setFigure(kActualCol, r, figures_.actual[static_cast<size_t>(r)]);
   }
   finishGrid();
 }

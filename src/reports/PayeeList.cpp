@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace sentor {
 
@@ -47,11 +48,16 @@ void PayeeTotals::read(db::Query& q, const QDate& date1, const QDate& date2, con
 void PayeeTotals::sort(int column, Qt::SortOrder order) {
   sortColumn_ = column == kPayeeName ? kPayeeName : kPayeeTotal;
   sortOrder_ = order;
-  QCollator collator{QLocale(QLocale::Estonian, QLocale::Estonia)};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  // Made only when names are compared: a list by amounts seldom needs it,
+  // and making one costs more than sorting the list.
+  std::optional<QCollator> collator;
   const bool down = order == Qt::DescendingOrder;
   auto byName = [&](const PayeeRow& a, const PayeeRow& b) {
-    const int c = collator.compare(a.name, b.name);
+    if (!collator) {
+      collator.emplace(QLocale(QLocale::Estonian, QLocale::Estonia));
+      collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    const int c = collator->compare(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
   };
   if (sortColumn_ == kPayeeName) {

@@ -106,32 +106,47 @@ QString PayeeListWindow::periodLine() const { return date1_->text() + " - " + da
 
 void PayeeListWindow::fillGrid() {
   const std::vector<PayeeRow>& rows = totals_.rows();
-  grid()->clearAll();
-  grid()->setNumRows(static_cast<int>(rows.size()) + 1);
-  grid()->setCell(kPayeeName, 0, "Firma");
-  grid()->setCell(kPayeeTotal, 0, "Summa");
+  const int n = static_cast<int>(rows.size());
+  if (grid()->font() != measuredWith_) {
+    measuredWith_ = grid()->font();
+    shown_.clear();  // every text measured again
+  }
+  if (grid()->numRows() != n + 1) grid()->setNumRows(n + 1);
+  shown_.resize(static_cast<size_t>(n));
+  const QFontMetrics fm(measuredWith_);
+  // Only the cells whose text changes are written and measured again.
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
-    grid()->setCell(kPayeeName, r, rows[i].name);
-    grid()->setCell(kPayeeTotal, r, rows[i].total.toText());
+    ShownRow& shown = shown_[i];
+    if (!shown.known || shown.row.name != rows[i].name) {
+      grid()->setCell(kPayeeName, r, rows[i].name);
+      shown.nameWidth = fm.horizontalAdvance(rows[i].name) + kCellPadding;
+    }
+    if (!shown.known || shown.row.total != rows[i].total) {
+      const QString total = rows[i].total.toText();
+      grid()->setCell(kPayeeTotal, r, total);
+      shown.totalWidth = fm.horizontalAdvance(total) + kCellPadding;
+    }
+    shown.row = rows[i];
+    shown.known = true;
   }
   grid()->setRowHidden(0, true);  // shown by the frozen header instead
   header()->syncFromGrid();
   header()->setSortIndicator(totals_.sortColumn(), totals_.sortOrder());
   sizeColumns();
+  grid()->viewport()->update();
 }
 
 void PayeeListWindow::sizeColumns() {
   // The built-in widths, wider where a name or an amount needs it.
   int name = kNameWidth;
   int total = kTotalWidth;
-  const QFontMetrics fm(grid()->font());
-  for (int r = 1; r < grid()->numRows(); ++r) {
-    name = std::max(name, fm.horizontalAdvance(grid()->cell(kPayeeName, r)) + kCellPadding);
-    total = std::max(total, fm.horizontalAdvance(grid()->cell(kPayeeTotal, r)) + kCellPadding);
+  for (const ShownRow& s : shown_) {
+    name = std::max(name, s.nameWidth);
+    total = std::max(total, s.totalWidth);
   }
-  grid()->setColumnWidth(kPayeeName, name);
-  grid()->setColumnWidth(kPayeeTotal, total);
+  if (grid()->columnWidth(kPayeeName) != name) grid()->setColumnWidth(kPayeeName, name);
+  if (grid()->columnWidth(kPayeeTotal) != total) grid()->setColumnWidth(kPayeeTotal, total);
 }
 
 void PayeeListWindow::showEvent(QShowEvent* e) {

@@ -7,7 +7,10 @@
 #include "reports/GridReportWindow.h"
 #include "reports/PayeeList.h"
 
+#include <QFont>
+
 #include <memory>
+#include <vector>
 
 namespace sentor {
 
@@ -53,6 +56,15 @@ class PayeeListWindow : public GridReportWindow {
   DateEdit* date2_;
   std::unique_ptr<db::Query> QMovementsRep;
   PayeeTotals totals_;
+  // What each row of the grid shows, and the widths its texts need.
+  struct ShownRow {
+    bool known = false;
+    PayeeRow row;
+    int nameWidth = 0;
+    int totalWidth = 0;
+  };
+  std::vector<ShownRow> shown_;
+  QFont measuredWith_;
   bool ready_ = false;
 };
 

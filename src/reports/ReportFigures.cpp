@@ -22,6 +22,27 @@ std::array<std::vector<IdAmount>, 12> ByMonth(const std::vector<MonthAmount>& am
 
 QString FigureText(const std::optional<Figure>& v) { return v ? RoundToMoney(*v).toText() : QString(); }
 
+std::vector<IdAmount> MonthBudget(const std::vector<MonthAmount>& year, int month) {
+  std::vector<IdAmount> out;
+  for (const MonthAmount& a : year)
+    if (a.month == month) out.push_back({a.id, a.amount});
+  return out;
+}
+
+std::vector<IdAmount> BudgetBelow(const std::vector<MonthAmount>& year, int monthBelow) {
+  std::vector<IdAmount> out;
+  for (const MonthAmount& a : year)
+    if (a.month < monthBelow) out.push_back({a.id, a.amount});
+  std::stable_sort(out.begin(), out.end(), [](const IdAmount& a, const IdAmount& b) { return a.id < b.id; });
+  // One figure per id, as the query's group by gives it.
+  std::vector<IdAmount> summed;
+  for (const IdAmount& a : out) {
+    if (!summed.empty() && summed.back().id == a.id) summed.back().amount += a.amount;
+    else summed.push_back(a);
+  }
+  return summed;
+}
+
 Figures Place(const CategoryRows& layout, const std::vector<IdAmount>& amounts) {
   Figures f(static_cast<size_t>(layout.numRows()));
   // Ids repeat only in the two root rows (-1), so the first row wins as the

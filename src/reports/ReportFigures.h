@@ -41,6 +41,13 @@ enum class GroupSum {
   Own,               // its own figure as loaded
 };
 
+// A year's budget as kBudgetSql reads it (month, id, amount) answers the two
+// narrower budget queries without going back to the database:
+// one month's rows (kMonthBudgetSql), and the amounts of the months below
+// monthBelow summed per id (kYearBudgetSql), ids in ascending order.
+std::vector<IdAmount> MonthBudget(const std::vector<MonthAmount>& year, int month);
+std::vector<IdAmount> BudgetBelow(const std::vector<MonthAmount>& year, int monthBelow);
+
 // Puts each amount into the first row with its id; unknown ids are dropped.
 Figures Place(const CategoryRows& layout, const std::vector<IdAmount>& amounts);
 

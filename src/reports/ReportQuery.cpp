@@ -28,6 +28,14 @@ std::vector<MonthAmount> ReadMovements(db::Query& q, const QDate& date1, const Q
   return ReadMonthAmounts(q);
 }
 
+const std::vector<MonthAmount>& BudgetYears::of(int year) {
+  auto it = years_.find(year);
+  if (it != years_.end()) return it->second;
+  q_.close();
+  q_.setParam("YEAR", year);
+  return years_.emplace(year, ReadMonthAmounts(q_)).first->second;
+}
+
 std::vector<IdAmount> ReadIdAmounts(db::Query& q) {
   std::vector<IdAmount> out;
   try {

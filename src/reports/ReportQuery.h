@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace sentor {
@@ -41,6 +42,22 @@ extern const char* const kMovementsRepSql;
 extern const char* const kBudgetSql;
 extern const char* const kMonthBudgetSql;
 extern const char* const kYearBudgetSql;
+
+// The budget of each year read so far (kBudgetSql), so that turning the
+// pages of a report does not read an unchanged budget again. Whoever keeps
+// one calls forget() when the book announces a change of the budget or of
+// the categories.
+class BudgetYears {
+ public:
+  BudgetYears(db::Connection& conn, db::Transaction& tra) : q_(conn, tra, kBudgetSql) {}
+  // Every budget row of the year; throws DbError.
+  const std::vector<MonthAmount>& of(int year);
+  void forget() { years_.clear(); }
+
+ private:
+  db::Query q_;
+  std::map<int, std::vector<MonthAmount>> years_;
+};
 
 // Opens q and reads its rows to the end: (id, amount) or (month, id, amount).
 std::vector<IdAmount> ReadIdAmounts(db::Query& q);

@@ -8,11 +8,14 @@
 #include "reports/ReportData.h"
 #include "reports/ReportFigures.h"
 
+#include <QFontMetrics>
 #include <QPointer>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 class QComboBox;
-class QFontMetrics;
 class QLabel;
 
 namespace sentor {
@@ -61,21 +64,26 @@ class ReportWindow : public GridReportWindow {
   // The actual amounts per category and month of the period (both days
   // included) for the owners chosen.
   std::vector<MonthAmount> readActuals(const QDate& date1, const QDate& date2);
-  // The heading row before FillExpenseGrid lays out the rest.
-  void clearBody();
-  // Rows from the category tree; keeps their layout for the figures.
+  // Every budget row of the year, read once until the book announces a
+  // change of the budget or the categories.
+  const std::vector<MonthAmount>& yearBudget(int year);
+  // Rows from the category tree, laid out again only when the tree has
+  // changed since; keeps their layout for the figures.
   void layOutRows();
   // How finishGrid sizes the figure columns.
   enum class ColumnFit {
     SameWidth,  // every figure column as wide as the widest, headings on one line
     Own,        // each to its own figures, a wider heading broken at its spaces
   };
+  void setColumnFit(ColumnFit fit) { fit_ = fit; }
+  // A heading, or a figure in cents (empty for none). A cell is written only
+  // when what it shows changes: the view then redraws no more than that.
+  void setHeading(int col, const QString& text);
+  void setFigure(int col, int row, const std::optional<Figure>& v);
   // Columns to their contents; headings taken into the frozen header.
-  void finishGrid(ColumnFit fit = ColumnFit::SameWidth);
+  void finishGrid();
   // The width a text needs; one that may break at its spaces needs its widest word.
   static int textWidth(const QFontMetrics& fm, const QString& text, bool breakable);
-  // Money with two decimals, empty for no figure.
-  static QString money(const std::optional<Figure>& v);
 
   void showEvent(QShowEvent* e) override;
 
@@ -90,6 +98,27 @@ class ReportWindow : public GridReportWindow {
   std::unique_ptr<db::Query> QMovementsRep;
   QPointer<DrillDownList> list_;
   bool shown_ = false;
+
+  // What finishGrid needs of a cell: the width of its text with the padding.
+  int cellNeed(int row, const QString& text) const;
+  // Measures every cell again (new rows, another font).
+  void measureAll();
+  // The index of a cell in cells_ and need_.
+  size_t at(int col, int row) const;
+
+  struct Shown {
+    bool known = false;           // setFigure wrote it since the rows were laid out
+    std::optional<Money> figure;  // what it shows
+  };
+  std::vector<Shown> cells_;                       // per cell, row by row
+  std::vector<int> need_;                          // per cell: cellNeed, 0 for an empty or merged cell
+  std::vector<std::tuple<int, int, int>> merged_;  // first column, columns, width needed
+  // The fonts of the rows: measuring a text anew costs more than the rest of a refresh.
+  std::vector<QFontMetrics> rowMetrics_;
+  QFont measuredWith_;
+  ColumnFit fit_ = ColumnFit::SameWidth;
+  bool rowsStale_ = true;
+  BudgetYears budget_;
 };
 
 }  // namespace sentor

@@ -249,6 +249,36 @@ TEST_F(PayeeLists, LargestFirstOrByAClickedColumn) {
   EXPECT_EQ(names(), steps[0].names);
 }
 
+// A refresh writes only the cells that change: the list shows, row by row
+// and at the same widths, what a list opened on the new period shows.
+TEST_F(PayeeLists, ARefreshShowsWhatAFreshListShows) {
+  expense(kFamilyAcc, QDate(2009, 3, 2), 21, 5, "Pood");
+  expense(kFamilyAcc, QDate(2009, 3, 3), 21, 7, "Apteek");
+  expense(kFamilyAcc, QDate(2009, 3, 4), 21, 1234567.5, "Aiandus- ja ehituskaupade suurladu Tartu maanteel");
+  expense(kFamilyAcc, QDate(2009, 4, 2), 21, 7, "Pood");
+  expense(kFamilyAcc, QDate(2009, 4, 3), 21, 5, "Apteek");
+  start();
+  auto picture = [](PayeeListWindow& w) {
+    const ReportGrid* g = GridOf(w);
+    QStringList out = Rows(w);
+    out << QString("widths %1 %2").arg(g->columnWidth(0)).arg(g->columnWidth(1));
+    return out;
+  };
+  auto turning = OpenList<PayeeListWindow>(dm, QDate(2009, 3, 1), QDate(2009, 4, 30));
+  const std::pair<QDate, QDate> periods[] = {{QDate(2009, 3, 1), QDate(2009, 3, 31)},
+                                             {QDate(2009, 4, 1), QDate(2009, 4, 30)},
+                                             {QDate(2009, 5, 1), QDate(2009, 5, 31)},
+                                             {QDate(2009, 3, 1), QDate(2009, 4, 30)},
+                                             {QDate(2009, 3, 3), QDate(2009, 3, 31)}};
+  for (const auto& [d1, d2] : periods) {
+    SCOPED_TRACE(d1.toString().toStdString());
+    Control<DateEdit>(*turning, "Date1")->setDate(d1);
+    Control<DateEdit>(*turning, "Date2")->setDate(d2);
+    auto fresh = OpenList<PayeeListWindow>(dm, d1, d2);
+    EXPECT_EQ(picture(*turning), picture(*fresh));
+  }
+}
+
 TEST_F(PayeeLists, PrintedTitleEndsWithThePeriod) {
   expense(kFamilyAcc, QDate(2009, 3, 15), 21, 1234.5, "Kaubamaja");
   start();
@@ -297,8 +327,8 @@ TEST_F(PayeeLists, NamesInAnyLettersAreListedSortedAndPrinted) {
                     QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
   QStringList names;
   for (int r = 1; r < g->numRows(); ++r) names << g->cell(0, r);
-  EXPECT_EQ(names, (QStringList{"SIA Rīgas ūdens", "Šiaulių turgus", "Żabka Polska", "Zoo", "Tamm", "Õun",
-                                "ООО Ромашка"}));
+  EXPECT_EQ(names,
+            (QStringList{"SIA Rīgas ūdens", "Šiaulių turgus", "Żabka Polska", "Zoo", "Tamm", "Õun", "ООО Ромашка"}));
 
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
   const QString pdf = dir.path() + "/saajad.pdf";
@@ -309,7 +339,8 @@ TEST_F(PayeeLists, NamesInAnyLettersAreListedSortedAndPrinted) {
   });
   w->printReport();
   const QString text = PdfText(pdf);
-  for (const char* name : spent) EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+  for (const char* name : spent)
+    EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
 }
 
 TEST_F(PayeeLists, EachListKeepsItsOwnPrintSettings) {

@@ -5,9 +5,12 @@
 #include "widgets/ReportGrid.h"
 #include "reports/MonthlyReportWindow.h"
 #include "reports/AnnualReportWindow.h"
+#include "reports/ReportData.h"
 #include "reports/ReportSheet.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 
 using namespace sentor;
 using namespace sentor::test;
@@ -33,8 +36,26 @@ std::vector<QStringList> GridAsSheet(ReportWindow& w) {
   return out;
 }
 
+// "id=amount" in the budget's own units, in id order.
+QStringList ById(std::vector<IdAmount> amounts) {
+  std::sort(amounts.begin(), amounts.end(), [](const IdAmount& a, const IdAmount& b) { return a.id < b.id; });
+  QStringList out;
+  for (const IdAmount& a : amounts) out << QString("%1=%2").arg(a.id).arg(a.amount.units());
+  return out;
+}
+
 class ReportSheets : public ReportDb {
  protected:
+  // A write as the program makes one: guarded, naming what it changed, so
+  // that the windows hear of it once it is committed.
+  void write(std::initializer_list<db::BookPart> parts, const QString& sql) {
+    db::Transaction tra(dm.connection);
+    db::TransactionGuard guard(tra);
+    for (db::BookPart p : parts) guard.changed(p);
+    db::ExecSql(dm.connection, tra, sql);
+    guard.commit();
+  }
+
   ReportSheets() {
     addOwners();
     for (int m : {2, 3, 7}) {
@@ -95,4 +116,62 @@ TEST_F(ReportSheets, AnnualAsTheWindowShowsIt) {
       EXPECT_EQ(sheet.columns.last(), "Tulemused kokku");
     }
   }
+}
+
+// The windows keep the budget they read and the rows they laid out from one
+// refresh to the next; a change of either, once the book announces it,
+// shows at the next refresh as the sheets read it afresh.
+TEST_F(ReportSheets, ARefreshAfterABudgetOrCategoryChangeShowsTheNewFigures) {
+  start();
+  std::unique_ptr<MonthlyReportWindow> monthly(new MonthlyReportWindow(dm));
+  Control<QComboBox>(*monthly, "MonthCombo")->setCurrentIndex(2);
+  monthly->loadContents();
+  Control<QComboBox>(*monthly, "YearCombo")->setCurrentText(QString::number(year));
+  std::unique_ptr<AnnualReportWindow> annual(new AnnualReportWindow(dm));
+  annual->loadContents();
+  Control<QComboBox>(*annual, "YearCombo")->setCurrentText(QString::number(year));
+  const QString y = QString::number(year);
+  struct Change {
+    std::initializer_list<db::BookPart> parts;
+    QString sql;
+  };
+  const Change changes[] = {
+      {{db::BookPart::Budget}, "update budget set amount=amount+1 where expense=21 and byear=" + y},
+      {{db::BookPart::Budget}, "insert into budget (byear, mon, expense, amount) values (" + y + ", 3, 12, 250)"},
+      {{db::BookPart::Categories}, "update expensetypes set name='Elekter ja gaas' where id=21"},
+      {{db::BookPart::Categories}, "insert into expensetypes (id, master, name, inout) values (23, 20, 'Gaas', -1)"},
+      {{db::BookPart::Budget}, "insert into budget (byear, mon, expense, amount) values (" + y + ", 3, 23, 40)"},
+      {{db::BookPart::Categories}, "update expensetypes set master=30 where id=22"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const std::vector<QStringList> monthlyBefore = GridAsSheet(*monthly);
+    const std::vector<QStringList> annualBefore = GridAsSheet(*annual);
+    write(c.parts, c.sql);
+    monthly->refresh();
+    annual->refresh();
+    EXPECT_NE(GridAsSheet(*monthly), monthlyBefore);
+    EXPECT_NE(GridAsSheet(*annual), annualBefore);
+    EXPECT_EQ(GridAsSheet(*monthly), MonthlySheet(dm.connection, dm.reader, year, 3, OwnerRange{}).rows);
+    EXPECT_EQ(GridAsSheet(*annual), AnnualSheet(dm.connection, dm.reader, year, OwnerRange{}).rows);
+  }
+}
+
+// The budget of a year, read once, answers both narrower budget queries for
+// every month, also with a year beside it, a month 0 from an old book and
+// an amount left empty.
+TEST_F(ReportSheets, AYearOfBudgetAnswersTheNarrowerQueries) {
+  budget(year, 0, 21, 7);
+  budget(year - 1, 3, 21, 1000);
+  db.exec(QString("insert into budget (byear, mon, expense, amount) values (%1, 5, 22, null)").arg(year));
+  start();
+  BudgetYears years(dm.connection, dm.reader);
+  for (int m = 1; m <= 13; ++m) {
+    SCOPED_TRACE(m);
+    if (m <= 12) {
+      EXPECT_EQ(ById(MonthBudget(years.of(year), m)), ById(ReadMonthBudget(dm, year, m)));
+    }
+    EXPECT_EQ(ById(BudgetBelow(years.of(year), m)), ById(ReadYearBudget(dm, year, m)));
+  }
+  EXPECT_EQ(ById(BudgetBelow(years.of(year), 13)).size(), 5);
 }

@@ -46,6 +46,23 @@ QStringList ComboItems(const QComboBox* c) {
 
 bool IsRed(const ReportGrid* g, int col, int row) { return g->styleOf(col, row).foreground == QColor(Qt::red); }
 
+// All a grid shows: column widths, then each cell's text, span, colour and font.
+QStringList Picture(const ReportGrid* g) {
+  QStringList out;
+  for (int c = 0; c < g->numCols(); ++c) out << QString("width %1").arg(g->isColumnHidden(c) ? -1 : g->columnWidth(c));
+  for (int r = 0; r < g->numRows(); ++r)
+    for (int c = 0; c < g->numCols(); ++c) {
+      const CellStyle st = g->styleOf(c, r);
+      out << QString("%1,%2 %3 %4 %5 %6")
+                 .arg(c)
+                 .arg(r)
+                 .arg(g->cell(c, r))
+                 .arg(g->mergedWidth(c, r))
+                 .arg(st.foreground.name(), st.font.toString());
+    }
+  return out;
+}
+
 }  // namespace
 
 using MonthlyReport = ReportDb;
@@ -112,6 +129,44 @@ TEST_F(MonthlyReport, MonthBesideItsBudget) {
   EXPECT_TRUE(IsRed(g, 5, kElekter));
   EXPECT_TRUE(IsRed(g, 5, kTotal));
   EXPECT_FALSE(IsRed(g, 5, kIncome));
+}
+
+// A refresh writes only the cells that change: turning from period to
+// period shows what a window opened on the last period shows.
+TEST_F(MonthlyReport, ARefreshShowsWhatAFreshWindowShows) {
+  addOwners();
+  for (int m : {1, 2}) {
+    budget(year, m, 21, 100);
+    budget(year - 1, m, 21, 50);
+  }
+  expense(kFamilyAcc, QDate(year, 1, 5), 21, 150);
+  expense(kMariAcc, QDate(year, 1, 6), 22, 1234567.89);  // wider than the figure columns
+  expense(kFamilyAcc, QDate(year, 2, 5), 21, 80);
+  expense(kFamilyAcc, QDate(year - 1, 2, 5), 21, 80);
+  income(kJaanAcc, QDate(year, 2, 10), 11, 900);
+  start();
+  std::unique_ptr<MonthlyReportWindow> turning(Open<MonthlyReportWindow>(dm, year, 1));
+  std::unique_ptr<AnnualReportWindow> turningYears(Open<AnnualReportWindow>(dm, year));
+  struct Period {
+    int year, month, owner;
+  };
+  const Period periods[] = {{year, 2, 0}, {year, 1, 0}, {year, 3, 0}, {year - 1, 2, 0},
+                            {year, 1, 3}, {year, 1, 2}, {year, 2, 0}};
+  for (const Period& p : periods) {
+    SCOPED_TRACE(QString("%1-%2 owner %3").arg(p.year).arg(p.month).arg(p.owner).toStdString());
+    for (ReportWindow* w :
+         {static_cast<ReportWindow*>(turning.get()), static_cast<ReportWindow*>(turningYears.get())}) {
+      Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(p.owner);
+      Control<QComboBox>(*w, "YearCombo")->setCurrentText(QString::number(p.year));
+    }
+    Control<QComboBox>(*turning, "MonthCombo")->setCurrentIndex(p.month - 1);
+    std::unique_ptr<MonthlyReportWindow> fresh(Open<MonthlyReportWindow>(dm, p.year, p.month));
+    std::unique_ptr<AnnualReportWindow> freshYear(Open<AnnualReportWindow>(dm, p.year));
+    for (ReportWindow* w : {static_cast<ReportWindow*>(fresh.get()), static_cast<ReportWindow*>(freshYear.get())})
+      Control<QComboBox>(*w, "AccountCombo")->setCurrentIndex(p.owner);
+    EXPECT_EQ(Picture(GridOf(*turning)), Picture(GridOf(*fresh)));
+    EXPECT_EQ(Picture(GridOf(*turningYears)), Picture(GridOf(*freshYear)));
+  }
 }
 
 TEST_F(MonthlyReport, EmptyMonthShowsZerosOnSummaryRowsOnly) {
