@@ -54,10 +54,4 @@ std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow) {
   return ReadIdAmounts(q);
 }
 
-std::vector<MonthAmount> ReadBudget(TDModule& dm, int year) {
-  db::Query q(dm.connection, dm.reader, kBudgetSql);
-  q.setParam("YEAR", year);
-  return ReadMonthAmounts(q);
-}
-
 }  // namespace sentor

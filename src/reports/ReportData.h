@@ -49,7 +49,5 @@ class OwnerFilter {
 std::vector<IdAmount> ReadMonthBudget(TDModule& dm, int year, int month);
 // The budget summed over the months before monthBelow (kYearBudgetSql).
 std::vector<IdAmount> ReadYearBudget(TDModule& dm, int year, int monthBelow);
-// Every budget row of a year (kBudgetSql).
-std::vector<MonthAmount> ReadBudget(TDModule& dm, int year);
 
 }  // namespace sentor
