@@ -22,6 +22,7 @@
 #include "register/RegisterView.h"
 #include "register/RegisterWindow.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -144,6 +145,28 @@ void payProcessSetUp() {
   w.grab();
 }
 
+// Shows the window and returns once its rows are painted into the platform's
+// window, as a user first sees them: painted once, not again into a pixmap.
+void showPainted(QWidget* win) {
+  struct PaintWatch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) painted = true;
+      return false;
+    }
+  } watch;
+  auto* grid = win->findChild<QAbstractScrollArea*>("Grid");
+  QWidget* rows = grid ? grid->viewport() : win;
+  rows->installEventFilter(&watch);
+  win->show();
+  QElapsedTimer limit;
+  limit.start();
+  // The paint runs inside the event that set the flag; it is over when the
+  // loop gets control back.
+  while (!watch.painted && limit.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  rows->removeEventFilter(&watch);
+}
+
 // One cold open in this process; prints "cold WALL CPU AGAIN ROWS READ".
 int openOnce(const QString& path, bool warm) {
   TDModule dm;
@@ -156,9 +179,7 @@ int openOnce(const QString& path, bool warm) {
   const CpuClock cpu;
   auto* win = new RegisterWindow(dm);
   win->resize(1200, 800);
-  win->show();
-  QCoreApplication::processEvents();
-  win->grab();  // painted once, as on screen
+  showPainted(win);
   const double cold = ms(t), coldCpu = cpu.ms();
   const int rows = win->editor().list().size(), read = win->editor().list().loadedCount();
   win->close();
@@ -166,9 +187,7 @@ int openOnce(const QString& path, bool warm) {
   t.restart();
   win = new RegisterWindow(dm);
   win->resize(1200, 800);
-  win->show();
-  QCoreApplication::processEvents();
-  win->grab();
+  showPainted(win);
   const double again = ms(t);
 
   // Scrolling stays as it was: to the first row and back to the last.
