@@ -2,9 +2,9 @@
 // the account: builds the demo book of 20 years in a temporary folder, makes
 // two copies whose first account holds 50,000 and 200,000 entries, and opens
 // the register on each cold: in a fresh process on a book just attached, the
-// first window of the process, painted once (medians of 5 runs). The old
-// statements (count, sum and the newest page by sorting the whole account)
-// are timed on the same books as the reference.
+// first window of the process, painted once (medians of 7 runs, the sizes
+// taking turns). The old statements (count, sum and the newest page by
+// sorting the whole account) are timed on the same books as the reference.
 //
 // The first window of a process also pays the process's own set-up (the
 // font database, the style's first drawing); the same open after a small
@@ -49,7 +49,7 @@ namespace {
 using bench::CpuClock;
 using bench::ms;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr double kGoalMs = 30;
 constexpr double kGoalRatio = 1.2;
 
@@ -214,31 +214,40 @@ struct Figures {
   int rows = 0, read = 0;
 };
 
-Figures coldOpens(const QString& self, const QString& path, bool warm = false) {
+// The figures of every round of one kind of open.
+struct Samples {
   std::vector<double> cold, cpu, again, first, last;
-  Figures f;
-  for (int i = 0; i < kRounds; ++i) {
-    QProcess child;
-    child.start(self, {warm ? "--open-warm" : "--open", path});
-    child.waitForFinished(120000);
-    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split('\n').last().split(' ');
-    if (parts.size() < 8 || parts[0] != "cold") {
-      std::printf("a cold open failed: %s\n", child.readAllStandardError().constData());
-      continue;
-    }
-    cold.push_back(parts[1].toDouble());
-    cpu.push_back(parts[2].toDouble());
-    again.push_back(parts[3].toDouble());
-    f.rows = parts[4].toInt();
-    f.read = parts[5].toInt();
-    first.push_back(parts[6].toDouble());
-    last.push_back(parts[7].toDouble());
+  int rows = 0, read = 0;
+};
+
+// One cold open in a child process, added to samples.
+void coldOpen(const QString& self, const QString& path, bool warm, Samples& s) {
+  QProcess child;
+  child.start(self, {warm ? "--open-warm" : "--open", path});
+  child.waitForFinished(120000);
+  const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split('\n').last().split(' ');
+  if (parts.size() < 8 || parts[0] != "cold") {
+    std::printf("a cold open failed: %s\n", child.readAllStandardError().constData());
+    return;
   }
-  f.cold = median(cold);
-  f.cpu = median(cpu);
-  f.again = median(again);
-  f.first = median(first);
-  f.last = median(last);
+  s.cold.push_back(parts[1].toDouble());
+  s.cpu.push_back(parts[2].toDouble());
+  s.again.push_back(parts[3].toDouble());
+  s.rows = parts[4].toInt();
+  s.read = parts[5].toInt();
+  s.first.push_back(parts[6].toDouble());
+  s.last.push_back(parts[7].toDouble());
+}
+
+Figures medians(const Samples& s) {
+  Figures f;
+  f.cold = median(s.cold);
+  f.cpu = median(s.cpu);
+  f.again = median(s.again);
+  f.first = median(s.first);
+  f.last = median(s.last);
+  f.rows = s.rows;
+  f.read = s.read;
   return f;
 }
 
@@ -272,18 +281,27 @@ int main(int argc, char** argv) {
   }
 
   std::printf("load average %s\n", loadAverage().toLatin1().constData());
+  // The kinds of open take turns round by round, so that a slower spell of
+  // the machine falls on all of them alike.
+  std::vector<Samples> samples(sizes.size() + 1);
+  std::vector<std::vector<double>> whole(sizes.size());
+  for (int r = 0; r < kRounds; ++r) {
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      whole[i].push_back(wholeAccountMs(books[i]));
+      coldOpen(app.applicationFilePath(), books[i], false, samples[i]);
+    }
+    coldOpen(app.applicationFilePath(), books[0], true, samples.back());
+  }
   std::vector<Figures> figures;
   for (size_t i = 0; i < sizes.size(); ++i) {
-    std::vector<double> whole;
-    for (int r = 0; r < kRounds; ++r) whole.push_back(wholeAccountMs(books[i]));
-    const Figures f = coldOpens(app.applicationFilePath(), books[i]);
+    const Figures f = medians(samples[i]);
     figures.push_back(f);
     std::printf(
         "%6d entries: cold open %6.1f ms (%.1f ms processor), opened again %6.1f ms; rows %d, read %d; "
         "first row %.1f ms, Ctrl+End %.1f ms; reference: the old whole-account statements alone %6.1f ms\n",
-        sizes[i], f.cold, f.cpu, f.again, f.rows, f.read, f.first, f.last, median(whole));
+        sizes[i], f.cold, f.cpu, f.again, f.rows, f.read, f.first, f.last, median(whole[i]));
   }
-  const Figures warm = coldOpens(app.applicationFilePath(), books[0], true);
+  const Figures warm = medians(samples.back());
   std::printf(
       "%6d entries: cold open after the process's set-up was paid by another window %6.1f ms (%.1f ms processor): "
       "that set-up is %.1f ms (%.1f ms processor) of the cold open\n",
