@@ -1,11 +1,11 @@
 // The import window on a statement of 20,000 lines, on the benchmarks' demo
 // book made 5 and 40 years long: the read (the chosen file to the filled,
 // painted list) and OK, each cold: a fresh process on a fresh copy of the
-// book just attached, medians of 5 rounds. The reference comes from fresh
-// processes on the same books: the bare inserts of the rows the read writes
-// (entries, cash legs, split lines, prepared statements and nothing else),
-// and for OK the bare inserts of the rows it keeps, committed, run after the
-// first ones as OK runs after the read.
+// book just attached, medians of 5 rounds, the books taking turns. The
+// reference comes from fresh processes on the same books: the bare inserts
+// of the rows the read writes (entries, cash legs, split lines, prepared
+// statements and nothing else), and for OK the bare inserts of the rows it
+// keeps, committed, run after the first ones as OK runs after the read.
 // Goals: the read <= 1.5x its bare inserts; the read on 40 years within
 // +-10% of the read on 5 years; OK <= 1.2x its bare inserts.
 //
@@ -288,40 +288,49 @@ struct Figures {
   int statsRounds = 0;
 };
 
-Figures measure(const QString& self, const QString& book, const QString& work) {
+// The figures of every round on one book.
+struct Rounds {
   std::vector<double> read, readCpu, ok, okCpu, bRead, bReadCpu, bOk, bOkCpu;
   Figures f;
-  for (int r = 0; r < kRounds; ++r) {
-    const QString roundDir = QDir(work).filePath("round");
-    prepareRound(book, roundDir);
-    const QStringList w = runChild(self, "--window", roundDir, "window");
-    prepareRound(book, roundDir);
-    const QStringList b = runChild(self, "--bare", roundDir, "bare");
-    if (w.size() < 10 || b.size() < 7) continue;
-    read.push_back(w[1].toDouble());
-    readCpu.push_back(w[2].toDouble());
-    ok.push_back(w[3].toDouble());
-    okCpu.push_back(w[4].toDouble());
-    f.counts = QString("read wrote %1 entries, %2 split lines; OK kept %3 and %4").arg(w[5], w[6], w[7], w[8]);
-    f.statsRounds += w[9].toInt();
-    bRead.push_back(b[1].toDouble());
-    bReadCpu.push_back(b[2].toDouble());
-    bOk.push_back(b[3].toDouble());
-    bOkCpu.push_back(b[4].toDouble());
-    f.bareCounts = QString("%1 entries, %2 split lines").arg(b[5], b[6]);
-    if (w[5] != b[5] || w[6] != b[6] || w[7] != b[5] || w[8] != b[6])
-      std::printf("  the reference wrote other rows than the window: %s vs %s\n", f.counts.toLatin1().constData(),
-                  f.bareCounts.toLatin1().constData());
-  }
-  QDir(QDir(work).filePath("round")).removeRecursively();
-  f.read = median(read);
-  f.readCpu = median(readCpu);
-  f.ok = median(ok);
-  f.okCpu = median(okCpu);
-  f.bareRead = median(bRead);
-  f.bareReadCpu = median(bReadCpu);
-  f.bareOk = median(bOk);
-  f.bareOkCpu = median(bOkCpu);
+};
+
+// One round on book: the window's child, then the reference's, each on a
+// fresh copy.
+void measureRound(const QString& self, const QString& book, const QString& work, Rounds& r) {
+  const QString roundDir = QDir(work).filePath("round");
+  prepareRound(book, roundDir);
+  const QStringList w = runChild(self, "--window", roundDir, "window");
+  prepareRound(book, roundDir);
+  const QStringList b = runChild(self, "--bare", roundDir, "bare");
+  QDir(roundDir).removeRecursively();
+  if (w.size() < 10 || b.size() < 7) return;
+  Figures& f = r.f;
+  r.read.push_back(w[1].toDouble());
+  r.readCpu.push_back(w[2].toDouble());
+  r.ok.push_back(w[3].toDouble());
+  r.okCpu.push_back(w[4].toDouble());
+  f.counts = QString("read wrote %1 entries, %2 split lines; OK kept %3 and %4").arg(w[5], w[6], w[7], w[8]);
+  f.statsRounds += w[9].toInt();
+  r.bRead.push_back(b[1].toDouble());
+  r.bReadCpu.push_back(b[2].toDouble());
+  r.bOk.push_back(b[3].toDouble());
+  r.bOkCpu.push_back(b[4].toDouble());
+  f.bareCounts = QString("%1 entries, %2 split lines").arg(b[5], b[6]);
+  if (w[5] != b[5] || w[6] != b[6] || w[7] != b[5] || w[8] != b[6])
+    std::printf("  the reference wrote other rows than the window: %s vs %s\n", f.counts.toLatin1().constData(),
+                f.bareCounts.toLatin1().constData());
+}
+
+Figures medians(const Rounds& r) {
+  Figures f = r.f;
+  f.read = median(r.read);
+  f.readCpu = median(r.readCpu);
+  f.ok = median(r.ok);
+  f.okCpu = median(r.okCpu);
+  f.bareRead = median(r.bRead);
+  f.bareReadCpu = median(r.bReadCpu);
+  f.bareOk = median(r.bOk);
+  f.bareOkCpu = median(r.bOkCpu);
   return f;
 }
 
@@ -339,7 +348,8 @@ int main(int argc, char** argv) {
   QTemporaryDir temporary;
   const QString dir = mode == "--books" ? QString::fromLocal8Bit(argv[2]) : temporary.path();
   const std::vector<int> years = {5, 40};
-  std::vector<Figures> figures;
+  std::vector<QString> books;
+  std::vector<qint64> entries;
   for (const int y : years) {
     const QString bookDir = QDir(dir).filePath(QString("book%1").arg(y));
     const QString book = bench::BenchBookPath(bookDir);
@@ -350,18 +360,27 @@ int main(int argc, char** argv) {
       makeBook(bookDir, y);
       std::printf("demo book of %d years built in %.0f ms\n", y, ms(t));
     }
-    std::printf("load average %s\n", loadAverage().toLatin1().constData());
     db::Connection conn;
     db::ConnectParams p;
     p.path = book;
     conn.open(p);
     db::Transaction tra(conn);
-    const qint64 entries = db::QueryValue(conn, tra, "select count(*) from movements").asInt();
+    entries.push_back(db::QueryValue(conn, tra, "select count(*) from movements").asInt());
     tra.commit();
     conn.close();
-    const Figures f = measure(app.applicationFilePath(), book, dir);
+    books.push_back(book);
+  }
+  std::printf("load average %s\n", loadAverage().toLatin1().constData());
+  // The books take turns round by round, so that a slower spell of the
+  // machine falls on both alike.
+  std::vector<Rounds> rounds(years.size());
+  for (int r = 0; r < kRounds; ++r)
+    for (size_t i = 0; i < years.size(); ++i) measureRound(app.applicationFilePath(), books[i], dir, rounds[i]);
+  std::vector<Figures> figures;
+  for (size_t i = 0; i < years.size(); ++i) {
+    const Figures f = medians(rounds[i]);
     figures.push_back(f);
-    std::printf("%2d-year book, %lld entries; %s (reference: %s)\n", y, static_cast<long long>(entries),
+    std::printf("%2d-year book, %lld entries; %s (reference: %s)\n", years[i], static_cast<long long>(entries[i]),
                 f.counts.toLatin1().constData(), f.bareCounts.toLatin1().constData());
     std::printf("  read, file to painted list: %7.1f ms (%7.1f ms processor); bare inserts %7.1f ms (%7.1f ms): %.2fx\n",
                 f.read, f.readCpu, f.bareRead, f.bareReadCpu, f.bareRead > 0 ? f.read / f.bareRead : 0);
