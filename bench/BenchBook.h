@@ -9,9 +9,12 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace sentor::bench {
 
@@ -30,6 +33,18 @@ inline DemoOptions BenchBookOptions() {
 inline DemoSummary CreateBenchBook(const QString& programDir) { return CreateDemoBook(programDir, BenchBookOptions()); }
 
 inline QString BenchBookPath(const QString& programDir) { return QDir(programDir).filePath("DATA/sentor.fdb"); }
+
+// The machine's load averages of 1, 5 and 15 minutes, printed beside the
+// figures: a shared machine stretches wall times.
+inline QString loadAverage() {
+  QFile f("/proc/loadavg");
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
 inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 

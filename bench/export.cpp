@@ -33,6 +33,8 @@ using namespace sentor;
 
 namespace {
 
+using bench::loadAverage;
+using bench::median;
 using bench::ms;
 
 constexpr int kRounds = 5;
@@ -41,16 +43,6 @@ const char* const kAccount = "Pere arvelduskonto";  // the family's account, id 
 // The export's own statement (EntryList::rows without a filter).
 const char* const kSelect =
     "select id,accid,mdate,benname,details,income,ttype,pair from movements where accid=1 order by mdate,movements.id;\n";
-
-QString loadAverage() {
-  QFile f("/proc/loadavg");
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Run {
   bool ok = false;

@@ -44,20 +44,12 @@ using namespace sentor;
 namespace {
 
 using bench::CpuClock;
+using bench::loadAverage;
+using bench::median;
 using bench::ms;
 
 constexpr int kRounds = 5;
 constexpr double kGoalMs = 200;
-
-QString loadAverage() {
-  QFile f("/proc/loadavg");
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // main() of the program up to its message loop, with the splash held for no
 // time.

@@ -37,6 +37,8 @@ using namespace sentor;
 namespace {
 
 using bench::CpuClock;
+using bench::loadAverage;
+using bench::median;
 using bench::ms;
 
 constexpr int kLines = 20000;
@@ -45,16 +47,6 @@ constexpr double kReadGoal = 1.5;
 constexpr double kFlatGoal = 0.10;
 constexpr double kOkGoal = 1.2;
 constexpr int kCashAccount = 4;
-
-QString loadAverage() {
-  QFile f("/proc/loadavg");
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 bool isCash(int i) { return i % 50 == 7; }
 

@@ -47,21 +47,13 @@ using namespace sentor;
 namespace {
 
 using bench::CpuClock;
+using bench::loadAverage;
+using bench::median;
 using bench::ms;
 
 constexpr int kRounds = 7;
 constexpr double kGoalMs = 30;
 constexpr double kGoalRatio = 1.2;
-
-QString loadAverage() {
-  QFile f("/proc/loadavg");
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Adds entries to account 1 until it holds `entries`, spread over the
 // book's years between the ones it has, as another program would write them.
