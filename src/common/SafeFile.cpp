@@ -73,6 +73,7 @@ QString SystemReason(int error) {
     case ENOTDIR: return QString::fromUtf8("tee osa ei ole kaust.");
     case EROFS: return QString::fromUtf8("andmekandja on kirjutuskaitstud.");
     case EISDIR: return QString::fromUtf8("see on kaust.");
+    case EEXIST: return QString::fromUtf8("sellise nimega fail on juba olemas.");
     case EIO: return QString::fromUtf8("sisend-väljundviga.");
     default: return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
   }
@@ -186,7 +187,11 @@ qint64 SafeOutput::writeData(const char* data, qint64 len) {
   return done;
 }
 
-void SafeOutput::commit() {
+void SafeOutput::commit() { finish(true); }
+
+void SafeOutput::commitNew() { finish(false); }
+
+void SafeOutput::finish(bool replace) {
   if (fd_ < 0) throw cannotWrite(target_, EBADF);
   int error = error_;
   if (!error && ::fsync(fd_) != 0) error = errno;
@@ -200,7 +205,17 @@ void SafeOutput::commit() {
       cancel();
       throw;
     }
-    if (std::rename(local(temp_).constData(), local(target_).constData()) != 0) error = errno;
+    const QByteArray from = local(temp_), to = local(target_);
+    if (replace) {
+      if (std::rename(from.constData(), to.constData()) != 0) error = errno;
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+      error = errno;
+      // A file system without it: a hard link is made only under a free name.
+      if (error == EINVAL && ::link(from.constData(), to.constData()) == 0) {
+        error = 0;
+        ::unlink(from.constData());
+      }
+    }
   }
   if (error) {
     cancel();

@@ -63,6 +63,9 @@ class SafeOutput : public QIODevice {
   // Makes the data durable and gives it the target's name; throws FileError
   // (the temporary file is then gone).
   void commit();
+  // As commit(), but only while nothing has the target's name: a file that
+  // appeared there meanwhile is kept, and FileError is thrown.
+  void commitNew();
   // Drops what was written.
   void cancel();
   bool isSequential() const override { return true; }
@@ -72,6 +75,8 @@ class SafeOutput : public QIODevice {
   qint64 writeData(const char* data, qint64 len) override;
 
  private:
+  void finish(bool replace);
+
   QString target_;
   QStringList keepOff_;
   QString temp_;

@@ -42,7 +42,8 @@ void copyFile(const QString& from, const QString& to) {
     if (out.write(chunk) != chunk.size()) throw FileError(out.errorString());
   }
   if (in.error() != QFileDevice::NoError) throw FileError(in.errorString());
-  out.commit();
+  // Between the look for the book and now another program may have made it.
+  out.commitNew();
 }
 
 }  // namespace

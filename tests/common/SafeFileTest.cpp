@@ -116,6 +116,30 @@ TEST_F(SafeFileTest, AFileIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(entries(), QStringList{"koopia.fbk"});
 }
 
+// A new file only: a file that took the name while it was written is kept.
+TEST_F(SafeFileTest, ANewFileNeverReplacesOneThatAppeared) {
+  const QString target = path("sentor.fdb");
+  SafeOutput out(target, {});
+  out.start();
+  EXPECT_EQ(out.write("empty book"), 10);
+  write("sentor.fdb", "made meanwhile");
+  try {
+    out.commitNew();
+    ADD_FAILURE() << "written over";
+  } catch (const FileError& e) {
+    EXPECT_TRUE(e.text().contains(QString::fromUtf8("on juba olemas"))) << e.text().toStdString();
+  }
+  EXPECT_EQ(readAll(target), QByteArray("made meanwhile"));
+  EXPECT_EQ(entries(), QStringList{"sentor.fdb"});
+
+  SafeOutput fresh(path("uus.fdb"), {});
+  fresh.start();
+  fresh.write("empty book");
+  fresh.commitNew();
+  EXPECT_EQ(readAll(path("uus.fdb")), QByteArray("empty book"));
+  EXPECT_EQ(entries(), (QStringList{"sentor.fdb", "uus.fdb"}));
+}
+
 // Each write on a full file system: the writer fails with a reason, the
 // earlier file is as it was, and no part of the new one is left.
 TEST_F(SafeFileTest, AFullDiskLeavesNothingBehind) {
