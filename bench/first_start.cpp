@@ -10,21 +10,16 @@
 //
 // bench_first_start --child DIR copy|create runs one start and prints
 // "start WALL CPU VERSION".
-#include "budget/BudgetDialog.h"
 #include "BenchBook.h"
+#include "app/EveryWindow.h"
 #include "core/AppSettings.h"
 #include "core/DModule.h"
 #include "db/EmptyBook.h"
 #include "db/EngineFolder.h"
 #include "db/Upgrade.h"
-#include "import/ImportWindow.h"
 #include "main/MainWindow.h"
 #include "main/PasswordDialogs.h"
 #include "main/Startup.h"
-#include "reference/Reference.h"
-#include "register/Register.h"
-#include "reports/Reports.h"
-#include "standing/StandingPaymentDialog.h"
 #include "widgets/ExpenseTree.h"
 #include "widgets/QtUi.h"
 
@@ -62,13 +57,7 @@ int startOnce(int& argc, char** argv, const QString& dir, bool copy) {
     InstallQtUi();
     InstallQtTranslation();
     SetSettings(LoadProgramSettings(dir));
-    RegisterMainWindows();
-    RegisterBudgetWindows();
-    RegisterImportWindows();
-    RegisterReferenceWindows();
-    RegisterRegisterWindows();
-    RegisterReportWindows();
-    RegisterStandingWindows();
+    RegisterEveryWindow();
     TDModule dm;
     if (copy) dm.emptyBook = QString::fromUtf8(SENTOR_EMPTY_BOOK);
     dm.setCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });

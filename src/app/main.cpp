@@ -1,5 +1,5 @@
 // Sentor: the household's money records.
-#include "budget/BudgetDialog.h"
+#include "app/EveryWindow.h"
 #include "widgets/QtUi.h"
 #include "core/AppSettings.h"
 #include "main/BackupActions.h"
@@ -12,11 +12,6 @@
 #include "main/Startup.h"
 #include "db/EmptyBook.h"
 #include "db/EngineFolder.h"
-#include "import/ImportWindow.h"
-#include "reference/Reference.h"
-#include "register/Register.h"
-#include "reports/Reports.h"
-#include "standing/StandingPaymentDialog.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -57,13 +52,7 @@ int main(int argc, char** argv) {
   SingleInstance instance(InstanceKey(Settings().programDir));
   if (!instance.isPrimary()) return 0;
 
-  RegisterMainWindows();
-  RegisterBudgetWindows();
-  RegisterImportWindows();
-  RegisterReferenceWindows();
-  RegisterRegisterWindows();
-  RegisterReportWindows();
-  RegisterStandingWindows();
+  RegisterEveryWindow();
   TDModule dm;
   dm.emptyBook = db::FindEmptyBook(QCoreApplication::applicationDirPath());
   dm.setCategoryIcons([](int image) { return QVariant(NodeIcon(image)); });

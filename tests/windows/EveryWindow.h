@@ -1,6 +1,7 @@
 #pragma once
 // Every window and dialog of the program, opened one at a time on a small
 // book, for checks that hold for all of them.
+#include "app/EveryWindow.h"
 #include "main/MainTestSupport.h"
 #include "register/RegisterFixture.h"
 #include "standing/StandingFixture.h"
@@ -50,13 +51,7 @@ class EveryWindowTest : public StandingWindowTest {
     AddOrderLine(db, 21, 20, 450, 12);
     SetCurrentDate({2024, 3, 10});
     start();
-    RegisterMainWindows();
-    RegisterBudgetWindows();
-    RegisterImportWindows();
-    RegisterReferenceWindows();
-    RegisterRegisterWindows();
-    RegisterReportWindows();
-    RegisterStandingWindows();
+    RegisterEveryWindow();
   }
 
   // The main window shown, without the start's check of due orders.
